@@ -1,0 +1,1 @@
+#include "SysBLL.h"

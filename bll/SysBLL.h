@@ -1,0 +1,10 @@
+#pragma once
+
+#include "CString.h"
+
+// System service: settings, bill numbering, users, text/date/number helpers.
+class CSysBLL {
+public:
+    CSysBLL() = default;
+    virtual ~CSysBLL() = default;
+};
