@@ -6,7 +6,11 @@ function(lumaro_add_test name)
     target_link_libraries(${name} PRIVATE ${T_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set(env "LUMARO_TEST_BIN_DIR=${LUMARO_BIN_DIR}")
+    # The program folder of a test binary until the test points it elsewhere; libraries
+    # that start at load time (the logger) write here, never into the source tree.
+    set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+    file(MAKE_DIRECTORY ${home})
+    set(env "LUMARO_TEST_BIN_DIR=${LUMARO_BIN_DIR}" "LUMARO_HOME=${home}")
     if(T_QT)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
