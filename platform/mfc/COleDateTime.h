@@ -21,7 +21,8 @@ private:
     double m_span = 0.0;
 };
 
-// A date as days since 1899-12-30 (fraction = time of day), as the OLE DATE type.
+// A date as days since 1899-12-30 (fraction = time of day, also before that day), as the
+// OLE DATE type; years 100 to 9999.
 class COleDateTime {
 public:
     enum DateTimeStatus { error = -1, valid = 0, invalid = 1, null = 2 };
@@ -53,19 +54,22 @@ public:
     int GetDayOfYear() const;
     bool GetAsSystemTime(SYSTEMTIME& out) const;
 
-    // strftime conversions, as CTime::Format.
+    // strftime conversions, as CTime::Format; an invalid date gives "Invalid DateTime".
     CString Format(const char16_t* format) const;
 
     COleDateTime operator+(COleDateTimeSpan span) const;
     COleDateTime operator-(COleDateTimeSpan span) const;
     COleDateTimeSpan operator-(const COleDateTime& other) const;
-    bool operator==(const COleDateTime& other) const { return m_dt == other.m_dt; }
-    bool operator!=(const COleDateTime& other) const { return m_dt != other.m_dt; }
-    bool operator<(const COleDateTime& other) const { return m_dt < other.m_dt; }
-    bool operator>(const COleDateTime& other) const { return m_dt > other.m_dt; }
-    bool operator<=(const COleDateTime& other) const { return m_dt <= other.m_dt; }
-    bool operator>=(const COleDateTime& other) const { return m_dt >= other.m_dt; }
+    // Compared on the time line: before day 0 a larger fraction is a later time.
+    bool operator==(const COleDateTime& other) const { return LinearDays() == other.LinearDays(); }
+    bool operator!=(const COleDateTime& other) const { return LinearDays() != other.LinearDays(); }
+    bool operator<(const COleDateTime& other) const { return LinearDays() < other.LinearDays(); }
+    bool operator>(const COleDateTime& other) const { return LinearDays() > other.LinearDays(); }
+    bool operator<=(const COleDateTime& other) const { return LinearDays() <= other.LinearDays(); }
+    bool operator>=(const COleDateTime& other) const { return LinearDays() >= other.LinearDays(); }
 
 private:
+    double LinearDays() const;
+
     DateTimeStatus m_status = valid;
 };

@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <locale.h>
 #include <ostream>
 
 namespace {
 
 bool IsSpace(char16_t ch) {
-    // The white space that MFC's Trim removes (iswspace of the C locale).
-    return ch == u' ' || (ch >= u'\t' && ch <= u'\r');
+    // White space as the Windows runtime's iswspace classifies it, which Trim and the
+    // number readers skip: ASCII blanks and the Unicode spaces, the ideographic space of
+    // Chinese input among them.
+    if (ch < 0x80) {
+        return ch == u' ' || (ch >= u'\t' && ch <= u'\r');
+    }
+    return ch == 0x85 || ch == 0xA0 || ch == 0x1680 || (ch >= 0x2000 && ch <= 0x200A) ||
+           ch == 0x2028 || ch == 0x2029 || ch == 0x202F || ch == 0x205F || ch == 0x3000;
 }
 
 bool InSet(char16_t ch, const char16_t* set) {
@@ -115,6 +123,11 @@ std::u16string Utf8ToUtf16(std::string_view text) {
                 cp = (cp << 6) | (cc & 0x3F);
             }
         }
+        // Overlong forms, encoded surrogates and values beyond U+10FFFF are no characters.
+        static const std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (valid && (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
+            valid = false;
+        }
         if (!valid) {
             out += u'\xFFFD';
             ++i;
@@ -163,9 +176,13 @@ void CString::SetAt(int index, char16_t ch) {
     }
 }
 
-std::string CString::ToUtf8() const { return Utf16ToUtf8(m_text); }
+std::string CString::ToUtf8() const {
+    return Utf16ToUtf8(m_text);
+}
 
-CString CString::FromUtf8(std::string_view utf8) { return CString(Utf8ToUtf16(utf8)); }
+CString CString::FromUtf8(std::string_view utf8) {
+    return CString(Utf8ToUtf16(utf8));
+}
 
 CString CString::Left(int count) const {
     count = std::clamp(count, 0, GetLength());
@@ -177,7 +194,9 @@ CString CString::Right(int count) const {
     return CString(m_text.substr(static_cast<std::size_t>(GetLength() - count)));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength() - std::max(first, 0)); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength() - std::max(first, 0));
+}
 
 CString CString::Mid(int first, int count) const {
     first = std::max(first, 0);
@@ -300,11 +319,17 @@ int CString::Delete(int index, int count) {
     return GetLength();
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
+CString& CString::Trim() {
+    return TrimRight().TrimLeft();
+}
 
-CString& CString::Trim(char16_t target) { return TrimRight(target).TrimLeft(target); }
+CString& CString::Trim(char16_t target) {
+    return TrimRight(target).TrimLeft(target);
+}
 
-CString& CString::Trim(const char16_t* targets) { return TrimRight(targets).TrimLeft(targets); }
+CString& CString::Trim(const char16_t* targets) {
+    return TrimRight(targets).TrimLeft(targets);
+}
 
 CString& CString::TrimLeft() {
     std::size_t n = 0;
@@ -397,6 +422,7 @@ int CString::CompareNoCase(const char16_t* other) const {
 
 CString CString::Tokenize(const char16_t* tokens, int& start) const {
     if (start < 0) {
+        start = -1;
         return CString();
     }
     int pos = start;
@@ -477,7 +503,9 @@ CString& CString::operator+=(char16_t ch) {
     return *this;
 }
 
-CString operator+(const CString& a, const CString& b) { return CString(a.str() + b.str()); }
+CString operator+(const CString& a, const CString& b) {
+    return CString(a.str() + b.str());
+}
 CString operator+(const CString& a, const char16_t* b) {
     CString out(a);
     out += b;
@@ -509,44 +537,171 @@ CString operator+(const char* utf8, const CString& b) {
     return out;
 }
 
-bool operator==(const CString& a, const CString& b) { return a.str() == b.str(); }
-bool operator==(const CString& a, const char16_t* b) { return a.Compare(b) == 0; }
-bool operator==(const char16_t* a, const CString& b) { return b.Compare(a) == 0; }
-bool operator==(const CString& a, const char* utf8) { return a == CString(utf8); }
-bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-bool operator!=(const CString& a, const char16_t* b) { return !(a == b); }
-bool operator!=(const char16_t* a, const CString& b) { return !(a == b); }
-bool operator!=(const CString& a, const char* utf8) { return !(a == utf8); }
-bool operator<(const CString& a, const CString& b) { return a.str() < b.str(); }
-bool operator<(const CString& a, const char16_t* b) { return a.Compare(b) < 0; }
-bool operator>(const CString& a, const CString& b) { return a.str() > b.str(); }
-bool operator>(const CString& a, const char16_t* b) { return a.Compare(b) > 0; }
-bool operator<=(const CString& a, const CString& b) { return a.str() <= b.str(); }
-bool operator>=(const CString& a, const CString& b) { return a.str() >= b.str(); }
+bool operator==(const CString& a, const CString& b) {
+    return a.str() == b.str();
+}
+bool operator==(const CString& a, const char16_t* b) {
+    return a.Compare(b) == 0;
+}
+bool operator==(const char16_t* a, const CString& b) {
+    return b.Compare(a) == 0;
+}
+bool operator==(const CString& a, const char* utf8) {
+    return a == CString(utf8);
+}
+bool operator!=(const CString& a, const CString& b) {
+    return !(a == b);
+}
+bool operator!=(const CString& a, const char16_t* b) {
+    return !(a == b);
+}
+bool operator!=(const char16_t* a, const CString& b) {
+    return !(a == b);
+}
+bool operator!=(const CString& a, const char* utf8) {
+    return !(a == utf8);
+}
+bool operator<(const CString& a, const CString& b) {
+    return a.str() < b.str();
+}
+bool operator<(const CString& a, const char16_t* b) {
+    return a.Compare(b) < 0;
+}
+bool operator>(const CString& a, const CString& b) {
+    return a.str() > b.str();
+}
+bool operator>(const CString& a, const char16_t* b) {
+    return a.Compare(b) > 0;
+}
+bool operator<=(const CString& a, const CString& b) {
+    return a.str() <= b.str();
+}
+bool operator>=(const CString& a, const CString& b) {
+    return a.str() >= b.str();
+}
 
-std::ostream& operator<<(std::ostream& out, const CString& text) { return out << text.ToUtf8(); }
+std::ostream& operator<<(std::ostream& out, const CString& text) {
+    return out << text.ToUtf8();
+}
 
-int _ttoi(const char16_t* text) { return static_cast<int>(_ttoi64(text)); }
+namespace {
 
-long _ttol(const char16_t* text) { return static_cast<long>(_ttoi64(text)); }
+int DigitValue(char16_t ch) {
+    if (ch >= u'0' && ch <= u'9') {
+        return ch - u'0';
+    }
+    if (ch >= 0xFF10 && ch <= 0xFF19) { // full-width digits, read by the Windows runtime too
+        return ch - 0xFF10;
+    }
+    return -1;
+}
 
-std::int64_t _ttoi64(const char16_t* text) {
+// As the Windows runtime's _wtoi family: leading white space, an optional sign, decimal
+// digits up to the first other character; a value beyond the range saturates.
+std::int64_t ReadInteger(const char16_t* text, std::int64_t low, std::int64_t high) {
     if (!text) {
         return 0;
     }
-    const std::string narrow = Utf16ToUtf8(text);
-    return std::strtoll(narrow.c_str(), nullptr, 10);
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    bool negative = false;
+    if (*text == u'-' || *text == u'+') {
+        negative = *text == u'-';
+        ++text;
+    }
+    // Accumulate the magnitude, stopping at the bound of the sign's side.
+    const std::uint64_t limit = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(low)
+                                         : static_cast<std::uint64_t>(high);
+    std::uint64_t magnitude = 0;
+    for (int digit = DigitValue(*text); digit >= 0; digit = DigitValue(*++text)) {
+        if (magnitude > (limit - static_cast<std::uint64_t>(digit)) / 10) {
+            return negative ? low : high;
+        }
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(digit);
+    }
+    if (negative) {
+        return magnitude == limit ? low : -static_cast<std::int64_t>(magnitude);
+    }
+    return static_cast<std::int64_t>(magnitude);
+}
+
+locale_t CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return locale;
+}
+
+} // namespace
+
+int _ttoi(const char16_t* text) {
+    return static_cast<int>(ReadInteger(text, std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max()));
+}
+
+// long is 32-bit on Windows, so it saturates where _wtol does there.
+long _ttol(const char16_t* text) {
+    return _ttoi(text);
+}
+
+std::int64_t _ttoi64(const char16_t* text) {
+    return ReadInteger(text, std::numeric_limits<std::int64_t>::min(),
+                       std::numeric_limits<std::int64_t>::max());
 }
 
 double _tstof(const char16_t* text) {
     if (!text) {
         return 0.0;
     }
-    const std::string narrow = Utf16ToUtf8(text);
-    // Only plain decimal text, as the C runtime of the original reads it.
-    return std::strtod(narrow.c_str(), nullptr);
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    // Take the longest prefix of the form [sign]digits[.digits][e[sign]digits]; the decimal
+    // point is always ".", whatever the process locale says, so "1,5" reads 1.
+    std::string number;
+    const char16_t* p = text;
+    if (*p == u'-' || *p == u'+') {
+        number += static_cast<char>(*p++);
+    }
+    bool digits = false;
+    while (*p >= u'0' && *p <= u'9') {
+        number += static_cast<char>(*p++);
+        digits = true;
+    }
+    if (*p == u'.') {
+        number += '.';
+        ++p;
+        while (*p >= u'0' && *p <= u'9') {
+            number += static_cast<char>(*p++);
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0.0;
+    }
+    if (*p == u'e' || *p == u'E') {
+        const char16_t* q = p + 1;
+        std::string exponent = "e";
+        if (*q == u'-' || *q == u'+') {
+            exponent += static_cast<char>(*q++);
+        }
+        if (*q >= u'0' && *q <= u'9') {
+            while (*q >= u'0' && *q <= u'9') {
+                exponent += static_cast<char>(*q++);
+            }
+            number += exponent;
+        }
+    }
+    // strtod_l in the C locale gives the correctly rounded value, and HUGE_VAL on overflow
+    // as the Windows runtime does.
+    const locale_t locale = CLocale();
+    return locale ? strtod_l(number.c_str(), nullptr, locale)
+                  : std::strtod(number.c_str(), nullptr);
 }
 
-double _wtof(const char16_t* text) { return _tstof(text); }
+double _wtof(const char16_t* text) {
+    return _tstof(text);
+}
 
-int _wtoi(const char16_t* text) { return _ttoi(text); }
+int _wtoi(const char16_t* text) {
+    return _ttoi(text);
+}

@@ -82,7 +82,11 @@ public:
 
     // printf-style formatting with MFC's rules: %s takes wide text (CString or
     // const char16_t*), %S narrow UTF-8 text; floating formats round halves away
-    // from zero after taking the value to 15 significant digits.
+    // from zero after taking the value to 15 significant digits. An argument that does
+    // not fit its conversion never crashes: a missing one prints nothing, a double under
+    // %d prints its truncated value (held within the conversion's range), an integer
+    // under %f prints as a double, a number under %s its decimal form, and a text under
+    // a numeric conversion the text itself.
     template <typename... Args>
     void Format(const char16_t* format, const Args&... args) {
         const FormatArg list[] = {FormatArg(args)..., FormatArg()};

@@ -8,7 +8,8 @@
 #include <ctime>
 
 // A moment as seconds since 1970-01-01 00:00 UTC (64-bit), read and built in local time.
-// A date that cannot be built gives the invalid value -1, as MFC's CTime does.
+// A date that cannot be built (month or day out of range, before 1970-01-01 00:00 UTC or
+// after 3000-12-31) gives the invalid value -1, as MFC's CTime does.
 class CTime {
 public:
     CTime() = default;

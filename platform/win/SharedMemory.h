@@ -6,6 +6,7 @@
 #include "CString.h"
 
 #include <cstddef>
+#include <string>
 
 class CNamedSharedMemory {
 public:
@@ -32,4 +33,5 @@ private:
     void* m_data = nullptr;
     std::size_t m_size = 0;
     std::string m_shmName;
+    std::string m_lockPath;
 };
