@@ -4,7 +4,9 @@
 #include "CString.h"
 #include "CStringArray.h"
 #include "CTime.h"
+#include "CppSQLite3.h"
 
+#include <functional>
 #include <string>
 
 // System service: settings, the system record, bill numbering, users and permissions, and
@@ -12,7 +14,9 @@
 // one) and pass their own open connection to the members that need one.
 //
 // Sources: SysBLL.cpp (database members), SysBLLText.cpp (cleaning, codes, money words,
-// splitting, program folder), SysBLLDate.cpp (date texts), SysBLLPinyin.cpp (search codes).
+// splitting, program folder), SysBLLDate.cpp (date texts), SysBLLPinyin.cpp (search codes),
+// SysBLLSettings.cpp (system record, settings, bill numbering), SysBLLUsers.cpp (users,
+// login, permissions, the web-service account).
 class CSysBLL {
 public:
     CSysBLL() = default;
@@ -65,6 +69,174 @@ public:
     int splitString(const CString& text, char separator, CStringArray& parts) const;
     // The program folder, with its trailing separator.
     void GetCurrentDirectoryW(CString& folder) const;
+
+    // ---- System record, settings and bill numbering (SysBLLSettings.cpp) ----
+    // Every member takes the caller's open connection to the account set; none opens a
+    // transaction. Values enter the statements as bound parameters.
+
+    // The named column of the first SystemInfo row; empty when there is no row, and on a
+    // database error or a name that is none of the table's columns (logged).
+    CString GetSystemInfo(CppSQLite3DB& db, CString strColumn);
+    // Sets the column of every row to the value (both cleaned first): 1; 0 for an empty
+    // column name; -1 on a database error or a name that is none of the table's columns
+    // (logged).
+    int SaveSystemInfo(CppSQLite3DB& db, CString strColumn, CString strValue);
+    // Version of the first row; "1.0.0.1" when the table has no row. Throws on a database
+    // error.
+    CString GetAppVersion(CppSQLite3DB& db);
+    // Sets Version of every row; the rows changed. Throws on a database error.
+    int SaveNewAppVersion(CppSQLite3DB& db, CString strVersion);
+    // The install identifier; a missing or foreign one is replaced by a new one made from
+    // the system's secure random source, with "-" and the suffix (at most 10 characters)
+    // when the suffix is not empty. Once made it stays. Throws on a database error.
+    void GetUserGUID(CppSQLite3DB& db, CString& strGUID, CString strSuffix);
+    void SetUserGUID(CppSQLite3DB& db, CString& strGUID);
+    // Adds the hours, with two decimals, to TotalHour; failures are logged.
+    void AddUsedHour(CppSQLite3DB& db, double dHours);
+    // TotalHour of the first row; 0 without a row, for NULL and on a failure (logged).
+    double GetUsedHour(CppSQLite3DB& db);
+    // Profile "Industry|SafeEmail|Contact|StoreAddress", operating mode and the chosen
+    // product types joined by "-": 1; 0 without a row or on a database error (logged).
+    int GetStoreInfo(CppSQLite3DB& db, CString& strStoreInfo, CString& strOperMode,
+                     CString& strTypeNames);
+    // The open result of "select * from SystemInfo"; a query without a result on a
+    // database error (logged).
+    CppSQLite3Query GetStoreInfo(CppSQLite3DB& db);
+    // 1 when any purchase or sale bill has a discount rate below 1; 0 otherwise and on a
+    // database error (logged).
+    int IsUseDiscountRate(CppSQLite3DB& db);
+
+    // Settings of table SysSetting, one row per key. The members below throw on a
+    // database error.
+    // The value of the key; "2" when it is missing.
+    CString GetSysSetting(CppSQLite3DB& db, CString strKey);
+    // The default when the key is missing or its value is NULL.
+    int GetSysSettingForint(CppSQLite3DB& db, CString strKey, int iDefault);
+    // The default when the key is missing; empty when its value is NULL.
+    CString GetSysSettingForCString(CppSQLite3DB& db, CString strKey, CString strDefault);
+    // Inserts the key or sets every row of it; the rows written.
+    int UpdateSysSetting(CppSQLite3DB& db, CString strKey, CString strValue);
+    // The value as an integer; a missing key is added with 0.
+    int GetFunState(CppSQLite3DB& db, CString strKey);
+    int SetFunState(CppSQLite3DB& db, CString strKey, int iState);
+    // The sale bill kind offered by default (1 or 2): the stored one, or else the kind
+    // with more bills, which is then stored.
+    int GetSysSetting_SaleBillType(CppSQLite3DB& db);
+
+    // The next code of a bill kind for the month of the date (prefix, yyyymm, "%04d"),
+    // without taking it; adds the month's row when it is new. On a database error the
+    // message goes through the message box and the code is empty.
+    CString GetBillCode(CppSQLite3DB& db, CString strBillType, CString strBillDate);
+    // Takes the number: the month's LastNO grows by 1; the rows changed (0 without a row).
+    // Throws on a database error.
+    int UpDateBillCode(CppSQLite3DB& db, CString strBillType, CString strBillDate);
+    // Runs one statement: 1; 0 on a database error with the reason in strError.
+    int ExecDML(CppSQLite3DB& db, CString strSql, CString& strError);
+
+    // ---- Users, login and permission storage (SysBLLUsers.cpp) ----
+    // Passwords are kept as salted hashes of the cleaned password (UserSecrets.h); a stored
+    // value that is no hash is a clear password, accepted once by ValidateLogin and replaced
+    // by its hash. No password, hash or sealed password is logged, shown or listed: the
+    // Password column of every listed row reads as an empty text.
+
+    // Every user (iAll non-zero) or the enabled ones, by ID. On a database error the
+    // message box shows the message and the query holds no result.
+    CppSQLite3Query GetLocalUsers(CppSQLite3DB& db, int iAll);
+    // Login-box entries "name;;IsRemPwd" of the enabled users, by ID. Throws.
+    void GetLocalUsers(CppSQLite3DB& db, CStringArray& arrEntries);
+    // Name and password are cleaned. The first enabled user of that name whose password
+    // verifies: ID and administrator flag out, IsRemPwd set to iRemember, a clear stored
+    // password replaced by its hash. A database error while reading goes to the message
+    // box (false); one in the final update reaches the caller.
+    bool ValidateLogin(CppSQLite3DB& db, CString strName, CString strPassword, int& iUserID,
+                       bool& bAdmin, int iRemember);
+    // True when exactly one enabled user of that name has a password that verifies (the
+    // lock screen, and the windows that ask for the current password). Message box on a
+    // database error.
+    bool ValidateLogin2(CppSQLite3DB& db, CString strName, CString strPassword);
+    // Both cleaned; false when either is empty, when another user already has the new
+    // name, or on a database error.
+    bool ChangeUsername(CppSQLite3DB& db, CString strOldName, CString strNewName);
+    // Both cleaned; stores the hash for every user of the name. False for an empty name or
+    // on a failure.
+    bool ChangePassword(CppSQLite3DB& db, CString strName, CString strNewPassword);
+    // True when no user has the name or the first one's password is empty. Throws.
+    bool IsPwdEmpty(CppSQLite3DB& db, CString strName);
+    // These throw on a database error.
+    bool EnableUserItem(CppSQLite3DB& db, CString strName, bool bEnable);
+    // False when the first user of the name is disabled, or when no user has the name.
+    bool IsEnableUserItem(CppSQLite3DB& db, CString strName);
+    bool DeleteUserItem(CppSQLite3DB& db, CString strName);
+    // -2 when a user of that name exists; else the rows inserted (the name stored as given,
+    // the cleaned password hashed); -1 on any failure.
+    int AddUser(CppSQLite3DB& db, CString strName, CString strPassword, CString strSex,
+                CString strTel, CString strEmail);
+    // -2 when another user has the name; else the rows changed; -1 on any failure.
+    int UpdateUserByID(CppSQLite3DB& db, CString strNewName, int iID);
+    int DeleteUserByID(CppSQLite3DB& db, int iID);
+    int DisableUserByID(CppSQLite3DB& db, int iID, int iDisable);
+    // Empty when there is none or on a failure.
+    CString GetUserNameByID(CppSQLite3DB& db, int iID);
+    // 1 when a purchase or sale bill bears the name, else 0 (also on a failure).
+    int UserIsUsed(CppSQLite3DB& db, CString strName);
+
+    // Permissions: the catalogue Resource, the granted codes UserResource and the
+    // permission documents UserResourceNew.
+    // Every item with IsOK (1 when the user holds it), by ResCode, Level, OrderID. Throws.
+    CppSQLite3Query GetUserResc(CppSQLite3DB& db, CString strName);
+    // As GetUserResc, each top-level item (OrderID read as -1) heading its children. Throws.
+    CppSQLite3Query GetUserRescNew(CppSQLite3DB& db, CString strName);
+    // The user's UserResource rows. Throws.
+    CppSQLite3Query GetUserPriv(CppSQLite3DB& db, CString strName);
+    // Children of the item of that ID (the top-level items for an ID below 1 or unknown),
+    // with IsLeaf, by OrderID. Throws.
+    CppSQLite3Query GetUserRescByPID(CppSQLite3DB& db, CString strName, int iParentID);
+    // 1, or -1 on a failure (logged).
+    int SetUserResc(CppSQLite3DB& db, CString strName, CString strCode, int iOn);
+    int DelUserAllResc(CppSQLite3DB& db, CString strName);
+    int SetUserAllResc(CppSQLite3DB& db, CString strName);
+    // Number of top-level items; -1 on a failure.
+    int GetRescTreeNum(CppSQLite3DB& db);
+    // Empty when none or on a failure.
+    CString GetResCode(CppSQLite3DB& db, CString strResName, int iID);
+    CString GetResCodeByID(CppSQLite3DB& db, int iID);
+    // 1 when the user holds the item named under the parent item, or when the catalogue
+    // has no such item; 0 when not, and on a database error (logged).
+    int HasPrivilege(CppSQLite3DB& db, CString strUser, CString strResName, CString strParentName);
+    // Replaces the user's document as a whole: 1, or 0 on a failure (nothing changed).
+    int InsertXmlToDataBase(CppSQLite3DB& db, CString strDocument, CString strUser);
+    // Empty when none or on a failure.
+    CString GetXmlFromDataBase(CppSQLite3DB& db, CString strUser);
+
+    // Password recovery. Failures are logged.
+    CString GetSafeEmail(CppSQLite3DB& db);
+    void UpdateSafeEmail(CppSQLite3DB& db, CString strEmail);
+    // 1 when the cleaned address is not empty and equals the stored one exactly, else 0.
+    int ValidateSafeEmail(CppSQLite3DB& db, CString strEmail);
+    // Fresh temporary passwords for every user not disabled or deleted, all or nothing:
+    // sendMail gets the recovery text (per user: name, " 的密码是：", the password in double
+    // quotes, CR LF) and returns whether the mail went out; only then are the hashes
+    // stored. 1 sent and stored; 0 no such user (nothing sent); -1 not sent, or a failure
+    // (logged): no password changed.
+    int GetUserPsw(CppSQLite3DB& db, const std::function<bool(const CString&)>& sendMail);
+
+    // The web-service account bound to a local key. Its password is sealed for the user
+    // (UserSecrets.h) and only GetOnlineUserPassword opens it.
+    // Inserts or updates the account of the local key: the rows written; -1 with the reason
+    // in strError on a failure (logged without values).
+    int SaveOnlineUser(CppSQLite3DB& db, CString strUserName, CString strPassword, CString strEmail,
+                       CString strUserNumber, CString strLocUserID, CString strLocUserName,
+                       CString& strError);
+    // The first enabled account with a name (at most one row). Throws.
+    CppSQLite3Query GetOnlineUser(CppSQLite3DB& db);
+    // The enabled accounts with a name bound to the local key. Throws.
+    CppSQLite3Query GetOnlineLocUser(CppSQLite3DB& db, CString strLocUserName);
+    // The account's password in clear, for sending to the web service; empty when there is
+    // none or it cannot be opened (logged).
+    CString GetOnlineUserPassword(CppSQLite3DB& db, CString strUserName);
+    // 1 when an enabled account with a name is bound to the local key, else 0 (also on a
+    // database error, logged).
+    int isRegisterBondLocal(CppSQLite3DB& db, CString strLocUserName);
 
 private:
     // The initial of a GB2312 level-1 zone-position code (1601..5589), by the boundaries of

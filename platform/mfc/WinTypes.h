@@ -27,6 +27,8 @@ using LRESULT = std::intptr_t;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 using __time64_t = std::int64_t;
+// 0x00BBGGRR, as the pages write their colours.
+using COLORREF = DWORD;
 
 #ifndef TRUE
 #define TRUE 1

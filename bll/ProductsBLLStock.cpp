@@ -1,0 +1,428 @@
+// CProductsBLL: stock figures, price memory and the product-list change log.
+
+#include "ProductsBLL.h"
+
+#include "BaseBLL.h"
+#include "SuperLog.h"
+#include "SysBLL.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kUnitBaseType = 2;
+constexpr int kDefaultWarehouseType = 1;
+
+void WriteLogLine(const CString& text) {
+    CString line(text);
+    CSuperLog::WriteLog(line, enLogLevelInfo, true);
+}
+
+CString QuantityText(double value) {
+    CString text;
+    text.Format(u"%.08lf", value);
+    return text;
+}
+
+// A quantity text as stored: "%.08lf" of its value.
+CString QuantityText(const CString& value) {
+    return QuantityText(_tstof(value));
+}
+
+struct Warehouse {
+    int id = 0;
+    CString code;
+};
+
+// The default warehouse (the first of WarehouseType 1): the postings keep its stock rows.
+Warehouse DefaultWarehouse(CppSQLite3DB& db) {
+    CppSQLite3Statement statement = db.compileStatement(
+        u"select WarehouseID, WarehouseCode from Warehouse where WarehouseType=? "
+        u"order by WarehouseID limit 1");
+    statement.bind(1, kDefaultWarehouseType);
+    CppSQLite3Query query = statement.execQuery();
+    Warehouse warehouse;
+    if (!query.eof()) {
+        warehouse.id = query.getIntField(0, 0);
+        warehouse.code = query.getStringField(1);
+    }
+    return warehouse;
+}
+
+double ReadCurStock(CppSQLite3DB& db, int iProductID) {
+    CppSQLite3Statement statement =
+        db.compileStatement(u"select CurStock from Products where ProductID=?");
+    statement.bind(1, iProductID);
+    CppSQLite3Query query = statement.execQuery();
+    return query.eof() ? 0.0 : query.getFloatField(0, 0.0);
+}
+
+void WriteCurStock(CppSQLite3DB& db, int iProductID, double value) {
+    CppSQLite3Statement statement =
+        db.compileStatement(u"update Products set CurStock=? where ProductID=?");
+    statement.bind(1, QuantityText(value));
+    statement.bind(2, iProductID);
+    statement.execDML();
+}
+
+void WritePrice(CppSQLite3DB& db, const char16_t* sql, int iProductID, double price) {
+    CppSQLite3Statement statement = db.compileStatement(sql);
+    statement.bind(1, QuantityText(price));
+    statement.bind(2, iProductID);
+    statement.execDML();
+}
+
+} // namespace
+
+int CProductsBLL::AddProductsStock(CppSQLite3DB& db, int iProductID, CString strCount,
+                                   CString strPrice) {
+    CString sql = u"select CurStock from Products where ProductID=?";
+    try {
+        const double stock = ReadCurStock(db, iProductID);
+        sql = u"update Products set CurStock=? where ProductID=?";
+        WriteCurStock(db, iProductID, stock + _tstof(strCount));
+
+        // The first purchase price prices an opening stock that had none.
+        const double price = _tstof(strPrice);
+        if (price > 0) {
+            sql = u"select StockID, LastCount, LastPrice from Stocks where ProductID=? and "
+                  u"IsSystem=1 order by StockID limit 1";
+            CppSQLite3Statement opening = db.compileStatement(sql);
+            opening.bind(1, iProductID);
+            CppSQLite3Query query = opening.execQuery();
+            if (!query.eof() && query.getFloatField(2, 0.0) == 0.0) {
+                const int iStockID = query.getIntField(0, 0);
+                const double count = query.getFloatField(1, 0.0);
+                query.finalize();
+                sql = u"update Stocks set LastPrice=?, LastAmount=?, IsCale=0, IsCale2=0 "
+                      u"where StockID=?";
+                CppSQLite3Statement update = db.compileStatement(sql);
+                update.bind(1, QuantityText(price));
+                update.bind(2, QuantityText(count * price));
+                update.bind(3, iStockID);
+                update.execDML();
+            }
+        }
+        return 1;
+    } catch (const CppSQLite3Exception& e) {
+        CString strLog;
+        strLog.Format(u"err:%s;sql=%s", e.errorMessage(), sql);
+        WriteLogLine(strLog);
+        return -1;
+    }
+}
+
+int CProductsBLL::DecProductsStock(CppSQLite3DB& db, int iProductID, CString strCount,
+                                   CString /*strPrice*/) {
+    WriteCurStock(db, iProductID, ReadCurStock(db, iProductID) - _tstof(strCount));
+    return 1;
+}
+
+int CProductsBLL::DecStockProductsFromBill(CppSQLite3DB& db, int iProductID, CString strCount) {
+    // Only the row that AddStockProductsFromBill moved: the other warehouses never saw the
+    // bill.
+    const Warehouse warehouse = DefaultWarehouse(db);
+    CppSQLite3Statement read = db.compileStatement(
+        u"select CurStock from ProductStock where ProductID=? and WarehouseID=? "
+        u"order by rowid limit 1");
+    read.bind(1, iProductID);
+    read.bind(2, warehouse.id);
+    CppSQLite3Query query = read.execQuery();
+    if (query.eof()) {
+        return 1;
+    }
+    const double stock = query.getFloatField(0, 0.0);
+    query.finalize();
+    CppSQLite3Statement update = db.compileStatement(
+        u"update ProductStock set CurStock=? where ProductID=? and WarehouseID=?");
+    update.bind(1, QuantityText(stock - _tstof(strCount)));
+    update.bind(2, iProductID);
+    update.bind(3, warehouse.id);
+    update.execDML();
+    return 1;
+}
+
+bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
+                                    CString strWarehouseName, CString strUnitName,
+                                    CString strInitStock, CString strCurStock, CString strHighLimit,
+                                    CString strLowLimit) {
+    CString* texts[] = {&strProductName, &strWarehouseName, &strUnitName, &strInitStock,
+                        &strCurStock,    &strHighLimit,     &strLowLimit};
+    for (CString* text : texts) {
+        CSysBLL::GetSafeString(*text);
+    }
+    for (CString* quantity : {&strInitStock, &strCurStock, &strHighLimit, &strLowLimit}) {
+        if (quantity->IsEmpty()) {
+            *quantity = u"0.00";
+        }
+    }
+    try {
+        // The unit of exactly that name: a partial match could pick another unit.
+        const int iUnitID =
+            strUnitName.IsEmpty() ? 0 : CBaseBLL().GetBaseDataID(db, strUnitName, kUnitBaseType);
+        const Warehouse warehouse = DefaultWarehouse(db);
+
+        int iProductID = 0;
+        CString strSearchCode;
+        CString strProductCode;
+        CppSQLite3Statement product = db.compileStatement(
+            u"select ProductID, SearchCode, ProductCode, InitStock from Products where "
+            u"ProductName=? order by ProductID");
+        product.bind(1, strProductName);
+        for (CppSQLite3Query query = product.execQuery(); !query.eof(); query.nextRow()) {
+            iProductID = query.getIntField(0, 0);
+            strSearchCode = query.getStringField(1);
+            strProductCode = query.getStringField(2);
+            strInitStock = query.getStringField(3);
+        }
+
+        CppSQLite3Statement existing = db.compileStatement(
+            u"select CurStock from ProductStock where ProductID=? and WarehouseID=? "
+            u"order by rowid limit 1");
+        existing.bind(1, iProductID);
+        existing.bind(2, warehouse.id);
+        CppSQLite3Query row = existing.execQuery();
+        if (!row.eof()) {
+            strInitStock = row.getStringField(0);
+            row.finalize();
+            const bool setInitStock = _tstof(strInitStock) != 0.0;
+            CString sql = u"update ProductStock set ProductName=?, ProductCode=?, SearchCode=?, "
+                          u"WarehouseName=?, WarehouseCode=?, UnitID=?, UnitName=?, ";
+            if (setInitStock) {
+                sql += u"InitStock=?, ";
+            }
+            sql += u"CurStock=?, HighLimit=?, LowLimit=? where ProductID=? and WarehouseID=?";
+            CppSQLite3Statement update = db.compileStatement(sql);
+            int param = 1;
+            update.bind(param++, strProductName);
+            update.bind(param++, strProductCode);
+            update.bind(param++, strSearchCode);
+            update.bind(param++, strWarehouseName);
+            update.bind(param++, warehouse.code);
+            update.bind(param++, iUnitID);
+            update.bind(param++, strUnitName);
+            if (setInitStock) {
+                update.bind(param++, QuantityText(strInitStock));
+            }
+            update.bind(param++, QuantityText(strCurStock));
+            update.bind(param++, QuantityText(strHighLimit));
+            update.bind(param++, QuantityText(strLowLimit));
+            update.bind(param++, iProductID);
+            update.bind(param++, warehouse.id);
+            update.execDML();
+        } else {
+            row.finalize();
+            CppSQLite3Statement insert = db.compileStatement(
+                u"insert into ProductStock (ProductID, ProductName, ProductCode, SearchCode, "
+                u"WarehouseID, WarehouseName, WarehouseCode, UnitID, UnitName, InitStock, "
+                u"CurStock, HighLimit, LowLimit) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            insert.bind(1, iProductID);
+            insert.bind(2, strProductName);
+            insert.bind(3, strProductCode);
+            insert.bind(4, strSearchCode);
+            insert.bind(5, warehouse.id);
+            insert.bind(6, strWarehouseName);
+            insert.bind(7, warehouse.code);
+            insert.bind(8, iUnitID);
+            insert.bind(9, strUnitName);
+            insert.bind(10, QuantityText(strInitStock));
+            insert.bind(11, QuantityText(strCurStock));
+            insert.bind(12, QuantityText(strHighLimit));
+            insert.bind(13, QuantityText(strLowLimit));
+            insert.execDML();
+        }
+        return true;
+    } catch (const CppSQLite3Exception&) {
+        // The posting that called it sees false and rolls back.
+        return false;
+    }
+}
+
+bool CProductsBLL::AddStockProductsFromBill(CppSQLite3DB& db, CString strProductName,
+                                            CString strWarehouseName, CString strUnitName,
+                                            CString strInitStock, CString strOutCount) {
+    for (CString* text :
+         {&strProductName, &strWarehouseName, &strUnitName, &strInitStock, &strOutCount}) {
+        CSysBLL::GetSafeString(*text);
+    }
+    CString strHighLimit = u"0";
+    CString strLowLimit = u"0";
+    double stock = 0.0;
+    CppSQLite3Statement statement = db.compileStatement(
+        u"select HighLimit, LowLimit, CurStock from ProductStock where ProductName=? and "
+        u"WarehouseName=? order by rowid limit 1");
+    statement.bind(1, strProductName);
+    statement.bind(2, strWarehouseName);
+    CppSQLite3Query query = statement.execQuery();
+    if (!query.eof()) {
+        strInitStock = u"0";
+        strHighLimit = query.getStringField(0);
+        strLowLimit = query.getStringField(1);
+        stock = query.getFloatField(2, 0.0);
+    }
+    query.finalize();
+    return AddStockProducts(db, strProductName, strWarehouseName, strUnitName, strInitStock,
+                            QuantityText(stock - _tstof(strOutCount)), strHighLimit, strLowLimit);
+}
+
+int CProductsBLL::UpdateProductPrice(CppSQLite3DB& db, int iProductID, int iPriceKind,
+                                     int iBillKind, CString strPrice) {
+    if (strPrice.IsEmpty()) {
+        return 0;
+    }
+    const double price = _tstof(strPrice);
+    if (price < 1e-8) {
+        return 0;
+    }
+    double salePrice = 0.0;
+    double wholesalePrice = 0.0;
+    CppSQLite3Statement statement = db.compileStatement(
+        u"select Price, InPrice, WholesalePrice from Products where ProductID=?");
+    statement.bind(1, iProductID);
+    CppSQLite3Query query = statement.execQuery();
+    if (!query.eof()) {
+        salePrice = query.getFloatField(0, 0.0);
+        wholesalePrice = query.getFloatField(2, 0.0);
+    }
+    query.finalize();
+
+    if (iBillKind == 1) {
+        // A sale only fills a price that is still zero.
+        if (iPriceKind <= 2) {
+            if (salePrice < 1e-10 && price > 1e-10) {
+                WritePrice(db, u"update Products set Price=? where ProductID=?", iProductID, price);
+            }
+        } else if (wholesalePrice < 1e-10 && price > 1e-10) {
+            WritePrice(db, u"update Products set WholesalePrice=? where ProductID=?", iProductID,
+                       price);
+        }
+    } else if (iBillKind == 2 && price > 1e-10) {
+        // The last purchase price wins.
+        WritePrice(db, u"update Products set InPrice=? where ProductID=?", iProductID, price);
+    }
+    return 1;
+}
+
+CppSQLite3Query CProductsBLL::GetStockProducts(CppSQLite3DB& db, int iProductID) {
+    CppSQLite3Statement statement =
+        db.compileStatement(u"select * from ProductStock where ProductID=?");
+    statement.bind(1, iProductID);
+    return statement.execQuery();
+}
+
+CppSQLite3Query CProductsBLL::GetWarehouseInfo(CppSQLite3DB& db, int iWarehouseType) {
+    CppSQLite3Statement statement =
+        db.compileStatement(u"select * from Warehouse where WarehouseType=?");
+    statement.bind(1, iWarehouseType);
+    return statement.execQuery();
+}
+
+CString CProductsBLL::GetCurStockByID(CppSQLite3DB& db, int iProductID) {
+    CppSQLite3Statement statement =
+        db.compileStatement(u"select CurStock from Products where ProductID=?");
+    statement.bind(1, iProductID);
+    CppSQLite3Query query = statement.execQuery();
+    CString strStock = query.eof() ? CString(u"0") : CString(query.getStringField(0));
+    CSysBLL::GetSafeString(strStock);
+    return strStock.IsEmpty() ? CString(u"0.00") : QuantityText(strStock);
+}
+
+double CProductsBLL::GetCoffByName(CppSQLite3DB& db, CString strProductName,
+                                   CString strSecUnitName) {
+    CppSQLite3Statement statement = db.compileStatement(
+        u"select Coefficient from Products where ProductName=? and SecUnitName=? "
+        u"order by ProductID limit 1");
+    statement.bind(1, strProductName);
+    statement.bind(2, strSecUnitName);
+    CppSQLite3Query query = statement.execQuery();
+    const double coefficient = query.eof() ? 0.0 : query.getFloatField(0, 0.0);
+    return coefficient == 0.0 ? 1.0 : coefficient;
+}
+
+bool CProductsBLL::GetMultUnit(CppSQLite3DB& db, int iProductID) {
+    CppSQLite3Statement statement =
+        db.compileStatement(u"select UnitName, SecUnitName from Products where ProductID=?");
+    statement.bind(1, iProductID);
+    CppSQLite3Query query = statement.execQuery();
+    return !query.eof() && !CString(query.getStringField(0)).IsEmpty() &&
+           !CString(query.getStringField(1)).IsEmpty();
+}
+
+void CProductsBLL::GetProdListWithUnit(CppSQLite3DB& db, CStringArray& arrList, int /*iMode*/) {
+    arrList.RemoveAll();
+    const CString sql =
+        u"select p.ProductCode, p.ProductName, b.BaseName as UnitName, p.SearchCode "
+        u"from Products p join BaseData b on b.ID=p.UnitID "
+        u"union all select p.ProductCode, p.ProductName, b.BaseName, p.SearchCode "
+        u"from Products p join BaseData b on b.ID=p.SecUnitID "
+        u"union all select ProductCode, ProductName, UnitName, SearchCode from Products "
+        u"where UnitID=0 order by SearchCode";
+    try {
+        for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow()) {
+            CString strEntry;
+            strEntry.Format(u"%s|%s|%s|%s", query.getStringField(0), query.getStringField(1),
+                            query.getStringField(2), query.getStringField(3));
+            arrList.Add(strEntry);
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogLine(u"Err:" + e.errorMessage() + u"\r\n" + u"sql=" + sql);
+    }
+}
+
+void CProductsBLL::GetProdListCache(CppSQLite3DB& db, CStringArray& arrLocal, CStringArray& arrNet,
+                                    int iMode) {
+    // Each list has its own flags; a reload makes only its own pending changes obsolete.
+    const CString strSelect =
+        u"select SearchCode, ProductName, TypeName, IsLocal from Products where IsDisable=0";
+    CString sql;
+    CString strClear;
+    switch (iMode) {
+    case 0:
+        arrLocal.RemoveAll();
+        arrNet.RemoveAll();
+        sql = strSelect + u" order by SearchCode";
+        strClear = u" DELETE FROM ProdCache ;";
+        break;
+    case 1:
+        arrLocal.RemoveAll();
+        sql = strSelect + u" and IsLocal=1 order by SearchCode";
+        strClear = u" DELETE FROM ProdCache WHERE Flag IN (1,2,3);";
+        break;
+    case 2:
+        arrNet.RemoveAll();
+        sql = strSelect + u" and IsLocal=0 order by SearchCode";
+        strClear = u" DELETE FROM ProdCache WHERE Flag IN (4,5);";
+        break;
+    case 9:
+        arrLocal.RemoveAll();
+        sql = strSelect + u" and IsLocal=1 order by SearchCode limit 50";
+        strClear = u" DELETE FROM ProdCache WHERE Flag IN (1,2,3);";
+        break;
+    default:
+        return;
+    }
+    try {
+        for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow()) {
+            CString strEntry;
+            strEntry.Format(u"%s|%s|%s", query.getStringField(0), query.getStringField(1),
+                            query.getStringField(2));
+            if (query.getIntField(3, 0) == 1) {
+                arrLocal.Add(strEntry);
+            } else {
+                arrNet.Add(strEntry);
+            }
+        }
+        sql = strClear;
+        db.execDML(strClear);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogLine(u"Err:" + e.errorMessage() + u"\r\n" + u"sql=" + sql);
+    }
+}
+
+CppSQLite3Query CProductsBLL::GetProdListCachUpdate(CppSQLite3DB& db) {
+    return db.execQuery(u" SELECT * FROM ProdCache ORDER BY Flag DESC;");
+}
+
+void CProductsBLL::ClearProdListCache(CppSQLite3DB& db) {
+    db.execDML(u" DELETE FROM ProdCache;");
+}

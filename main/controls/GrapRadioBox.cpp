@@ -1,0 +1,3 @@
+#include "GrapRadioBox.h"
+
+CGrapRadioBox::CGrapRadioBox(QWidget* parent) : CGrapChexBox(1, parent) {}

@@ -1,0 +1,91 @@
+#pragma once
+
+// What a cell, a column or the whole sheet says about a cell's look. Every attribute carries
+// the stamp of the call that set it: the most recent of cell, column and sheet wins, so that
+// colouring a column after a cell overrides the cell, and the other way round, as pages that
+// re-colour rows and columns in turn expect.
+
+#include "SpreadCellType.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <memory>
+
+template <typename T> struct SpreadAttr {
+    T value{};
+    quint64 stamp = 0;
+    bool IsSet() const { return stamp != 0; }
+    void Set(const T& newValue, quint64 newStamp) {
+        value = newValue;
+        stamp = newStamp;
+    }
+};
+
+struct SpreadBorderLine {
+    int style = 0; // CSpreadGrid::BorderStyle
+    QColor color;
+    bool operator==(const SpreadBorderLine& other) const {
+        return style == other.style && color == other.color;
+    }
+};
+
+// Edges in the order of CSpreadGrid::BorderEdge bits: left, top, right, bottom.
+constexpr int kSpreadEdgeCount = 4;
+
+struct SpreadStyle {
+    SpreadAttr<QColor> back;
+    SpreadAttr<QColor> fore;
+    SpreadAttr<QFont> font;
+    SpreadAttr<std::shared_ptr<const CSpreadCellType>> type;
+    SpreadAttr<bool> locked;
+    SpreadAttr<SpreadBorderLine> border[kSpreadEdgeCount];
+};
+
+struct SpreadCell {
+    QString text;
+    QString tag;
+    QString tip;
+    std::unique_ptr<SpreadStyle> style;
+
+    SpreadCell() = default;
+    SpreadCell(SpreadCell&&) = default;
+    SpreadCell& operator=(SpreadCell&&) = default;
+    SpreadCell Clone() const {
+        SpreadCell copy;
+        copy.text = text;
+        copy.tag = tag;
+        copy.tip = tip;
+        if (style) {
+            copy.style = std::make_unique<SpreadStyle>(*style);
+        }
+        return copy;
+    }
+};
+
+// A cell's look after the cell, column and sheet settings are weighed.
+struct SpreadResolvedStyle {
+    QColor back;
+    bool backSet = false;
+    QColor fore;
+    bool foreSet = false;
+    QFont font;
+    std::shared_ptr<const CSpreadCellType> type;
+    bool locked = false;
+    SpreadBorderLine border[kSpreadEdgeCount];
+};
+
+// A block of cells drawn as one: anchor column and row, and how many columns and rows.
+struct SpreadSpan {
+    int col = 0;
+    int row = 0;
+    int cols = 1;
+    int rows = 1;
+    bool Contains(int c, int r) const {
+        return c >= col && c < col + cols && r >= row && r < row + rows;
+    }
+    bool operator==(const SpreadSpan& other) const {
+        return col == other.col && row == other.row && cols == other.cols && rows == other.rows;
+    }
+};

@@ -1,0 +1,255 @@
+// Update scripts on real account sets: which scripts run, in which order, what a failing
+// statement does, and what the stored version holds afterwards.
+
+#include "AccountSetTestSupport.h"
+#include "LumaroVersion.h"
+#include "ScriptFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+const CString kProgramVersion(LUMARO_VERSION_TEXT);
+
+std::u16string Mark(const std::u16string& name) {
+    return u"insert into ScriptLog values ('" + name + u"')";
+}
+
+struct Script {
+    std::string name;
+    std::vector<std::u16string> sql;
+};
+
+struct RunCase {
+    const char* title;
+    const char16_t* stored;
+    std::vector<Script> scripts;
+    bool ok;
+    std::vector<CString> ran;
+    // The stored version afterwards; nullptr for the program's version.
+    const char16_t* versionAfter;
+};
+
+} // namespace
+
+class UpdateScriptsTest : public AccountSetTest {
+protected:
+    // A new account set in a folder of its own, with a table the scripts write marks into.
+    struct AccountSet {
+        explicit AccountSet(const std::string& path)
+            : folder(path), accountSet(db, dbWeb, CString(path)) {
+            std::filesystem::create_directories(folder + "UpdateScripts");
+            CString error;
+            EXPECT_TRUE(accountSet.OpenDataBase(error)) << error;
+            db.execDML(u"create table ScriptLog (Name TEXT)");
+        }
+        void Write(const Script& script, ScriptLayout layout = {}) {
+            WriteUpdateScript(folder + "UpdateScripts/" + script.name, script.sql, layout);
+        }
+        std::vector<CString> Ran() {
+            std::vector<CString> names;
+            CppSQLite3Query query = db.execQuery(u"select Name from ScriptLog order by rowid");
+            for (; !query.eof(); query.nextRow()) {
+                names.emplace_back(query.getStringField(0));
+            }
+            return names;
+        }
+        CString Version() { return db.execScalarStr(u"select Version from SystemInfo"); }
+
+        std::string folder;
+        CppSQLite3DB db;
+        CppSQLite3DB dbWeb;
+        CAccountSetDB accountSet;
+    };
+
+    std::string CaseFolder(int index) const {
+        return m_folder.str() + "case" + std::to_string(index) + "/";
+    }
+};
+
+TEST_F(UpdateScriptsTest, ScriptsRunWhenNewerThanTheAccountSetAndNotNewerThanTheProgram) {
+    const std::u16string program = kProgramVersion.str();
+    const std::vector<RunCase> cases = {
+        {"only scripts newer than the stored version",
+         u"2.0.9.0",
+         {{"2.0.9.0.0.sql", {Mark(u"2.0.9.0.0")}},
+          {"2.0.9.0.1.sql", {Mark(u"2.0.9.0.1")}},
+          {"2.0.10.0.0.sql", {Mark(u"2.0.10.0.0")}}},
+         true,
+         {u"2.0.10.0.0"},
+         nullptr},
+        {"version order, not the order of the search",
+         u"1.0.0.1",
+         {{"2.0.10.0.0.sql", {Mark(u"2.0.10")}},
+          {"2.0.9.0.0.sql", {Mark(u"2.0.9")}},
+          {"1.10.0.0.sql", {Mark(u"1.10")}},
+          {"1.0.0.9.sql", {Mark(u"1.0.0.9")}}},
+         true,
+         {u"1.0.0.9", u"1.10", u"2.0.9", u"2.0.10"},
+         nullptr},
+        {"1.0.0.9 is older than 1.10.0.0",
+         u"1.10.0.0",
+         {{"1.0.0.9.sql", {Mark(u"1.0.0.9")}}, {"1.10.0.1.sql", {Mark(u"1.10.0.1")}}},
+         true,
+         {u"1.10.0.1"},
+         nullptr},
+        {"a script for a later program waits for it",
+         u"1.0.0.1",
+         {{CString(program).ToUtf8() + ".sql", {Mark(u"program")}},
+          {"99.0.0.0.0.sql", {Mark(u"later")}}},
+         true,
+         {u"program"},
+         nullptr},
+        {"names that are no version never run",
+         u"1.0.0.1",
+         {{"readme.sql", {Mark(u"readme")}}},
+         true,
+         {},
+         nullptr},
+        {"an empty piece between two semicolons",
+         u"1.0.0.1",
+         {{"2.0.0.0.sql", {Mark(u"a") + u";;" + Mark(u"b")}}},
+         true,
+         {u"a", u"b"},
+         nullptr},
+        {"several lines, Chinese text and blanks around statements",
+         u"1.0.0.1",
+         {{"2.0.0.0.sql", {u"  " + Mark(u"中文货品") + u" ;", Mark(u"第二") + u";  ;"}}},
+         true,
+         {u"中文货品", u"第二"},
+         nullptr},
+        {"a failing statement rolls back the whole run and keeps the version",
+         u"1.0.0.1",
+         {{"2.0.0.0.sql", {Mark(u"first")}},
+          {"2.0.0.1.sql",
+           {Mark(u"second"), u"insert into NoSuchTable values (1)", Mark(u"third")}}},
+         false,
+         {},
+         u"1.0.0.1"},
+        {"a column that exists already counts as added",
+         u"1.0.0.1",
+         {{"2.0.0.0.sql",
+           {u"ALTER TABLE SysPrintData ADD COLUMN KeyWordType VARCHAR(100)", Mark(u"after")}}},
+         true,
+         {u"after"},
+         nullptr},
+        {"a table that exists already counts as created",
+         u"1.0.0.1",
+         {{"2.0.0.0.sql", {u"CREATE TABLE ScriptLog (Name TEXT);" + Mark(u"after")}}},
+         true,
+         {u"after"},
+         nullptr},
+        {"no scripts still store the program's version", u"1.0.0.1", {}, true, {}, nullptr},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const RunCase& c = cases[i];
+        SCOPED_TRACE(c.title);
+        AccountSet set(CaseFolder(static_cast<int>(i)));
+        for (const Script& script : c.scripts) {
+            set.Write(script);
+        }
+        set.db.execDML(u"update SystemInfo set Version='" + CString(c.stored) + u"'");
+
+        CString error;
+        EXPECT_EQ(set.accountSet.RunUpdateScripts(c.stored, error), c.ok) << error;
+        EXPECT_EQ(error.IsEmpty(), c.ok) << error;
+        EXPECT_EQ(set.Ran(), c.ran);
+        EXPECT_EQ(set.Version(), c.versionAfter ? CString(c.versionAfter) : kProgramVersion);
+        EXPECT_FALSE(set.db.isInTransaction());
+    }
+}
+
+TEST_F(UpdateScriptsTest, ScriptFilesAreReadWithAnyMarkAndLineEnd) {
+    const std::vector<std::pair<const char*, ScriptLayout>> layouts = {
+        {"FF FE, CR LF", {ScriptMark::LittleEndian, true, true}},
+        {"FE FF is skipped as a mark too", {ScriptMark::Swapped, true, true}},
+        {"no mark, LF only", {ScriptMark::None, false, true}},
+        {"last line without its line end", {ScriptMark::LittleEndian, true, false}},
+    };
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        SCOPED_TRACE(layouts[i].first);
+        AccountSet set(CaseFolder(static_cast<int>(i)));
+        set.Write({"2.0.0.0.sql", {Mark(u"一"), u"", Mark(u"二")}}, layouts[i].second);
+        CString error;
+        EXPECT_TRUE(set.accountSet.RunUpdateScripts(u"1.0.0.1", error)) << error;
+        EXPECT_EQ(set.Ran(), (std::vector<CString>{u"一", u"二"}));
+    }
+}
+
+TEST_F(UpdateScriptsTest, DamagedLineFailsTheRun) {
+    AccountSet set(CaseFolder(0));
+    WriteRawScript(set.folder + "UpdateScripts/2.0.0.0.sql",
+                   {ScriptLine(Mark(u"good")), u"this is no base64!"});
+    set.db.execDML(u"update SystemInfo set Version='1.0.0.1'");
+    CString error;
+    EXPECT_FALSE(set.accountSet.RunUpdateScripts(u"1.0.0.1", error));
+    EXPECT_GE(error.Find(u"2.0.0.0.sql"), 0) << error;
+    EXPECT_TRUE(set.Ran().empty());
+    EXPECT_EQ(set.Version(), CString(u"1.0.0.1"));
+}
+
+TEST_F(UpdateScriptsTest, ExecSrciptFileReportsAMissingFile) {
+    AccountSet set(CaseFolder(0));
+    CString error;
+    EXPECT_FALSE(set.accountSet.ExecSrciptFile(CString(set.folder + "none.sql"), error));
+    EXPECT_EQ(error.Find(u"CAWMainDlg::ExecSrciptFile FileError "), 0) << error;
+}
+
+TEST_F(UpdateScriptsTest, MissingScriptFolderRunsNothing) {
+    AccountSet set(CaseFolder(0));
+    std::filesystem::remove_all(set.folder + "UpdateScripts");
+    CString error;
+    EXPECT_TRUE(set.accountSet.RunUpdateScripts(u"1.0.0.1", error)) << error;
+    EXPECT_EQ(set.Version(), kProgramVersion);
+}
+
+TEST_F(UpdateScriptsTest, OlderAccountSetIsBroughtUpToDateOnceAtStart) {
+    ASSERT_TRUE(Open());
+    SetVersion(DataPath(), u"2.0.0.0");
+    {
+        CppSQLite3DB db;
+        db.open(CString(DataPath()));
+        db.execDML(u"create table ScriptLog (Name TEXT)");
+    }
+    std::filesystem::create_directories(m_folder.file("UpdateScripts"));
+    WriteUpdateScript(ScriptPath("2.0.5.0.sql"),
+                      {u"ALTER TABLE Products ADD COLUMN Extra VARCHAR(30)", Mark(u"2.0.5")});
+
+    CString error;
+    ASSERT_TRUE(Open(&error)) << error;
+    EXPECT_EQ(ScalarText(DataPath(), u"select Version from SystemInfo"), kProgramVersion);
+    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from pragma_table_info('Products') where "
+                                 u"name='Extra'"),
+              1);
+    ASSERT_TRUE(Open(&error)) << error;
+    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from ScriptLog"), 1);
+}
+
+TEST_F(UpdateScriptsTest, NewerAccountSetIsLeftAsItIs) {
+    ASSERT_TRUE(Open());
+    SetVersion(DataPath(), u"99.0.0.0");
+    std::filesystem::create_directories(m_folder.file("UpdateScripts"));
+    WriteUpdateScript(ScriptPath("2.0.0.0.sql"), {u"create table Ran (x)"});
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(ScalarText(DataPath(), u"select Version from SystemInfo"), CString(u"99.0.0.0"));
+    EXPECT_FALSE(HasTable(DataPath(), u"Ran"));
+}
+
+TEST_F(UpdateScriptsTest, FailingScriptAtStartIsReportedAndRetriedLater) {
+    ASSERT_TRUE(Open());
+    SetVersion(DataPath(), u"2.0.0.0");
+    std::filesystem::create_directories(m_folder.file("UpdateScripts"));
+    WriteUpdateScript(ScriptPath("2.0.5.0.sql"),
+                      {u"create table Added (x)", u"insert into NoSuchTable values (1)"});
+    CString error;
+    EXPECT_FALSE(Open(&error));
+    EXPECT_GE(error.Find(u"NoSuchTable"), 0) << error;
+    EXPECT_FALSE(HasTable(DataPath(), u"Added"));
+    EXPECT_EQ(ScalarText(DataPath(), u"select Version from SystemInfo"), CString(u"2.0.0.0"));
+
+    // Fixed script, next start.
+    WriteUpdateScript(ScriptPath("2.0.5.0.sql"), {u"create table Added (x)"});
+    ASSERT_TRUE(Open(&error)) << error;
+    EXPECT_TRUE(HasTable(DataPath(), u"Added"));
+    EXPECT_EQ(ScalarText(DataPath(), u"select Version from SystemInfo"), kProgramVersion);
+}
