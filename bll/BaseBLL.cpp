@@ -2,6 +2,7 @@
 // items of the account set.
 
 #include "BaseBLL.h"
+#include "ServiceSupport.h"
 
 #include "CStringArray.h"
 #include "SQLiteTransaction.h"
@@ -23,20 +24,10 @@ const char16_t* const kProjectDisabled = u"名称在收支项目中已经存在�
 const char16_t* const kProjectInUse = u"收支项目已使用，无法删除!";
 const char16_t* const kProjectKindInUse = u"收支项目已使用，不能更改收支类型!";
 
-void WriteLogLine(const CString& text) {
-    CString line(text);
-    CSuperLog::WriteLog(line, enLogLevelInfo, true);
-}
-
 // The error text of a member takes the database message, which is logged once.
 void ReportFailure(const CppSQLite3Exception& e, CString& strError) {
     strError = e.errorMessage();
     WriteLogLine(strError);
-}
-
-int ScalarInt(CppSQLite3Statement& statement) {
-    CppSQLite3Query query = statement.execQuery();
-    return query.eof() ? 0 : query.getIntField(0, 0);
 }
 
 // The integers of a comma list; parts that are no integer are left out, so that they can

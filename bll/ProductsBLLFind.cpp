@@ -1,6 +1,7 @@
 // CProductsBLL: product finders and the paged product lists.
 
 #include "ProductsBLL.h"
+#include "ServiceSupport.h"
 
 #include "BaseBLL.h"
 #include "SuperLog.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int kTypeBaseType = 1;
 const char16_t* const kAllTypes = u"全部类别";
-
-void WriteLogLine(const CString& text) {
-    CString line(text);
-    CSuperLog::WriteLog(line, enLogLevelInfo, true);
-}
 
 // A statement built from conditions, with the values of its placeholders in order.
 class BoundSql {
@@ -67,11 +63,6 @@ private:
     CString m_sql;
     std::vector<std::variant<CString, long long>> m_values;
 };
-
-int ScalarInt(CppSQLite3Statement& statement) {
-    CppSQLite3Query query = statement.execQuery();
-    return query.eof() ? 0 : query.getIntField(0, 0);
-}
 
 } // namespace
 

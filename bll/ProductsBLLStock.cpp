@@ -1,6 +1,7 @@
 // CProductsBLL: stock figures, price memory and the product-list change log.
 
 #include "ProductsBLL.h"
+#include "ServiceSupport.h"
 
 #include "BaseBLL.h"
 #include "SuperLog.h"
@@ -13,20 +14,9 @@ namespace {
 constexpr int kUnitBaseType = 2;
 constexpr int kDefaultWarehouseType = 1;
 
-void WriteLogLine(const CString& text) {
-    CString line(text);
-    CSuperLog::WriteLog(line, enLogLevelInfo, true);
-}
-
-CString QuantityText(double value) {
-    CString text;
-    text.Format(u"%.08lf", value);
-    return text;
-}
-
 // A quantity text as stored: "%.08lf" of its value.
-CString QuantityText(const CString& value) {
-    return QuantityText(_tstof(value));
+CString StoredAmountText(const CString& value) {
+    return AmountText(_tstof(value));
 }
 
 struct Warehouse {
@@ -60,14 +50,14 @@ double ReadCurStock(CppSQLite3DB& db, int iProductID) {
 void WriteCurStock(CppSQLite3DB& db, int iProductID, double value) {
     CppSQLite3Statement statement =
         db.compileStatement(u"update Products set CurStock=? where ProductID=?");
-    statement.bind(1, QuantityText(value));
+    statement.bind(1, AmountText(value));
     statement.bind(2, iProductID);
     statement.execDML();
 }
 
 void WritePrice(CppSQLite3DB& db, const char16_t* sql, int iProductID, double price) {
     CppSQLite3Statement statement = db.compileStatement(sql);
-    statement.bind(1, QuantityText(price));
+    statement.bind(1, AmountText(price));
     statement.bind(2, iProductID);
     statement.execDML();
 }
@@ -97,8 +87,8 @@ int CProductsBLL::AddProductsStock(CppSQLite3DB& db, int iProductID, CString str
                 sql = u"update Stocks set LastPrice=?, LastAmount=?, IsCale=0, IsCale2=0 "
                       u"where StockID=?";
                 CppSQLite3Statement update = db.compileStatement(sql);
-                update.bind(1, QuantityText(price));
-                update.bind(2, QuantityText(count * price));
+                update.bind(1, AmountText(price));
+                update.bind(2, AmountText(count * price));
                 update.bind(3, iStockID);
                 update.execDML();
             }
@@ -135,7 +125,7 @@ int CProductsBLL::DecStockProductsFromBill(CppSQLite3DB& db, int iProductID, CSt
     query.finalize();
     CppSQLite3Statement update = db.compileStatement(
         u"update ProductStock set CurStock=? where ProductID=? and WarehouseID=?");
-    update.bind(1, QuantityText(stock - _tstof(strCount)));
+    update.bind(1, AmountText(stock - _tstof(strCount)));
     update.bind(2, iProductID);
     update.bind(3, warehouse.id);
     update.execDML();
@@ -202,11 +192,11 @@ bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
             update.bind(param++, iUnitID);
             update.bind(param++, strUnitName);
             if (setInitStock) {
-                update.bind(param++, QuantityText(strInitStock));
+                update.bind(param++, StoredAmountText(strInitStock));
             }
-            update.bind(param++, QuantityText(strCurStock));
-            update.bind(param++, QuantityText(strHighLimit));
-            update.bind(param++, QuantityText(strLowLimit));
+            update.bind(param++, StoredAmountText(strCurStock));
+            update.bind(param++, StoredAmountText(strHighLimit));
+            update.bind(param++, StoredAmountText(strLowLimit));
             update.bind(param++, iProductID);
             update.bind(param++, warehouse.id);
             update.execDML();
@@ -225,10 +215,10 @@ bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
             insert.bind(7, warehouse.code);
             insert.bind(8, iUnitID);
             insert.bind(9, strUnitName);
-            insert.bind(10, QuantityText(strInitStock));
-            insert.bind(11, QuantityText(strCurStock));
-            insert.bind(12, QuantityText(strHighLimit));
-            insert.bind(13, QuantityText(strLowLimit));
+            insert.bind(10, StoredAmountText(strInitStock));
+            insert.bind(11, StoredAmountText(strCurStock));
+            insert.bind(12, StoredAmountText(strHighLimit));
+            insert.bind(13, StoredAmountText(strLowLimit));
             insert.execDML();
         }
         return true;
@@ -262,7 +252,7 @@ bool CProductsBLL::AddStockProductsFromBill(CppSQLite3DB& db, CString strProduct
     }
     query.finalize();
     return AddStockProducts(db, strProductName, strWarehouseName, strUnitName, strInitStock,
-                            QuantityText(stock - _tstof(strOutCount)), strHighLimit, strLowLimit);
+                            AmountText(stock - _tstof(strOutCount)), strHighLimit, strLowLimit);
 }
 
 int CProductsBLL::UpdateProductPrice(CppSQLite3DB& db, int iProductID, int iPriceKind,
@@ -324,7 +314,7 @@ CString CProductsBLL::GetCurStockByID(CppSQLite3DB& db, int iProductID) {
     CppSQLite3Query query = statement.execQuery();
     CString strStock = query.eof() ? CString(u"0") : CString(query.getStringField(0));
     CSysBLL::GetSafeString(strStock);
-    return strStock.IsEmpty() ? CString(u"0.00") : QuantityText(strStock);
+    return strStock.IsEmpty() ? CString(u"0.00") : StoredAmountText(strStock);
 }
 
 double CProductsBLL::GetCoffByName(CppSQLite3DB& db, CString strProductName,

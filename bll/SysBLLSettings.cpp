@@ -1,6 +1,7 @@
 // CSysBLL: the system record, the settings and the bill numbering of the account set.
 
 #include "SysBLL.h"
+#include "ServiceSupport.h"
 
 #include "MessageBox.h"
 #include "SuperLog.h"
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-void WriteLogLine(const CString& text) {
-    CString line(text);
-    CSuperLog::WriteLog(line, enLogLevelInfo, true);
-}
 
 // Year and month of a bill date: the date without dashes, cut to six characters.
 CString BillMonthKey(CString strBillDate) {

@@ -3,6 +3,7 @@
 // message box or a listed row.
 
 #include "SysBLL.h"
+#include "ServiceSupport.h"
 
 #include "MessageBox.h"
 #include "SQLiteTransaction.h"
@@ -15,20 +16,10 @@
 
 namespace {
 
-void WriteLogLine(const CString& text) {
-    CString line(text);
-    CSuperLog::WriteLog(line, enLogLevelInfo, true);
-}
-
 void LogFormatted(const char16_t* format, const CString& message) {
     CString line;
     line.Format(format, message);
     WriteLogLine(line);
-}
-
-int ScalarInt(CppSQLite3Statement& statement) {
-    CppSQLite3Query query = statement.execQuery();
-    return query.eof() ? 0 : query.getIntField(0, 0);
 }
 
 CString ScalarText(CppSQLite3Statement& statement) {

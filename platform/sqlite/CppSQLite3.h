@@ -171,6 +171,13 @@ public:
     void bind(int param, long long value);
     void bind(int param, double value);
     void bindNull(int param);
+    // Binds the values in order from parameter 1: bindAll(name, id, amount).
+    template <typename... Values>
+    CppSQLite3Statement& bindAll(const Values&... values) {
+        int param = 1;
+        (bind(param++, values), ...);
+        return *this;
+    }
 
     void reset();
     void finalize();
@@ -214,6 +221,25 @@ public:
     CString execScalarStr(const CString& sql);
     CppSQLite3Table getTable(const CString& sql);
     CppSQLite3Statement compileStatement(const CString& sql);
+
+    // The same with the values bound to the statement's parameters in order, so that no
+    // outside value is ever spliced into SQL text: execDML(u"... where ID=?", id).
+    template <typename First, typename... Rest>
+    int execDML(const CString& sql, const First& first, const Rest&... rest) {
+        return compileStatement(sql).bindAll(first, rest...).execDML();
+    }
+    template <typename First, typename... Rest>
+    CppSQLite3Query execQuery(const CString& sql, const First& first, const Rest&... rest) {
+        return compileStatement(sql).bindAll(first, rest...).execQuery();
+    }
+    template <typename First, typename... Rest>
+    int execScalar(const CString& sql, const First& first, const Rest&... rest) {
+        return compileStatement(sql).bindAll(first, rest...).execScalar();
+    }
+    template <typename First, typename... Rest>
+    CString execScalarStr(const CString& sql, const First& first, const Rest&... rest) {
+        return compileStatement(sql).bindAll(first, rest...).execScalarStr();
+    }
 
     long long lastRowId() const;
     void setBusyTimeout(int milliseconds);

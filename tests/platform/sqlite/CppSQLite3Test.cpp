@@ -553,3 +553,19 @@ TEST_F(CppSQLite3Test, SecondConnectionWaitsForTheWriterWithinItsBusyTimeout) {
 }
 
 } // namespace
+
+TEST_F(CppSQLite3Test, ValuesBoundInOrderNeverBecomeSql) {
+    const CString hostile(u"x'); drop table Items; --");
+    EXPECT_EQ(1, m_db.execDML(u"insert into Items(Code, Name, Qty, Price) values (?, ?, ?, ?)",
+                              CString(u"A1"), hostile, 3, 2.5));
+    EXPECT_TRUE(m_db.tableExists(u"Items"));
+    EXPECT_EQ(1, m_db.execScalar(u"select count(*) from Items where Name=?", hostile));
+    EXPECT_EQ(CString(u"A1"), m_db.execScalarStr(u"select Code from Items where Qty=? and "
+                                                  u"Price=?",
+                                                  3, 2.5));
+    CppSQLite3Query query = m_db.execQuery(u"select Name from Items where Code=?", u"A1");
+    ASSERT_FALSE(query.eof());
+    EXPECT_EQ(hostile, CString(query.getStringField(0, u"")));
+    EXPECT_EQ(2, m_db.execDML(u"insert into Items(Code, Qty) select ?, ? union select ?, ?",
+                              CString(u"B1"), 1, CString(u"B2"), 2));
+}
