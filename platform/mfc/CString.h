@@ -4,6 +4,7 @@
 // Mid and Left count Chinese characters as the business code expects.
 
 #include "FormatArg.h"
+#include "Utf.h"
 #include "WinTypes.h"
 
 #include <string>
@@ -153,9 +154,6 @@ struct hash<CString> {
 };
 } // namespace std
 
-// UTF conversions used by every layer.
-std::string Utf16ToUtf8(std::u16string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
 
 // C-style helpers on UTF-16 text, as the business code calls them.
 int _ttoi(const char16_t* text);

@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "Utf.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -62,24 +64,6 @@ private:
     iconv_t m_cd;
 };
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 void AppendUtf16(std::u16string& out, std::uint32_t cp) {
     if (cp >= 0x10000) {
         cp -= 0x10000;
@@ -103,19 +87,6 @@ template <typename F> void ForEachCodePoint(std::u16string_view text, F f) {
     }
 }
 
-std::string WideToUtf8(std::u16string_view text, bool* lost) {
-    std::string out;
-    out.reserve(text.size() * 3);
-    ForEachCodePoint(text, [&](std::uint32_t cp, bool valid) {
-        if (!valid) {
-            SetLost(lost);
-            cp = kReplacement;
-        }
-        AppendUtf8(out, cp);
-    });
-    return out;
-}
-
 std::string WideToUtf16Le(std::u16string_view text, bool* lost) {
     std::string out;
     out.reserve(text.size() * 2);
@@ -135,70 +106,6 @@ std::string WideToUtf16Le(std::u16string_view text, bool* lost) {
             put(cp);
         }
     });
-    return out;
-}
-
-// Decodes UTF-8; each maximal invalid subsequence becomes one U+FFFD. Overlong forms,
-// encoded surrogates and values past U+10FFFF are invalid.
-std::u16string Utf8ToWide(std::string_view bytes, bool* lost) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            out += static_cast<char16_t>(lead);
-            ++i;
-            continue;
-        }
-        std::size_t extra = 0;
-        std::uint32_t cp = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            cp = lead & 0x0F;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            cp = lead & 0x07;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            SetLost(lost);
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        std::size_t used = 1;
-        bool valid = true;
-        for (std::size_t k = 0; k < extra; ++k) {
-            if (i + used >= bytes.size()) {
-                valid = false;
-                break;
-            }
-            const unsigned char next = static_cast<unsigned char>(bytes[i + used]);
-            const unsigned char min = k == 0 ? low : 0x80;
-            const unsigned char max = k == 0 ? high : 0xBF;
-            if (next < min || next > max) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-            ++used;
-        }
-        i += used;
-        if (!valid) {
-            SetLost(lost);
-            out += kReplacement;
-            continue;
-        }
-        AppendUtf16(out, cp);
-    }
     return out;
 }
 
@@ -293,7 +200,7 @@ void Convert(iconv_t cd, std::string_view input, std::size_t (*skip)(const char*
 
 std::string WideToMultiByte(UINT codePage, std::u16string_view text, bool* lost) {
     if (codePage == CP_UTF8) {
-        return WideToUtf8(text, lost);
+        return Utf16ToUtf8(text, lost);
     }
     if (codePage == CP_UTF16LE) {
         return WideToUtf16Le(text, lost);
@@ -316,7 +223,7 @@ std::string WideToMultiByte(UINT codePage, std::u16string_view text, bool* lost)
 
 std::u16string MultiByteToWide(UINT codePage, std::string_view bytes, bool* lost) {
     if (codePage == CP_UTF8) {
-        return Utf8ToWide(bytes, lost);
+        return Utf8ToUtf16(bytes, lost);
     }
     if (codePage == CP_UTF16LE) {
         return Utf16LeToWide(bytes, lost);
