@@ -125,4 +125,115 @@ public:
     // The change log, removals first.
     CppSQLite3Query GetProdListCachUpdate(CppSQLite3DB& db);
     void ClearProdListCache(CppSQLite3DB& db);
+
+    // ---- Products (ProductsBLLProducts.cpp) ----
+    // Every product change writes the product-list change log (ProdCache). The writes over
+    // several tables run in one savepoint: a failed step leaves nothing and its database
+    // error reaches the caller.
+
+    // Find-or-create by name (texts before the remark cleaned; empty quantities and prices
+    // "0.00"): a name only the catalogue bears adopts the catalogue product with opening
+    // quantity 0; a disabled product of the name is enabled; an enabled one of the name sets
+    // bExists and comes back unchanged; else a new local product with its opening-stock
+    // row. The product list of the type (bListByType) or the product of name and code.
+    CppSQLite3Query AddProducts(CppSQLite3DB& db, CString strName, CString strCode,
+                                CString strTypeName, CString strUnitName, CString strInitCount,
+                                CString strInPrice, CString strPrice, CString strWholesalePrice,
+                                CString strSecUnitName, CString strCoefficient, bool bListByType,
+                                CString strRemark, bool& bExists);
+    // The bill postings' form: no type, no opening quantity, the price as sale and wholesale
+    // price. Never throws: an empty query on a failure (logged).
+    CppSQLite3Query AddProducts(CppSQLite3DB& db, CString strName, CString strCode,
+                                CString strUnitName, CString strPrice);
+    // 1 done; 2 another local product has the name and code (nothing written). The new
+    // identity reaches the bill lines, the stock ledger and the customer prices; a change of
+    // the current quantity is booked to the opening quantity.
+    int UpdateProducts(CppSQLite3DB& db, int iProductID, CString strName, CString strCode,
+                       CString strTypeName, CString strUnitName, CString strCurCount,
+                       CString strInPrice, CString strPrice, CString strWholesalePrice,
+                       CString strRemark, CString strSecUnitName, CString strCoefficient);
+    // No sales or purchase line names the product.
+    bool IsDeletable(CppSQLite3DB& db, int iProductID);
+    // 1 deleted; 0 refused while a bill line names the product (nothing changed).
+    int DeleteProducts(CppSQLite3DB& db, int iProductID);
+    // A stock-ledger row other than the opening row exists.
+    bool IsHasBill(CppSQLite3DB& db, int iProductID);
+    // 1 done, 0 already disabled or missing.
+    int DisableProduct(CppSQLite3DB& db, int iProductID);
+    int EnableProduct(CppSQLite3DB& db, int iProductID);
+    // Another local product has this name and code.
+    bool IsExists(CppSQLite3DB& db, int iProductID, CString strName, CString strCode);
+    // Any product, local or catalogue, has the name.
+    bool IsExists(CppSQLite3DB& db, CString strName);
+    bool IsExistsByCode(CppSQLite3DB& db, CString strCode);
+    // A catalogue product has the name; the code is not read.
+    bool IsExistsNet(CppSQLite3DB& db, CString strName, CString strCode);
+    bool IsExistsNameOrCode(CppSQLite3DB& db, CString strName, CString strCode);
+    bool IsExistsCode(CppSQLite3DB& db, CString strCode);
+    // Code and name belong to the same product (or both to none); true for an empty code.
+    bool CheckProdCodeAndName(CppSQLite3DB& db, CString strCode, CString strName);
+    CString GetNewProductCode(CppSQLite3DB& db);
+    CString GetProductCode(CppSQLite3DB& db, int iProductID);
+
+    // ---- Customer prices (ProductsBLLPrices.cpp) ----
+    // A price row is one partner, product name and unit name. The default partners
+    // "零售客户" and "批发客户" count as no partner in the sale-bill lookups.
+
+    // Stores one price (a missing product is created): rows changed; 0 for a price below
+    // 1e-8 unless bAllowZero; -1 on a failure or for a partner that does not exist.
+    int UpdateCompPrice(CppSQLite3DB& db, int iPriceID, CString strCompanyName,
+                        CString strProductName, CString strUnitName, CString strPrice,
+                        CString& strError, bool bAllowZero);
+    // The price for every customer, all or nothing: 0, or -1.
+    int UpdateAllCompPrice(CppSQLite3DB& db, CString strProductName, CString strUnitName,
+                           CString strPrice, CString& strError);
+    // Bulk loads, all or nothing: rows of (code, name, unit, -, -, price, -) for one partner,
+    // or of (partner code, partner name, price, -) for one product and unit. The rows changed
+    // by the last statement, or -1 with iFailedRow the index of the row that stopped it.
+    int InsertCustPriceByCust(CppSQLite3DB& db, CString (*rows)[7], int iRowCount,
+                              CString strCompanyName, CString& strError, int& iFailedRow);
+    int InsertCustPriceByProd(CppSQLite3DB& db, CString (*rows)[4], int iRowCount,
+                              CString strProductName, CString strUnitName, CString& strError,
+                              int& iFailedRow);
+    int DeleteCompPriceByID(CppSQLite3DB& db, int iPriceID);
+    // Lookups; database errors reach the caller unless noted.
+    CppSQLite3Query GetCustPriceList(CppSQLite3DB& db, CString strCompanyKey,
+                                     CString strProductKey);
+    CppSQLite3Query GetCompPrice(CppSQLite3DB& db, CString strProductKey, CString strCompanyName);
+    CppSQLite3Query GetCompPriceByUnit(CppSQLite3DB& db, CString strProductKey,
+                                       CString strCompanyName, CString strUnitName);
+    // An empty query on a database error (logged).
+    CppSQLite3Query GetCompPriceByID(CppSQLite3DB& db, int iPriceID);
+    CppSQLite3Query GetCompPriceByName(CppSQLite3DB& db, CString strProductName,
+                                       CString strCompanyName);
+    CppSQLite3Query GetCompPriceByCompProd(CppSQLite3DB& db, CString strProductName,
+                                           CString strCompanyName);
+    CppSQLite3Query GetCustPriceByCustAndProd(CppSQLite3DB& db, CString strCompanyName,
+                                              CString strProductName);
+    CppSQLite3Query GetCustProductByProdName(CppSQLite3DB& db, CString strProductName,
+                                             CString strCompanyName, bool bIncludeNet);
+    CppSQLite3Query GetCustProductByProdUnit(CppSQLite3DB& db, CString strProductName,
+                                             CString strCompanyName, CString strUnitName);
+    CppSQLite3Query GetCustProductByProdCode(CppSQLite3DB& db, CString strProductCode,
+                                             CString strCompanyName, bool bIncludeNet);
+
+    // ---- Stock warnings and product print staging (ProductsBLLWarnings.cpp) ----
+
+    // ProductStock rows outside their limits: mode 1 above, mode 2 below (or negative), any
+    // other mode either. An empty query on a database error (logged).
+    CppSQLite3Query GetCustProductForWaring(CppSQLite3DB& db, CString& strError, int iMode);
+    // Rows in warning by either limit. Throws.
+    int GetCustProductForWaringCount(CppSQLite3DB& db);
+    // The product list as print rows: store rows (EntryNo -1), one line per product. lCount
+    // gets the number of products. Throws.
+    void InsertPrintProdData(CppSQLite3DB& db, CString strKey, CString strTypeName,
+                             bool bNonZeroStock, CString strBillType, long lUnused, long& lCount);
+
+private:
+    // The core of UpdateProducts: the product row, the copies of its identity, its opening
+    // stock and the change log. 1.
+    int CommonUpdate(CppSQLite3DB& db, int iProductID, CString strName, CString strCode,
+                     CString strTypeName, CString strUnitName, CString strCurCount,
+                     CString strInPrice, CString strPrice, CString strWholesalePrice,
+                     CString strRemark, CString strSecUnitName, CString strCoefficient);
 };

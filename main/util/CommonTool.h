@@ -3,7 +3,8 @@
 // The utility object of the main program, built on the caller's stack (or kept as a
 // window's member for repeated web requests): program folder and file helpers, the text
 // encodings shared by the web callers (OEM and ANSI are code page 936), the portal
-// request cipher and the HTTP client. The skin-drawing members live in their own file.
+// request cipher and the HTTP client. The skin-drawing and window members work on Qt types
+// and are built in lumaro_utilui; this header only names those types.
 
 #include "CString.h"
 #include "CTime.h"
@@ -14,6 +15,16 @@
 #include <string>
 
 class CHttpGetWorker;
+class QImage;
+class QPainter;
+class QRect;
+class QSize;
+class QWidget;
+
+// Flags of CCommonTool::AnimateWindowDyn.
+constexpr DWORD AW_HIDE = 0x00010000;
+constexpr DWORD AW_ACTIVATE = 0x00020000;
+constexpr DWORD AW_BLEND = 0x00080000;
 
 // The result of an asynchronous GET (the body, "Offline" or "Error"), reported on the
 // worker thread.
@@ -46,6 +57,65 @@ public:
     // The characters after key (searched after anchor) up to the next double quote.
     static CString ExtractQuotedValue(const CString& text, const CString& anchor,
                                       const CString& key);
+
+    // Skin pictures (lumaro_utilui). A bitmap is a QImage, a null image no bitmap; images
+    // handed out belong to the caller. Rectangles are (left, top, width, height), so the
+    // right edge is left + width.
+    // Any picture format, found from the content; null when the file is no picture.
+    static QImage LoadImageAsBitmap(const CString& path);
+    static QSize GetBitmapSize(const QImage& bitmap);
+    // The whole bitmap stretched into dest; key pixels left out, the rest at alpha / 255.
+    static void DrawBitmapAlpha(QPainter& dc, const QImage& bitmap, const QRect& dest, COLORREF key,
+                                int alpha);
+    // Left and right caps of capWidth, the middle stretched; each piece as DrawBitmapAlpha.
+    static void DrawBitmapHorz3Alpha(QPainter& dc, const QImage& bitmap, const QRect& dest,
+                                     COLORREF key, int alpha, int capWidth);
+    // Top and bottom caps of capHeight, the middle stretched.
+    static void DrawBitmapVert3Alpha(QPainter& dc, const QImage& bitmap, const QRect& dest,
+                                     COLORREF key, int alpha, int capHeight);
+    // A nine-slice frame, plain copies: corners 1:1, edges stretched. Without fillCentre the
+    // whole middle band of the picture is stretched from x = -1 to the right edge + 1 and
+    // down to 5 pixels above the bottom, over the side edges. Always TRUE.
+    static BOOL DrawBitmapNineGrid(const QImage& bitmap, QPainter& dc, const QRect& dest,
+                                   int leftWidth, int topHeight, int rightWidth, int bottomHeight,
+                                   BOOL fillCentre);
+    // The whole bitmap stretched into the rectangle, a plain copy.
+    static void DrawBitmapStretched(QPainter& dc, int x, int y, int width, int height,
+                                    const QImage& bitmap);
+    // The source rectangle stretched into the destination, a plain copy.
+    static void DrawBitmapPart(QPainter& dc, int x, int y, int width, int height,
+                               const QImage& bitmap, int xSrc, int ySrc, int widthSrc,
+                               int heightSrc);
+    // 128 bands from start towards end (the end colour itself is not reached); with the
+    // flag the bands are horizontal stripes from the top.
+    static void FillGradient(QPainter& dc, BOOL vertical, const QRect& rect, COLORREF start,
+                             COLORREF end);
+    // Per channel: alpha / 256 of the foreground plus the rest of the background.
+    static COLORREF BlendColor(COLORREF back, COLORREF fore, int alpha);
+    // Cuts every key-coloured pixel of the four corner squares (cornerSize, 36 when 0 or
+    // less) of the skin picture out of the window's shape. Nothing without a window or
+    // picture.
+    static void SetWindowRegionFromCorners(QWidget* window, const QImage& skin, COLORREF key,
+                                           int cornerSize);
+    // The parent's own drawing (its children left out) under the child; null without a
+    // child or parent.
+    static QImage CaptureParentBack(QWidget* child);
+    // The same, taken from a picture of the whole parent through CopyDCRect.
+    static QImage CaptureParentBackDC(QWidget* child);
+    // The parent under a rectangle of the child's coordinates, read 2 pixels lower.
+    static QImage CaptureParentBackRect(QWidget* child, const QRect& rect);
+    // A copy of the rectangle of what the painter paints on (an image, pixmap or widget);
+    // null for an empty rectangle.
+    static QImage CopyDCRect(QPainter& dc, const QRect& rect);
+    // Shows (or with AW_HIDE hides) the window, fading with AW_BLEND over durationMs. The
+    // fade runs on the event loop; FALSE without a window.
+    static BOOL AnimateWindowDyn(QWidget* window, DWORD durationMs, DWORD flags);
+    // Opens the page with the desktop's browser; TRUE when it could be handed over.
+    static BOOL OpenUrl(const CString& url);
+
+    // The system's name (the os-release PRETTY_NAME, else the kernel's name) and a detail
+    // line "<kernel> <release> (Build <machine>)\n"; FALSE when uname fails.
+    static BOOL GetOsName(CString& name, CString& detail);
 
     // The OEM bytes of the text, without a terminator, into the caller's zeroed buffer;
     // never more than bufferSize bytes.

@@ -113,3 +113,8 @@ constexpr UINT WM_GRID_COLWIDTH = 0x50F;
 constexpr UINT WM_GRID_KEYUP = 0x515;
 // Enter in the grid (13 in the low word of lParam).
 constexpr UINT WM_GRID_ENTER = 0x516;
+
+// A control's notice to its parent: wParam the control id with the notification code in
+// the high word, lParam the control (the colour-palette button's BN_CLICKED).
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT BN_CLICKED = 0;

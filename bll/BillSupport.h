@@ -1,0 +1,30 @@
+#pragma once
+
+// Shared steps of the sales and purchase bill services: the partner's opening-debt bill and
+// the copying of a new partner or product name into the bills.
+
+#include "CString.h"
+#include "CppSQLite3.h"
+
+struct OpeningBillKind {
+    const char16_t* table;        // SaleBills or PurBills
+    const char16_t* codeKind;     // bill-number kind: "XSD" or "JHD"
+    const char16_t* partnerError; // text of a failed partner read
+    const char16_t* insertError;  // text of a failed insert
+    bool logDatabaseError;        // log "执行失败:%s" with the statement
+};
+
+// The partner's opening-debt bill of the kind, then a non-zero amount added to its debt, in
+// one savepoint: 1, or -1 with nothing written.
+int InsertOpeningBill(CppSQLite3DB& db, const OpeningBillKind& kind, const CString& strAmount,
+                      int iCompanyID, CString& strError);
+// Sets the three amounts of the partner's opening-debt bills: 1, or -1.
+int UpdateOpeningBill(CppSQLite3DB& db, const char16_t* table, CString strAmount, int iCompanyID,
+                      CString& strError);
+
+// Runs an update whose parameters are name, code and id, both texts cleaned first when asked:
+// the rows changed, or -1 with "<failure>\r\n" and the message joined by "%s\r\n%s", logged
+// when asked.
+int CopyNameIntoRows(CppSQLite3DB& db, const char16_t* sql, int iID, CString strName,
+                     CString strCode, const char16_t* failure, bool clean, bool log,
+                     CString& strError);

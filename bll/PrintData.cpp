@@ -1,0 +1,67 @@
+// CPrintData: the shared rows of the print staging protocol.
+
+#include "PrintData.h"
+#include "ServiceSupport.h"
+
+void CPrintData::InsertRow(CppSQLite3DB& db, long lEntryNo, const CString& strName,
+                           const CString& strValue, const CString& strNoteType,
+                           const char16_t* strType, int iRecordNo) {
+    db.execDML(u"insert into SysPrintData (RecordNo, EntryNo, KeyWordName, KeyWordValue, "
+               u"BillType, KeyWordType) values (?, ?, ?, ?, ?, ?)",
+               iRecordNo, lEntryNo, strName, strValue, strNoteType, CString(strType));
+}
+
+void CPrintData::InsertRowNo(CppSQLite3DB& db, long lEntryNo, const CString& strNoteType) {
+    CString strRow;
+    strRow.Format(u"%ld", lEntryNo);
+    InsertRow(db, lEntryNo, u"RowNo", strRow, strNoteType, kVarchar);
+}
+
+bool CPrintData::InsertStoreRows(CppSQLite3DB& db, long lEntryNo, const CString& strNoteType,
+                                 int iRecordNo) {
+    CppSQLite3Query query =
+        db.execQuery(u"SELECT CompanyName,StoreAddress,Contact FROM SystemInfo");
+    if (query.eof()) {
+        return false;
+    }
+    const CString strName = query.getStringField(0);
+    const CString strAddress = query.getStringField(1);
+    const CString strContact = query.getStringField(2);
+    query.finalize();
+    InsertRow(db, lEntryNo, u"StoreName", strName, strNoteType, kVarchar, iRecordNo);
+    InsertRow(db, lEntryNo, u"StoreAddr", strAddress, strNoteType, kVarchar, iRecordNo);
+    InsertRow(db, lEntryNo, u"StoreLink", strContact, strNoteType, kVarchar, iRecordNo);
+    return true;
+}
+
+int CPrintData::InsertStoreInfo(CppSQLite3DB& db, CString strNoteType) {
+    InsertStoreRows(db, kHeadEntry, strNoteType);
+    return 0;
+}
+
+int CPrintData::InsertCompanyInfo(CppSQLite3DB& db, int iCompanyType, CString strCompanyName,
+                                  CString strNoteType) {
+    CppSQLite3Query query = db.execQuery(
+        u"select Contact, Tel, Fax, Remark, Email, QQ, Address, PostCode, InitAmount, "
+        u"CurAmount from Companies where IsDisable=0 and CompanyType=? and CompanyName=? "
+        u"order by CompanyID limit 1",
+        iCompanyType, strCompanyName);
+    if (query.eof()) {
+        return 0;
+    }
+    static const char16_t* const kTexts[] = {u"Contact", u"Tel", u"Fax",     u"ProviderRemark",
+                                             u"Email",   u"QQ",  u"Address", u"PostCode"};
+    CString values[8];
+    for (int i = 0; i < 8; ++i) {
+        values[i] = query.getStringField(i);
+    }
+    const double initAmount = query.getFloatField(8, 0.0);
+    const double curAmount = query.getFloatField(9, 0.0);
+    query.finalize();
+    for (int i = 0; i < 8; ++i) {
+        InsertRow(db, kHeadEntry, kTexts[i], values[i], strNoteType, kVarchar);
+    }
+    InsertRow(db, kHeadEntry, u"InitAmount", AmountText(initAmount), strNoteType, kMoney);
+    InsertRow(db, kHeadEntry, u"CurAmount", AmountText(curAmount), strNoteType, kMoney);
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CString.h"
+#include "CppSQLite3.h"
+
+// Print staging: every print writer turns its data into rows of SysPrintData, one row per
+// field (EntryNo -1 for head and foot fields, 1, 2, 3 ... for the lines of the list, each
+// line with a "RowNo" row), which the print dialog reads and empties when it closes.
+// Stateless: built on the caller's stack.
+class CPrintData {
+public:
+    // KeyWordType of a row: how the print engine formats the value.
+    static constexpr const char16_t* kVarchar = u"varchar";
+    static constexpr const char16_t* kMoney = u"varMoneyfloat";
+    static constexpr const char16_t* kPrice = u"varPricefloat";
+    static constexpr const char16_t* kCount = u"varCountfloat";
+    // EntryNo of a head or foot field.
+    static constexpr long kHeadEntry = -1;
+
+    CPrintData() = default;
+    virtual ~CPrintData() = default;
+
+    // The store rows ("StoreName", "StoreAddr", "StoreLink") of the SystemInfo row, none
+    // when the table is empty. 0. Database errors reach the caller.
+    int InsertStoreInfo(CppSQLite3DB& db, CString strNoteType);
+    // The partner rows of the enabled partner of that type and exact name, none when there
+    // is no such partner. 0. Database errors reach the caller.
+    int InsertCompanyInfo(CppSQLite3DB& db, int iCompanyType, CString strCompanyName,
+                          CString strNoteType);
+
+    // One staging row; RecordNo is left at its default 0 unless given.
+    static void InsertRow(CppSQLite3DB& db, long lEntryNo, const CString& strName,
+                          const CString& strValue, const CString& strNoteType,
+                          const char16_t* strType, int iRecordNo = 0);
+    // The "RowNo" row of a list line: its entry number as an integer.
+    static void InsertRowNo(CppSQLite3DB& db, long lEntryNo, const CString& strNoteType);
+    // The store rows with that entry and record number; false when SystemInfo is empty.
+    static bool InsertStoreRows(CppSQLite3DB& db, long lEntryNo, const CString& strNoteType,
+                                int iRecordNo = 0);
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "CString.h"
+#include "CppSQLite3.h"
+
+// Purchase-bill service: postings, queries, opening-debt bills, renames and print staging of
+// PurBills and PurBillItems. Stateless: built on the caller's stack; every member takes the
+// caller's open connection to the account set and runs inside the caller's transaction.
+//
+// Members are grouped by subject, one source file per group (PurBLL<Group>.cpp).
+class CPurBLL {
+public:
+    CPurBLL() = default;
+    virtual ~CPurBLL() = default;
+
+    // ---- Queries (PurBLLQuery.cpp) ----
+    // A failed query comes back empty (isNull) with the reason in strError.
+
+    CppSQLite3Query QueryBillByID(CppSQLite3DB& db, int iPurID, CString& strError);
+    // The code is cleaned.
+    CppSQLite3Query QueryBillByCode(CppSQLite3DB& db, CString strCode, CString& strError);
+    CppSQLite3Query QueryBillItemByID(CppSQLite3DB& db, int iPurID, CString& strError);
+    CppSQLite3Query QueryBillItemByCode(CppSQLite3DB& db, CString strCode, CString& strError);
+    // Number of purchase lines of the product; 0 on a failure.
+    int QueryBillByProductID(CppSQLite3DB& db, int iProductID, CString& strError);
+    // The lines of one bill joined with its header, for the bill form. Database errors reach
+    // the caller.
+    CppSQLite3Query GetBillDataByBillID(CppSQLite3DB& db, int iPurID);
+    // Bills with lines of a period (empty from: "1970-01-01", empty to: "2999-12-31") whose
+    // code, partner, remark or a line contains the keyword; no opening-debt bills; newest
+    // first. The texts are cleaned.
+    CppSQLite3Query QuryBillList(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,
+                                 CString& strError);
+    // The lines of the bills that match as in QuryBillList, with the rate as a percentage and
+    // the line after discount.
+    CppSQLite3Query QuryBillItemList(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                     CString strKey, CString& strError);
+
+    // ---- Opening-debt bills and renames (PurBLLVirtual.cpp) ----
+
+    // The supplier's opening-debt bill and, for a non-zero amount, the addition to its debt:
+    // 1, or -1 with nothing written (one savepoint).
+    int InsertVirtualBill(CppSQLite3DB& db, CString strAmount, int iCompanyID, CString& strError);
+    // Sets the amounts of the supplier's opening-debt bill (an empty text means 0): 1, or -1.
+    int UpdateVirtualBill(CppSQLite3DB& db, CString strAmount, int iCompanyID, CString& strError);
+    // Copies the cleaned name and code into every purchase bill of the partner: the rows
+    // changed, or -1.
+    int UpdateBillComName(CppSQLite3DB& db, int iCompanyID, CString strName, CString strCode,
+                          CString& strError);
+    // Copies the cleaned name and code into the purchase lines of the product: the rows
+    // changed, or -1.
+    int UpdateBillProName(CppSQLite3DB& db, int iProductID, CString strName, CString strCode,
+                          CString& strError);
+
+    // ---- Print staging (PurBLLPrint.cpp) ----
+    // Rows are appended to SysPrintData; the table is not cleared. 0, or -1 on a database
+    // error (the rows written before stay).
+
+    // One bill for the note type "进货单"; lLineCount gets the lines written.
+    int InsertPrintData(CppSQLite3DB& db, CString strBillCode, long lUnused, long& lLineCount,
+                        CString& strError);
+    // The bill list of a period for the note type "进货单列表"; lRowCount gets the bills.
+    int InsertPurListPrintData(CppSQLite3DB& db, CString strUnused, CString strFrom, CString strTo,
+                               CString strKey, CString strUnused2, long& lRowCount,
+                               CString& strError);
+};

@@ -1,0 +1,111 @@
+#include "AWMainApp.h"
+
+#include "AWMainDlg.h"
+#include "MsgBoxDlg.h"
+#include "Profile.h"
+#include "ProgramFolder.h"
+#include "ServiceSupport.h"
+#include "SkinFonts.h"
+#include "SkinImageCache.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace {
+
+constexpr const char16_t* INI_FILE = u"\\AWMain.ini";
+constexpr const char* RAISE_REQUEST = "raise\n";
+constexpr int CONNECT_TIMEOUT_MS = 1000;
+
+// The look of the standard widgets that the skinned controls do not draw themselves.
+const char* const STYLE_SHEET = "QWidget { color: #3C3C3C; }"
+                                "QWidget:disabled { color: #BEBEBE; }"
+                                "QLineEdit, QComboBox { selection-background-color: #FFC757; }"
+                                "QToolTip { color: #3C3C3C; background: #FFFFFF;"
+                                " border: 1px solid #B2B2B2; }";
+
+} // namespace
+
+CAWMainApp::CAWMainApp() = default;
+
+CAWMainApp::~CAWMainApp() = default;
+
+QString CAWMainApp::InstanceName(const CString& programFolder) {
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArray::fromStdString(programFolder.ToUtf8()), QCryptographicHash::Sha256);
+    return QStringLiteral("LMR_LumaroMain_") + QString::fromLatin1(hash.toHex().left(12));
+}
+
+bool CAWMainApp::AskRunningInstance(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(CONNECT_TIMEOUT_MS)) {
+        return false;
+    }
+    socket.write(RAISE_REQUEST);
+    socket.flush();
+    socket.waitForBytesWritten(CONNECT_TIMEOUT_MS);
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool CAWMainApp::ListenForInstances(const QString& name) {
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        // A channel left behind by an instance that did not end cleanly.
+        QLocalServer::removeServer(name);
+        if (!m_server->listen(name)) {
+            WriteLogFormat(u"CAWMainApp: 单实例通道无法建立 %s",
+                           CString(m_server->errorString().toStdU16String()));
+            return false;
+        }
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &CAWMainApp::OnInstanceConnection);
+    return true;
+}
+
+void CAWMainApp::OnInstanceConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [socket]() {
+            if (socket->readAll().contains("raise") && g_pMainDlg != nullptr) {
+                g_pMainDlg->RaiseMainWindow();
+            }
+        });
+    }
+}
+
+BOOL CAWMainApp::InitInstance() {
+    // The installer's registry values and COM have no counterpart here.
+    const QString name = InstanceName(GetProgramFolder());
+    const int restart =
+        static_cast<int>(GetPrivateProfileInt(u"SYSCONFIG", u"RESTART", 0, INI_FILE));
+    if (restart != 1 && AskRunningInstance(name)) {
+        WriteLogLine(u"程序已运行");
+        TraceStartup("already running");
+        return FALSE;
+    }
+    ListenForInstances(name);
+    WritePrivateProfileString(u"SYSCONFIG", u"RESTART", u"0", INI_FILE);
+
+    qApp->setStyleSheet(QString::fromLatin1(STYLE_SHEET));
+    QApplication::setFont(SkinFontNormal());
+    InstallMsgBoxAsPlatformMessageBox();
+
+    CAWMainDlg dialog;
+    if (dialog.OnInitDialog()) {
+        dialog.DoModal();
+    }
+    return FALSE;
+}
+
+int CAWMainApp::ExitInstance() {
+    if (m_server != nullptr) {
+        m_server->close();
+    }
+    CSkinImageCache::ReleaseInstance();
+    return 0;
+}

@@ -1,0 +1,18 @@
+// LumaroMain: the main program.
+
+#include "AWMainApp.h"
+#include "SkinFonts.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    // fontconfig reads its set-up once, before the first font is made.
+    InstallFontAlias();
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Lumaro"));
+    // The login and the main dialog end the program themselves.
+    application.setQuitOnLastWindowClosed(false);
+    CAWMainApp theApp;
+    theApp.InitInstance();
+    return theApp.ExitInstance();
+}
