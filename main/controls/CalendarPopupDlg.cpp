@@ -8,9 +8,9 @@
 #include "SkinBtn.h"
 #include "SkinFonts.h"
 #include "SkinLabel.h"
-#include "WebSettings.h"
 #include "SkinPaint.h"
 #include "SystemTime.h"
+#include "WebSettings.h"
 
 #include <QBitmap>
 #include <QDesktopServices>

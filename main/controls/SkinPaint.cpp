@@ -93,3 +93,24 @@ void CSkinPaint::DrawBitmapPart(QPainter& dc, int x, int y, int width, int heigh
     }
     dc.drawImage(QRect(x, y, width, height), bitmap, QRect(xSrc, ySrc, widthSrc, heightSrc));
 }
+
+QRegion CSkinPaint::CornerRegion(const QImage& drawn, int cornerSize, QRgb key) {
+    const QRgb wanted = key & 0x00FFFFFF;
+    const int n = cornerSize;
+    QRegion region(0, 0, drawn.width(), drawn.height());
+    const QPoint corners[] = {{0, 0},
+                              {drawn.width() - n, 0},
+                              {0, drawn.height() - n},
+                              {drawn.width() - n, drawn.height() - n}};
+    for (const QPoint& origin : corners) {
+        for (int y = qMax(0, origin.y()); y < qMin(drawn.height(), origin.y() + n); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            for (int x = qMax(0, origin.x()); x < qMin(drawn.width(), origin.x() + n); ++x) {
+                if ((line[x] & 0x00FFFFFF) == wanted) {
+                    region -= QRegion(x, y, 1, 1);
+                }
+            }
+        }
+    }
+    return region;
+}

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 class QPainter;
@@ -41,4 +42,8 @@ public:
 
     // A copy of the bitmap with the key colour made transparent.
     static QImage KeyOut(const QImage& bitmap, COLORREF key);
+
+    // The window region of a drawn skin: the whole rectangle less the key-coloured pixels
+    // (key as 0xRRGGBB) of its four corner squares of cornerSize pixels.
+    static QRegion CornerRegion(const QImage& drawn, int cornerSize, QRgb key);
 };

@@ -111,22 +111,7 @@ void CSkinPopupDlg::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void CSkinPopupDlg::CutCorners(const QImage& drawn) {
-    QRegion region(0, 0, drawn.width(), drawn.height());
-    const int n = CornerSize;
-    const QPoint corners[] = {{0, 0},
-                              {drawn.width() - n, 0},
-                              {0, drawn.height() - n},
-                              {drawn.width() - n, drawn.height() - n}};
-    for (const QPoint& origin : corners) {
-        for (int y = qMax(0, origin.y()); y < qMin(drawn.height(), origin.y() + n); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-            for (int x = qMax(0, origin.x()); x < qMin(drawn.width(), origin.x() + n); ++x) {
-                if ((line[x] & 0x00FFFFFF) == (kKey & 0x00FFFFFF)) {
-                    region -= QRegion(x, y, 1, 1);
-                }
-            }
-        }
-    }
+    const QRegion region = CSkinPaint::CornerRegion(drawn, CornerSize, kKey);
     if (region != mask()) {
         setMask(region);
     }

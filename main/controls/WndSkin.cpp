@@ -1,5 +1,7 @@
 #include "WndSkin.h"
 
+#include "SkinPaint.h"
+
 #include "MessageIds.h"
 #include "SkinFonts.h"
 #include "SkinImage.h"
@@ -95,23 +97,7 @@ void CWndSkin::DrawFrame(QPainter& dc, const QRect& client) {
 }
 
 void CWndSkin::SetRegionFromCorners(const QImage& drawn) {
-    const QRgb key = qRgb(255, 0, 255) & 0x00FFFFFF;
-    QRegion region(0, 0, drawn.width(), drawn.height());
-    const int n = kCornerSize;
-    const QPoint corners[] = {{0, 0},
-                              {drawn.width() - n, 0},
-                              {0, drawn.height() - n},
-                              {drawn.width() - n, drawn.height() - n}};
-    for (const QPoint& origin : corners) {
-        for (int y = qMax(0, origin.y()); y < qMin(drawn.height(), origin.y() + n); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-            for (int x = qMax(0, origin.x()); x < qMin(drawn.width(), origin.x() + n); ++x) {
-                if ((line[x] & 0x00FFFFFF) == key) {
-                    region -= QRegion(x, y, 1, 1);
-                }
-            }
-        }
-    }
+    const QRegion region = CSkinPaint::CornerRegion(drawn, kCornerSize, qRgb(255, 0, 255));
     m_window->setMask(region);
 }
 

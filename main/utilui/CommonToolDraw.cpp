@@ -166,21 +166,10 @@ void CCommonTool::SetWindowRegionFromCorners(QWidget* window, const QImage& skin
         return;
     }
     const int n = cornerSize <= 0 ? 36 : cornerSize;
-    const int w = window->width();
-    const int h = window->height();
-    const QRgb keyRgb = qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF) & 0x00FFFFFFu;
-    const QPoint corners[] = {{0, 0}, {w - n, 0}, {w - n, h - n}, {0, h - n}};
-    QRegion cut;
-    for (const QPoint& corner : corners) {
-        for (int y = std::max(0, corner.y()); y < std::min(h, corner.y() + n); ++y) {
-            for (int x = std::max(0, corner.x()); x < std::min(w, corner.x() + n); ++x) {
-                if (skin.valid(x, y) && (skin.pixel(x, y) & 0x00FFFFFFu) == keyRgb) {
-                    cut += QRect(x, y, 1, 1);
-                }
-            }
-        }
-    }
-    window->setMask(QRegion(0, 0, w, h).subtracted(cut));
+    const QRgb keyRgb = qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
+    // The corners are those of the window; the skin may be larger than the window.
+    const QImage drawn = skin.copy(0, 0, window->width(), window->height());
+    window->setMask(CSkinPaint::CornerRegion(drawn, n, keyRgb));
 }
 
 QImage CCommonTool::CaptureParentBack(QWidget* child) {
