@@ -202,13 +202,21 @@ void SetProgramFolder(const CString& folder) {
 }
 
 CString FindProgramFolder(const CString& executableFolder) {
+    const std::string install = executableFolder.ToUtf8();
     const char* home = std::getenv("LUMARO_HOME");
     if (home && *home) {
         const std::string folder = AbsoluteFolder(home);
         MakeFolder(folder);
+        // A program folder away from an installation gets the installation's resource
+        // folders (skin pictures, scripts, fonts) as the data folder does.
+        std::error_code ignored;
+        if (!install.empty() && WithSlash(install) != WithSlash(folder) &&
+            fs::is_directory(fs::path(install) / "Skin2", ignored)) {
+            CopyResourceFolders(executableFolder, CString::FromUtf8(folder),
+                                CString(LUMARO_VERSION_TEXT));
+        }
         return CString::FromUtf8(folder);
     }
-    const std::string install = executableFolder.ToUtf8();
     if (!install.empty() && access(install.c_str(), W_OK) == 0) {
         return CString::FromUtf8(WithSlash(install));
     }

@@ -56,6 +56,29 @@ TEST(ProgramFolderOrderTest, LumaroHomeWinsAndIsCreated) {
     EXPECT_TRUE(fs::is_directory(home));
 }
 
+TEST(ProgramFolderOrderTest, LumaroHomeGetsTheResourcesOnlyOfAnInstallation) {
+    TempFolder temp;
+    TempFolder install;
+    fs::create_directories(install.path() / "Skin2" / "main");
+    install.write("Skin2/main/bk_normal.bmp", "BM");
+    fs::create_directories(install.path() / "UpdateScripts");
+    install.write("data.lmr", "not a resource");
+    const std::string home = temp.str() + "home";
+    ScopedEnv env("LUMARO_HOME", home.c_str());
+    EXPECT_EQ(FindProgramFolder(Utf8(install.str())), Utf8(home + "/"));
+    EXPECT_TRUE(fs::is_regular_file(home + "/Skin2/main/bk_normal.bmp"));
+    EXPECT_TRUE(fs::is_directory(home + "/UpdateScripts"));
+    EXPECT_FALSE(fs::exists(home + "/data.lmr"));
+
+    // A folder without skin pictures (a test binary's folder) is no installation.
+    TempFolder plain;
+    fs::create_directories(plain.path() / "CMakeFiles");
+    const std::string other = temp.str() + "other";
+    ScopedEnv otherEnv("LUMARO_HOME", other.c_str());
+    EXPECT_EQ(FindProgramFolder(Utf8(plain.str())), Utf8(other + "/"));
+    EXPECT_FALSE(fs::exists(other + "/CMakeFiles"));
+}
+
 TEST(ProgramFolderOrderTest, WritableExecutableFolderComesNext) {
     TempFolder install;
     ScopedEnv env("LUMARO_HOME", nullptr);
