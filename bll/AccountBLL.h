@@ -18,4 +18,77 @@ public:
     // Copies the partner's new name and code into its journal rows: the rows changed, or -1.
     int UpdateBillComName(CppSQLite3DB& db, int iCompanyID, CString strName, CString strCode,
                           CString& strError);
+    // ---- Postings: journal entries, monthly totals and their reversal
+    //      (AccountBLLPostings.cpp) ----
+    // Every multi-step posting runs in one savepoint: a failed step leaves nothing of it and
+    // answers -1 (or the failing step's negative result), so the caller rolls back.
+
+    // One journal row. Rows inserted (1; 0 when the item does not exist); -1 database error;
+    // -2 partner creation failed; -3 item name refused.
+    int InsertAccount(CppSQLite3DB& db, CString strSettleAcctName, int iSettleAcctID,
+                      int iProjectType, CString strAccountCode, CString strAccountType,
+                      CString strAccountDate, CString strAccountDesp, CString strCompanyName,
+                      CString strProjectName, int iIsSystem, double amount, CString& strError);
+    // A manual entry and its monthly total: the month update's result, 0 when no row was
+    // written (nothing else is then), the core's negative result, or -1.
+    int InsertAccount(CppSQLite3DB& db, CString strSettleAcctName, int iSettleAcctID,
+                      CString strAccountType, CString strAccountDate, CString strAccountCode,
+                      CString strAccountDesp, CString strCompanyName, CString strProjectName,
+                      double amount, CString& strError, int iProjectType);
+    // Reverses and removes the entry, then posts the new values under a fresh entry number.
+    int UpdateAccount(CppSQLite3DB& db, int iAccountID, CString strAccountType,
+                      CString strAccountDate, CString strAccountCode, CString strAccountDesp,
+                      CString strCompanyName, CString strProjectName, double amount,
+                      CString& strError, CString strSettleAcctName, int iSettleAcctID,
+                      int iProjectType);
+    // Adds the amount to the account's row of the date's month (made when missing): rows
+    // updated, or -1.
+    int UpdateAccountMonth(CppSQLite3DB& db, CString strDate, CString strAccountType,
+                           CString strSettleAcctName, int iSettleAcctID, double amount,
+                           CString& strError);
+    // The day's total of sales receipts / purchase payments: 0, or -1.
+    int UpdateAccountBySale(CppSQLite3DB& db, CString strSettleAcctName, int iSettleAcctID,
+                            CString strBillDate, CString strAmount, CString& strError);
+    int UpdateAccountByPur(CppSQLite3DB& db, CString strSettleAcctName, int iSettleAcctID,
+                           CString strBillDate, CString strAmount, CString& strError);
+    // A receipt / payment: journal row, partner's debt lowered, monthly total. The month
+    // update's result, or -1.
+    int InsertAccountByRec(CppSQLite3DB& db, CString strSettleAcctName, int iSettleAcctID,
+                           CString strCompanyName, CString strDate, CString strAccountCode,
+                           CString strAccountDesp, double amount, CString& strError);
+    int InsertAccountByPay(CppSQLite3DB& db, CString strSettleAcctName, int iSettleAcctID,
+                           CString strCompanyName, CString strDate, CString strAccountCode,
+                           CString strAccountDesp, double amount, CString& strError);
+    int UpdateAccountByRec(CppSQLite3DB& db, int iAccountID, CString strCompanyName,
+                           CString strDate, CString strAccountCode, CString strAccountDesp,
+                           double amount, CString& strError, CString strSettleAcctName,
+                           int iSettleAcctID);
+    int UpdateAccountByPay(CppSQLite3DB& db, int iAccountID, CString strCompanyName,
+                           CString strDate, CString strAccountCode, CString strAccountDesp,
+                           double amount, CString& strError, CString strSettleAcctName,
+                           int iSettleAcctID);
+    // Removes every row of the entry; with iReverse non-zero first undoes each row's effect
+    // on the monthly totals, the partner's debt and the account balance. 0, or -1 with
+    // nothing removed.
+    int DeleteAccount(CppSQLite3DB& db, int iAccountID, CString& strError, int iReverse);
+    // Deletes the account's opening entry (reversed): that result; -1 when there is none.
+    int DeleteAccount(CppSQLite3DB& db, CString strSettleAcctName, CString& strError);
+    // Undoes one journal row: 1, or -1. Database errors pass to the caller.
+    int UpdateSettleAcctByDelete(CppSQLite3DB& db, int iAccountID, int iCompanyID, int iProjectType,
+                                 CString strAccountType, CString strSettleAcctName,
+                                 int iSettleAcctID, CString strAccountDate, CString strInAmount,
+                                 CString strOutAmount, CString& strError, int iReverse);
+    // AccountID and AccountDate of the account's opening entries; null query on an error.
+    CppSQLite3Query GetACIDBySetAccName(CppSQLite3DB& db, CString strSettleAcctName,
+                                        CString& strError);
+    // SettleAcctName of the entry's rows; null query on an error.
+    CppSQLite3Query GetSetAccNameByACID(CppSQLite3DB& db, int iAccountID, CString& strError);
+    bool IsExist(CppSQLite3DB& db, int iAccountID);
+    // A transfer's amount, target (income row) and source (expense row) account: 1, or -1.
+    int GetZJZKInfo(CppSQLite3DB& db, int iAccountID, CString& strAmount, CString& strTargetAccount,
+                    CString& strSourceAccount, CString& strError);
+
+private:
+    // Entry number of a new row: the one of the number's existing row, else the next key.
+    int GetAccoutIDByRecPay(CppSQLite3DB& db, CString strCompanyName, CString strAccountCode);
 };

@@ -81,6 +81,50 @@ public:
     void InsertPrintData(CppSQLite3DB& db, CString strKey, int iCompanyType, bool bIncludeNoDebt,
                          CString strBillType, long lBlocks, long& lLastEntry);
 
+    // ---- Contacts and contact groups of the address book (CustomerBLLContacts.cpp) ----
+    // Contacts are the Companies rows with a contact group; the groups are the Project rows
+    // of ProjectType 4 to 6 with an empty AccountType, joined to their members by name.
+    // Texts are stored as given. A database error is logged ("<member>:<statement with its
+    // values>") and gives -1, or an empty query (isNull). The writes over several
+    // statements run in one savepoint: a failed step leaves nothing behind.
+
+    // Contacts of the group (every group for an empty name) whose search code, name, Tel or
+    // Mobile contains the keyword, non-system, customers first; lTotal gets their number
+    // (unchanged when the count fails).
+    CppSQLite3Query GetContactsByGroup(CppSQLite3DB& db, CString strGroup, CString strKey,
+                                       long& lTotal);
+    // Groups whose name contains the keyword: of types 4 to 6 with iAllKinds, else the user
+    // groups (type 6) only; by type, then name.
+    CppSQLite3Query GetContactGroup(CppSQLite3DB& db, CString strKey, int iAllKinds);
+    CppSQLite3Query GetContactsGroup(CppSQLite3DB& db, CString strGroup);
+    // Unticks every contact: 0, or -1.
+    int ClearSelect(CppSQLite3DB& db);
+    CppSQLite3Query GetContactsBySelect(CppSQLite3DB& db);
+    int UpdateIsSelectByID(CppSQLite3DB& db, int iIsSelect, int iCompanyID);
+    // 1 when an enabled, undeleted, non-system partner is in the group (any group for an
+    // empty name), 0 when none, -1 on failure.
+    int IsUseGroup(CppSQLite3DB& db, CString strGroup);
+    // 0 added as a user group, 1 already there, -1 on failure (also for the name of an
+    // income or expense item).
+    int AddContactsGroup(CppSQLite3DB& db, CString strGroup);
+    // Renames the group and moves its members along: 0 done, 1 new name taken, -1 failure.
+    int UpdateContactsGroup(CppSQLite3DB& db, CString strOldGroup, CString strNewGroup);
+    // The group row only; its members keep their group text. 0, or -1.
+    int DeleteContactsGroup(CppSQLite3DB& db, CString strGroup);
+    // The group and all its members: 0 deleted; -2 refused (nothing deleted) when a member
+    // has business (bills, receipts or payments, cash flow) and so may not be deleted; -1
+    // failure.
+    int DeletGroupandContacts(CppSQLite3DB& db, CString strGroup);
+    // A plain contact in the group (made when missing): 0 added, or the CompanyID of the
+    // plain contact of that name already in the group; -1 failure.
+    int AddContacts(CppSQLite3DB& db, CString strGroup, CString strName, CString strMobile);
+    // Moves and renames a contact; a plain contact moved into "客户" or "供应商" becomes a
+    // customer or supplier. The new name and code reach the customer prices, the bills, the
+    // stock ledger and the journal. 0 changed; 1 refused (the name is taken, or no partner
+    // has the id); -1 failure.
+    int UpdateContactByID(CppSQLite3DB& db, CString strGroup, CString strName, CString strMobile,
+                          int iCompanyID);
+
 private:
     // Adds the amount (negative to take it off) to CurAmount; errorText heads the failure.
     int MoveCurrentAmount(CppSQLite3DB& db, int iCompanyID, double amount,

@@ -229,6 +229,47 @@ public:
     void InsertPrintProdData(CppSQLite3DB& db, CString strKey, CString strTypeName,
                              bool bNonZeroStock, CString strBillType, long lUnused, long& lCount);
 
+    // ---- Catalogue products and reference prices (ProductsBLLCatalogue.cpp) ----
+    // Catalogue products are Products rows with IsLocal 0 from the industry library, each
+    // with its reference price in NetPrice; adopting one turns the row into a local product
+    // in place. Database errors reach the caller; the writes over several tables run in one
+    // savepoint, so a failed step leaves nothing.
+
+    // Stores a downloaded catalogue product (texts cleaned); with bSkipExisting nothing is
+    // written when a product already has the name or the code.
+    void AddSysNetProducts(CppSQLite3DB& db, CString strName, CString strCode, CString strTypeName,
+                           CString strUnitName, CString strInitCount, CString strInPrice,
+                           CString strNetPrice, bool bSkipExisting);
+    // Refreshes a catalogue row (never a local one); the code is made from the name, a
+    // change of the current quantity is booked to the opening quantity. 1.
+    int UpdateSysNetProducts(CppSQLite3DB& db, int iProductID, CString strName, CString strCode,
+                             CString strTypeName, CString strUnitName, CString strCurCount,
+                             CString strInPrice, CString strPrice);
+    // Adopts the catalogue row from the import or the picker: 1 adopted (with its
+    // opening-stock row); 0 when a local product has the name (or the code): the catalogue
+    // row is deleted and bDuplicate set. bWriteLog writes the change log.
+    int AddProductsNetFromImport(CppSQLite3DB& db, int iProductID, CString strName, CString strCode,
+                                 CString strTypeName, CString strUnitName, CString strCount,
+                                 CString strInPrice, CString strPrice, bool& bDuplicate,
+                                 bool bWriteLog);
+    // Adopts without the import checks: 0 with bExists and nothing written when another
+    // local product has this name and code; else 1, change log written.
+    int AddProductsNet(CppSQLite3DB& db, int iProductID, CString strName, CString strCode,
+                       CString strTypeName, CString strUnitName, CString strCount,
+                       CString strInPrice, CString strPrice, bool& bExists);
+    // IsLocal := iLocal. The rows changed.
+    int SetNetProductsLocal(CppSQLite3DB& db, int iProductID, int iLocal);
+    // The reference price of every product of that name.
+    void UpdateNetPrice(CppSQLite3DB& db, CString strProductName, CString strNetPrice);
+    // The catalogue products of the catalogue type and its child types; lCount gets their
+    // number. The second text is not read.
+    CppSQLite3Query GetNetProducts(CppSQLite3DB& db, CString strTypeName, CString strText,
+                                   long& lCount);
+    bool IsImportedNetProducts(CppSQLite3DB& db);
+    // Catalogue types were imported; enabled local products exist.
+    bool HaveNetData(CppSQLite3DB& db);
+    bool HaveLocalData(CppSQLite3DB& db);
+
 private:
     // The core of UpdateProducts: the product row, the copies of its identity, its opening
     // stock and the change log. 1.

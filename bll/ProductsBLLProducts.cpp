@@ -3,57 +3,16 @@
 #include "ProductsBLL.h"
 
 #include "BaseBLL.h"
+#include "ProductsSupport.h"
 #include "PurBLL.h"
 #include "SQLiteTransaction.h"
 #include "ServiceSupport.h"
 #include "StocksBLL.h"
 #include "SysBLL.h"
 
+using namespace products_support;
+
 namespace {
-
-constexpr int kTypeBaseType = 1;
-constexpr int kUnitBaseType = 2;
-constexpr int kRootTypeNode = 1;
-
-enum ChangeFlag { kAdded = 1, kChanged = 2, kRemoved = 3, kCatalogueRemoved = 5 };
-
-CString CacheEntry(const CString& searchCode, const CString& name, const CString& typeName) {
-    CString entry;
-    entry.Format(u"%s|%s|%s", searchCode, name, typeName);
-    return entry;
-}
-
-void WriteChangeLog(CppSQLite3DB& db, int flag, const CString& newValue, const CString& oldValue) {
-    db.execDML(u"insert into ProdCache (Flag, UpdateValue, OldValue) values (?, ?, ?)", flag,
-               newValue, oldValue);
-}
-
-// The ID of the unit of that exact name, added to the units when missing; 0 for no name.
-int EnsureUnit(CppSQLite3DB& db, const CString& strUnitName) {
-    if (strUnitName.IsEmpty()) {
-        return 0;
-    }
-    CBaseBLL baseBLL;
-    CString strError;
-    if (!baseBLL.IsExist(db, strUnitName, kUnitBaseType, strError)) {
-        if (baseBLL.InsertBaseData(db, strUnitName, kUnitBaseType, strError) != 0) {
-            throw CppSQLite3Exception(CPPSQLITE_ERROR, strError);
-        }
-    }
-    return baseBLL.GetBaseDataID(db, strUnitName, kUnitBaseType);
-}
-
-// The ID of the type node, added under the root when missing.
-int EnsureType(CppSQLite3DB& db, const CString& strTypeName) {
-    CBaseBLL baseBLL;
-    CString strError;
-    int iTypeID = baseBLL.GetADBaseDataID(db, strTypeName, kTypeBaseType, strError);
-    if (iTypeID < 1) {
-        baseBLL.InsertADBaseData(db, strTypeName, kTypeBaseType, kRootTypeNode, strError);
-        iTypeID = baseBLL.GetADBaseDataID(db, strTypeName, kTypeBaseType, strError);
-    }
-    return iTypeID;
-}
 
 int Count(CppSQLite3DB& db, const char16_t* sql, const CString& value) {
     return db.execScalar(sql, value);

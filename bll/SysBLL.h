@@ -16,7 +16,9 @@
 // Sources: SysBLL.cpp (database members), SysBLLText.cpp (cleaning, codes, money words,
 // splitting, program folder), SysBLLDate.cpp (date texts), SysBLLPinyin.cpp (search codes),
 // SysBLLSettings.cpp (system record, settings, bill numbering), SysBLLUsers.cpp (users,
-// login, permissions, the web-service account).
+// login, permissions, the web-service account), SysBLLUsage.cpp (usage log, shop summary),
+// SysBLLExtensions.cpp (extension functions, search history, moods, head pictures,
+// signature, cloud account).
 class CSysBLL {
 public:
     CSysBLL() = default;
@@ -237,6 +239,65 @@ public:
     // 1 when an enabled account with a name is bound to the local key, else 0 (also on a
     // database error, logged).
     int isRegisterBondLocal(CppSQLite3DB& db, CString strLocUserName);
+
+    // ---- Usage log and shop summary (SysBLLUsage.cpp) ----
+    // OperateInfo and StoreMgrInfo live in web.info: those members take the caller's
+    // web.info connection; GetStoreMgrInfo reads the account set.
+
+    // Counts one use of the function code in the current month ("yyyy/mm"); the rows
+    // written. Throws on a database error.
+    int AddOperateInfo(CppSQLite3DB& db, CString strFunNo);
+    // The rows of the month; every row for an empty month. Throws.
+    CppSQLite3Query QueryOperateInfo(CppSQLite3DB& db, CString strMonth);
+    // Deletes the rows of the month (every row for an empty month); the rows deleted. Throws.
+    int ClearOperateInfo(CppSQLite3DB& db, CString strMonth);
+    // Every distinct month of use. Throws.
+    void GetOperateInfoDateList(CppSQLite3DB& db, CStringArray& arrMonths);
+    // The summary text of the day before the date; empty on a failure (logged).
+    CString GetStoreMgrInfo(CppSQLite3DB& db, CString strDate);
+    // 1 with the stored text and sent flag when the date has a summary; otherwise stores a
+    // non-empty text (sent flag 0) and returns 0. Failures are logged.
+    int AddStoreMgrInfo(CppSQLite3DB& db, CString strDate, CString& strText, int& iSend);
+    // Failures are logged.
+    void UpdateSendStatus(CppSQLite3DB& db, CString strDate, int iSend);
+
+    // ---- Extension functions and other system records (SysBLLExtensions.cpp) ----
+    // Every member takes the caller's connection to the account set.
+
+    // The application centre (bCatalogue) or the function bar; a search text matches
+    // FuncName or Desc. Throws.
+    CppSQLite3Query GetFuncList(CppSQLite3DB& db, CString strPageKind, CString strSearch,
+                                bool bCatalogue);
+    // By FuncType, OrderNo. Throw.
+    CppSQLite3Query GetFuncByName(CppSQLite3DB& db, CString strName);
+    CppSQLite3Query GetFuncByCode(CppSQLite3DB& db, CString strCode);
+    // -1 when no function has the code or on a database error (logged); else the rows set.
+    int UpdateAppApply(CppSQLite3DB& db, CString strCode, int iValue);
+    int UpdateAppUse(CppSQLite3DB& db, CString strCode, int iValue);
+    // Stores one catalogue entry (28 texts, FuncCode first, FuncId last); a known code
+    // keeps its IsApply and IsUse. 1, or 0 on a database error or a short record (logged).
+    int UpdateFunc(CppSQLite3DB& db, CStringArray& arrFunc);
+
+    // At most 10 keywords containing the text, most hits first; iTotal gets the number of
+    // all of them. A database error goes to the message box (a query without a result).
+    CppSQLite3Query GetTop10SearchHistory(CppSQLite3DB& db, CString strText, int& iTotal);
+    // Counts one search of a non-empty keyword. Always 0; message box on a database error.
+    int SaveSearchHistory(CppSQLite3DB& db, CString strKeyword);
+    // The mood text; the prompt when it is empty; empty without such a user. Throws.
+    CString GetUserEmotion(CppSQLite3DB& db, CString strUser);
+    // Leaves the mood unchanged when the text is the prompt. Throws.
+    void SaveUserEmotion(CppSQLite3DB& db, CString strUser, CString strEmotion);
+    // The head picture under the current program folder; empty without such a user. Throws.
+    CString GetHeadPic(CppSQLite3DB& db, CString strUser);
+    // Stores a non-empty path without the program folder, so the program can move. Throws.
+    void SaveHeadPic(CppSQLite3DB& db, CString strUser, CString strPath);
+    // The SMS signature, else the shop name; empty on a failure (logged).
+    CString GetSMSSign(CppSQLite3DB& db);
+    // Cleaned and stored in every SystemInfo row; failures are logged.
+    void SaveSMSSign(CppSQLite3DB& db, CString strSign);
+    // The cloud-storage account name; empty when none or on a failure (logged).
+    CString GetKuaipanAccount(CppSQLite3DB& db);
+    void SaveKuaipanAccount(CppSQLite3DB& db, CString strAccount);
 
 private:
     // The initial of a GB2312 level-1 zone-position code (1601..5589), by the boundaries of

@@ -1,0 +1,59 @@
+#pragma once
+
+// Steps shared by the product writes of CProductsBLL: the product-list change log and the
+// units and types a product names. Database errors reach the caller.
+
+#include "BaseBLL.h"
+#include "CString.h"
+#include "CppSQLite3.h"
+
+namespace products_support {
+
+constexpr int kTypeBaseType = 1;
+constexpr int kUnitBaseType = 2;
+constexpr int kRootTypeNode = 1;
+
+// Flags of ProdCache: 1 to 3 the local list, 5 the catalogue list.
+enum ChangeFlag { kAdded = 1, kChanged = 2, kRemoved = 3, kCatalogueRemoved = 5 };
+
+// "SearchCode|ProductName|TypeName", an entry of the quick-search lists.
+inline CString CacheEntry(const CString& searchCode, const CString& name, const CString& typeName) {
+    CString entry;
+    entry.Format(u"%s|%s|%s", searchCode, name, typeName);
+    return entry;
+}
+
+inline void WriteChangeLog(CppSQLite3DB& db, int flag, const CString& newValue,
+                           const CString& oldValue) {
+    db.execDML(u"insert into ProdCache (Flag, UpdateValue, OldValue) values (?, ?, ?)", flag,
+               newValue, oldValue);
+}
+
+// The ID of the unit of that exact name, added to the units when missing; 0 for no name.
+inline int EnsureUnit(CppSQLite3DB& db, const CString& strUnitName) {
+    if (strUnitName.IsEmpty()) {
+        return 0;
+    }
+    CBaseBLL baseBLL;
+    CString strError;
+    if (!baseBLL.IsExist(db, strUnitName, kUnitBaseType, strError)) {
+        if (baseBLL.InsertBaseData(db, strUnitName, kUnitBaseType, strError) != 0) {
+            throw CppSQLite3Exception(CPPSQLITE_ERROR, strError);
+        }
+    }
+    return baseBLL.GetBaseDataID(db, strUnitName, kUnitBaseType);
+}
+
+// The ID of the type node, added under the root when missing.
+inline int EnsureType(CppSQLite3DB& db, const CString& strTypeName) {
+    CBaseBLL baseBLL;
+    CString strError;
+    int iTypeID = baseBLL.GetADBaseDataID(db, strTypeName, kTypeBaseType, strError);
+    if (iTypeID < 1) {
+        baseBLL.InsertADBaseData(db, strTypeName, kTypeBaseType, kRootTypeNode, strError);
+        iTypeID = baseBLL.GetADBaseDataID(db, strTypeName, kTypeBaseType, strError);
+    }
+    return iTypeID;
+}
+
+} // namespace products_support
