@@ -321,6 +321,10 @@ bool CHttpGetWorker::Start(const CString& url, BOOL ansi, DWORD timeout, Callbac
         return false;
     }
     if (m_thread.joinable()) {
+        // A callback starting the next request cannot wait for its own thread.
+        if (m_thread.get_id() == std::this_thread::get_id()) {
+            return false;
+        }
         m_thread.join();
     }
     m_stop = false;
@@ -328,6 +332,9 @@ bool CHttpGetWorker::Start(const CString& url, BOOL ansi, DWORD timeout, Callbac
     const long milliseconds = static_cast<long>(timeout == 0 ? 1 : timeout);
     m_thread = std::thread([this, url, ansi, milliseconds, callback = std::move(callback)] {
         const CString result = HttpGet(url, ansi, milliseconds, milliseconds, &m_stop, true);
+        // The request is over once its result is known: a caller told by the callback may
+        // start the next one at once (Start joins this thread first).
+        m_running = false;
         try {
             if (callback) {
                 callback(result);
@@ -335,7 +342,6 @@ bool CHttpGetWorker::Start(const CString& url, BOOL ansi, DWORD timeout, Callbac
         } catch (const std::exception& error) {
             Log(u"HttpPostAndResponeAsync: 回调异常 " + CString(error.what()));
         }
-        m_running = false;
     });
     return true;
 }

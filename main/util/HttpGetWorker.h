@@ -22,7 +22,7 @@ public:
     CHttpGetWorker(const CHttpGetWorker&) = delete;
     CHttpGetWorker& operator=(const CHttpGetWorker&) = delete;
 
-    // False while an earlier request still runs.
+    // False while an earlier request still runs, and from inside its callback.
     bool Start(const CString& url, BOOL ansi, DWORD timeout, Callback callback);
     // Sets the stop flag and joins.
     void Stop();
