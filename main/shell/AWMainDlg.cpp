@@ -1,24 +1,62 @@
 #include "AWMainDlg.h"
 
 #include "AccountSetDB.h"
+#include "AppItem.h"
+#include "AutoCompleteEdit.h"
 #include "CommonTool.h"
+#include "FunctionPage.h"
+#include "FunctionPages.h"
+#include "FunctionTable.h"
+#include "HomePanel.h"
+#include "LockScreenDlg.h"
+#include "MainTabBar.h"
 #include "MessageIds.h"
 #include "MsgBoxDlg.h"
+#include "PopupHost.h"
+#include "ProductsBLL.h"
+#include "Profile.h"
 #include "ServiceSupport.h"
+#include "SkinBtn.h"
 #include "SkinFonts.h"
+#include "SkinImage.h"
+#include "SkinImageCache.h"
+#include "SkinPaint.h"
 #include "UserLoginDlg.h"
-#include "WndSkin.h"
+#include "Util.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 CAWMainDlg* g_pMainDlg = nullptr;
+
+namespace {
+
+const char16_t* const kIniFile = u"\\AWMain.ini";
+const char16_t* const kNotAvailable = u"该功能尚未提供";
+constexpr int kCaptionHeight = 46; // the top bar above the tab bar: drags the window
+
+QString Text(const CString& text) {
+    return QString::fromStdU16String(text.str());
+}
+
+void TellNotAvailable(const CString& name) {
+    ShowMsgBox(u"提示", name + u"：" + kNotAvailable, MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
+}
+
+void Place(QWidget* control, int x, int y, int width, int height) {
+    control->setGeometry(x, y, width, height);
+}
+
+} // namespace
 
 void TraceStartup(const char* event) {
     const char* trace = std::getenv("LUMARO_TEST_TRACE");
@@ -40,10 +78,28 @@ CAWMainDlg::CAWMainDlg(QWidget* parent) : CMessageWindow<QDialog>(parent) {
     SetRightPrompt([](const CString& caption, const CString& text) {
         ShowMsgBox(caption, text, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, nullptr);
     });
+    // The program paints its own caption and frame.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    CreateControls();
+    CPopupHost::SetMainWindow(this);
+    qApp->installEventFilter(this);
 }
 
 CAWMainDlg::~CAWMainDlg() {
+    qApp->removeEventFilter(this);
+    if (CPopupHost::MainWindow() == this) {
+        CPopupHost::SetMainWindow(nullptr);
+    }
+    // Pages first: they may still reach the context while they go.
+    delete m_tabBar;
+    m_tabBar = nullptr;
+    ClearFunctionList();
     Shutdown();
+    if (g_pMainDlg == this) {
+        g_pMainDlg = nullptr;
+    }
 }
 
 CString CAWMainDlg::MainCaption() {
@@ -64,6 +120,89 @@ void CAWMainDlg::CloseDataBases() {
     }
 }
 
+void CAWMainDlg::CreateControls() {
+    m_btnClose = new CSkinBtn(this);
+    m_btnMax = new CSkinBtn(this);
+    m_btnMin = new CSkinBtn(this);
+    m_btnSetupMenu = new CSkinBtn(this);
+    m_btnBusinessMenu = new CSkinBtn(this);
+    m_btnReportMenu = new CSkinBtn(this);
+    m_editSearch = new CAutoCompleteEdit(this);
+    m_btnSearch = new CSkinBtn(this);
+    m_btnMainMenu = new CSkinBtn(this);
+    m_btnQuestion = new CSkinBtn(this);
+    m_btnForum = new CSkinBtn(this);
+    m_btnHelp = new CSkinBtn(this);
+    m_btnMsgCount = new CSkinBtn(this);
+    m_btnOnlineUsers = new CSkinBtn(this);
+    m_btnMsgCount->hide();
+    m_btnOnlineUsers->hide();
+    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_btnMax, &QPushButton::clicked, this, &CAWMainDlg::OnMaximizeButton);
+    connect(m_btnMin, &QPushButton::clicked, this, [this]() { showMinimized(); });
+}
+
+void CAWMainDlg::DressTopBar() {
+    m_btnClose->SetBitmaps(
+        u"\\Skin2\\main\\btn_close_normal.bmp", u"\\Skin2\\main\\btn_close_on.bmp",
+        u"\\Skin2\\main\\btn_close_press.bmp", u"\\Skin2\\main\\btn_close_normal.bmp");
+    m_btnClose->SetToolTipText(u"关闭");
+    m_btnMax->SetBitmaps(u"\\Skin2\\main\\btn_max_normal.bmp", u"\\Skin2\\main\\btn_max_on.bmp",
+                         u"\\Skin2\\main\\btn_max_press.bmp", u"\\Skin2\\main\\btn_max_on.bmp");
+    m_btnMax->SetToolTipText(u"最大化");
+    m_btnMin->SetBitmaps(u"\\Skin2\\main\\btn_min_normal.bmp", u"\\Skin2\\main\\btn_min_on.bmp",
+                         u"\\Skin2\\main\\btn_min_press.bmp", u"\\Skin2\\main\\btn_min_on.bmp");
+    m_btnMin->SetToolTipText(u"最小化");
+    for (CSkinBtn* menu : {m_btnSetupMenu, m_btnBusinessMenu, m_btnReportMenu}) {
+        menu->SetBitmaps(u"", u"\\skin2\\item.bk.bmp", u"\\skin2\\item.bk.bmp", u"");
+    }
+    m_editSearch->setFont(*m_pFontText);
+    m_editSearch->Init(u"输入货品或拼音首字母");
+    m_editSearch->SetOptions(32);
+    m_btnSearch->SetBitmaps(u"\\Skin2\\btn_search_normal.bmp", u"\\Skin2\\btn_search_over.bmp",
+                            u"\\Skin2\\btn_search_down.bmp", u"\\Skin2\\btn_search_normal.bmp");
+    m_btnSearch->SetToolTipText(u"搜索货品价格");
+    m_btnMainMenu->SetBitmaps(u"\\Skin2\\btn_mainmenu_normal.bmp",
+                              u"\\Skin2\\btn_mainmenu_over.bmp", u"\\Skin2\\btn_mainmenu_down.bmp",
+                              u"\\Skin2\\btn_mainmenu_normal.bmp");
+    m_btnMainMenu->SetToolTipText(u"系统主菜单");
+    // The picture carries the product's mark; the name is written beside it.
+    m_btnMainMenu->setText(QStringLiteral("Lumaro"));
+    m_btnMainMenu->SetTextLeftAlign(TRUE);
+    m_btnMainMenu->SetTextOffset(30, 0);
+    m_btnMainMenu->SetFontStyle(700, FALSE);
+    m_btnMainMenu->SetFontHeight(14);
+    m_btnMainMenu->SetTextColors(RGB(0x1F, 0x4E, 0x96), RGB(0x1F, 0x4E, 0x96));
+    m_btnQuestion->SetIconBitmaps(u"\\Skin2\\main\\qa_normal.bmp", u"\\Skin2\\main\\qa_on.bmp", 5,
+                                  1);
+    m_btnQuestion->SetTextAlignRight(TRUE);
+    m_btnQuestion->setText(QStringLiteral("提问"));
+    m_btnQuestion->SetToolTipText(u"问题反馈");
+    m_btnQuestion->show();
+    m_btnForum->SetIconBitmaps(u"\\Skin2\\main\\bbs_normal.bmp", u"\\Skin2\\main\\bbs_On.bmp", 5,
+                               1);
+    m_btnForum->SetTextAlignRight(TRUE);
+    m_btnForum->setText(QStringLiteral("论坛"));
+    CString forumTip;
+    forumTip.Format(u"进入%s论坛", u"Lumaro");
+    m_btnForum->SetToolTipText(forumTip);
+    m_btnMsgCount->SetFontStyle(400, TRUE);
+    m_btnMsgCount->SetTextColors(0xFF0000, 0xFF0000);
+    m_btnMsgCount->SetTextOffset(-3, 0);
+    m_btnMsgCount->hide();
+    m_btnHelp->SetIconBitmaps(u"\\Skin2\\main\\help_normal.bmp", u"\\Skin2\\main\\help_on.bmp", 5,
+                              1);
+    m_btnHelp->SetTextAlignRight(TRUE);
+    m_btnHelp->setText(QStringLiteral("帮助"));
+    m_btnHelp->SetToolTipText(u"在线帮助");
+    m_btnSetupMenu->setText(QStringLiteral("设置"));
+    m_btnSetupMenu->SetToolTipText(u"系统功能菜单");
+    m_btnBusinessMenu->setText(QStringLiteral("业务"));
+    m_btnBusinessMenu->SetToolTipText(u"业务功能菜单");
+    m_btnReportMenu->setText(QStringLiteral("报表"));
+    m_btnReportMenu->SetToolTipText(u"报表功能菜单");
+}
+
 bool CAWMainDlg::OnInitDialog() {
     CString error;
     if (!OpenDataBase(error)) {
@@ -74,6 +213,7 @@ bool CAWMainDlg::OnInitDialog() {
         return false;
     }
     TraceStartup("databases open");
+    CheckChartControl();
 
     {
         CUserLoginDlg login(m_db, m_dbWeb, this);
@@ -91,6 +231,7 @@ bool CAWMainDlg::OnInitDialog() {
         m_bIsAdmin = login.m_bIsAdmin ? 1 : 0;
     }
     TraceStartup("logged in");
+    AddOperateLog(u"111");
 
     try {
         CppSQLite3Query query =
@@ -104,20 +245,58 @@ bool CAWMainDlg::OnInitDialog() {
     LoadSysSetting();
     m_strShopName = m_sysBll.GetSystemInfo(m_db, u"CompanyName");
     InitRightXml();
+    LoadFunctionList();
 
-    setWindowTitle(QString::fromStdU16String(MainCaption().str()));
-    AttachWindowSkin(this, TRUE, FALSE);
-    resize(DefaultWidth, DefaultHeight);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - QPoint(DefaultWidth / 2, DefaultHeight / 2));
+    const QImage* icon = CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\logo_64.bmp");
+    if (icon != nullptr && !icon->isNull()) {
+        setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
     }
+    m_strSkinRoot = CCommonTool().GetAppPath(FALSE);
+    setWindowTitle(Text(MainCaption()));
+    DressTopBar();
+
+    m_tabBar = new CMainTabBar(this);
+    m_tabBar->Create(QRect(0, 50, 102, 30), this, CMainTabBar::kControlId);
+    auto* home = new CHomePanel(*this, this);
+    m_pHomeDlg = home;
+    home->show();
+
+    m_bHotkeysOn = TRUE;
+    const CString flag = GetPrivateProfileString(u"SYSCONFIG", u"VersionFlag", u"", kIniFile);
+    m_sysBll.GetUserGUID(m_db, m_strUserGUID, flag.Left(255));
+    m_bShowOnlineUsers = GetPrivateProfileInt(u"USERDATA", u"ShowOnLineUser", 0, kIniFile) != 0;
+    m_btnOnlineUsers->SetTextLeftAlign(TRUE);
+    m_btnOnlineUsers->setVisible(m_bShowOnlineUsers);
+    if (m_bShowOnlineUsers) {
+        m_btnOnlineUsers->SetBtnCursor(nullptr);
+    }
+
+    if (GetPrivateProfileInt(u"SYSCONFIG", u"AUTOMAX", 0, kIniFile) != 0) {
+        m_bMaximized = TRUE;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            setGeometry(screen->availableGeometry());
+        }
+    } else {
+        resize(DefaultWidth, DefaultHeight);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            move(screen->availableGeometry().center() -
+                 QPoint(DefaultWidth / 2, DefaultHeight / 2));
+        }
+    }
+    GetOnlineAccount(m_strOnlineUser, m_strOnlinePwd);
+    RecalcLayout();
+    m_editSearch->setFocus();
     return true;
 }
 
 int CAWMainDlg::DoModal() {
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    show();
+    if (m_bMaximized) {
+        showMaximized();
+    } else {
+        show();
+    }
     TraceStartup("main window shown");
     loop.exec();
     Shutdown();
@@ -135,24 +314,651 @@ void CAWMainDlg::RaiseMainWindow() {
     window->activateWindow();
 }
 
-LRESULT CAWMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SKIN_PAINTCONTENT && wParam != 0 && lParam != 0) {
-        OnPaintContent(*reinterpret_cast<QPainter*>(wParam),
-                       *reinterpret_cast<const QRect*>(lParam));
-        return 1;
+// ---- Function router ----
+
+void CAWMainDlg::OpenFunction(int nSource, CString strName, int /*nReserved*/) {
+    if (m_tabBar == nullptr) {
+        return;
     }
+    CString name = strName;
+    if (name == u"打印模板设置" || name == u"淘宝数据同步") {
+        OpenTabPage(name, *CFunctionTable::Find(name));
+        return;
+    }
+
+    CString funcId;
+    CString funcStyle;
+    bool inFuncTable = false;
+    try {
+        CppSQLite3Query query = m_sysBll.GetFuncByName(m_db, name);
+        if (!query.eof()) {
+            inFuncTable = true;
+            funcId = query.getStringField(u"FuncId");
+            funcStyle = query.getStringField(u"FuncStyle");
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"CAWMainDlg::OpenFunction() %s", e.errorMessage());
+    }
+    if (name == u"网络备份") {
+        // Backups hold the whole account set: administrators only.
+        if (!m_bIsAdmin) {
+            ShowMsgBox(u"提示信息", u"您没有相应的权限！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK,
+                       nullptr);
+            return;
+        }
+        AddOperateLog(u"423");
+        TellNotAvailable(name);
+        return;
+    }
+    if (name == u"短信群发") {
+        AddOperateLog(u"414");
+        TellNotAvailable(name);
+        return;
+    }
+    if (name == u"商铺秘书") {
+        AddOperateLog(u"428");
+        TellNotAvailable(name);
+        return;
+    }
+    // The memo and the app centre write their own code below; one use, one code.
+    if (inFuncTable && !funcId.IsEmpty() && name != u"备忘录") {
+        AddOperateLog(funcId);
+    }
+    if (inFuncTable && funcStyle == u"3") {
+        TellNotAvailable(name); // web function pages come with the online services
+        return;
+    }
+
+    if (name == u"备忘录") {
+        if (m_pMemoDlg != nullptr) {
+            m_pMemoDlg->show();
+            m_pMemoDlg->raise();
+            return;
+        }
+        static const FunctionEntry memo{u"备忘录", u"", u"401", u"", 297};
+        AddOperateLog(memo.op);
+        QWidget* page = CFunctionPages::Create(memo, this);
+        if (page != nullptr) {
+            page->setWindowFlags(Qt::Window);
+            page->setAttribute(Qt::WA_DeleteOnClose);
+            page->resize(600, 420);
+            m_pMemoDlg = page;
+            page->show();
+        }
+        return;
+    }
+    if (name == u"应用中心" || name == u"添加应用") {
+        name = u"应用中心";
+        PostMessage(this, WM_APPSTORE_UPDATE, 0, 0);
+        if (m_tabBar->FindTabWindow(name) == nullptr) {
+            AddOperateLog(u"308");
+            QWidget* page = CFunctionPages::Create(*CFunctionTable::Find(name), this);
+            const CString category = nSource == 1 ? u"3" : nSource == 2 ? u"2" : u"1";
+            if (page != nullptr) {
+                page->setProperty("category", Text(category));
+                page->hide();
+                if (!m_tabBar->AddTab(name, u"", page, 0)) {
+                    delete page;
+                }
+            }
+        }
+    } else if (const FunctionEntry* entry = CFunctionTable::Find(name)) {
+        if (m_tabBar->FindTabWindow(name) == nullptr) {
+            if (!CheckRightWithPrompt(entry->right)) {
+                return;
+            }
+            AddOperateLog(entry->op);
+            QWidget* page = CFunctionPages::Create(*entry, this);
+            if (page != nullptr) {
+                page->hide();
+                if (entry->afterMessage != 0) {
+                    SendMessage(page, entry->afterMessage, entry->afterWParam, entry->afterLParam);
+                }
+                if (!m_tabBar->AddTab(name, u"", page, 0)) {
+                    delete page; // a page without a tab would never be shown nor freed
+                }
+            }
+        }
+    }
+    PositionActivePage();
+    m_tabBar->ActivateTab(name);
+    PositionActivePage();
+    m_tabBar->update();
+}
+
+void CAWMainDlg::OpenTabPage(const CString& name, const FunctionEntry& entry) {
+    if (m_tabBar->FindTabWindow(name) == nullptr) {
+        if (!CheckRightWithPrompt(entry.right)) {
+            return;
+        }
+        AddOperateLog(entry.op);
+        QWidget* page = CFunctionPages::Create(entry, this);
+        if (page == nullptr) {
+            return;
+        }
+        page->hide();
+        if (!m_tabBar->AddTab(name, u"", page, 0)) {
+            delete page;
+            return;
+        }
+    }
+    m_tabBar->ActivateTab(name);
+    m_tabBar->update();
+    RecalcLayout();
+}
+
+void CAWMainDlg::GetOnlineAccount(CString& strUser, CString& strPassword) {
+    try {
+        if (m_sysBll.isRegisterBondLocal(m_db, m_strUserName) == 0) {
+            return;
+        }
+        CString user;
+        CString password;
+        CppSQLite3Query query = m_sysBll.GetOnlineLocUser(m_db, m_strUserName);
+        if (!query.eof()) {
+            user = query.getStringField(u"UserName");
+            password = query.getStringField(u"Password");
+        }
+        if (!user.IsEmpty()) {
+            strUser = user;
+            strPassword = password;
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"CAWMainDlg::GetOnlineAccount() %s", e.errorMessage());
+    }
+}
+
+// ---- Tab notifications ----
+
+LRESULT CAWMainDlg::OnTabActivated(TabRecord* record) {
+    CPopupHost::HideAllPopups();
+    if (record != nullptr && !m_tabBar->Contains(record)) {
+        return 0; // closed since the notice was posted; a later notice tells the state
+    }
+    if (record == nullptr || record->page == nullptr) {
+        ShowHomePanel();
+        return record == nullptr ? 0 : 1;
+    }
+    m_pHomeDlg->hide();
+    record->page->show();
+    record->page->update();
+    RecalcLayout();
+    record->page->setFocus();
+    return 1;
+}
+
+LRESULT CAWMainDlg::OnTabClosed(TabRecord* record) {
+    CPopupHost::HideAllPopups();
+    if (record == nullptr) {
+        return 0;
+    }
+    if (record->page != nullptr) {
+        if (record->page == m_pLockedPage) {
+            m_pLockedPage = nullptr;
+        }
+        delete record->page;
+        record->page = nullptr;
+    }
+    m_tabBar->update();
+    return 1;
+}
+
+LRESULT CAWMainDlg::OnTabHidden(TabRecord* record) {
+    CPopupHost::HideAllPopups();
+    if (record != nullptr && record->page != nullptr) {
+        record->page->hide();
+        ShowHomePanel();
+    }
+    m_tabBar->update();
     return 0;
 }
 
-void CAWMainDlg::OnPaintContent(QPainter& dc, const QRect& client) {
-    dc.setPen(QColor(0x3C, 0x3C, 0x3C));
+void CAWMainDlg::ShowHomePanel() {
+    if (m_pHomeDlg == nullptr || m_bLocked) {
+        return;
+    }
+    m_pHomeDlg->show();
+    LoadFunctionList();
+    if (auto* home = qobject_cast<CHomePanel*>(m_pHomeDlg)) {
+        home->Refresh();
+    }
+}
+
+// ---- Layout and frame ----
+
+QRect CAWMainDlg::PageArea() const {
+    return rect().adjusted(6, 78, -5, -32);
+}
+
+QWidget* CAWMainDlg::GetActivePage() const {
+    return m_tabBar != nullptr ? m_tabBar->GetActiveTabWindow() : nullptr;
+}
+
+void CAWMainDlg::RecalcLayout() {
+    if (m_pHomeDlg == nullptr) {
+        return;
+    }
+    const int L = 0;
+    const int T = 0;
+    const int R = width();
+    Place(m_btnMainMenu, L, T, 154, 27);
+    Place(m_btnSetupMenu, L + 169, T + 5, 40, 20);
+    Place(m_btnBusinessMenu, L + 214, T + 5, 40, 20);
+    Place(m_btnReportMenu, L + 259, T + 5, 40, 20);
+    m_tabBar->setGeometry(QRect(QPoint(L + 6, T + 46), QPoint(R - 200 - 1, T + 71 - 1)));
+    Place(m_btnSearch, R - 28, T + 47, 22, 20);
+    Place(m_editSearch, R - 180, T + 50, 150, 16);
+    Place(m_btnClose, R - 34, T, 34, 24);
+    Place(m_btnMax, R - 65, T, 31, 24);
+    Place(m_btnMin, R - 95, T, 30, 24);
+    Place(m_btnHelp, R - 171, T + 5, 52, 20);
+    Place(m_btnQuestion, R - 226, T + 5, 52, 20);
+    const bool hasCount = !m_btnMsgCount->text().isEmpty();
+    if (hasCount) {
+        Place(m_btnMsgCount, R - 261, T + 5, 35, 20);
+    }
+    Place(m_btnForum, hasCount ? R - 311 : R - 281, T + 5, 52, 20);
+    Place(m_btnOnlineUsers, m_btnForum->x() - 140, T + 5, 140, 20);
+    const QRect area = PageArea();
+    m_pHomeDlg->setGeometry(area);
+    PositionActivePage();
+    if (m_pLockDlg != nullptr) {
+        m_pLockDlg->setGeometry(area.adjusted(-5, -6, 4, 0));
+    }
+    const bool search = !m_bLocked && CheckRight(u"0200");
+    m_editSearch->setVisible(search);
+    m_btnSearch->setVisible(search);
+}
+
+void CAWMainDlg::PositionActivePage() {
+    if (QWidget* page = GetActivePage()) {
+        page->setGeometry(PageArea());
+    }
+}
+
+void CAWMainDlg::PostRedrawControl(QWidget* parent, QWidget* control) {
+    PostMessage(this, WM_REDRAW_CONTROL, reinterpret_cast<WPARAM>(parent),
+                reinterpret_cast<LPARAM>(control));
+}
+
+void CAWMainDlg::PaintControlText(QPainter* dc, QWidget* /*parent*/, QWidget* control,
+                                  const QFont* font) {
+    if (dc == nullptr || control == nullptr) {
+        return;
+    }
+    if (font != nullptr) {
+        dc->setFont(*font);
+    }
+    dc->drawText(control->geometry(), Qt::AlignLeft | Qt::AlignVCenter,
+                 control->property("text").toString());
+    control->hide();
+}
+
+void CAWMainDlg::AddOperateLog(CString code) {
+    try {
+        m_sysBll.AddOperateInfo(m_dbWeb, code);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"CAWMainDlg::AddOperateLog() %s", e.errorMessage());
+    }
+}
+
+int CAWMainDlg::GetStockWarningCount() {
+    CProductsBLL products;
+    return products.GetCustProductForWaringCount(m_db);
+}
+
+Qt::Edges CAWMainDlg::HitTestBorder(const QPoint& point, const QSize& size, bool maximized) {
+    if (maximized) {
+        return {};
+    }
+    const int x = point.x();
+    const int y = point.y();
+    const int right = size.width();
+    const int bottom = size.height();
+    if (x <= 2) {
+        if (y <= 6) {
+            return Qt::TopEdge | Qt::LeftEdge;
+        }
+        return y < bottom - 6 ? Qt::Edges(Qt::LeftEdge) : (Qt::BottomEdge | Qt::LeftEdge);
+    }
+    if (x >= right - 2) {
+        if (y <= 2) {
+            return Qt::TopEdge | Qt::RightEdge;
+        }
+        return y < bottom - 6 ? Qt::Edges(Qt::RightEdge) : (Qt::BottomEdge | Qt::RightEdge);
+    }
+    if (y <= 2) {
+        return Qt::TopEdge;
+    }
+    if (y >= bottom - 2) {
+        return Qt::BottomEdge;
+    }
+    return {};
+}
+
+void CAWMainDlg::PaintFrame(QPainter& dc, const QRect& client, int rightBorder, bool content) {
+    dc.fillRect(client, QColor(0xFF, 0x00, 0xFF));
+    dc.fillRect(client.adjusted(6, 6, -6, -6), Qt::white);
+    CSkinImage* frame = CSkinImageCache::GetInstance()->GetImage(u"\\skin2\\main\\mainFrame.bmp");
+    if (frame != nullptr && frame->GetWidth() > 0) {
+        frame->DrawNineGrid(&dc, 0, 0, client.width(), client.height(), 10, 80, rightBorder, 48);
+    }
+    if (!content) {
+        return;
+    }
+    if (!m_bLocked && CheckRight(u"0200")) {
+        const QImage* bar = CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\seach_price.bmp");
+        if (bar != nullptr && !bar->isNull()) {
+            const QRect box = m_editSearch->geometry();
+            const QRect dest(client.right() + 1 - 5 - 181, box.top() - 4, 181, 22);
+            CSkinPaint::DrawBitmapHorz3Alpha(dc, *bar, dest, 0xFF00FF, 255, 30);
+        }
+    }
     dc.setFont(m_fontBold);
-    const QRect top(client.left() + 20, client.top() + CWndSkin::CaptionHeight + 10,
-                    client.width() - 40, 24);
-    dc.drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
-                QString::fromStdU16String(m_strShopName.str()));
+    dc.setPen(QColor(0x1F, 0x4E, 0x96));
+    dc.drawText(QRect(310, 5, std::max(0, m_btnOnlineUsers->x() - 320), 20),
+                Qt::AlignLeft | Qt::AlignVCenter, Text(m_strShopName));
+    CString status;
+    status.Format(u"%s，您正在使用%sV%s正式版！", m_strUserName, u"Lumaro",
+                  CCommonTool::GetFileVersion().Left(3));
     dc.setFont(*m_pFontNormal);
-    dc.drawText(client, Qt::AlignCenter, QStringLiteral("功能页面尚未提供"));
+    dc.setPen(QColor(0x5A, 0x5A, 0x5A));
+    dc.drawText(QPoint(15, client.bottom() + 1 - 25 + dc.fontMetrics().ascent()), Text(status));
+}
+
+void CAWMainDlg::UpdateWindowRegion() {
+    if (m_bMaximized || isMaximized()) {
+        clearMask();
+        return;
+    }
+    QImage memory(size(), QImage::Format_RGB32);
+    {
+        QPainter dc(&memory);
+        PaintFrame(dc, rect(), 100, false);
+    }
+    setMask(CSkinPaint::CornerRegion(memory, 6, qRgb(255, 0, 255)));
+}
+
+void CAWMainDlg::paintEvent(QPaintEvent*) {
+    if (width() <= 0 || height() <= 0) {
+        return;
+    }
+    QImage memory(size(), QImage::Format_RGB32);
+    {
+        QPainter dc(&memory);
+        PaintFrame(dc, rect(), 240, true);
+    }
+    QPainter screen(this);
+    screen.drawImage(0, 0, memory);
+}
+
+void CAWMainDlg::resizeEvent(QResizeEvent* event) {
+    CMessageWindow<QDialog>::resizeEvent(event);
+    RecalcLayout();
+    UpdateWindowRegion();
+    update();
+}
+
+void CAWMainDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) {
+        UpdateWindowRegion();
+    }
+    CMessageWindow<QDialog>::changeEvent(event);
+}
+
+void CAWMainDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || windowHandle() == nullptr) {
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const Qt::Edges edges = HitTestBorder(point, size(), m_bMaximized);
+    if (edges != Qt::Edges()) {
+        windowHandle()->startSystemResize(edges);
+    } else if (point.y() < kCaptionHeight && !m_bMaximized) {
+        windowHandle()->startSystemMove();
+    }
+}
+
+void CAWMainDlg::mouseMoveEvent(QMouseEvent* event) {
+    const Qt::Edges edges = HitTestBorder(event->position().toPoint(), size(), m_bMaximized);
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge)) {
+        shape = Qt::SizeFDiagCursor;
+    } else if (edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge)) {
+        shape = Qt::SizeBDiagCursor;
+    } else if (edges == Qt::LeftEdge || edges == Qt::RightEdge) {
+        shape = Qt::SizeHorCursor;
+    } else if (edges == Qt::TopEdge || edges == Qt::BottomEdge) {
+        shape = Qt::SizeVerCursor;
+    }
+    setCursor(shape);
+}
+
+void CAWMainDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && event->position().y() < kCaptionHeight) {
+        OnMaximizeButton();
+    }
+}
+
+void CAWMainDlg::OnMaximizeButton() {
+    m_bMaximized = !m_bMaximized;
+    if (m_bMaximized) {
+        m_btnMax->SetBitmaps(u"\\Skin2\\main\\restore_normal.bmp", u"\\Skin2\\main\\restore_on.bmp",
+                             u"\\Skin2\\main\\restore_press.bmp", u"\\Skin2\\main\\restore_on.bmp");
+        m_btnMax->SetToolTipText(u"还原");
+        showMaximized();
+    } else {
+        m_btnMax->SetBitmaps(u"\\Skin2\\main\\btn_max_normal.bmp", u"\\Skin2\\main\\btn_max_on.bmp",
+                             u"\\Skin2\\main\\btn_max_press.bmp", u"\\Skin2\\main\\btn_max_on.bmp");
+        m_btnMax->SetToolTipText(u"最大化");
+        showNormal();
+    }
+}
+
+void CAWMainDlg::keyPressEvent(QKeyEvent* event) {
+    // Esc never ends the program; Enter acts as a click on the focused button.
+    if (!SwallowDialogKey(this, event)) {
+        CMessageWindow<QDialog>::keyPressEvent(event);
+    }
+}
+
+bool CAWMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            CPopupHost::HideAllPopups();
+        }
+    }
+    return CMessageWindow<QDialog>::eventFilter(watched, event);
+}
+
+// ---- Lock screen ----
+
+void CAWMainDlg::LockScreen() {
+    if (m_pLockDlg == nullptr) {
+        m_pLockDlg = new CLockScreenDlg(*this, this);
+        RecalcLayout();
+    }
+    m_pLockDlg->ShowLocked();
+    m_pLockDlg->show();
+    m_pLockDlg->raise();
+    m_pLockedPage = GetActivePage();
+    if (m_pLockedPage != nullptr) {
+        m_pLockedPage->hide();
+    } else if (m_pHomeDlg != nullptr) {
+        m_pHomeDlg->hide();
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_tabBar, m_btnSetupMenu, m_btnBusinessMenu,
+                                         m_btnReportMenu, m_editSearch, m_btnSearch}) {
+        if (control != nullptr) {
+            control->hide();
+        }
+    }
+    update();
+}
+
+void CAWMainDlg::NotifyLocked() {
+    if (m_pLockDlg != nullptr) {
+        m_pLockDlg->ShowLockedTip();
+    }
+}
+
+void CAWMainDlg::OnUnlocked() {
+    m_bLocked = FALSE;
+    if (m_pLockDlg != nullptr) {
+        m_pLockDlg->hide();
+    }
+    if (m_pLockedPage != nullptr) {
+        m_pLockedPage->show();
+        m_pLockedPage->update();
+    } else if (m_pHomeDlg != nullptr) {
+        m_pHomeDlg->show();
+        if (auto* home = qobject_cast<CHomePanel*>(m_pHomeDlg)) {
+            home->SetGroup(m_nHomeGroup);
+        }
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_tabBar, m_btnSetupMenu, m_btnBusinessMenu,
+                                         m_btnReportMenu, m_editSearch, m_btnSearch}) {
+        if (control != nullptr) {
+            control->show();
+        }
+    }
+    RecalcLayout();
+    update();
+    m_bHotkeysOn = TRUE;
+}
+
+// ---- Function list and services ----
+
+void CAWMainDlg::LoadFunctionList() {
+    ClearFunctionList();
+    try {
+        CppSQLite3Query query = m_sysBll.GetFuncList(m_db, u"", u"", false);
+        while (!query.eof()) {
+            auto* item = new CAppItem;
+            item->ReadFuncRecord(query);
+            if (CheckRight(item->ResCode)) {
+                m_vecApps.push_back(item);
+            } else {
+                delete item;
+            }
+            query.nextRow();
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"CAWMainDlg::LoadFunctionList() %s", e.errorMessage());
+    }
+    if (m_vecApps.empty()) {
+        AddAppTile(3);
+    }
+}
+
+void CAWMainDlg::ClearFunctionList() {
+    for (CAppItem* item : m_vecApps) {
+        delete item;
+    }
+    m_vecApps.clear();
+}
+
+void CAWMainDlg::AddAppTile(int kind) {
+    auto* item = new CAppItem;
+    item->ID = 0;
+    item->FuncType = u"0";
+    item->FuncName = u"添加应用";
+    item->Desc = u"添加应用";
+    item->SmallIcon = u"add_func_S.bmp";
+    item->BigIcon = u"add_func_B.bmp";
+    item->FuncCode = u"F0000";
+    item->IsNormal = 2;
+    item->IsNetStore = 0;
+    item->IsApply = 1;
+    item->IsUse = 1;
+    item->OrderNo = u"1";
+    item->Price = 0;
+    item->ReleaseDate = u"ReleaseDate";
+    item->StartDate = u"StartDate";
+    item->ExpireDate = u"ExpireDate";
+    item->LimitVersion = u"2.0.0.0";
+    item->Rating = 5;
+    item->Version = u"2.0.0.0";
+    if (kind == 3) {
+        m_vecApps.push_back(item);
+    } else {
+        delete item;
+    }
+}
+
+void CAWMainDlg::SetShopName(CString name) {
+    m_strShopName = name;
+    update(0, 0, width(), 32);
+}
+
+BOOL CAWMainDlg::IsInCommaList(CString list, CString entry) {
+    CStringArray pieces;
+    CUtil::SplitString(list, u',', pieces);
+    for (int i = 0; i < pieces.GetSize(); ++i) {
+        if (pieces.GetAt(i) == entry) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CAWMainDlg::LoadCategoryList() {
+    m_arrCategories.clear();
+    try {
+        CppSQLite3Query query = m_db.execQuery(u" SELECT * FROM  BaseData WHERE BaseType=2 ");
+        while (!query.eof()) {
+            CString line;
+            line.Format(u"%s|%s", query.getStringField(u"BaseName"),
+                        query.getStringField(u"SearchCode"));
+            m_arrCategories.push_back(line);
+            query.nextRow();
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"CAWMainDlg::LoadCategoryList() %s", e.errorMessage());
+    }
+}
+
+void CAWMainDlg::ClearSearchDropList() {
+    if (!m_bBusy) {
+        m_editSearch->ClearEntries();
+    }
+}
+
+int CAWMainDlg::GetOnlineUserCount(int* /*current*/, int* /*maximum*/) {
+    return 0;
+}
+
+void CAWMainDlg::CheckChartControl() {
+    // The chart control is linked into the program: there is nothing to register.
+}
+
+LRESULT CAWMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_TAB_ACTIVATED:
+        return OnTabActivated(reinterpret_cast<TabRecord*>(wParam));
+    case WM_TAB_CLOSED:
+        return OnTabClosed(reinterpret_cast<TabRecord*>(wParam));
+    case WM_TAB_HIDDEN:
+        return OnTabHidden(reinterpret_cast<TabRecord*>(wParam));
+    case WM_REDRAW_CONTROL: {
+        auto* parent = reinterpret_cast<QWidget*>(wParam);
+        auto* control = reinterpret_cast<QWidget*>(lParam);
+        if (parent == nullptr || control == nullptr) {
+            return 0;
+        }
+        parent->update(control->geometry());
+        return 1;
+    }
+    case WM_OPEN_STOCK_WARNING:
+        OpenFunction(1, u"库存预警报告");
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void CAWMainDlg::Shutdown() {

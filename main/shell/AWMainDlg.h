@@ -1,8 +1,8 @@
 #pragma once
 
 // The main dialog: the page context of every page, the opening step of the program (both
-// databases, schema, login, settings) and, for now, a plain skinned window with the shop
-// name; the tab bar and the function pages come with the full main window.
+// databases, schema, login, settings), the frameless main window with its top bar, the
+// tab bar and the page area, the function router and the lock screen.
 
 #include "CString.h"
 #include "PageContext.h"
@@ -10,9 +10,19 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
 
+#include <vector>
+
+class CAppItem;
+class CAutoCompleteEdit;
+class CLockScreenDlg;
+class CMainTabBar;
+class CSkinBtn;
 class CUserLoginDlg;
 class QPainter;
+struct FunctionEntry;
+struct TabRecord;
 
 class CAWMainDlg : public CMessageWindow<QDialog>, public CPageContext {
     Q_OBJECT
@@ -21,9 +31,9 @@ public:
     explicit CAWMainDlg(QWidget* parent = nullptr);
     ~CAWMainDlg() override;
 
-    // Opens the account set, logs the user in and loads the settings. False when the
-    // program is to end: the account set could not be opened (told to the user) or the
-    // login was cancelled; both databases are closed then.
+    // Opens the account set, logs the user in, loads the settings and builds the window.
+    // False when the program is to end: the account set could not be opened (told to the
+    // user) or the login was cancelled; both databases are closed then.
     bool OnInitDialog();
     // Shows the window and runs until it is closed.
     int DoModal();
@@ -41,20 +51,106 @@ public:
     // The login dialog while it is open, else null.
     CUserLoginDlg* LoginDialog() const { return m_pLoginDlg; }
 
+    // ---- Function router ----
+    // Opens or activates the page of that name; nSource 1 launcher and home panel, 2 and 7
+    // app items, 4 pages linking to pages.
+    void OpenFunction(int nSource, CString strName, int nReserved = 0);
+    void GetOnlineAccount(CString& strUser, CString& strPassword);
+
+    // ---- Layout and frame ----
+    void RecalcLayout();
+    void PositionActivePage();
+    QRect PageArea() const;
+    QWidget* GetActivePage() const;
+    void PostRedrawControl(QWidget* parent, QWidget* control);
+    void PaintControlText(QPainter* dc, QWidget* parent, QWidget* control, const QFont* font);
+    void AddOperateLog(CString code);
+    int GetStockWarningCount();
+
+    // Which border a point of a window of that size resizes: a combination of
+    // Qt::Edges, none for the inside and for every point while maximised.
+    static Qt::Edges HitTestBorder(const QPoint& point, const QSize& size, bool maximized);
+
+    // ---- Lock screen ----
+    void LockScreen();
+    void NotifyLocked();
+    void OnUnlocked();
+
+    // ---- Function list and services ----
+    void LoadFunctionList();
+    void ClearFunctionList();
+    void AddAppTile(int kind);
+    void SetShopName(CString name);
+    static BOOL IsInCommaList(CString list, CString entry);
+    void LoadCategoryList();
+    void ClearSearchDropList();
+    int GetOnlineUserCount(int* current, int* maximum);
+    void CheckChartControl();
+    LRESULT OnTabActivated(TabRecord* record);
+    LRESULT OnTabClosed(TabRecord* record);
+    LRESULT OnTabHidden(TabRecord* record);
+
     // The shared fonts of the pages (宋体).
     QFont* m_pFontNormal; // 12 px, 400
     QFont* m_pFontText;   // 12 px, 400
     QFont* m_pFontUnderline;
     QFont m_fontBold; // 13 px, 700
 
+    CMainTabBar* m_tabBar = nullptr;
+    QWidget* m_pHomeDlg = nullptr;
+    CLockScreenDlg* m_pLockDlg = nullptr;
+    QPointer<QWidget> m_pLockedPage;
+    QPointer<QWidget> m_pMemoDlg; // the memo page, a free window
+    std::vector<CAppItem*> m_vecApps;
+    std::vector<CString> m_arrCategories;
+    CString m_strUserGUID;
+    CString m_strOnlineUser;
+    CString m_strOnlinePwd;
+    CString m_strSkinRoot;
+    BOOL m_bMaximized = FALSE;
+    BOOL m_bHotkeysOn = FALSE;
+    BOOL m_bShowOnlineUsers = FALSE;
+    int m_nHomeGroup = 0;
+
+    // Top bar.
+    CSkinBtn* m_btnClose;
+    CSkinBtn* m_btnMax;
+    CSkinBtn* m_btnMin;
+    CSkinBtn* m_btnSetupMenu;
+    CSkinBtn* m_btnBusinessMenu;
+    CSkinBtn* m_btnReportMenu;
+    CAutoCompleteEdit* m_editSearch;
+    CSkinBtn* m_btnSearch;
+    CSkinBtn* m_btnMainMenu;
+    CSkinBtn* m_btnQuestion;
+    CSkinBtn* m_btnForum;
+    CSkinBtn* m_btnHelp;
+    CSkinBtn* m_btnMsgCount;
+    CSkinBtn* m_btnOnlineUsers;
+
     static constexpr int DefaultWidth = 860;
     static constexpr int DefaultHeight = 590;
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Every left press inside the main window closes the picker pop-ups.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnPaintContent(QPainter& dc, const QRect& client);
+    void CreateControls();
+    void DressTopBar();
+    void PaintFrame(QPainter& dc, const QRect& client, int rightBorder, bool content);
+    void UpdateWindowRegion();
+    void OpenTabPage(const CString& name, const FunctionEntry& entry);
+    void OnMaximizeButton();
+    void ShowHomePanel();
     void Shutdown();
 
     QFont m_fonts[3];

@@ -5,6 +5,8 @@
 #include "ProgramFolder.h"
 #include "ServiceSupport.h"
 
+#include <algorithm>
+
 CPageContext::CPageContext() : m_timeStart(CTime::GetCurrentTime()) {}
 
 CPageContext::~CPageContext() = default;
@@ -87,9 +89,13 @@ void CPageContext::LoadSysSetting() {
     try {
         int* const decimals[] = {&m_nPriceDecimal, &m_nCountDecimal, &m_nMoneyDecimal};
         const char16_t* const keys[] = {u"PriceDecimalDot", u"CountDecimalDot", u"MoneyDecimalDot"};
+        // The settings page offers these ranges; anything else (a hand-edited or damaged
+        // row) would make formats no page can lay out.
+        const int lowest[] = {2, 0, 0};
         for (int i = 0; i < 3; ++i) {
             const CString text = m_sysBll.GetSysSetting(m_db, keys[i]);
-            *decimals[i] = text.IsEmpty() ? 2 : _wtoi(text);
+            const int value = text.IsEmpty() ? 2 : _wtoi(text);
+            *decimals[i] = std::clamp(value, lowest[i], kMaxDecimals);
         }
         const CString mode = m_sysBll.GetSysSetting(m_db, u"AccountMode");
         if (mode == u"0") {

@@ -37,6 +37,8 @@ public:
 
     // Reloads decimal places, formats, accounting mode and switches from SysSetting.
     void LoadSysSetting();
+    // Decimal places are kept within 2..6 for prices and 0..6 for quantities and money.
+    static constexpr int kMaxDecimals = 6;
     // "%.0Nf" for N decimal places.
     static CString MakeNumberFormat(int decimals);
     // An older edition installed in the sub-folder "1.0" of the program folder.

@@ -967,6 +967,22 @@ QImage DrawLogo(const Picture& pic) {
     return Flatten(image, Qt::white);
 }
 
+QImage DrawMainMenuButton(const Picture& pic) {
+    // The product's button at the top left: its mark, room for the name the button writes,
+    // a chevron; a soft band while hot or pressed.
+    QImage image = Canvas(pic);
+    QPainter p(&image);
+    if (pic.state != Normal) {
+        const QColor fill = pic.state == Hot ? QColor(0xDA, 0xE5, 0xF5) : QColor(0xC6, 0xD6, 0xEE);
+        FillShape(p, Rounded(Inset(image, 1), 3), fill, QColor());
+    }
+    const qreal mark = pic.height - 6;
+    DrawLogoMark(p, QRectF(6, 3, mark, mark));
+    DrawGlyph(p, "chevrondown", QRectF(pic.width - 20, (pic.height - 10) / 2.0, 10, 10), kGlyph);
+    p.end();
+    return Flatten(image, kTitleTop);
+}
+
 QImage DrawBackdrop(const Picture& pic) {
     // A large window background: rounded, a blue header band with soft circles, white body.
     QImage image = Canvas(pic);
@@ -1077,6 +1093,7 @@ const std::map<QString, Painter>& Painters() {
         {"star", DrawStar},
         {"avatar", DrawAvatar},
         {"logo", DrawLogo},
+        {"mainmenu", DrawMainMenuButton},
         {"backdrop", DrawBackdrop},
         {"banner", DrawBanner},
         {"headerband", DrawHeaderBand},

@@ -1,0 +1,43 @@
+#pragma once
+
+// The base of every function page shown in a tab: a modeless child of the main window
+// that keeps Esc from closing anything and lets Enter click the focused button.
+
+#include "CString.h"
+#include "WindowMessage.h"
+
+#include <QWidget>
+
+class QKeyEvent;
+
+// Esc is used up without closing anything; Enter clicks the focused button of the window
+// and is used up. False for every other key.
+bool SwallowDialogKey(QWidget* window, QKeyEvent* event);
+
+class CFunctionPage : public CMessageWindow<QWidget> {
+    Q_OBJECT
+public:
+    explicit CFunctionPage(const CString& name, QWidget* parent = nullptr);
+    ~CFunctionPage() override;
+
+    const CString& PageName() const { return m_strName; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CString m_strName;
+};
+
+// The page of a function whose part of the program is not in this build yet.
+class CUnavailablePage : public CFunctionPage {
+    Q_OBJECT
+public:
+    explicit CUnavailablePage(const CString& name, QWidget* parent = nullptr);
+
+    static constexpr const char16_t* kText = u"该功能尚未提供";
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,58 @@
+#include "WebServiceHosts.h"
+
+#include "CommonTool.h"
+#include "ServiceSupport.h"
+#include "WebSettings.h"
+#include "XmlDoc.h"
+
+namespace {
+
+CString Host(const char16_t* key, const char16_t* defaultValue) {
+    CString host = CWebSettings::GetString(key, defaultValue);
+    host.TrimRight(u'/');
+    return host;
+}
+
+} // namespace
+
+CString CWebServiceHosts::GetDownloadHost() {
+    return Host(u"DownloadHost", u"http://download.lumaro.invalid");
+}
+
+CString CWebServiceHosts::GetForumHost() {
+    return Host(u"ForumHost", u"http://bbs.lumaro.invalid");
+}
+
+CString CWebServiceHosts::GetPortalApiHost() {
+    return CWebSettings::GetPortalHost();
+}
+
+CString CWebServiceHosts::GetPortalAgentHost() {
+    return Host(u"PortalAgentHost", u"https://passport.lumaro.invalid");
+}
+
+CString CWebServiceHosts::GetMakerWebHost() {
+    return Host(u"MakerWebHost", u"http://www.lumaro.invalid");
+}
+
+BOOL GetAppStoreInfo(CString& strReply) {
+    CString url;
+    url.Format(u"%s/api/portal.do?action=%s", CWebServiceHosts::GetPortalApiHost(),
+               CWebServiceHosts::kAppStoreAction);
+    WriteLogLine(CString(u"获取应用商店信息:\r\n") + CWebServiceHosts::kAppStoreAction);
+    const CString reply = CCommonTool::HttpPostAndRespone(url, FALSE);
+    CXmlDoc xml;
+    CString code;
+    if (!reply.IsEmpty() && reply != u"Offline" && reply != u"Error" && xml.SetDocText(reply)) {
+        xml.ResetPosition();
+        if (xml.FindElement() && xml.FindChildElement(u"returnCode")) {
+            code = xml.GetChildData();
+        }
+    }
+    if (code != u"0") {
+        WriteLogLine(CString(u"获取应用商店信息失败！\r\n") + reply);
+        return FALSE;
+    }
+    strReply = reply;
+    return TRUE;
+}

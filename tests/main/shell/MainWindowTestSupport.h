@@ -1,0 +1,92 @@
+#pragma once
+
+// A logged-in main window in a program folder of its own: the skin pictures and the font
+// alias of the build, the user's configuration folder inside the program folder.
+
+#include "AWMainDlg.h"
+#include "AccountSetDB.h"
+#include "ProgramFolderFixture.h"
+#include "QtTestApplication.h"
+#include "SkinFonts.h"
+#include "SkinImageCache.h"
+#include "UserLoginDlg.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+constexpr int kOwnerIndex = 0; // 老板, the administrator
+constexpr int kClerkIndex = 1; // 营业员
+
+class MainWindowTest : public ProgramFolderTest {
+protected:
+    static void SetUpTestSuite() {
+        if (QCoreApplication::instance() == nullptr) {
+            if (const char* bin = std::getenv("LUMARO_TEST_BIN_DIR")) {
+                InstallFontAlias(CString(std::string(bin) + "/fonts/fonts.conf"));
+            }
+        }
+        EnsureTestApplication();
+    }
+
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        setenv("XDG_CONFIG_HOME", m_folder.file("config").c_str(), 1);
+        if (const char* bin = std::getenv("LUMARO_TEST_BIN_DIR")) {
+            std::error_code error;
+            std::filesystem::copy(std::filesystem::path(bin) / "Skin2", m_folder.path() / "Skin2",
+                                  std::filesystem::copy_options::recursive, error);
+        }
+        CSkinImageCache::ReleaseInstance();
+    }
+
+    void TearDown() override {
+        m_dialog.reset();
+        CSkinImageCache::ReleaseInstance();
+    }
+
+    // The clerk holds only the right "0300" (sales bills).
+    void PrepareClerkWithSalesOnly() {
+        CppSQLite3DB db;
+        CppSQLite3DB web;
+        CAccountSetDB accountSet(db, web, CString(m_folder.str()));
+        CString error;
+        ASSERT_TRUE(accountSet.OpenDataBase(error)) << error.ToUtf8();
+        db.execDML(u"delete from UserResource where UserName=?", CString(u"2"));
+        db.execDML(u"insert into UserResource (UserName, ResCode) values (?, ?)", CString(u"2"),
+                   CString(u"0300"));
+        db.close();
+        web.close();
+    }
+
+    // Runs the opening step with the user at that place of the login list.
+    bool LogIn(int userIndex = kOwnerIndex) {
+        m_dialog = std::make_unique<CAWMainDlg>();
+        CAWMainDlg* dialog = m_dialog.get();
+        QTimer::singleShot(0, dialog, [dialog, userIndex]() {
+            CUserLoginDlg* login = dialog->LoginDialog();
+            ASSERT_NE(nullptr, login);
+            login->UserList()->setCurrentIndex(userIndex);
+            login->OnButtonLogin();
+        });
+        return dialog->OnInitDialog();
+    }
+
+    // The uses of a function code recorded in web.info.
+    int UseCount(const CString& code) {
+        return m_dialog->m_dbWeb.execScalar(
+            u"select ifnull(sum(UseTimes), 0) from OperateInfo where FunNo=?", code);
+    }
+
+    // Delivers the tab bar's posted notices.
+    static void Flush() { QCoreApplication::processEvents(); }
+
+    std::unique_ptr<CAWMainDlg> m_dialog;
+};
