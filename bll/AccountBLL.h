@@ -1,7 +1,11 @@
 #pragma once
 
 #include "CString.h"
+#include "CTime.h"
 #include "CppSQLite3.h"
+
+#include <array>
+#include <vector>
 
 // Cash-journal service: the rows of table Account and their monthly totals. Stateless:
 // built on the caller's stack; every member takes the caller's open connection to the
@@ -87,6 +91,63 @@ public:
     // A transfer's amount, target (income row) and source (expense row) account: 1, or -1.
     int GetZJZKInfo(CppSQLite3DB& db, int iAccountID, CString& strAmount, CString& strTargetAccount,
                     CString& strSourceAccount, CString& strError);
+
+    // ---- Queries and reports (AccountBLLQuery.cpp) ----
+    // Read-only. Dates are "YYYY-MM-DD" texts compared as texts, both ends included; an
+    // empty settlement-account or partner name filters nothing. On a failure err holds the
+    // message (or the statement text), one log line is written and the null query comes back.
+
+    // One row, column Balance: the account's (or all accounts') balance at the start of the
+    // date.
+    CppSQLite3Query GetAccountHeader(CppSQLite3DB& db, CString strDate, CString& strError,
+                                     CString strSettleAcctName);
+    // The journal entries of the period, one line per entry, daily totals included.
+    CppSQLite3Query GetAccountList(CppSQLite3DB& db, CString strFrom, CString strTo, long& lCount,
+                                   CString& strError);
+    // The journal of the period with one line per bill in place of the daily totals.
+    CppSQLite3Query GetAccountListDetail(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                         CString strSettleAcctName, long& lCount,
+                                         CString& strError);
+    // Expense per item (OutAmount, ProjectName) for the chart; err only on a failure.
+    CppSQLite3Query GetAccChartData(CppSQLite3DB& db, CTime tmFrom, CTime tmTo,
+                                    CString strSettleAcctName, int& iCount, CString& strError);
+    // Income and expense per kind and item; the filters match what contains them.
+    CppSQLite3Query GetAccReportList(CppSQLite3DB& db, CString strAccountType,
+                                     CString strProjectName, CString strFrom, CString strTo,
+                                     long& lCount, CString& strError);
+    // The journal-by-bill rows behind the report.
+    CppSQLite3Query GetAccReportDetailList(CppSQLite3DB& db, CString strAccountType,
+                                           CString strProjectName, CString strFrom, CString strTo,
+                                           long& lCount, CString& strError);
+    // Up to iMax rows (label "[name]", amount) of the kind's largest items: the number of
+    // items found, also those not written; -1 on a database error.
+    int GetAccReportChartData(CppSQLite3DB& db, int iMax, CString strAccountType,
+                              CString strProjectName, CString strFrom, CString strTo,
+                              std::vector<std::array<CString, 2>>& rows, CString& strError);
+    // Statement of account: owed bills with their lines and the receipts (payments) of the
+    // period, each bill's head row before its lines.
+    CppSQLite3Query GetStatementAccountByCust(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                              CString strCompanyName, long& lCount,
+                                              CString& strError);
+    CppSQLite3Query GetStatementAccountBySupply(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                                CString strCompanyName, long& lCount,
+                                                CString& strError);
+
+    // ---- Print rows (AccountBLLPrint.cpp) ----
+    // Staging rows of the journal and report prints; lCount gets the print's record count.
+
+    // The journal of the period (by bill when iByBill is set) with its opening line.
+    void InsertPrintData(CppSQLite3DB& db, CString strFrom, CString strTo, int iByBill,
+                         long lUnused, CString strNoteType, long& lCount, CString& strError,
+                         CString strSettleAcctName);
+    void InsertAccReportPrintData(CppSQLite3DB& db, CString strAccountType, CString strProjectName,
+                                  CString strFrom, CString strTo, long lUnused, CString strNoteType,
+                                  long& lCount, CString& strError);
+    // Database errors reach the caller.
+    void InsertAccItemReportPrintData(CppSQLite3DB& db, CString strAccountType,
+                                      CString strProjectName, CString strFrom, CString strTo,
+                                      long lUnused, CString strNoteType, long& lCount,
+                                      CString& strError);
 
 private:
     // Entry number of a new row: the one of the number's existing row, else the next key.

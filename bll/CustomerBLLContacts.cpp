@@ -74,24 +74,11 @@ private:
 };
 
 // The delete check's "may go" answer (code 1): the partner has none of the business its
-// kind counts. Stands in until CSysBLL::GetTipsMsgByCompanies is in the library.
-bool MayDelete(ContactStatements& run, int iType, int iCompanyID) {
-    const char16_t* sql = nullptr;
-    if (iType == kCustomer) {
-        sql = u"select (select count(*) from SaleBills where CompanyID=?1 and IsSystem=0) + "
-              u"(select count(*) from Account where CompanyID=?1 and ProjectType in (2,3) and "
-              u"AccountType='收入')";
-    } else if (iType == kSupplier) {
-        sql = u"select (select count(*) from PurBills where CompanyID=?1 and IsSystem=0) + "
-              u"(select count(*) from Account where CompanyID=?1 and ProjectType in (2,3) and "
-              u"AccountType='支出')";
-    } else {
-        sql = u"select (select count(*) from SaleBills where CompanyID=?1 and IsSystem=0) + "
-              u"(select count(*) from PurBills where CompanyID=?1 and IsSystem=0) + "
-              u"(select count(*) from Account where CompanyID=?1 and (ProjectType=3 or "
-              u"(ProjectType=2 and AccountType in ('收入','支出'))))";
-    }
-    return run.Scalar(sql, iCompanyID) == 0;
+// kind counts.
+bool MayDelete(ContactStatements& run, CppSQLite3DB& db, int iType, int iCompanyID) {
+    run.NoteStep(u"GetTipsMsgByCompanies");
+    CString tips;
+    return CSysBLL().GetTipsMsgByCompanies(db, iType, iCompanyID, tips) == 1;
 }
 
 CString Initials(const CString& name) {
@@ -231,7 +218,7 @@ int CCustomerBLL::DeletGroupandContacts(CppSQLite3DB& db, CString strGroup) {
             members.emplace_back(query.getIntField(0, 0), query.getIntField(1, 0));
         }
         for (const auto& [iType, iCompanyID] : members) {
-            if (!MayDelete(run, iType, iCompanyID)) {
+            if (!MayDelete(run, db, iType, iCompanyID)) {
                 return -2;
             }
         }

@@ -28,6 +28,18 @@ public:
     int InsertCompanyInfo(CppSQLite3DB& db, int iCompanyType, CString strCompanyName,
                           CString strNoteType);
 
+    // ---- Settlement-account list and stock warnings (PrintDataService.cpp) ----
+
+    // One line per settlement account (store rows only when there is one); lCount := the
+    // accounts. 0; -1 on a database error (err and lCount untouched, earlier rows stay).
+    int InsertClearanceAccountPrintData(CppSQLite3DB& db, long& lCount, CString strNoteType,
+                                        CString& strError);
+    // One line per product in warning (iMode as the warning list takes it) with its status
+    // and excess or shortfall; lCount := the products plus 1. 0. Database errors reach the
+    // caller.
+    int InsertStockWarningPrintData(CppSQLite3DB& db, long& lCount, CString strNoteType,
+                                    CString& strError, int iMode);
+
     // One staging row; RecordNo is left at its default 0 unless given.
     static void InsertRow(CppSQLite3DB& db, long lEntryNo, const CString& strName,
                           const CString& strValue, const CString& strNoteType,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "BillItemRow.h"
 #include "CString.h"
 #include "CppSQLite3.h"
+
+#include <memory>
 
 // Purchase-bill service: postings, queries, opening-debt bills, renames and print staging of
 // PurBills and PurBillItems. Stateless: built on the caller's stack; every member takes the
@@ -12,6 +15,33 @@ class CPurBLL {
 public:
     CPurBLL() = default;
     virtual ~CPurBLL() = default;
+
+    // ---- Posting (PurBLLPosting.cpp, PurBLLDelete.cpp) ----
+    // Run inside the caller's transaction, which is rolled back after a negative result:
+    // nothing written before a failure is undone here.
+
+    // Stores the bill and its lines and moves every figure they touch: supplier, settlement
+    // account, products, stock, journal, stock ledger and debt. The lines are handed over
+    // and released on every path. The new PurID; -2 when a line's code and name belong to
+    // different products ("code~name" in strError); -1 on any other failure.
+    int InsertBill(CppSQLite3DB& db, CString strBillCode, CString strBillType,
+                   CString strSettleAcctName, CString strBillDate, CString strCompanyName,
+                   CString strBillAmount, CString strDiscountAmount, CString strDiscountRate,
+                   CString strGetAmount, CString strRemark, std::unique_ptr<BillItemRow[]> pItems,
+                   int iItemCount, CString strUserName, CString& strError);
+    // 1 when a purchase bill has exactly this code, else 0. Throws.
+    int CheckBillCode(CppSQLite3DB& db, CString strBillCode);
+    // Deletes the bill and reverses every figure of its posting: 1; -1 when there is no such
+    // bill (nothing written) or a reversal or the deletion fails.
+    int DeleteBillByID(CppSQLite3DB& db, int iPurID, CString& strError);
+    // Deletes the old bill, then posts the new one: -1 when the deletion fails, else the
+    // result of InsertBill.
+    int UpdateBillByID(CppSQLite3DB& db, int iPurID, CString strBillCode, CString strBillType,
+                       CString strSettleAcctName, CString strBillDate, CString strCompanyName,
+                       CString strBillAmount, CString strDiscountAmount, CString strDiscountRate,
+                       CString strGetAmount, CString strRemark,
+                       std::unique_ptr<BillItemRow[]> pItems, int iItemCount, CString strUserName,
+                       CString& strError);
 
     // ---- Queries (PurBLLQuery.cpp) ----
     // A failed query comes back empty (isNull) with the reason in strError.
@@ -63,4 +93,9 @@ public:
     int InsertPurListPrintData(CppSQLite3DB& db, CString strUnused, CString strFrom, CString strTo,
                                CString strKey, CString strUnused2, long& lRowCount,
                                CString& strError);
+
+private:
+    // The owed amount as it moves the partner's debt: negated when the partner is a
+    // customer (a supplier when it cannot be read).
+    static double PartnerOwe(CppSQLite3DB& db, int iCompanyID, double owe);
 };

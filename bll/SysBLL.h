@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AcctiveNoteInfo.h"
 #include "COleDateTime.h"
 #include "CString.h"
 #include "CStringArray.h"
@@ -18,7 +19,8 @@
 // SysBLLSettings.cpp (system record, settings, bill numbering), SysBLLUsers.cpp (users,
 // login, permissions, the web-service account), SysBLLUsage.cpp (usage log, shop summary),
 // SysBLLExtensions.cpp (extension functions, search history, moods, head pictures,
-// signature, cloud account).
+// signature, cloud account), SysBLLDeleteChecks.cpp (partner delete checks),
+// SysBLLReminders.cpp (memos and reminders), SysBLLIndustry.cpp (industry and chosen types).
 class CSysBLL {
 public:
     CSysBLL() = default;
@@ -298,6 +300,85 @@ public:
     // The cloud-storage account name; empty when none or on a failure (logged).
     CString GetKuaipanAccount(CppSQLite3DB& db);
     void SaveKuaipanAccount(CppSQLite3DB& db, CString strAccount);
+
+    // ---- Partner delete checks (SysBLLDeleteChecks.cpp) ----
+    // The code and the text the partner page shows: 0 deletion refused (the partner has
+    // business and an open balance or is disabled), 1 no business (confirm the deletion),
+    // 2 business exists (offer to disable instead). Database errors pass to the caller, the
+    // text unchanged.
+
+    // Type 1 customer, 2 supplier, any other an other partner.
+    int GetTipsMsgByCompanies(CppSQLite3DB& db, int iType, int iCompanyID, CString& strTips);
+    int GetTipsByCust(CppSQLite3DB& db, int iCompanyID, CString& strTips);
+    int GetTipsBySuply(CppSQLite3DB& db, int iCompanyID, CString& strTips);
+    int GetTipsByOther(CppSQLite3DB& db, int iCompanyID, CString& strTips);
+
+    // ---- Reminders (SysBLLReminders.cpp) ----
+    // Memos over ActiveNotes of the account set. Repeating memos step by the calendar.
+
+    // Inserts (id not in the table) or updates the memo, reopening it: the rows written, or
+    // -1 with the reason in strError (logged).
+    int SaveActiveNote(CppSQLite3DB& db, CAcctiveNoteInfo info, CString& strError);
+    // The rows deleted, or -1 (logged).
+    int DeleteActiveNote(CppSQLite3DB& db, int iID);
+    // The memo row; an empty query on a failure (logged).
+    CppSQLite3Query GetActiveNoteByID(CppSQLite3DB& db, int iID);
+    // Toggles IsCancel: the rows changed, or -1 when there is no such memo or on a failure.
+    int UpdateIsCancelActiveNote(CppSQLite3DB& db, int iID);
+    // The user's memos of the day (of the month) of the date text, by time, with the count.
+    CppSQLite3Query GetActiveNotesByDate(CppSQLite3DB& db, CString strDate, CString strUser,
+                                         long& lCount);
+    CppSQLite3Query GetCurMonthActiveNotes(CppSQLite3DB& db, CString strDate, CString strUser,
+                                           long& lCount);
+    // The user's open memos up to the end of today, by time.
+    CppSQLite3Query GetActiveNotes(CppSQLite3DB& db, CString strUser, CTime tmNow);
+    // The due reminders as "id~content~now": their number (0 on a failure, logged).
+    int GetActiveNotes(CppSQLite3DB& db, CString strUser, CTime tmNow, CStringArray& arrNotes);
+    // Closes one occurrence and saves the next of a repeating memo: 1; 0 without such a
+    // memo; -1 for an unknown frequency or on a failure (logged).
+    int IgnoreActiveNoteByID(CppSQLite3DB& db, int iID);
+    int ReadActiveNoteByID(CppSQLite3DB& db, int iID);
+    // Every due reminder in turn, stopping at the first failure: the last result, 0 when
+    // nothing was due.
+    int IgnoreAllActiveNote(CppSQLite3DB& db, CTime tmNow, CString strUser);
+    int ReadAllActiveNote(CppSQLite3DB& db, CTime tmNow, CString strUser);
+    // The occurrence after the time: a day or a week later at the same clock time, or the
+    // same day of the next month (its last day when that month is shorter).
+    CTime NextActiveNoteTime(CTime time, int iFrequency) const;
+
+    // ---- Industry selection and chosen product types (SysBLLIndustry.cpp) ----
+    // Database errors pass to the caller except in DeleteIndustryType.
+
+    bool IsSelectIndustry(CppSQLite3DB& db);
+    // The rows inserted (no system record yet) or changed.
+    int SaveIndustryInfo(CppSQLite3DB& db, CString strIndustry, CString strUnused,
+                         CString strOperMode, CString strCompanyName, CString strDownFlag,
+                         CString strAddress, CString strContact);
+    // 1 when added, 0 when the pair was listed.
+    int SaveSysProdInfo(CppSQLite3DB& db, CString strIndustry, CString strTypeName);
+    int UpdateSysProdNetPriceDate(CppSQLite3DB& db, CString strIndustry, CString strTypeName,
+                                  CString strDate);
+    // An empty date marks the type loaded; otherwise sets its price date.
+    int UpDateSysProdTypeFlag(CppSQLite3DB& db, CString strTypeName, CString strDate);
+    // The chosen types of the current industry whose products are not loaded yet.
+    void GetIndustryInfo(CppSQLite3DB& db, CStringArray& arrTypes);
+    CppSQLite3Query GetSysProdTypeInfo(CppSQLite3DB& db);
+    // "Industry;TypeName;SearchCode;LastUpdateDate" per chosen type; their number.
+    int GetUserSelProdTypeInfo(CppSQLite3DB& db, CStringArray& arrTypes);
+    CppSQLite3Query GetSysIndustry(CppSQLite3DB& db);
+    // The name itself when the catalogue lacks it.
+    CString GetSearchCodeByName(CppSQLite3DB& db, CString strTypeName);
+    // "http://<host>/qtv/<search code>.rar", the host from AWMain.ini [WEBSERVICE]
+    // IndustryLibraryHost; empty while no host is set.
+    CString GetIndustryURL(CppSQLite3DB& db, CString strTypeName);
+    int GetIsIncludeNetProd(CppSQLite3DB& db);
+    int UpdateIsIncludeNetProd(CppSQLite3DB& db, int iFlag);
+    int UpdateSysDownLaodFlag(CppSQLite3DB& db, CString strFlag);
+    // Deletes the library products of the industry's types not loaded yet: the count of the
+    // last delete.
+    int DeleteImportData(CppSQLite3DB& db, CString strIndustry);
+    // Clears the industry, the library products and the chosen types: 1, or -1 (logged).
+    int DeleteIndustryType(CppSQLite3DB& db);
 
 private:
     // The initial of a GB2312 level-1 zone-position code (1601..5589), by the boundaries of

@@ -9,6 +9,7 @@
 #include "FunctionTable.h"
 #include "HomePanel.h"
 #include "LockScreenDlg.h"
+#include "MainPickerData.h"
 #include "MainTabBar.h"
 #include "MessageIds.h"
 #include "MsgBoxDlg.h"
@@ -91,6 +92,9 @@ CAWMainDlg::~CAWMainDlg() {
     qApp->removeEventFilter(this);
     if (CPopupHost::MainWindow() == this) {
         CPopupHost::SetMainWindow(nullptr);
+    }
+    if (m_pickerData != nullptr && CPopupHost::DataSource() == m_pickerData.get()) {
+        CPopupHost::SetDataSource(nullptr);
     }
     // Pages first: they may still reach the context while they go.
     delete m_tabBar;
@@ -231,6 +235,8 @@ bool CAWMainDlg::OnInitDialog() {
         m_bIsAdmin = login.m_bIsAdmin ? 1 : 0;
     }
     TraceStartup("logged in");
+    m_pickerData = std::make_unique<CMainPickerData>(m_db);
+    CPopupHost::SetDataSource(m_pickerData.get());
     AddOperateLog(u"111");
 
     try {

@@ -12,11 +12,13 @@
 #include <QFont>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 class CAppItem;
 class CAutoCompleteEdit;
 class CLockScreenDlg;
+class CMainPickerData;
 class CMainTabBar;
 class CSkinBtn;
 class CUserLoginDlg;
@@ -154,7 +156,8 @@ private:
     void Shutdown();
 
     QFont m_fonts[3];
-    CUserLoginDlg* m_pLoginDlg = nullptr; // while the login runs
+    CUserLoginDlg* m_pLoginDlg = nullptr;          // while the login runs
+    std::unique_ptr<CMainPickerData> m_pickerData; // rows of the pickers, after login
     bool m_bShutDown = false;
 };
 
