@@ -40,6 +40,30 @@ public:
     int InsertStockWarningPrintData(CppSQLite3DB& db, long& lCount, CString strNoteType,
                                     CString& strError, int iMode);
 
+    // ---- Statements of account and money vouchers (PrintDataStatements.cpp) ----
+    // They catch nothing: a database error reaches the caller, the rows written stay.
+
+    // Store and period head rows, line 1 the opening balance ("期初"), then one line per
+    // statement row (bill heads and receipts with the running balance, item lines), and the
+    // sums of additions and receipts; lCount := the last line number plus 3.
+    int InsertStatementAccountByCust(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                     CString strCompanyName, CString strNoteType, long& lCount,
+                                     CString& strError);
+    // The supplier twin: payables opening balance and the supplier statement.
+    int InsertStatementAccountBySupply(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                       CString strCompanyName, CString strNoteType, long& lCount,
+                                       CString& strError);
+    // The receipt voucher: head, store and customer rows, one line per settlement account
+    // with its amount, the total also in capital characters; lCount := the lines. Nothing
+    // is written when the receipt has no journal rows.
+    int InsertRecAccountBillPrintData(CppSQLite3DB& db, long& lCount, CString strCompanyName,
+                                      CString strAccountCode, CString strNoteType,
+                                      CString& strError);
+    // The payment twin ("OutAmount" lines, supplier rows).
+    int InsertPayAccountBillPrintData(CppSQLite3DB& db, long& lCount, CString strCompanyName,
+                                      CString strAccountCode, CString strNoteType,
+                                      CString& strError);
+
     // One staging row; RecordNo is left at its default 0 unless given.
     static void InsertRow(CppSQLite3DB& db, long lEntryNo, const CString& strName,
                           const CString& strValue, const CString& strNoteType,

@@ -20,7 +20,8 @@
 // login, permissions, the web-service account), SysBLLUsage.cpp (usage log, shop summary),
 // SysBLLExtensions.cpp (extension functions, search history, moods, head pictures,
 // signature, cloud account), SysBLLDeleteChecks.cpp (partner delete checks),
-// SysBLLReminders.cpp (memos and reminders), SysBLLIndustry.cpp (industry and chosen types).
+// SysBLLReminders.cpp (memos and reminders), SysBLLIndustry.cpp (industry and chosen types),
+// SysBLLPrintSetup.cpp (note types, page setup, print fields).
 class CSysBLL {
 public:
     CSysBLL() = default;
@@ -379,6 +380,35 @@ public:
     int DeleteImportData(CppSQLite3DB& db, CString strIndustry);
     // Clears the industry, the library products and the chosen types: 1, or -1 (logged).
     int DeleteIndustryType(CppSQLite3DB& db);
+
+    // ---- Note types, page setup and print-field queries (SysBLLPrintSetup.cpp) ----
+    // Note types are addressed by FNoteTypeName, which equals the BillType of their staged
+    // print rows.
+
+    // The offered note types whose template is edited (edited non-zero) or shipped (0),
+    // by FOrderNO; a query holding no statement on a database error (logged).
+    CppSQLite3Query GetNoteInfo(CppSQLite3DB& db, int iEdited);
+    // Sets FIsEdited of the rows of the type: the rows changed; -1 when no type has the
+    // name, and on a database error (logged).
+    int UpdateNote(CppSQLite3DB& db, CString strNoteType, int iEdited);
+    // Stores the page setup of the type: the rows changed. Throws on a database error.
+    int UpdatePrintSetup(CppSQLite3DB& db, CString strPrintSetup, int iEntrysPerNote,
+                         CString strNoteType, int iLeft, int iTop, CString strOtherSet);
+    // FPrintSetup, FEntrysPerNote, FLeft, FTop, OtherPrintSet. Throws on a database error.
+    CppSQLite3Query GetPrintSetup(CppSQLite3DB& db, CString strNoteType);
+    // True when a page setup is stored (the last row of the type has a non-empty
+    // FPrintSetup); false without a row. Throws on a database error.
+    bool ISPrintSetupNull(CppSQLite3DB& db, CString strNoteType);
+    // The citations of the type by FID, their number in iCount. On a database error the
+    // message goes to strErr and the query holds no statement.
+    CppSQLite3Query AddKeyWords(CppSQLite3DB& db, CString strNoteType, int& iCount,
+                                CString& strErr);
+    // KeyWordValue, KeyWordType, FIsMoney, FCitationName of the staged field whose caption
+    // is strCaption with or without a leading "@": from the designer's sample rows when
+    // iSample is non-zero; only entry lEntryNo unless it is negative. On a database error
+    // the message goes to strErr and the query holds no statement.
+    CppSQLite3Query GetQueryData(CppSQLite3DB& db, CString strNoteType, CString strCaption,
+                                 long lUnused, long lEntryNo, int iSample, CString& strErr);
 
 private:
     // The initial of a GB2312 level-1 zone-position code (1601..5589), by the boundaries of
