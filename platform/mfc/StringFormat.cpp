@@ -30,7 +30,7 @@ constexpr int kFieldLimit = 100000;
 // Significant decimal digits a double is taken to before any rounding.
 constexpr int kSignificant = 15;
 
-struct Spec {
+struct FieldFormat {
     unsigned flags = 0;
     int width = 0;
     int precision = -1; // -1: none given
@@ -74,13 +74,14 @@ void AppendAscii(std::u16string& out, const char* text, std::size_t length) {
 }
 
 // Writes prefix (sign, "0x") and body into the field. Zeros go between prefix and body.
-void EmitField(std::u16string& out, const Spec& spec, const char* prefix, std::size_t prefixLength,
-               const char16_t* body, std::size_t bodyLength, bool zeroPad) {
+void EmitField(std::u16string& out, const FieldFormat& field, const char* prefix,
+               std::size_t prefixLength, const char16_t* body, std::size_t bodyLength,
+               bool zeroPad) {
     const std::size_t used = prefixLength + bodyLength;
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    const std::size_t width = field.width > 0 ? static_cast<std::size_t>(field.width) : 0;
     const std::size_t padding = width > used ? width - used : 0;
-    const bool left = (spec.flags & kLeft) != 0;
-    const bool zeros = zeroPad && (spec.flags & kZero) != 0 && !left;
+    const bool left = (field.flags & kLeft) != 0;
+    const bool zeros = zeroPad && (field.flags & kZero) != 0 && !left;
     if (!left && !zeros) {
         out.append(padding, u' ');
     }
@@ -94,14 +95,14 @@ void EmitField(std::u16string& out, const Spec& spec, const char* prefix, std::s
     }
 }
 
-void EmitAsciiField(std::u16string& out, const Spec& spec, const char* prefix,
+void EmitAsciiField(std::u16string& out, const FieldFormat& field, const char* prefix,
                     std::size_t prefixLength, const char* body, std::size_t bodyLength,
                     bool zeroPad) {
     const std::size_t used = prefixLength + bodyLength;
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    const std::size_t width = field.width > 0 ? static_cast<std::size_t>(field.width) : 0;
     const std::size_t padding = width > used ? width - used : 0;
-    const bool left = (spec.flags & kLeft) != 0;
-    const bool zeros = zeroPad && (spec.flags & kZero) != 0 && !left;
+    const bool left = (field.flags & kLeft) != 0;
+    const bool zeros = zeroPad && (field.flags & kZero) != 0 && !left;
     out.reserve(out.size() + used + padding);
     if (!left && !zeros) {
         out.append(padding, u' ');
@@ -163,17 +164,17 @@ void IntegerFromDouble(double value, bool isSigned, int bits, std::uint64_t& pat
     }
 }
 
-void FormatInteger(std::u16string& out, Spec spec, char conversion, std::uint64_t pattern) {
+void FormatInteger(std::u16string& out, FieldFormat field, char conversion, std::uint64_t pattern) {
     const bool isSigned = conversion == 'd' || conversion == 'i';
     bool negative = false;
     std::uint64_t magnitude;
     if (isSigned) {
-        const std::int64_t v = SignExtend(pattern, spec.bits);
+        const std::int64_t v = SignExtend(pattern, field.bits);
         negative = v < 0;
         magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(v)
                              : static_cast<std::uint64_t>(v);
     } else {
-        magnitude = MaskBits(pattern, spec.bits);
+        magnitude = MaskBits(pattern, field.bits);
     }
 
     const unsigned base =
@@ -186,12 +187,12 @@ void FormatInteger(std::u16string& out, Spec spec, char conversion, std::uint64_
     }
 
     int minimum = 1;
-    if (spec.precision >= 0) {
-        minimum = spec.precision;
-        spec.flags &= ~kZero;
+    if (field.precision >= 0) {
+        minimum = field.precision;
+        field.flags &= ~kZero;
     }
     int leadingZeros = minimum > count ? minimum - count : 0;
-    if (conversion == 'o' && (spec.flags & kAlternate) && leadingZeros == 0 &&
+    if (conversion == 'o' && (field.flags & kAlternate) && leadingZeros == 0 &&
         (count == 0 || digits[count - 1] != '0')) {
         leadingZeros = 1;
     }
@@ -201,12 +202,12 @@ void FormatInteger(std::u16string& out, Spec spec, char conversion, std::uint64_
     if (isSigned) {
         if (negative) {
             prefix[prefixLength++] = '-';
-        } else if (spec.flags & kPlus) {
+        } else if (field.flags & kPlus) {
             prefix[prefixLength++] = '+';
-        } else if (spec.flags & kSpace) {
+        } else if (field.flags & kSpace) {
             prefix[prefixLength++] = ' ';
         }
-    } else if (base == 16 && (spec.flags & kAlternate) && magnitude != 0) {
+    } else if (base == 16 && (field.flags & kAlternate) && magnitude != 0) {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = conversion;
     }
@@ -216,17 +217,17 @@ void FormatInteger(std::u16string& out, Spec spec, char conversion, std::uint64_
     for (int i = count - 1; i >= 0; --i) {
         body.Push(digits[i]);
     }
-    EmitAsciiField(out, spec, prefix, prefixLength, body.Data(), body.Size(), true);
+    EmitAsciiField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
 }
 
-void FormatPointer(std::u16string& out, const Spec& spec, std::uint64_t value) {
+void FormatPointer(std::u16string& out, const FieldFormat& field, std::uint64_t value) {
     // As the Microsoft runtime prints a 64-bit pointer: 16 upper-case hex digits.
     char body[16];
     for (int i = 15; i >= 0; --i) {
         body[i] = "0123456789ABCDEF"[value & 0xF];
         value >>= 4;
     }
-    EmitAsciiField(out, spec, nullptr, 0, body, sizeof(body), false);
+    EmitAsciiField(out, field, nullptr, 0, body, sizeof(body), false);
 }
 
 // ---- floating point ----------------------------------------------------------------------
@@ -357,41 +358,41 @@ std::size_t FixedCapacity(const Decimal& d, int precision) {
     return static_cast<std::size_t>((exponent > 0 ? exponent + 1 : 1) + 1 + precision + 1);
 }
 
-void FormatFloating(std::u16string& out, Spec spec, char conversion, double value) {
+void FormatFloating(std::u16string& out, FieldFormat field, char conversion, double value) {
     const bool upper = conversion == 'F' || conversion == 'E' || conversion == 'G';
     const bool negative = std::signbit(value);
     char prefix[1];
     std::size_t prefixLength = 0;
     if (negative) {
         prefix[prefixLength++] = '-';
-    } else if (spec.flags & kPlus) {
+    } else if (field.flags & kPlus) {
         prefix[prefixLength++] = '+';
-    } else if (spec.flags & kSpace) {
+    } else if (field.flags & kSpace) {
         prefix[prefixLength++] = ' ';
     }
 
     if (!std::isfinite(value)) {
         const char* text = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-        EmitAsciiField(out, spec, prefix, prefixLength, text, 3, false);
+        EmitAsciiField(out, field, prefix, prefixLength, text, 3, false);
         return;
     }
 
-    const bool alternate = (spec.flags & kAlternate) != 0;
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+    const bool alternate = (field.flags & kAlternate) != 0;
+    int precision = field.precision < 0 ? 6 : field.precision;
     Decimal d = TakeDigits(std::fabs(value));
 
     if (conversion == 'f' || conversion == 'F') {
         RoundTo(d, d.exponent + precision + 1);
         Chars body(FixedCapacity(d, precision));
         RenderFixed(body, d, precision, alternate);
-        EmitAsciiField(out, spec, prefix, prefixLength, body.Data(), body.Size(), true);
+        EmitAsciiField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
         return;
     }
     if (conversion == 'e' || conversion == 'E') {
         RoundTo(d, precision + 1);
         Chars body(static_cast<std::size_t>(precision + 10));
         RenderExponent(body, d, precision, alternate, upper);
-        EmitAsciiField(out, spec, prefix, prefixLength, body.Data(), body.Size(), true);
+        EmitAsciiField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
         return;
     }
 
@@ -436,44 +437,46 @@ void FormatFloating(std::u16string& out, Spec spec, char conversion, double valu
             body.Push(ch);
         }
     }
-    EmitAsciiField(out, spec, prefix, prefixLength, body.Data(), body.Size(), true);
+    EmitAsciiField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
 }
 
 // ---- texts -------------------------------------------------------------------------------
 
-void FormatWide(std::u16string& out, const Spec& spec, const char16_t* text, bool usePrecision) {
+void FormatWide(std::u16string& out, const FieldFormat& field, const char16_t* text,
+                bool usePrecision) {
     if (!text) {
         text = u"(null)";
     }
     std::size_t length = 0;
-    if (usePrecision && spec.precision >= 0) {
-        while (length < static_cast<std::size_t>(spec.precision) && text[length]) {
+    if (usePrecision && field.precision >= 0) {
+        while (length < static_cast<std::size_t>(field.precision) && text[length]) {
             ++length;
         }
     } else {
         length = std::char_traits<char16_t>::length(text);
     }
     // The Microsoft runtime pads texts with zeros too when the 0 flag is given.
-    EmitField(out, spec, nullptr, 0, text, length, true);
+    EmitField(out, field, nullptr, 0, text, length, true);
 }
 
-void FormatNarrow(std::u16string& out, const Spec& spec, const char* text, bool usePrecision) {
+void FormatNarrow(std::u16string& out, const FieldFormat& field, const char* text,
+                  bool usePrecision) {
     if (!text) {
-        FormatWide(out, spec, nullptr, usePrecision);
+        FormatWide(out, field, nullptr, usePrecision);
         return;
     }
     const std::u16string wide = Utf8ToUtf16(text);
-    FormatWide(out, spec, wide.c_str(), usePrecision);
+    FormatWide(out, field, wide.c_str(), usePrecision);
 }
 
 // A text argument met by a numeric conversion is printed as the text itself.
-bool FormatIfText(std::u16string& out, const Spec& spec, const FormatArg& arg) {
+bool FormatIfText(std::u16string& out, const FieldFormat& field, const FormatArg& arg) {
     if (arg.kind == FormatArg::Kind::WideText) {
-        FormatWide(out, spec, arg.wide, false);
+        FormatWide(out, field, arg.wide, false);
         return true;
     }
     if (arg.kind == FormatArg::Kind::NarrowText) {
-        FormatNarrow(out, spec, arg.narrow, false);
+        FormatNarrow(out, field, arg.narrow, false);
         return true;
     }
     return false;
@@ -519,8 +522,9 @@ std::uint64_t IntegerBits(const FormatArg& arg, bool isSigned, int bits) {
     }
 }
 
-void FormatCharacter(std::u16string& out, const Spec& spec, const FormatArg& arg, bool narrow) {
-    if (FormatIfText(out, spec, arg)) {
+void FormatCharacter(std::u16string& out, const FieldFormat& field, const FormatArg& arg,
+                     bool narrow) {
+    if (FormatIfText(out, field, arg)) {
         return;
     }
     std::int64_t value = arg.kind == FormatArg::Kind::Floating
@@ -534,37 +538,37 @@ void FormatCharacter(std::u16string& out, const Spec& spec, const FormatArg& arg
     } else {
         ch = static_cast<char16_t>(static_cast<std::uint64_t>(value) & 0xFFFF);
     }
-    EmitField(out, spec, nullptr, 0, &ch, 1, true);
+    EmitField(out, field, nullptr, 0, &ch, 1, true);
 }
 
-void FormatString(std::u16string& out, Spec spec, const FormatArg& arg) {
+void FormatString(std::u16string& out, FieldFormat field, const FormatArg& arg) {
     switch (arg.kind) {
     case FormatArg::Kind::WideText:
-        FormatWide(out, spec, arg.wide, true);
+        FormatWide(out, field, arg.wide, true);
         return;
     case FormatArg::Kind::NarrowText:
-        FormatNarrow(out, spec, arg.narrow, true);
+        FormatNarrow(out, field, arg.narrow, true);
         return;
     case FormatArg::Kind::Pointer:
         if (!arg.pointer) {
-            FormatWide(out, spec, nullptr, true);
+            FormatWide(out, field, nullptr, true);
         } else {
-            FormatPointer(out, spec, PointerBits(arg.pointer));
+            FormatPointer(out, field, PointerBits(arg.pointer));
         }
         return;
     case FormatArg::Kind::Signed:
     case FormatArg::Kind::Unsigned: {
         // A number where a text was expected: its decimal form.
-        spec.precision = -1;
-        spec.bits = 64;
-        spec.flags &= ~(kPlus | kSpace | kAlternate);
-        FormatInteger(out, spec, arg.kind == FormatArg::Kind::Signed ? 'd' : 'u', arg.u);
+        field.precision = -1;
+        field.bits = 64;
+        field.flags &= ~(kPlus | kSpace | kAlternate);
+        FormatInteger(out, field, arg.kind == FormatArg::Kind::Signed ? 'd' : 'u', arg.u);
         return;
     }
     case FormatArg::Kind::Floating:
-        spec.precision = kSignificant;
-        spec.flags &= ~(kPlus | kSpace | kAlternate);
-        FormatFloating(out, spec, 'g', arg.d);
+        field.precision = kSignificant;
+        field.flags &= ~(kPlus | kSpace | kAlternate);
+        FormatFloating(out, field, 'g', arg.d);
         return;
     default:
         return;
@@ -625,18 +629,18 @@ std::u16string CString::FormatText(const char16_t* format, const FormatArg* args
             continue;
         }
 
-        Spec spec;
+        FieldFormat field;
         for (;; ++p) {
             if (*p == u'-') {
-                spec.flags |= kLeft;
+                field.flags |= kLeft;
             } else if (*p == u'+') {
-                spec.flags |= kPlus;
+                field.flags |= kPlus;
             } else if (*p == u' ') {
-                spec.flags |= kSpace;
+                field.flags |= kSpace;
             } else if (*p == u'#') {
-                spec.flags |= kAlternate;
+                field.flags |= kAlternate;
             } else if (*p == u'0') {
-                spec.flags |= kZero;
+                field.flags |= kZero;
             } else {
                 break;
             }
@@ -645,58 +649,58 @@ std::u16string CString::FormatText(const char16_t* format, const FormatArg* args
             ++p;
             int width = IntOf(take());
             if (width < 0) {
-                spec.flags |= kLeft;
+                field.flags |= kLeft;
                 width = width == std::numeric_limits<int>::min() ? kFieldLimit : -width;
             }
-            spec.width = width > kFieldLimit ? kFieldLimit : width;
+            field.width = width > kFieldLimit ? kFieldLimit : width;
         } else {
-            spec.width = ReadNumber(p);
+            field.width = ReadNumber(p);
         }
         if (*p == u'.') {
             ++p;
             if (*p == u'*') {
                 ++p;
                 const int precision = IntOf(take());
-                spec.precision = precision < 0 ? -1 : std::min(precision, kFieldLimit);
+                field.precision = precision < 0 ? -1 : std::min(precision, kFieldLimit);
             } else {
-                spec.precision = ReadNumber(p);
+                field.precision = ReadNumber(p);
             }
         }
 
         // Length modifiers; l is 32-bit as on Windows.
         if (*p == u'h') {
             ++p;
-            spec.bits = 16;
+            field.bits = 16;
             if (*p == u'h') {
                 ++p;
-                spec.bits = 8;
+                field.bits = 8;
             }
         } else if (*p == u'l') {
             ++p;
             if (*p == u'l') {
                 ++p;
-                spec.bits = 64;
+                field.bits = 64;
             }
         } else if (*p == u'L' || *p == u'z' || *p == u'j' || *p == u't') {
             ++p;
-            spec.bits = 64;
+            field.bits = 64;
         } else if (*p == u'I') {
             ++p;
-            spec.bits = 64;
+            field.bits = 64;
             if (p[0] == u'6' && p[1] == u'4') {
                 p += 2;
             } else if (p[0] == u'3' && p[1] == u'2') {
                 p += 2;
-                spec.bits = 32;
+                field.bits = 32;
             }
         } else if (*p == u'w') {
             ++p;
         }
-        if (spec.flags & kLeft) {
-            spec.flags &= ~kZero;
+        if (field.flags & kLeft) {
+            field.flags &= ~kZero;
         }
-        if (spec.flags & kPlus) {
-            spec.flags &= ~kSpace;
+        if (field.flags & kPlus) {
+            field.flags &= ~kSpace;
         }
 
         const char16_t conversion = *p;
@@ -714,9 +718,9 @@ std::u16string CString::FormatText(const char16_t* format, const FormatArg* args
         case 'x':
         case 'X':
             if (const FormatArg* arg = take()) {
-                if (!FormatIfText(out, spec, *arg)) {
+                if (!FormatIfText(out, field, *arg)) {
                     const bool isSigned = c == 'd' || c == 'i';
-                    FormatInteger(out, spec, c, IntegerBits(*arg, isSigned, spec.bits));
+                    FormatInteger(out, field, c, IntegerBits(*arg, isSigned, field.bits));
                 }
             }
             break;
@@ -727,26 +731,26 @@ std::u16string CString::FormatText(const char16_t* format, const FormatArg* args
         case 'g':
         case 'G':
             if (const FormatArg* arg = take()) {
-                if (!FormatIfText(out, spec, *arg)) {
-                    FormatFloating(out, spec, c, DoubleOf(*arg));
+                if (!FormatIfText(out, field, *arg)) {
+                    FormatFloating(out, field, c, DoubleOf(*arg));
                 }
             }
             break;
         case 'c':
         case 'C':
             if (const FormatArg* arg = take()) {
-                FormatCharacter(out, spec, *arg, c == 'C' || spec.bits == 16);
+                FormatCharacter(out, field, *arg, c == 'C' || field.bits == 16);
             }
             break;
         case 's':
         case 'S':
             if (const FormatArg* arg = take()) {
-                FormatString(out, spec, *arg);
+                FormatString(out, field, *arg);
             }
             break;
         case 'p':
             if (const FormatArg* arg = take()) {
-                FormatPointer(out, spec, IntegerBits(*arg, false, 64));
+                FormatPointer(out, field, IntegerBits(*arg, false, 64));
             }
             break;
         case 'n':
