@@ -182,12 +182,9 @@ CppSQLite3Query CBaseBLL::GetBaseDataByType(CppSQLite3DB& db, CString strText, i
                                             CString& strError) {
     CSysBLL::GetSafeString(strText);
     try {
-        CppSQLite3Statement statement = db.compileStatement(
-            u"select * from BaseData where (BaseName like ? or SearchCode like ?) and BaseType=?");
-        statement.bind(1, u"%" + strText);
-        statement.bind(2, u"%" + strText);
-        statement.bind(3, iBaseType);
-        return statement.execQuery();
+        return db.execQuery(
+            u"select * from BaseData where (BaseName like ? or SearchCode like ?) and BaseType=?",
+            u"%" + strText, u"%" + strText, iBaseType);
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
         return CppSQLite3Query();
@@ -199,7 +196,7 @@ CppSQLite3Query CBaseBLL::GetBaseDataByProd(CppSQLite3DB& db, CString strProduct
     CSysBLL::GetSafeString(strProduct);
     try {
         // Base units first, then second units; duplicates stay.
-        CppSQLite3Statement statement = db.compileStatement(
+        return db.execQuery(
             u"select ID, BaseName, SearchCode, BaseType, UserID, UserName, CreateDate, "
             u"LastUpdateDate, Remark from ("
             u"select 0 as UnitOrder, p.ProductID as ProductOrder, b.* from Products p "
@@ -207,9 +204,8 @@ CppSQLite3Query CBaseBLL::GetBaseDataByProd(CppSQLite3DB& db, CString strProduct
             u"union all "
             u"select 1, p.ProductID, b.* from Products p "
             u"join BaseData b on b.ID=p.SecUnitID where p.ProductName=?1 or p.SearchCode=?1) "
-            u"order by UnitOrder, ProductOrder");
-        statement.bind(1, strProduct);
-        return statement.execQuery();
+            u"order by UnitOrder, ProductOrder",
+            strProduct);
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
         return CppSQLite3Query();
@@ -228,15 +224,9 @@ int CBaseBLL::InsertBaseData(CppSQLite3DB& db, CString strName, int iBaseType, C
         CString strSearchCode;
         m_sysBLL.GetFirstPY(strName, strSearchCode);
         const CString strNow = m_sysBLL.GetTimeNowLong();
-        CppSQLite3Statement statement = db.compileStatement(
-            u"insert into BaseData (BaseName, SearchCode, BaseType, UserID, UserName, "
-            u"CreateDate, LastUpdateDate, Remark) values (?, ?, ?, '0', '', ?, ?, '')");
-        statement.bind(1, strName);
-        statement.bind(2, strSearchCode);
-        statement.bind(3, iBaseType);
-        statement.bind(4, strNow);
-        statement.bind(5, strNow);
-        statement.execDML();
+        db.execDML(u"insert into BaseData (BaseName, SearchCode, BaseType, UserID, UserName, "
+                   u"CreateDate, LastUpdateDate, Remark) values (?, ?, ?, '0', '', ?, ?, '')",
+                   strName, strSearchCode, iBaseType, strNow, strNow);
         return 0;
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
@@ -257,11 +247,7 @@ int CBaseBLL::UpdateBaseData(CppSQLite3DB& db, int iBaseType, CString strOldName
             return 2;
         }
         CSQLiteTransaction transaction(db);
-        CppSQLite3Statement rename =
-            db.compileStatement(u"update BaseData set BaseName=? where ID=?");
-        rename.bind(1, strNewName);
-        rename.bind(2, iID);
-        rename.execDML();
+        db.execDML(u"update BaseData set BaseName=? where ID=?", strNewName, iID);
         if (iBaseType == kUnitBaseType) {
             // Units live in the unit columns only; a type that happens to share the name
             // keeps it.
@@ -307,11 +293,7 @@ int CBaseBLL::DeleteBaseDataByName(CppSQLite3DB& db, CString strName, int iBaseT
                 }
             }
         }
-        CppSQLite3Statement statement =
-            db.compileStatement(u"delete from BaseData where BaseName=? and BaseType=?");
-        statement.bind(1, strName);
-        statement.bind(2, iBaseType);
-        statement.execDML();
+        db.execDML(u"delete from BaseData where BaseName=? and BaseType=?", strName, iBaseType);
         return 0;
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
@@ -331,9 +313,7 @@ int CBaseBLL::DeleteBaseData(CppSQLite3DB& db, int iID, CString& strError) {
             return 1;
         }
         query.finalize();
-        CppSQLite3Statement statement = db.compileStatement(u"delete from BaseData where ID=?");
-        statement.bind(1, iID);
-        statement.execDML();
+        db.execDML(u"delete from BaseData where ID=?", iID);
         return 0;
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
@@ -372,12 +352,9 @@ int CBaseBLL::GetBaseDataID(CppSQLite3DB& db, CString strName, int iBaseType) {
 CppSQLite3Query CBaseBLL::GetAdBaseDataByType(CppSQLite3DB& db, CString strText, int iBaseType,
                                               CString& strError) {
     try {
-        CppSQLite3Statement statement = db.compileStatement(
-            u"select * from AdvancedBaseData where BaseName like ? and BaseType=? "
-            u"order by ID desc");
-        statement.bind(1, u"%" + strText);
-        statement.bind(2, iBaseType);
-        return statement.execQuery();
+        return db.execQuery(u"select * from AdvancedBaseData where BaseName like ? and BaseType=? "
+                            u"order by ID desc",
+                            u"%" + strText, iBaseType);
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
         return CppSQLite3Query();
@@ -399,12 +376,10 @@ CString CBaseBLL::GetBaseChildIDsByID(CppSQLite3DB& db, CString strIDs, int iBas
 CppSQLite3Query CBaseBLL::GetADBaseChildDataByName(CppSQLite3DB& db, CString strName, int iBaseType,
                                                    CString& strError) {
     try {
-        CppSQLite3Statement statement = db.compileStatement(
+        return db.execQuery(
             u"select * from AdvancedBaseData where ParentID=ifnull((select max(ID) from "
-            u"AdvancedBaseData where BaseName=? and BaseType=?), 0) order by ID desc");
-        statement.bind(1, strName);
-        statement.bind(2, iBaseType);
-        return statement.execQuery();
+            u"AdvancedBaseData where BaseName=? and BaseType=?), 0) order by ID desc",
+            strName, iBaseType);
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
         return CppSQLite3Query();
@@ -430,18 +405,11 @@ int CBaseBLL::InsertADBaseData(CppSQLite3DB& db, CString strName, int iBaseType,
         CString strSearchCode;
         m_sysBLL.GetFirstPY(strName, strSearchCode);
         const CString strNow = m_sysBLL.GetTimeNowLong();
-        CppSQLite3Statement statement = db.compileStatement(
+        db.execDML(
             u"insert into AdvancedBaseData (BaseName, SearchCode, BaseType, UserID, UserName, "
             u"CreateDate, LastUpdateDate, Remark, ParentID, Level) "
-            u"values (?, ?, ?, '0', '', ?, ?, '', ?, ?)");
-        statement.bind(1, strName);
-        statement.bind(2, strSearchCode);
-        statement.bind(3, iBaseType);
-        statement.bind(4, strNow);
-        statement.bind(5, strNow);
-        statement.bind(6, iParentID);
-        statement.bind(7, iLevel);
-        statement.execDML();
+            u"values (?, ?, ?, '0', '', ?, ?, '', ?, ?)",
+            strName, strSearchCode, iBaseType, strNow, strNow, iParentID, iLevel);
         return 0;
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
@@ -461,11 +429,8 @@ int CBaseBLL::DeleteAdBaseData(CppSQLite3DB& db, CString strName, int iBaseType,
             strError = u"该类别存在子类别，不容许删除，请确认！";
             return -1;
         }
-        CppSQLite3Statement statement =
-            db.compileStatement(u"delete from AdvancedBaseData where BaseName=? and BaseType=?");
-        statement.bind(1, strName);
-        statement.bind(2, iBaseType);
-        statement.execDML();
+        db.execDML(u"delete from AdvancedBaseData where BaseName=? and BaseType=?", strName,
+                   iBaseType);
         return 0;
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
@@ -518,16 +483,10 @@ int CBaseBLL::UpdateADBaseData(CppSQLite3DB& db, int iBaseType, int iID, int iPa
         m_sysBLL.GetFirstPY(strNewName, strSearchCode);
         CSQLiteTransaction transaction(db);
         // Descendants keep their own Level.
-        CppSQLite3Statement node = db.compileStatement(
-            u"update AdvancedBaseData set BaseName=?, SearchCode=?, ParentID=?, "
-            u"Level=ifnull((select p.Level+1 from AdvancedBaseData p where p.ID=?), Level) "
-            u"where ID=?");
-        node.bind(1, strNewName);
-        node.bind(2, strSearchCode);
-        node.bind(3, iParentID);
-        node.bind(4, iParentID);
-        node.bind(5, iID);
-        node.execDML();
+        db.execDML(u"update AdvancedBaseData set BaseName=?, SearchCode=?, ParentID=?, "
+                   u"Level=ifnull((select p.Level+1 from AdvancedBaseData p where p.ID=?), Level) "
+                   u"where ID=?",
+                   strNewName, strSearchCode, iParentID, iParentID, iID);
         // Catalogue products keep the catalogue's name.
         const char16_t* const cascades[] = {
             u"update Products set TypeName=? where TypeID=? and IsLocal=1",
@@ -705,16 +664,10 @@ CppSQLite3Query CBaseBLL::InsertProject(CppSQLite3DB& db, CString strName, CStri
             CString strSearchCode;
             m_sysBLL.GetFirstPY(strName, strSearchCode);
             const CString strNow = m_sysBLL.GetTimeNowLong();
-            CppSQLite3Statement statement = db.compileStatement(
-                u"insert into Project (ProjectName, ProjectType, AccountType, SearchCode, "
-                u"IsDisable, IsDelete, IsSystem, SyncState, UserID, UserName, CreateDate, "
-                u"LastUpdateDate) values (?, 3, ?, ?, 0, 0, 0, 0, 0, '', ?, ?)");
-            statement.bind(1, strName);
-            statement.bind(2, strAccountType);
-            statement.bind(3, strSearchCode);
-            statement.bind(4, strNow);
-            statement.bind(5, strNow);
-            statement.execDML();
+            db.execDML(u"insert into Project (ProjectName, ProjectType, AccountType, SearchCode, "
+                       u"IsDisable, IsDelete, IsSystem, SyncState, UserID, UserName, CreateDate, "
+                       u"LastUpdateDate) values (?, 3, ?, ?, 0, 0, 0, 0, 0, '', ?, ?)",
+                       strName, strAccountType, strSearchCode, strNow, strNow);
         }
         return db.execQuery(u"select * from [Project] order by projectID asc");
     } catch (const CppSQLite3Exception& e) {
@@ -749,20 +702,11 @@ int CBaseBLL::UpdateProject(CppSQLite3DB& db, int iProjectID, CString strName,
         CString strSearchCode;
         m_sysBLL.GetFirstPY(strName, strSearchCode);
         CSQLiteTransaction transaction(db);
-        CppSQLite3Statement item = db.compileStatement(
-            u"update Project set ProjectName=?, SearchCode=?, AccountType=?, IsDisable=0 "
-            u"where ProjectID=?");
-        item.bind(1, strName);
-        item.bind(2, strSearchCode);
-        item.bind(3, strAccountType);
-        item.bind(4, iProjectID);
-        item.execDML();
-        CppSQLite3Statement journal = db.compileStatement(
-            u"update Account set ProjectName=?, AccountType=? where ProjectID=?");
-        journal.bind(1, strName);
-        journal.bind(2, strAccountType);
-        journal.bind(3, iProjectID);
-        journal.execDML();
+        db.execDML(u"update Project set ProjectName=?, SearchCode=?, AccountType=?, IsDisable=0 "
+                   u"where ProjectID=?",
+                   strName, strSearchCode, strAccountType, iProjectID);
+        db.execDML(u"update Account set ProjectName=?, AccountType=? where ProjectID=?", strName,
+                   strAccountType, iProjectID);
         transaction.commit();
         return 0;
     } catch (const CppSQLite3Exception& e) {
@@ -777,10 +721,7 @@ int CBaseBLL::DeleteProject(CppSQLite3DB& db, int iProjectID, CString& strError)
             strError = kProjectInUse;
             return 1;
         }
-        CppSQLite3Statement statement =
-            db.compileStatement(u"delete from Project where ProjectID=?");
-        statement.bind(1, iProjectID);
-        statement.execDML();
+        db.execDML(u"delete from Project where ProjectID=?", iProjectID);
         return 0;
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
@@ -790,11 +731,8 @@ int CBaseBLL::DeleteProject(CppSQLite3DB& db, int iProjectID, CString& strError)
 
 int CBaseBLL::DisableProject(CppSQLite3DB& db, int iProjectID, bool bDisable, CString& strError) {
     try {
-        CppSQLite3Statement statement =
-            db.compileStatement(u"update Project set IsDisable=? where ProjectID=?");
-        statement.bind(1, bDisable ? 1 : 0);
-        statement.bind(2, iProjectID);
-        statement.execDML();
+        db.execDML(u"update Project set IsDisable=? where ProjectID=?", bDisable ? 1 : 0,
+                   iProjectID);
         return 0;
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
@@ -804,11 +742,8 @@ int CBaseBLL::DisableProject(CppSQLite3DB& db, int iProjectID, bool bDisable, CS
 
 int CBaseBLL::DisableProject(CppSQLite3DB& db, CString strName, bool bDisable, CString& strError) {
     try {
-        CppSQLite3Statement statement = db.compileStatement(
-            u"update Project set IsDisable=? where ProjectName=? and IsDisable=1");
-        statement.bind(1, bDisable ? 1 : 0);
-        statement.bind(2, strName);
-        statement.execDML();
+        db.execDML(u"update Project set IsDisable=? where ProjectName=? and IsDisable=1",
+                   bDisable ? 1 : 0, strName);
         return 0;
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);

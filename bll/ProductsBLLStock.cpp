@@ -123,12 +123,8 @@ int CProductsBLL::DecStockProductsFromBill(CppSQLite3DB& db, int iProductID, CSt
     }
     const double stock = query.getFloatField(0, 0.0);
     query.finalize();
-    CppSQLite3Statement update = db.compileStatement(
-        u"update ProductStock set CurStock=? where ProductID=? and WarehouseID=?");
-    update.bind(1, AmountText(stock - _tstof(strCount)));
-    update.bind(2, iProductID);
-    update.bind(3, warehouse.id);
-    update.execDML();
+    db.execDML(u"update ProductStock set CurStock=? where ProductID=? and WarehouseID=?",
+               AmountText(stock - _tstof(strCount)), iProductID, warehouse.id);
     return 1;
 }
 
@@ -202,24 +198,14 @@ bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
             update.execDML();
         } else {
             row.finalize();
-            CppSQLite3Statement insert = db.compileStatement(
+            db.execDML(
                 u"insert into ProductStock (ProductID, ProductName, ProductCode, SearchCode, "
                 u"WarehouseID, WarehouseName, WarehouseCode, UnitID, UnitName, InitStock, "
-                u"CurStock, HighLimit, LowLimit) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            insert.bind(1, iProductID);
-            insert.bind(2, strProductName);
-            insert.bind(3, strProductCode);
-            insert.bind(4, strSearchCode);
-            insert.bind(5, warehouse.id);
-            insert.bind(6, strWarehouseName);
-            insert.bind(7, warehouse.code);
-            insert.bind(8, iUnitID);
-            insert.bind(9, strUnitName);
-            insert.bind(10, StoredAmountText(strInitStock));
-            insert.bind(11, StoredAmountText(strCurStock));
-            insert.bind(12, StoredAmountText(strHighLimit));
-            insert.bind(13, StoredAmountText(strLowLimit));
-            insert.execDML();
+                u"CurStock, HighLimit, LowLimit) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                iProductID, strProductName, strProductCode, strSearchCode, warehouse.id,
+                strWarehouseName, warehouse.code, iUnitID, strUnitName,
+                StoredAmountText(strInitStock), StoredAmountText(strCurStock),
+                StoredAmountText(strHighLimit), StoredAmountText(strLowLimit));
         }
         return true;
     } catch (const CppSQLite3Exception&) {

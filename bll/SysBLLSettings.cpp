@@ -1,7 +1,7 @@
 // CSysBLL: the system record, the settings and the bill numbering of the account set.
 
-#include "SysBLL.h"
 #include "ServiceSupport.h"
+#include "SysBLL.h"
 
 #include "MessageBox.h"
 #include "SuperLog.h"
@@ -148,9 +148,7 @@ CString CSysBLL::GetAppVersion(CppSQLite3DB& db) {
 }
 
 int CSysBLL::SaveNewAppVersion(CppSQLite3DB& db, CString strVersion) {
-    CppSQLite3Statement statement = db.compileStatement(u"update SystemInfo set Version=?");
-    statement.bind(1, strVersion);
-    return statement.execDML();
+    return db.execDML(u"update SystemInfo set Version=?", strVersion);
 }
 
 void CSysBLL::GetUserGUID(CppSQLite3DB& db, CString& strGUID, CString strSuffix) {
@@ -192,10 +190,7 @@ void CSysBLL::AddUsedHour(CppSQLite3DB& db, double dHours) {
     try {
         CString strHours;
         strHours.Format(u"%.02lf", dHours);
-        CppSQLite3Statement statement =
-            db.compileStatement(u"update SystemInfo set TotalHour=TotalHour+?");
-        statement.bind(1, strHours);
-        statement.execDML();
+        db.execDML(u"update SystemInfo set TotalHour=TotalHour+?", strHours);
     } catch (const std::exception&) {
         WriteLogLine(u"CSysBLL::AddUsedHour() 异常.");
     }
@@ -309,17 +304,10 @@ int CSysBLL::UpdateSysSetting(CppSQLite3DB& db, CString strKey, CString strValue
         db.compileStatement(u"select count(*) from SysSetting where SettingType=?");
     count.bind(1, strKey);
     if (count.execScalar() == 0) {
-        CppSQLite3Statement insert =
-            db.compileStatement(u"insert into SysSetting (SettingType, SettingVal) values (?, ?)");
-        insert.bind(1, strKey);
-        insert.bind(2, strValue);
-        return insert.execDML();
+        return db.execDML(u"insert into SysSetting (SettingType, SettingVal) values (?, ?)", strKey,
+                          strValue);
     }
-    CppSQLite3Statement update =
-        db.compileStatement(u"update SysSetting set SettingVal=? where SettingType=?");
-    update.bind(1, strValue);
-    update.bind(2, strKey);
-    return update.execDML();
+    return db.execDML(u"update SysSetting set SettingVal=? where SettingType=?", strValue, strKey);
 }
 
 int CSysBLL::GetFunState(CppSQLite3DB& db, CString strKey) {
@@ -332,10 +320,7 @@ int CSysBLL::GetFunState(CppSQLite3DB& db, CString strKey) {
             return query.getIntField(0, 0);
         }
     }
-    CppSQLite3Statement insert =
-        db.compileStatement(u"insert into SysSetting (SettingType, SettingVal) values (?, '0')");
-    insert.bind(1, strKey);
-    insert.execDML();
+    db.execDML(u"insert into SysSetting (SettingType, SettingVal) values (?, '0')", strKey);
     return 0;
 }
 
@@ -343,11 +328,7 @@ int CSysBLL::SetFunState(CppSQLite3DB& db, CString strKey, int iState) {
     GetFunState(db, strKey);
     CString strState;
     strState.Format(u"%d", iState);
-    CppSQLite3Statement update =
-        db.compileStatement(u"update SysSetting set SettingVal=? where SettingType=?");
-    update.bind(1, strState);
-    update.bind(2, strKey);
-    update.execDML();
+    db.execDML(u"update SysSetting set SettingVal=? where SettingType=?", strState, strKey);
     return 1;
 }
 
@@ -392,12 +373,9 @@ CString CSysBLL::GetBillCode(CppSQLite3DB& db, CString strBillType, CString strB
                     strPreCode = query.getStringField(0);
                 }
             }
-            CppSQLite3Statement insert = db.compileStatement(
-                u"insert into BillCode (BillType, PreCode, YearMonth, LastNO) values (?, ?, ?, 0)");
-            insert.bind(1, strBillType);
-            insert.bind(2, strPreCode);
-            insert.bind(3, strMonth);
-            insert.execDML();
+            db.execDML(
+                u"insert into BillCode (BillType, PreCode, YearMonth, LastNO) values (?, ?, ?, 0)",
+                strBillType, strPreCode, strMonth);
         }
         CString strCode;
         strCode.Format(u"%s%s%04d", strPreCode, strMonth, iNumber);
@@ -411,11 +389,9 @@ CString CSysBLL::GetBillCode(CppSQLite3DB& db, CString strBillType, CString strB
 
 int CSysBLL::UpDateBillCode(CppSQLite3DB& db, CString strBillType, CString strBillDate) {
     // A NULL LastNO counts as 0, as GetBillCode reads it.
-    CppSQLite3Statement update = db.compileStatement(
-        u"update BillCode set LastNO=ifnull(LastNO,0)+1 where BillType=? and YearMonth=?");
-    update.bind(1, strBillType);
-    update.bind(2, BillMonthKey(strBillDate));
-    return update.execDML();
+    return db.execDML(
+        u"update BillCode set LastNO=ifnull(LastNO,0)+1 where BillType=? and YearMonth=?",
+        strBillType, BillMonthKey(strBillDate));
 }
 
 int CSysBLL::ExecDML(CppSQLite3DB& db, CString strSql, CString& strError) {

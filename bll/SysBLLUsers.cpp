@@ -2,8 +2,8 @@
 // web-service account. Passwords, hashes and sealed passwords never reach a log line, a
 // message box or a listed row.
 
-#include "SysBLL.h"
 #include "ServiceSupport.h"
+#include "SysBLL.h"
 
 #include "MessageBox.h"
 #include "SQLiteTransaction.h"
@@ -157,11 +157,7 @@ bool CSysBLL::ValidateLogin(CppSQLite3DB& db, CString strName, CString strPasswo
         update.bind(3, iID);
         update.execDML();
     } else {
-        CppSQLite3Statement update =
-            db.compileStatement(u"update \"User\" set IsRemPwd=? where ID=?");
-        update.bind(1, iRemember);
-        update.bind(2, iID);
-        update.execDML();
+        db.execDML(u"update \"User\" set IsRemPwd=? where ID=?", iRemember, iID);
     }
     return true;
 }
@@ -203,11 +199,7 @@ bool CSysBLL::ChangeUsername(CppSQLite3DB& db, CString strOldName, CString strNe
         if (ScalarInt(taken) > 0) {
             return false;
         }
-        CppSQLite3Statement statement =
-            db.compileStatement(u"update \"User\" set UserName=? where UserName=?");
-        statement.bind(1, strNewName);
-        statement.bind(2, strOldName);
-        statement.execDML();
+        db.execDML(u"update \"User\" set UserName=? where UserName=?", strNewName, strOldName);
         return true;
     } catch (const CppSQLite3Exception&) {
         // The rename pages report the false result themselves.
@@ -229,11 +221,7 @@ bool CSysBLL::ChangePassword(CppSQLite3DB& db, CString strName, CString strNewPa
         return false;
     }
     try {
-        CppSQLite3Statement statement =
-            db.compileStatement(u"update \"User\" set Password=? where UserName=?");
-        statement.bind(1, strHash);
-        statement.bind(2, strName);
-        statement.execDML();
+        db.execDML(u"update \"User\" set Password=? where UserName=?", strHash, strName);
         return true;
     } catch (const CppSQLite3Exception&) {
         // As ChangeUsername: the false result is the report.
@@ -292,16 +280,10 @@ int CSysBLL::AddUser(CppSQLite3DB& db, CString strName, CString strPassword, CSt
         if (!hashed) {
             return -1;
         }
-        CppSQLite3Statement statement = db.compileStatement(
+        return db.execDML(
             u"insert into \"User\" (UserName, Password, Sex, Birthday, Tel, Email, Emotion, "
-            u"HeadPic, CreateDate) values (?, ?, ?, '', ?, ?, '', '', ?)");
-        statement.bind(1, strName);
-        statement.bind(2, strHash);
-        statement.bind(3, strSex);
-        statement.bind(4, strTel);
-        statement.bind(5, strEmail);
-        statement.bind(6, CTime2CString(CTime::GetCurrentTime()));
-        return statement.execDML();
+            u"HeadPic, CreateDate) values (?, ?, ?, '', ?, ?, '', '', ?)",
+            strName, strHash, strSex, strTel, strEmail, CTime2CString(CTime::GetCurrentTime()));
     } catch (const std::exception&) {
         // -1 is the report; the user page shows it.
         UserSecrets::WipeText(strPassword);
@@ -318,11 +300,7 @@ int CSysBLL::UpdateUserByID(CppSQLite3DB& db, CString strNewName, int iID) {
         if (ScalarInt(taken) > 0) {
             return -2;
         }
-        CppSQLite3Statement statement =
-            db.compileStatement(u"update \"User\" set UserName=? where ID=?");
-        statement.bind(1, strNewName);
-        statement.bind(2, iID);
-        return statement.execDML();
+        return db.execDML(u"update \"User\" set UserName=? where ID=?", strNewName, iID);
     } catch (const std::exception&) {
         return -1;
     }
@@ -330,9 +308,7 @@ int CSysBLL::UpdateUserByID(CppSQLite3DB& db, CString strNewName, int iID) {
 
 int CSysBLL::DeleteUserByID(CppSQLite3DB& db, int iID) {
     try {
-        CppSQLite3Statement statement = db.compileStatement(u"delete from \"User\" where ID=?");
-        statement.bind(1, iID);
-        return statement.execDML();
+        return db.execDML(u"delete from \"User\" where ID=?", iID);
     } catch (const std::exception&) {
         return -1;
     }
@@ -340,11 +316,7 @@ int CSysBLL::DeleteUserByID(CppSQLite3DB& db, int iID) {
 
 int CSysBLL::DisableUserByID(CppSQLite3DB& db, int iID, int iDisable) {
     try {
-        CppSQLite3Statement statement =
-            db.compileStatement(u"update \"User\" set IsDisable=? where ID=?");
-        statement.bind(1, iDisable);
-        statement.bind(2, iID);
-        return statement.execDML();
+        return db.execDML(u"update \"User\" set IsDisable=? where ID=?", iDisable, iID);
     } catch (const std::exception&) {
         return -1;
     }
@@ -451,10 +423,7 @@ int CSysBLL::SetUserResc(CppSQLite3DB& db, CString strName, CString strCode, int
 
 int CSysBLL::DelUserAllResc(CppSQLite3DB& db, CString strName) {
     try {
-        CppSQLite3Statement statement =
-            db.compileStatement(u"delete from UserResource where UserName=?");
-        statement.bind(1, strName);
-        statement.execDML();
+        db.execDML(u"delete from UserResource where UserName=?", strName);
         return 1;
     } catch (const std::exception&) {
         WriteLogLine(u"DelUserAllResc() error");
@@ -468,11 +437,9 @@ int CSysBLL::SetUserAllResc(CppSQLite3DB& db, CString strName) {
         return -1;
     }
     try {
-        CppSQLite3Statement statement = db.compileStatement(
-            u"insert into UserResource (UserName, ResCode) select ?, ResCode from Resource "
-            u"order by ID");
-        statement.bind(1, strName);
-        statement.execDML();
+        db.execDML(u"insert into UserResource (UserName, ResCode) select ?, ResCode from Resource "
+                   u"order by ID",
+                   strName);
         return 1;
     } catch (const std::exception&) {
         WriteLogLine(u"SetUserAllResc error");
@@ -543,15 +510,9 @@ int CSysBLL::InsertXmlToDataBase(CppSQLite3DB& db, CString strDocument, CString 
     try {
         // Delete and insert together: a failed insert must not lose the old document.
         CSQLiteTransaction transaction(db);
-        CppSQLite3Statement remove =
-            db.compileStatement(u"delete from UserResourceNew where UserName=?");
-        remove.bind(1, strUser);
-        remove.execDML();
-        CppSQLite3Statement insert =
-            db.compileStatement(u"insert into UserResourceNew (UserName, ResCode) values (?, ?)");
-        insert.bind(1, strUser);
-        insert.bind(2, strDocument);
-        insert.execDML();
+        db.execDML(u"delete from UserResourceNew where UserName=?", strUser);
+        db.execDML(u"insert into UserResourceNew (UserName, ResCode) values (?, ?)", strUser,
+                   strDocument);
         transaction.commit();
         return 1;
     } catch (const std::exception&) {
@@ -585,9 +546,7 @@ CString CSysBLL::GetSafeEmail(CppSQLite3DB& db) {
 void CSysBLL::UpdateSafeEmail(CppSQLite3DB& db, CString strEmail) {
     GetSafeString(strEmail);
     try {
-        CppSQLite3Statement statement = db.compileStatement(u"update SystemInfo set SafeEmail=?");
-        statement.bind(1, strEmail);
-        statement.execDML();
+        db.execDML(u"update SystemInfo set SafeEmail=?", strEmail);
     } catch (const CppSQLite3Exception& e) {
         LogFormatted(u"UpdateSafeEmail Error:%s", e.errorMessage());
     }
