@@ -284,7 +284,8 @@ int CSysBLL::AddUser(CppSQLite3DB& db, CString strName, CString strPassword, CSt
             u"insert into \"User\" (UserName, Password, Sex, Birthday, Tel, Email, Emotion, "
             u"HeadPic, CreateDate) values (?, ?, ?, '', ?, ?, '', '', ?)",
             strName, strHash, strSex, strTel, strEmail, CTime2CString(CTime::GetCurrentTime()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::AddUser: %s", e.what());
         // -1 is the report; the user page shows it.
         UserSecrets::WipeText(strPassword);
         return -1;
@@ -301,7 +302,8 @@ int CSysBLL::UpdateUserByID(CppSQLite3DB& db, CString strNewName, int iID) {
             return -2;
         }
         return db.execDML(u"update \"User\" set UserName=? where ID=?", strNewName, iID);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::UpdateUserByID: %s", e.what());
         return -1;
     }
 }
@@ -309,7 +311,8 @@ int CSysBLL::UpdateUserByID(CppSQLite3DB& db, CString strNewName, int iID) {
 int CSysBLL::DeleteUserByID(CppSQLite3DB& db, int iID) {
     try {
         return db.execDML(u"delete from \"User\" where ID=?", iID);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::DeleteUserByID: %s", e.what());
         return -1;
     }
 }
@@ -317,7 +320,8 @@ int CSysBLL::DeleteUserByID(CppSQLite3DB& db, int iID) {
 int CSysBLL::DisableUserByID(CppSQLite3DB& db, int iID, int iDisable) {
     try {
         return db.execDML(u"update \"User\" set IsDisable=? where ID=?", iDisable, iID);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::DisableUserByID: %s", e.what());
         return -1;
     }
 }
@@ -328,7 +332,8 @@ CString CSysBLL::GetUserNameByID(CppSQLite3DB& db, int iID) {
             db.compileStatement(u"select UserName from \"User\" where ID=?");
         statement.bind(1, iID);
         return ScalarText(statement);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::GetUserNameByID: %s", e.what());
         return CString();
     }
 }
@@ -340,7 +345,8 @@ int CSysBLL::UserIsUsed(CppSQLite3DB& db, CString strName) {
                                 u"exists(select 1 from SaleBills where UserName=?1)");
         statement.bind(1, strName);
         return ScalarInt(statement) != 0 ? 1 : 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::UserIsUsed: %s", e.what());
         return 0;
     }
 }
@@ -451,7 +457,8 @@ int CSysBLL::GetRescTreeNum(CppSQLite3DB& db) {
     try {
         return db.execScalar(
             u"select count(*) from Resource where ParentResCode is null or ParentResCode=''");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::GetRescTreeNum: %s", e.what());
         return -1;
     }
 }
@@ -463,7 +470,8 @@ CString CSysBLL::GetResCode(CppSQLite3DB& db, CString strResName, int iID) {
         statement.bind(1, iID);
         statement.bind(2, strResName);
         return ScalarText(statement);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::GetResCode: %s", e.what());
         return CString();
     }
 }
@@ -477,7 +485,8 @@ CString CSysBLL::GetResCodeByID(CppSQLite3DB& db, int iID) {
             db.compileStatement(u"select ResCode from Resource where ID=?");
         statement.bind(1, iID);
         return ScalarText(statement);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::GetResCodeByID: %s", e.what());
         return CString();
     }
 }
@@ -515,7 +524,8 @@ int CSysBLL::InsertXmlToDataBase(CppSQLite3DB& db, CString strDocument, CString 
                    strDocument);
         transaction.commit();
         return 1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::InsertXmlToDataBase: %s", e.what());
         return 0;
     }
 }
@@ -526,7 +536,8 @@ CString CSysBLL::GetXmlFromDataBase(CppSQLite3DB& db, CString strUser) {
             u"select ResCode from UserResourceNew where UserName=? order by rowid limit 1");
         statement.bind(1, strUser);
         return ScalarText(statement);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"CSysBLL::GetXmlFromDataBase: %s", e.what());
         return CString();
     }
 }
