@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -132,9 +133,13 @@ protected:
         return diff;
     }
     // The dump without the id counters, which a deleted bill leaves raised.
+    // The dump without the id counters and with the clock times of change stamps masked:
+    // a move and its reversal may fall into different seconds.
     static std::string WithoutIds(const std::string& dump) {
         const size_t start = dump.find("\nsqlite_sequence\n");
-        return start == std::string::npos ? dump : dump.substr(0, start);
+        const std::string rows = start == std::string::npos ? dump : dump.substr(0, start);
+        static const std::regex stamp(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+        return std::regex_replace(rows, stamp, "<time>");
     }
     double AccountBalance(const CString& name) {
         return CurAmount(u"SettleAcct", u"SettleAcctName", name);
