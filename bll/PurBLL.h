@@ -16,7 +16,7 @@ public:
     CPurBLL() = default;
     virtual ~CPurBLL() = default;
 
-    // ---- Posting (PurBLLPosting.cpp, PurBLLDelete.cpp) ----
+    // ---- Posting (PurBLLPosting.cpp over BillPosting.cpp) ----
     // Run inside the caller's transaction, which is rolled back after a negative result:
     // nothing written before a failure is undone here.
 
@@ -51,7 +51,7 @@ public:
     CppSQLite3Query QueryBillByCode(CppSQLite3DB& db, CString strCode, CString& strError);
     CppSQLite3Query QueryBillItemByID(CppSQLite3DB& db, int iPurID, CString& strError);
     CppSQLite3Query QueryBillItemByCode(CppSQLite3DB& db, CString strCode, CString& strError);
-    // Number of purchase lines of the product; 0 on a failure.
+    // Number of purchase lines of the product; -1 on a failure (logged), never "not used".
     int QueryBillByProductID(CppSQLite3DB& db, int iProductID, CString& strError);
     // The lines of one bill joined with its header, for the bill form. Database errors reach
     // the caller.
@@ -93,9 +93,4 @@ public:
     int InsertPurListPrintData(CppSQLite3DB& db, CString strUnused, CString strFrom, CString strTo,
                                CString strKey, CString strUnused2, long& lRowCount,
                                CString& strError);
-
-private:
-    // The owed amount as it moves the partner's debt: negated when the partner is a
-    // customer (a supplier when it cannot be read).
-    static double PartnerOwe(CppSQLite3DB& db, int iCompanyID, double owe);
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "BillItemRow.h"
 #include "CString.h"
 #include "CppSQLite3.h"
+
+#include <memory>
 
 // Sales-bill service: postings, queries, opening-debt bills, renames and print staging of
 // SaleBills and SaleBillItems. Stateless: built on the caller's stack; every member takes
@@ -12,6 +15,38 @@ class CSaleBLL {
 public:
     CSaleBLL() = default;
     virtual ~CSaleBLL() = default;
+
+    // ---- Posting (SaleBLLPosting.cpp over BillPosting.cpp) ----
+    // Run inside the caller's transaction, which is rolled back after a negative result:
+    // nothing written before a failure is undone here.
+
+    // Stores the sale or return (kind "1" to "4") with its lines and moves every figure they
+    // touch: customer, settlement account, products, stock, journal, stock ledger and debt.
+    // The lines are handed over and released on every path. The new SaleID; -2 when a line's
+    // code and name belong to different products ("code~name" in strError); -1 on any other
+    // failure.
+    int InsertBill(CppSQLite3DB& db, CString strBillCode, CString strSettleAcctName,
+                   CString strBillDate, CString strCompanyName, CString strBillAmount,
+                   CString strDiscountAmount, CString strDiscountRate, CString strGetAmount,
+                   CString strRemark, std::unique_ptr<BillItemRow[]> pItems, int iItemCount,
+                   CString strUserName, CString& strError, CString strBillType);
+    // Deletes the old bill, then posts the new one: -1 when the deletion fails, else the
+    // result of InsertBill.
+    int UpdateBillByID(CppSQLite3DB& db, int iSaleID, CString strBillCode, CString strBillType,
+                       CString strSettleAcctName, CString strBillDate, CString strCompanyName,
+                       CString strBillAmount, CString strDiscountAmount, CString strDiscountRate,
+                       CString strGetAmount, CString strRemark,
+                       std::unique_ptr<BillItemRow[]> pItems, int iItemCount, CString strUserName,
+                       CString& strError);
+    // Deletes the bill and reverses every figure of its posting: 1; -1 when there is no such
+    // bill (nothing written) or a reversal or the deletion fails.
+    int DeleteBillByID(CppSQLite3DB& db, int iSaleID, CString& strError);
+    // 1 when a sales bill has exactly this code, else 0. Throws.
+    int CheckBillCode(CppSQLite3DB& db, CString strBillCode);
+
+    // ---- Queries (SaleBLLQuery.cpp) ----
+
+    // ---- Print staging (SaleBLLPrint.cpp) ----
 
     // ---- Opening-debt bills and renames (SaleBLLVirtual.cpp) ----
 

@@ -1,17 +1,12 @@
 // Purchase bill posting, deletion and replacement: every figure moved and reversed, and the
 // caller's rollback after each failing inner step.
 
-#include "../accounts/AccountsFixture.h"
+#include "../bills/BillsFixture.h"
 
 #include "CustomerBLL.h"
 #include "ProductsBLL.h"
 #include "PurBLL.h"
 #include "ServiceSupport.h"
-
-#include <algorithm>
-#include <iterator>
-#include <regex>
-#include <sstream>
 
 namespace {
 
@@ -24,10 +19,10 @@ struct Line {
     const char16_t* showUnit;
 };
 
-class PurBLLPostingTest : public AccountsFixture {
+class PurBLLPostingTest : public BillsFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
+        BillsFixture::SetUp();
         CString error;
         m_supplier = CCustomerBLL().InsertCompany(m_db, u"甲供应商", 2, error);
         ASSERT_GT(m_supplier, 0) << error;
@@ -72,19 +67,6 @@ protected:
                                    {u"", u"新货", u"箱", 3, 10, u"件"}};
     };
 
-    // Runs the call the way the bill form does: inside a transaction, rolled back after a
-    // negative result or an exception.
-    template <typename Call> int AsBillForm(Call call, CString& error) {
-        m_db.execDML(u" begin transaction; ");
-        int result = -100;
-        try {
-            result = call(error);
-        } catch (const CppSQLite3Exception& e) {
-            error = e.errorMessage();
-        }
-        m_db.execDML(result < 0 ? u" rollback transaction; " : u" Commit transaction; ");
-        return result;
-    }
     int Insert(const Header& h, CString& error) {
         return AsBillForm(
             [&](CString& e) {
@@ -96,50 +78,6 @@ protected:
     }
     int Delete(int id, CString& error) {
         return AsBillForm([&](CString& e) { return m_pur.DeleteBillByID(m_db, id, e); }, error);
-    }
-    std::string Row(const CString& sql) {
-        CppSQLite3Query query = m_db.execQuery(sql);
-        std::string row;
-        for (int i = 0; !query.eof() && i < query.numFields(); ++i) {
-            const char16_t* value = query.fieldValue(i);
-            row += (i ? "|" : "") + (value ? CString(value).ToUtf8() : std::string("<null>"));
-        }
-        return row;
-    }
-    // The lines of one dump missing from the other, "-" before and "+" after; empty when equal.
-    static std::string Diff(const std::string& before, const std::string& after) {
-        auto lines = [](const std::string& text) {
-            std::vector<std::string> out;
-            std::istringstream in(text);
-            for (std::string line; std::getline(in, line);) {
-                out.push_back(line);
-            }
-            std::sort(out.begin(), out.end());
-            return out;
-        };
-        const std::vector<std::string> a = lines(before);
-        const std::vector<std::string> b = lines(after);
-        std::vector<std::string> gone;
-        std::vector<std::string> added;
-        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(gone));
-        std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(added));
-        std::string diff;
-        for (const std::string& line : gone) {
-            diff += "-" + line + "\n";
-        }
-        for (const std::string& line : added) {
-            diff += "+" + line + "\n";
-        }
-        return diff;
-    }
-    // The dump without the id counters, which a deleted bill leaves raised.
-    // The dump without the id counters and with the clock times of change stamps masked:
-    // a move and its reversal may fall into different seconds.
-    static std::string WithoutIds(const std::string& dump) {
-        const size_t start = dump.find("\nsqlite_sequence\n");
-        const std::string rows = start == std::string::npos ? dump : dump.substr(0, start);
-        static const std::regex stamp(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
-        return std::regex_replace(rows, stamp, "<time>");
     }
     double AccountBalance(const CString& name) {
         return CurAmount(u"SettleAcct", u"SettleAcctName", name);

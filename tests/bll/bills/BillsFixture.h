@@ -1,0 +1,181 @@
+#pragma once
+
+// The accounts fixture with bills posted the way the bill forms post them: inside a
+// transaction that is rolled back after a negative result or an exception.
+
+#include "../accounts/AccountsFixture.h"
+
+#include "BillItemRow.h"
+#include "PurBLL.h"
+#include "SaleBLL.h"
+#include "ServiceSupport.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// One bill line: the base unit is also the shown unit unless showUnit is given.
+struct BillLine {
+    CString code;
+    CString name;
+    CString unit;
+    double price = 0;
+    double count = 0;
+    CString showUnit;
+};
+
+// A bill as the bill form hands it over; the amounts are texts as typed.
+struct BillInput {
+    CString code;
+    CString kind = u"1";
+    CString account;
+    CString date = u"2024-03-05";
+    CString partner;
+    CString total; // empty: the sum of the lines
+    CString due;   // empty: total times rate
+    CString rate = u"100";
+    CString paid = u"0";
+    CString remark;
+    std::vector<BillLine> lines;
+};
+
+class BillsFixture : public AccountsFixture {
+protected:
+    static std::unique_ptr<BillItemRow[]> Rows(const std::vector<BillLine>& lines) {
+        auto rows = std::make_unique<BillItemRow[]>(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const BillLine& l = lines[i];
+            BillItemRow& r = rows[i];
+            r[BillItemRow::ProductCode] = l.code;
+            r[BillItemRow::ProductName] = l.name;
+            r[BillItemRow::UnitName] = l.unit;
+            r[BillItemRow::Price] = AmountText(l.price);
+            r[BillItemRow::Count] = AmountText(l.count);
+            r[BillItemRow::Amount] = AmountText(l.price * l.count);
+            r[BillItemRow::ShowUnitName] = l.showUnit.IsEmpty() ? l.unit : l.showUnit;
+            r[BillItemRow::Coefficient] = u"1";
+            r[BillItemRow::ShowItemCount] = AmountText(l.count);
+            r[BillItemRow::ShowPrice] = AmountText(l.price);
+        }
+        return rows;
+    }
+
+    // Total and amount after discount filled in from the lines when left empty.
+    static BillInput Completed(BillInput bill) {
+        double total = 0;
+        for (const BillLine& l : bill.lines) {
+            total += l.price * l.count;
+        }
+        if (bill.total.IsEmpty()) {
+            bill.total = AmountText(total);
+        }
+        if (bill.due.IsEmpty()) {
+            bill.due = AmountText(_tstof(bill.total) * _tstof(bill.rate) * 0.01);
+        }
+        return bill;
+    }
+
+    template <typename Call> int AsBillForm(Call call, CString& error) {
+        m_db.execDML(u"begin transaction;");
+        int result = -100;
+        try {
+            result = call(error);
+        } catch (const CppSQLite3Exception& e) {
+            error = e.errorMessage();
+        }
+        m_db.execDML(result < 0 ? u"rollback transaction;" : u"commit transaction;");
+        return result;
+    }
+
+    // The new SaleID, or the posting's negative result with its text in error.
+    int PostSale(BillInput bill, CString& error) {
+        bill = Completed(bill);
+        return AsBillForm(
+            [&](CString& e) {
+                return CSaleBLL().InsertBill(
+                    m_db, bill.code, bill.account, bill.date, bill.partner, bill.total, bill.due,
+                    bill.rate, bill.paid, bill.remark, Rows(bill.lines),
+                    static_cast<int>(bill.lines.size()), u"操作员", e, bill.kind);
+            },
+            error);
+    }
+    // The new PurID, or the posting's negative result with its text in error.
+    int PostPurchase(BillInput bill, CString& error) {
+        bill = Completed(bill);
+        return AsBillForm(
+            [&](CString& e) {
+                return CPurBLL().InsertBill(m_db, bill.code, bill.kind, bill.account, bill.date,
+                                            bill.partner, bill.total, bill.due, bill.rate,
+                                            bill.paid, bill.remark, Rows(bill.lines),
+                                            static_cast<int>(bill.lines.size()), u"操作员", e);
+            },
+            error);
+    }
+    // Posts and expects success: the new id.
+    int Sale(const BillInput& bill) {
+        CString error;
+        const int id = PostSale(bill, error);
+        EXPECT_GT(id, 0) << error.ToUtf8();
+        return id;
+    }
+    int Purchase(const BillInput& bill) {
+        CString error;
+        const int id = PostPurchase(bill, error);
+        EXPECT_GT(id, 0) << error.ToUtf8();
+        return id;
+    }
+    int DeleteSale(int id, CString& error) {
+        return AsBillForm([&](CString& e) { return CSaleBLL().DeleteBillByID(m_db, id, e); },
+                          error);
+    }
+    int DeletePurchase(int id, CString& error) {
+        return AsBillForm([&](CString& e) { return CPurBLL().DeleteBillByID(m_db, id, e); }, error);
+    }
+    std::string Row(const CString& sql) {
+        CppSQLite3Query query = m_db.execQuery(sql);
+        std::string row;
+        for (int i = 0; !query.eof() && i < query.numFields(); ++i) {
+            const char16_t* value = query.fieldValue(i);
+            row += (i ? "|" : "") + (value ? CString(value).ToUtf8() : std::string("<null>"));
+        }
+        return row;
+    }
+    // The lines of one dump missing from the other, "-" before and "+" after; empty when equal.
+    static std::string Diff(const std::string& before, const std::string& after) {
+        auto lines = [](const std::string& text) {
+            std::vector<std::string> out;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) {
+                out.push_back(line);
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const std::vector<std::string> a = lines(before);
+        const std::vector<std::string> b = lines(after);
+        std::vector<std::string> gone;
+        std::vector<std::string> added;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(gone));
+        std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(added));
+        std::string diff;
+        for (const std::string& line : gone) {
+            diff += "-" + line + "\n";
+        }
+        for (const std::string& line : added) {
+            diff += "+" + line + "\n";
+        }
+        return diff;
+    }
+    // The dump without the id counters and with the clock times of change stamps masked:
+    // a move and its reversal may fall into different seconds.
+    static std::string WithoutIds(const std::string& dump) {
+        const size_t start = dump.find("\nsqlite_sequence\n");
+        const std::string rows = start == std::string::npos ? dump : dump.substr(0, start);
+        static const std::regex stamp(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+        return std::regex_replace(rows, stamp, "<time>");
+    }
+};
