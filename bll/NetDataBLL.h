@@ -1,8 +1,11 @@
 #pragma once
 
+#include "BillItemRow.h"
 #include "CString.h"
 #include "CStringArray.h"
 #include "CppSQLite3.h"
+
+#include <memory>
 
 // Local mirror of the online shop: the shop record, the sender address, the pending orders,
 // the shop's items and their links to local products, refunds, logistics companies and the
@@ -81,6 +84,40 @@ public:
     // The products of that name, re-enabled, or the new product with its opening stock row;
     // an empty query on failure.
     CppSQLite3Query AddNetProd(CppSQLite3DB& db, CString strProdCode, CString strProdName);
+    // The local product of an order or refund line as decimal text, "0" when none: the
+    // linked product, else the product with the outer id as code, else the product named
+    // "title SKU-properties num_iid", found or made and then linked (product and link
+    // together). Database errors reach the caller.
+    CString GetLocalProdID(CppSQLite3DB& db, CString strNumIid, CString strProdCode,
+                           CString strSkuID, CString strTitle, CString strSkuProperties);
+    // The linked local product of the item or SKU: false when there is no link or product
+    // (strProdID keeps a link to a missing product); a database error is logged.
+    bool GetLocalProdBySkuID(CppSQLite3DB& db, CString strNumIid, CString strSkuID,
+                             CString& strProdID, CString& strProdCode, CString& strProdName);
+    // Every line of the order has a linked item (true also without lines). Throws.
+    bool IsCanDeliver(CppSQLite3DB& db, CString strTid);
+
+    // ---- Orders and refunds into sales bills (NetDataBLLConversion.cpp) ----
+    // The bill goes to the customer "淘宝网客户" as kind "3" (order) or "4" (refund) and the
+    // source is marked converted, all in one transaction (a savepoint inside the caller's):
+    // 0, or -1 with nothing left behind. A source that is not stored or already converted is
+    // refused. The lines are handed over to the sales posting.
+
+    // strBillCode: the number to use (empty: the next one), then the saved bill's number.
+    // A failure is logged.
+    int InsertTBBillToSaleBill(CppSQLite3DB& db, CString& strBillCode, CString strSettleAcctName,
+                               CString strBillDate, CString strBillAmount,
+                               CString strDiscountAmount, CString strDiscountRate,
+                               CString strGetAmount, CString strRemark,
+                               std::unique_ptr<BillItemRow[]> pItems, int iItemCount,
+                               CString strUserName, CString strTid);
+    // A failure is shown in the message box (and logged).
+    int InsertRefundToSaleBill(CppSQLite3DB& db, CString strBillCode, CString strSettleAcctName,
+                               CString strBillDate, CString strBillAmount,
+                               CString strDiscountAmount, CString strDiscountRate,
+                               CString strGetAmount, CString strRemark,
+                               std::unique_ptr<BillItemRow[]> pItems, int iItemCount,
+                               CString strUserName, CString strRefundID);
 
     // ---- Refunds, logistics companies and regions (NetDataBLLRefunds.cpp) ----
 

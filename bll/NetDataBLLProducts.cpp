@@ -4,6 +4,7 @@
 #include "NetDataBLL.h"
 
 #include "BaseBLL.h"
+#include "ProductsBLL.h"
 #include "SQLiteTransaction.h"
 #include "ServiceSupport.h"
 #include "StocksBLL.h"
@@ -184,4 +185,89 @@ CppSQLite3Query CNetDataBLL::AddNetProd(CppSQLite3DB& db, CString strProdCode,
         WriteLogFormat(u"err:%s;%s", e.errorMessage(), sql);
         return CppSQLite3Query();
     }
+}
+
+CString CNetDataBLL::GetLocalProdID(CppSQLite3DB& db, CString strNumIid, CString strProdCode,
+                                    CString strSkuID, CString strTitle, CString strSkuProperties) {
+    CString* cleaned[] = {&strNumIid, &strProdCode, &strSkuID, &strTitle};
+    for (CString* text : cleaned) {
+        CSysBLL::GetSafeString(*text);
+    }
+    CString sql = u"select prodid from net_tbprodqtv where num_iid=?";
+    {
+        CppSQLite3Query link = CompileForItem(db, sql, u"sku_id", strNumIid, strSkuID).execQuery();
+        if (!link.eof()) {
+            return link.getStringField(0);
+        }
+    }
+    if (!strProdCode.IsEmpty()) {
+        CppSQLite3Query byCode =
+            db.execQuery(u"select ProductID from Products where ProductCode=?", strProdCode);
+        if (!byCode.eof()) {
+            return byCode.getStringField(0);
+        }
+    }
+    CString strName;
+    strName.Format(u"%s %s %s", strTitle, strSkuProperties, strNumIid);
+    // The product and its link come together: a product without the link would be made
+    // again under the same name by the next line.
+    CSQLiteTransaction transaction(db);
+    CString strProdID;
+    {
+        CppSQLite3Query product = AddNetProd(db, strProdCode, strName);
+        if (product.isNull() || product.eof()) {
+            return u"0";
+        }
+        strProdID = product.getStringField(u"ProductID");
+    }
+    db.execDML(u"insert into net_tbprodqtv (num_iid, prodid, sku_id) values (?, ?, ?)", strNumIid,
+               strProdID, strSkuID);
+    transaction.commit();
+    return strProdID;
+}
+
+bool CNetDataBLL::GetLocalProdBySkuID(CppSQLite3DB& db, CString strNumIid, CString strSkuID,
+                                      CString& strProdID, CString& strProdCode,
+                                      CString& strProdName) {
+    strProdID.Empty();
+    CString sql = u"select prodid from net_tbprodqtv where num_iid=?";
+    try {
+        {
+            CppSQLite3Query link =
+                CompileForItem(db, sql, u"sku_id", strNumIid, strSkuID).execQuery();
+            if (link.eof()) {
+                return false;
+            }
+            strProdID = link.getStringField(0);
+        }
+        if (strProdID.IsEmpty()) {
+            return false;
+        }
+        sql = u"select * from Products where ProductID=?";
+        CppSQLite3Query product = CProductsBLL().GetProductsByID(db, _ttoi(strProdID));
+        if (product.isNull() || product.eof()) {
+            return false;
+        }
+        strProdCode = product.getStringField(u"ProductCode");
+        strProdName = product.getStringField(u"ProductName");
+        return true;
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"err:%s,sql:%s", e.errorMessage(), sql);
+        return false;
+    }
+}
+
+bool CNetDataBLL::IsCanDeliver(CppSQLite3DB& db, CString strTid) {
+    CppSQLite3Statement links =
+        db.compileStatement(u"select count(*) from net_tbprodqtv where num_iid=?");
+    for (CppSQLite3Query line =
+             db.execQuery(u"select num_iid from net_tbbillitem where tid=?", strTid);
+         !line.eof(); line.nextRow()) {
+        links.reset();
+        links.bindAll(CString(line.getStringField(0)));
+        if (links.execScalar() < 1) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -6,9 +6,8 @@
 void CPrintData::InsertRow(CppSQLite3DB& db, long lEntryNo, const CString& strName,
                            const CString& strValue, const CString& strNoteType,
                            const char16_t* strType, int iRecordNo) {
-    db.execDML(u"insert into SysPrintData (RecordNo, EntryNo, KeyWordName, KeyWordValue, "
-               u"BillType, KeyWordType) values (?, ?, ?, ?, ?, ?)",
-               iRecordNo, lEntryNo, strName, strValue, strNoteType, CString(strType));
+    db.execDML(kInsertRowSql, iRecordNo, lEntryNo, strName, strValue, strNoteType,
+               CString(strType));
 }
 
 void CPrintData::InsertRowNo(CppSQLite3DB& db, long lEntryNo, const CString& strNoteType) {
@@ -41,16 +40,23 @@ int CPrintData::InsertStoreInfo(CppSQLite3DB& db, CString strNoteType) {
 
 int CPrintData::InsertCompanyInfo(CppSQLite3DB& db, int iCompanyType, CString strCompanyName,
                                   CString strNoteType) {
+    InsertPartnerRows(db, iCompanyType, strCompanyName, strNoteType, u"ProviderRemark");
+    return 0;
+}
+
+void CPrintData::InsertPartnerRows(CppSQLite3DB& db, int iCompanyType,
+                                   const CString& strCompanyName, const CString& strNoteType,
+                                   const char16_t* strRemarkName) {
     CppSQLite3Query query = db.execQuery(
         u"select Contact, Tel, Fax, Remark, Email, QQ, Address, PostCode, InitAmount, "
         u"CurAmount from Companies where IsDisable=0 and CompanyType=? and CompanyName=? "
         u"order by CompanyID limit 1",
         iCompanyType, strCompanyName);
     if (query.eof()) {
-        return 0;
+        return;
     }
-    static const char16_t* const kTexts[] = {u"Contact", u"Tel", u"Fax",     u"ProviderRemark",
-                                             u"Email",   u"QQ",  u"Address", u"PostCode"};
+    const char16_t* const texts[] = {u"Contact", u"Tel", u"Fax",     strRemarkName,
+                                     u"Email",   u"QQ",  u"Address", u"PostCode"};
     CString values[8];
     for (int i = 0; i < 8; ++i) {
         values[i] = query.getStringField(i);
@@ -59,9 +65,8 @@ int CPrintData::InsertCompanyInfo(CppSQLite3DB& db, int iCompanyType, CString st
     const double curAmount = query.getFloatField(9, 0.0);
     query.finalize();
     for (int i = 0; i < 8; ++i) {
-        InsertRow(db, kHeadEntry, kTexts[i], values[i], strNoteType, kVarchar);
+        InsertRow(db, kHeadEntry, texts[i], values[i], strNoteType, kVarchar);
     }
     InsertRow(db, kHeadEntry, u"InitAmount", AmountText(initAmount), strNoteType, kMoney);
     InsertRow(db, kHeadEntry, u"CurAmount", AmountText(curAmount), strNoteType, kMoney);
-    return 0;
 }

@@ -73,4 +73,13 @@ public:
     // The store rows with that entry and record number; false when SystemInfo is empty.
     static bool InsertStoreRows(CppSQLite3DB& db, long lEntryNo, const CString& strNoteType,
                                 int iRecordNo = 0);
+    // The partner rows of InsertCompanyInfo with the remark under strRemarkName
+    // ("ProviderRemark", or "CustomerRemark" on a sales bill).
+    static void InsertPartnerRows(CppSQLite3DB& db, int iCompanyType, const CString& strCompanyName,
+                                  const CString& strNoteType, const char16_t* strRemarkName);
+
+    // The statement of one staging row, for the failure texts of the writers.
+    static constexpr const char16_t* kInsertRowSql =
+        u"insert into SysPrintData (RecordNo, EntryNo, KeyWordName, KeyWordValue, BillType, "
+        u"KeyWordType) values (?, ?, ?, ?, ?, ?)";
 };

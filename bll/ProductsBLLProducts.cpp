@@ -6,6 +6,7 @@
 #include "ProductsSupport.h"
 #include "PurBLL.h"
 #include "SQLiteTransaction.h"
+#include "SaleBLL.h"
 #include "ServiceSupport.h"
 #include "StocksBLL.h"
 #include "SysBLL.h"
@@ -328,11 +329,11 @@ int CProductsBLL::CommonUpdate(CppSQLite3DB& db, int iProductID, CString strName
 }
 
 bool CProductsBLL::IsDeletable(CppSQLite3DB& db, int iProductID) {
+    // A failed count (-1, logged by the bill service) refuses the delete too.
     CString strError;
     const int iPurchaseLines = CPurBLL().QueryBillByProductID(db, iProductID, strError);
-    const int iSaleLines =
-        db.execScalar(u"select count(*) from SaleBillItems where ProductID=?", iProductID);
-    return iPurchaseLines == 0 && iSaleLines == 0 && strError.IsEmpty();
+    const int iSaleLines = CSaleBLL().QueryBillByProductID(db, iProductID, strError);
+    return iPurchaseLines == 0 && iSaleLines == 0;
 }
 
 int CProductsBLL::DeleteProducts(CppSQLite3DB& db, int iProductID) {

@@ -45,8 +45,47 @@ public:
     int CheckBillCode(CppSQLite3DB& db, CString strBillCode);
 
     // ---- Queries (SaleBLLQuery.cpp) ----
+    // A failed query comes back empty (isNull) with the reason in strError.
+
+    // Bills with lines of a period (empty from: "1970-01-01", empty to: "2999-12-31") whose
+    // code, partner, remark or a line contains the keyword; no opening-debt bills; newest
+    // first. The texts are cleaned.
+    CppSQLite3Query QuryBillList(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,
+                                 CString& strError);
+    // Every line of the bills that match as in QuryBillList, with the rate as a percentage
+    // and the line after discount.
+    CppSQLite3Query QuryBillItemList(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                     CString strKey, CString& strError);
+    // The lines of one bill joined with its header, for the bill form. Throws.
+    CppSQLite3Query GetBillDataByBillID(CppSQLite3DB& db, int iSaleID);
+    CppSQLite3Query QueryBillByID(CppSQLite3DB& db, int iSaleID, CString& strError);
+    // The code is cleaned.
+    CppSQLite3Query QueryBillByCode(CppSQLite3DB& db, CString strCode, CString& strError);
+    CppSQLite3Query QueryBillItemByID(CppSQLite3DB& db, int iSaleID, CString& strError);
+    // The code is cleaned.
+    CppSQLite3Query QueryBillItemByCode(CppSQLite3DB& db, CString strCode, CString& strError);
+    // Number of sales lines of the product; -1 on a failure (logged), never "not used".
+    int QueryBillByProductID(CppSQLite3DB& db, int iProductID, CString& strError);
+    // The lines of the sales (iKind 1) or purchase (iKind 2) bills of a period (empty from:
+    // "2000-01-01", empty to: "2100-12-31") whose partner name contains the cleaned text, by
+    // partner, product and shown unit. Another kind runs nothing and gives an empty query.
+    // Throws.
+    CppSQLite3Query QueryBillRpt(CppSQLite3DB& db, int iKind, CString strCompanyName,
+                                 CString strFrom, CString strTo);
 
     // ---- Print staging (SaleBLLPrint.cpp) ----
+    // Rows are appended to SysPrintData; the table is not cleared. 0, or -1 on a failure
+    // (the rows written before stay).
+
+    // One bill for the note type "销售单"; lLineCount gets the lines written. A database
+    // error sets "SalePrintErr:..." with the message and the statement (logged).
+    int InsertPrintData(CppSQLite3DB& db, CString strBillCode, long lUnused, long& lLineCount,
+                        CString& strError);
+    // The bill list of a period for the note type "销售单列表"; lRowCount gets the bills. A
+    // failed list read is -1 with QuryBillList's text, nothing staged.
+    int InsertSaleListPrintData(CppSQLite3DB& db, CString strUnused, CString strFrom, CString strTo,
+                                CString strKey, CString strUnused2, long& lRowCount,
+                                CString& strError);
 
     // ---- Opening-debt bills and renames (SaleBLLVirtual.cpp) ----
 

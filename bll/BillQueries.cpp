@@ -1,0 +1,150 @@
+// Bill queries shared by the sales and purchase bill services.
+
+#include "BillQueries.h"
+
+#include "ServiceSupport.h"
+#include "SysBLL.h"
+
+const BillTables kSaleTables = {u"SaleBills", u"SaleBillItems", u"SaleID", u"SaleItemID"};
+const BillTables kPurTables = {u"PurBills", u"PurBillItems", u"PurID", u"PurItemID"};
+
+namespace {
+
+// Keyword parameters of each list statement.
+constexpr int kKeywordParams = 7;
+
+// Fills the bill tables and key into a statement text: %1 bills, %2 lines, %3 the bill id.
+CString WithTables(const char16_t* text, const BillTables& tables) {
+    CString sql = text;
+    sql.Replace(u"%1", tables.bills);
+    sql.Replace(u"%2", tables.items);
+    sql.Replace(u"%3", tables.id);
+    return sql;
+}
+
+// The statement binds the cleaned from and to dates with their defaults, then "%keyword%"
+// for every keyword parameter.
+CppSQLite3Query RunListQuery(CppSQLite3DB& db, const CString& sql, CString strFrom, CString strTo,
+                             CString strKey, const ListQueryTexts& texts, CString& strError) {
+    CSysBLL::GetSafeString(strKey);
+    CSysBLL::GetSafeString(strFrom);
+    CSysBLL::GetSafeString(strTo);
+    const CString from = strFrom.IsEmpty() ? CSysBLL().GetSysStartDate() : strFrom;
+    const CString to = strTo.IsEmpty() ? CString(u"2999-12-31") : strTo;
+    const CString pattern = u"%" + strKey + u"%";
+    try {
+        CppSQLite3Statement statement = db.compileStatement(sql);
+        statement.bind(1, from);
+        statement.bind(2, to);
+        for (int i = 0; i < kKeywordParams; ++i) {
+            statement.bind(3 + i, pattern);
+        }
+        return statement.execQuery();
+    } catch (const CppSQLite3Exception& e) {
+        strError.Format(texts.databaseError, e.errorMessage(), sql);
+        WriteLogLine(strError);
+    } catch (const std::exception&) {
+        strError = u"读取数据错误！";
+        if (texts.logOtherFailure) {
+            WriteLogLine(strError);
+        }
+    }
+    return CppSQLite3Query();
+}
+
+template <typename Value>
+CppSQLite3Query RunByValue(CppSQLite3DB& db, const CString& sql, const Value& value,
+                           const QueryTexts& texts, CString& strError) {
+    try {
+        return db.execQuery(sql, value);
+    } catch (const CppSQLite3Exception& e) {
+        if (texts.databaseError == nullptr) {
+            strError = e.errorMessage();
+        } else {
+            strError.Format(texts.databaseError, e.errorMessage());
+        }
+        if (texts.logError) {
+            WriteLogLine(strError);
+        }
+        if (texts.logStatement) {
+            WriteLogLine(sql);
+        }
+    } catch (const std::exception&) {
+        if (texts.otherFailure != nullptr) {
+            strError = texts.otherFailure;
+            if (texts.logOtherFailure) {
+                WriteLogLine(strError);
+            }
+        }
+    }
+    return CppSQLite3Query();
+}
+
+} // namespace
+
+CppSQLite3Query QueryBillList(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                              CString strTo, CString strKey, const ListQueryTexts& texts,
+                              CString& strError) {
+    const CString sql = WithTables(
+        u"select * from %1 where %3 in (select B.%3 from %1 B inner join %2 A on "
+        u"A.BillCode=B.BillCode inner join Companies C on C.CompanyID=B.CompanyID where "
+        u"B.BillDate>=? and B.BillDate<=? and B.IsDelete=0 and B.IsSystem=0 and (B.BillCode "
+        u"like ? or B.CompanyName like ? or C.SearchCode like ? or B.Remark like ? or "
+        u"A.ProductName like ? or A.SearchCode like ? or A.Remark like ?)) order by BillDate "
+        u"desc, BillCode desc",
+        tables);
+    return RunListQuery(db, sql, strFrom, strTo, strKey, texts, strError);
+}
+
+CppSQLite3Query QueryBillItemList(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                                  CString strTo, CString strKey, const ListQueryTexts& texts,
+                                  CString& strError) {
+    const CString sql = WithTables(
+        u"select B.%3, B.BillCode, B.BillDate, B.CompanyName, A.ProductCode, A.ProductName, "
+        u"A.UnitName, A.ItemCount, A.Price, A.Amount, A.Remark, B.Remark as BillRemark, "
+        u"B.DiscountRate*100.0 as DiscountRate, A.Amount*B.DiscountRate as DiscountAmount "
+        u"from %2 A inner join %1 B on A.BillCode=B.BillCode where B.%3 in (select B2.%3 from "
+        u"%1 B2 inner join %2 A2 on A2.BillCode=B2.BillCode where B2.BillDate>=? and "
+        u"B2.BillDate<=? and B2.IsDelete=0 and B2.IsSystem=0 and (B2.BillCode like ? or "
+        u"B2.CompanyCode like ? or B2.CompanyName like ? or B2.Remark like ? or A2.ProductName "
+        u"like ? or A2.SearchCode like ? or A2.Remark like ?)) order by B.BillDate asc, "
+        u"B.BillCode desc",
+        tables);
+    return RunListQuery(db, sql, strFrom, strTo, strKey, texts, strError);
+}
+
+CppSQLite3Query QueryBillData(CppSQLite3DB& db, const BillTables& tables, int iBillID) {
+    return db.execQuery(
+        WithTables(u"select A.ProductID, A.ProductCode, A.ProductName, B.SettleAcctName, "
+                   u"A.ItemCount, A.UnitName, A.Price, A.Amount as ItemAmount, A.Remark as "
+                   u"ItemRemark, A.ShowUnitName, A.Coefficient, A.ShowItemCount, A.ShowPrice, "
+                   u"B.%3 as BillID, B.BillCode, B.CompanyName, B.BillAmount, B.BillType, "
+                   u"B.DiscountAmount, B.DiscountRate, B.GetAmount, B.OweAmount, B.BillDate, "
+                   u"B.Remark as BillRemark from %1 B inner join %2 A on A.%3=B.%3 where B.%3=?",
+                   tables),
+        iBillID);
+}
+
+CppSQLite3Query QueryByValue(CppSQLite3DB& db, const CString& sql, const CString& value,
+                             const QueryTexts& texts, CString& strError) {
+    return RunByValue(db, sql, value, texts, strError);
+}
+
+CppSQLite3Query QueryByValue(CppSQLite3DB& db, const CString& sql, int value,
+                             const QueryTexts& texts, CString& strError) {
+    return RunByValue(db, sql, value, texts, strError);
+}
+
+int CountProductLines(CppSQLite3DB& db, const BillTables& tables, int iProductID,
+                      CString& strError) {
+    try {
+        return db.execScalar(WithTables(u"select count(*) from %2 where ProductID=?", tables),
+                             iProductID);
+    } catch (const CppSQLite3Exception& e) {
+        strError = e.errorMessage();
+    } catch (const std::exception&) {
+        strError = u"执行数据查询失败！";
+    }
+    WriteLogLine(strError);
+    return -1;
+}
