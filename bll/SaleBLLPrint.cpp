@@ -38,12 +38,14 @@ int CSaleBLL::InsertSaleListPrintData(CppSQLite3DB& db, CString /*strUnused*/, C
     CppSQLite3Query query = QuryBillList(db, strFrom, strTo, strKey, strError);
     // A list that could not be read is a failed print, not an empty one.
     if (query.isNull()) {
+        lRowCount = 0;
         return -1;
     }
     try {
         StageBillListPrint(db, query, u"销售单列表", kListSums, lRowCount);
         return 0;
     } catch (const CppSQLite3Exception& e) {
+        lRowCount = 0;
         WriteLogFormat(u"SalePrintErr:%s\r\n%s", e.errorMessage(), CPrintData::kInsertRowSql);
         return -1;
     }

@@ -107,7 +107,8 @@ TEST_F(PurBLLTest, QueriesByIdCodeAndProduct) {
     EXPECT_TRUE(m_pur.QuryBillList(m_db, u"", u"", u"", error).isNull());
     EXPECT_EQ(0, error.Find(u"执行查询报错。\r\n"));
     long rows = -1;
-    EXPECT_EQ(0, m_pur.InsertPurListPrintData(m_db, u"", u"", u"", u"", u"", rows, error));
+    EXPECT_EQ(-1, m_pur.InsertPurListPrintData(m_db, u"", u"", u"", u"", u"", rows, error));
+    EXPECT_EQ(0, rows);
     EXPECT_EQ(0, Int(u"select count(*) from SysPrintData"));
     m_db.execDML(u"alter table PurBillsAway rename to PurBills");
 }

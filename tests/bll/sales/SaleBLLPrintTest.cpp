@@ -242,7 +242,7 @@ TEST_F(SaleBLLPrintTest, ListRowsAndSums) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.trace);
         m_db.execDML(u"delete from SysPrintData");
-        long count = -7;
+        long count = -7; // a stale count from an earlier print
         CString error;
         ASSERT_EQ(0,
                   m_sale.InsertSaleListPrintData(m_db, u"", k.from, k.to, k.key, u"", count, error))
@@ -259,14 +259,14 @@ TEST_F(SaleBLLPrintTest, ListRowsAndSums) {
 }
 
 TEST_F(SaleBLLPrintTest, FailedListIsReportedNotPrintedEmpty) {
-    // The list cannot be read: -1 with the list's own text, nothing staged, count untouched.
+    // The list cannot be read: -1 with the list's own text, nothing staged, count 0.
     m_db.execDML(u"alter table SaleBillItems rename to Away");
-    long count = -7;
+    long count = -7; // a stale count from an earlier print
     CString error;
     EXPECT_EQ(-1, m_sale.InsertSaleListPrintData(m_db, u"", u"", u"", u"", u"", count, error));
     m_db.execDML(u"alter table Away rename to SaleBillItems");
     EXPECT_EQ(0, error.Find(u"执行查询错误。\r\nno such table: SaleBillItems\r\n")) << error;
-    EXPECT_EQ(-7, count);
+    EXPECT_EQ(0, count);
     EXPECT_EQ(0, Int(u"select count(*) from SysPrintData"));
     // Staging fails after the store rows: -1, the text untouched, the rows before stay.
     FailStagingAfter(3);
@@ -274,7 +274,7 @@ TEST_F(SaleBLLPrintTest, FailedListIsReportedNotPrintedEmpty) {
     EXPECT_EQ(-1, m_sale.InsertSaleListPrintData(m_db, u"", u"", u"", u"", u"", count, error));
     StopFailing();
     EXPECT_TRUE(error.IsEmpty()) << error;
-    EXPECT_EQ(-7, count);
+    EXPECT_EQ(0, count);
     EXPECT_EQ(kStore, PrintRows());
 }
 
