@@ -23,8 +23,8 @@ protected:
         PostBill(u"SaleBills", u"XS2", u"张三", u"2012-02-05", 80, 30, u"农行");
         Receipt(u"农行", u"张三", u"2012-02-10", u"SK2", 20);
         Receipt(u"农行", u"张三", u"2012-03-01", u"SK3", 5);
-        // 李四 also supplies: a purchase in the period lowers the increase, one before it
-        // counts nowhere.
+        // 李四 also supplies: a purchase in the period lowers the increase, one before it the
+        // opening balance.
         PostBill(u"SaleBills", u"XS3", u"李四", u"2012-02-07", 10, 10, u"农行");
         PostBill(u"PurBills", u"JH1", u"李四", u"2012-02-06", 40, 0, u"农行");
         PostBill(u"PurBills", u"JH2", u"李四", u"2012-01-06", 15, 0, u"农行");
@@ -63,9 +63,9 @@ TEST_F(RecPayListsTest, ListsPerPartnerWithOpeningIncreaseAndSettled) {
          true,
          u"",
          u"",
-         {"C01|张三|70|50|20", "C02|李四|0|-40|0", "C04|张三丰|0|-20|0"}},
+         {"C01|张三|70|50|20", "C02|李四|-15|-40|0", "C04|张三丰|0|-20|0"}},
         {"name contains", true, u"张三", u"张三", {"C01|张三|70|50|20", "C04|张三丰|0|-20|0"}},
-        {"code contains", true, u"C02", u"C02", {"C02|李四|0|-40|0"}},
+        {"code contains", true, u"C02", u"C02", {"C02|李四|-15|-40|0"}},
         {"pinyin initials, any case", true, u"zsf", u"zsf", {"C04|张三丰|0|-20|0"}},
         {"wildcards are literal", true, u"%", u"_", {}},
         {"no match", true, u"X9", u"X9", {}},
