@@ -133,3 +133,20 @@ void StageBillListPrint(CppSQLite3DB& db, CppSQLite3Query& bills, const CString&
         StageNumber(db, kHead, sumNames[i], sums[i], note, CPrintData::kMoney);
     }
 }
+
+int StageBillList(CppSQLite3DB& db, CppSQLite3Query& bills, const CString& strNoteType,
+                  const BillListSum (&order)[3], long& lRowCount, CString& strFailure) {
+    // A list that could not be read is a failed print, not an empty one.
+    if (bills.isNull()) {
+        lRowCount = 0;
+        return -1;
+    }
+    try {
+        StageBillListPrint(db, bills, strNoteType, order, lRowCount);
+        return 0;
+    } catch (const CppSQLite3Exception& e) {
+        lRowCount = 0;
+        strFailure = e.errorMessage();
+        return -1;
+    }
+}

@@ -40,3 +40,9 @@ enum class BillListSum { Bill, Discount, Get };
 // bills, the sums "SumInAmount", "SumDiscountAmount", "SumOutAmount" in the order given.
 void StageBillListPrint(CppSQLite3DB& db, CppSQLite3Query& bills, const CString& strNoteType,
                         const BillListSum (&order)[3], long& lRowCount);
+
+// The list print of a bill service: the list query's result staged, or -1 with lRowCount 0
+// when the list could not be read (null query) or staging failed (the database's message in
+// strFailure; the rows written before stay).
+int StageBillList(CppSQLite3DB& db, CppSQLite3Query& bills, const CString& strNoteType,
+                  const BillListSum (&order)[3], long& lRowCount, CString& strFailure);

@@ -34,17 +34,12 @@ int CPurBLL::InsertPurListPrintData(CppSQLite3DB& db, CString /*strUnused*/, CSt
                                     CString strTo, CString strKey, CString /*strUnused2*/,
                                     long& lRowCount, CString& strError) {
     CppSQLite3Query query = QuryBillList(db, strFrom, strTo, strKey, strError);
-    // A list that could not be read is a failed print, not an empty one.
-    if (query.isNull()) {
-        lRowCount = 0;
+    CString strFailure;
+    if (StageBillList(db, query, u"进货单列表", kListSums, lRowCount, strFailure) < 0) {
+        if (!strFailure.IsEmpty()) {
+            WriteLogFormat(u"进货单列表打印失败:%s", strFailure);
+        }
         return -1;
     }
-    try {
-        StageBillListPrint(db, query, u"进货单列表", kListSums, lRowCount);
-        return 0;
-    } catch (const CppSQLite3Exception& e) {
-        lRowCount = 0;
-        WriteLogFormat(u"进货单列表打印失败:%s", e.errorMessage());
-        return -1;
-    }
+    return 0;
 }

@@ -36,17 +36,12 @@ int CSaleBLL::InsertSaleListPrintData(CppSQLite3DB& db, CString /*strUnused*/, C
                                       CString strTo, CString strKey, CString /*strUnused2*/,
                                       long& lRowCount, CString& strError) {
     CppSQLite3Query query = QuryBillList(db, strFrom, strTo, strKey, strError);
-    // A list that could not be read is a failed print, not an empty one.
-    if (query.isNull()) {
-        lRowCount = 0;
+    CString strFailure;
+    if (StageBillList(db, query, u"销售单列表", kListSums, lRowCount, strFailure) < 0) {
+        if (!strFailure.IsEmpty()) {
+            WriteLogFormat(u"SalePrintErr:%s\r\n%s", strFailure, CPrintData::kInsertRowSql);
+        }
         return -1;
     }
-    try {
-        StageBillListPrint(db, query, u"销售单列表", kListSums, lRowCount);
-        return 0;
-    } catch (const CppSQLite3Exception& e) {
-        lRowCount = 0;
-        WriteLogFormat(u"SalePrintErr:%s\r\n%s", e.errorMessage(), CPrintData::kInsertRowSql);
-        return -1;
-    }
+    return 0;
 }
