@@ -10,14 +10,7 @@
 
 namespace {
 
-struct Line {
-    const char16_t* code;
-    const char16_t* name;
-    const char16_t* unit;
-    double price;
-    double count;
-    const char16_t* showUnit;
-};
+using Line = BillLine;
 
 class PurBLLPostingTest : public BillsFixture {
 protected:
@@ -34,22 +27,12 @@ protected:
         m_bank = AddAccount(u"农行", u"100");
     }
 
+    // The fixture's lines with a remark and twelve base units per shown unit.
     static std::unique_ptr<BillItemRow[]> Rows(const std::vector<Line>& lines) {
-        auto rows = std::make_unique<BillItemRow[]>(lines.size());
+        std::unique_ptr<BillItemRow[]> rows = BillsFixture::Rows(lines);
         for (size_t i = 0; i < lines.size(); ++i) {
-            const Line& l = lines[i];
-            BillItemRow& r = rows[i];
-            r[BillItemRow::ProductCode] = l.code;
-            r[BillItemRow::ProductName] = l.name;
-            r[BillItemRow::UnitName] = l.unit;
-            r[BillItemRow::Price] = AmountText(l.price);
-            r[BillItemRow::Count] = AmountText(l.count);
-            r[BillItemRow::Amount] = AmountText(l.price * l.count);
-            r[BillItemRow::Remark] = u"备注";
-            r[BillItemRow::ShowUnitName] = l.showUnit;
-            r[BillItemRow::Coefficient] = u"12";
-            r[BillItemRow::ShowItemCount] = AmountText(l.count);
-            r[BillItemRow::ShowPrice] = AmountText(l.price);
+            rows[i][BillItemRow::Remark] = u"备注";
+            rows[i][BillItemRow::Coefficient] = u"12";
         }
         return rows;
     }
@@ -257,58 +240,32 @@ TEST_F(PurBLLPostingTest, DeletingAMissingBillWritesNothing) {
 }
 
 TEST_F(PurBLLPostingTest, FailingInnerStepFailsThePostingAndRollsBack) {
-    const char16_t* steps[][2] = {
-        {u"insert", u"PurBills"},
-        {u"insert", u"PurBillItems"},
-        {u"insert", u"Products"},
-        {u"update", u"Products"},
-        {u"insert", u"ProductStock"},
-        {u"update of CurAmount", u"SettleAcct"},
-        {u"insert", u"SettleAcct"},
-        {u"insert", u"Account"},
-        {u"insert", u"AccountMonth"},
-        {u"insert", u"Stocks"},
-        {u"update of CurAmount", u"Companies"},
-    };
-    // A new account fails at its creation; an existing one reaches the journal step.
-    for (const auto& step : steps)
-        for (const char16_t* account : {u"新账户", u"农行"}) {
-            SCOPED_TRACE(CString(step[0]).ToUtf8() + " " + CString(step[1]).ToUtf8() + " " +
-                         CString(account).ToUtf8());
+    // A new account fails at its creation; an existing one reaches the balance step.
+    for (const char16_t* account : {u"新账户", u"农行"}) {
+        SCOPED_TRACE(CString(account).ToUtf8());
+        std::vector<FailingStep> steps = PostingSteps(u"PurBills", u"PurBillItems");
+        if (CString(account) == u"农行") { // an existing account is never inserted
+            steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                       [](const FailingStep& s) {
+                                           return CString(s.table) == u"SettleAcct" &&
+                                                  CString(s.event) == u"insert";
+                                       }),
+                        steps.end());
+        }
+        ExpectEachFailureRollsBack(steps, [&](CString& error) {
             Header h;
             h.account = account;
-            if (CString(step[1]) == u"SettleAcct" && CString(step[0]) == u"insert" &&
-                CString(account) == u"农行") {
-                continue; // an existing account is never inserted
-            }
-            const std::string before = Dump();
-            FailOn(step[0], step[1]);
-            CString error;
-            EXPECT_EQ(-1, Insert(h, error));
-            EXPECT_FALSE(error.IsEmpty());
-            StopFailing();
-            EXPECT_EQ("", Diff(before, Dump()));
-        }
+            return Insert(h, error);
+        });
+    }
 }
 
 TEST_F(PurBLLPostingTest, FailingReversalFailsTheDeleteAndRollsBack) {
     CString error;
     const int id = Insert(Header(), error);
     ASSERT_GT(id, 0) << error.ToUtf8();
-    const char16_t* steps[][2] = {
-        {u"update", u"Products"},     {u"update", u"ProductStock"},
-        {u"update", u"Account"},      {u"update of CurAmount", u"SettleAcct"},
-        {u"update", u"Companies"},    {u"delete", u"Stocks"},
-        {u"delete", u"PurBillItems"}, {u"delete", u"PurBills"},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(CString(step[0]).ToUtf8() + " " + CString(step[1]).ToUtf8());
-        const std::string before = Dump();
-        FailOn(step[0], step[1]);
-        EXPECT_EQ(-1, Delete(id, error));
-        StopFailing();
-        EXPECT_EQ("", Diff(before, Dump()));
-    }
+    ExpectEachFailureRollsBack(ReversalSteps(u"PurBills", u"PurBillItems"),
+                               [&](CString& e) { return Delete(id, e); });
 }
 
 } // namespace

@@ -343,57 +343,32 @@ TEST_F(SaleBLLPostingTest, DeleteAndReplaceReverseEveryFigure) {
 }
 
 TEST_F(SaleBLLPostingTest, FailingInnerStepFailsThePostingAndRollsBack) {
-    const char16_t* steps[][2] = {
-        {u"insert", u"SaleBills"},
-        {u"insert", u"SaleBillItems"},
-        {u"insert", u"Products"},
-        {u"update", u"Products"},
-        {u"insert", u"ProductStock"},
-        {u"update of CurAmount", u"SettleAcct"},
-        {u"insert", u"SettleAcct"},
-        {u"insert", u"Account"},
-        {u"insert", u"AccountMonth"},
-        {u"insert", u"Stocks"},
-        {u"update of CurAmount", u"Companies"},
-    };
-    for (const auto& step : steps)
-        for (const char16_t* account : {u"新账户", u"农行"}) {
-            if (CString(step[1]) == u"SettleAcct" && CString(step[0]) == u"insert" &&
-                CString(account) == u"农行") {
-                continue; // an existing account is never inserted
-            }
-            SCOPED_TRACE(CString(step[0]).ToUtf8() + " " + CString(step[1]).ToUtf8() + " " +
-                         CString(account).ToUtf8());
+    // A new account fails at its creation; an existing one reaches the balance step.
+    for (const char16_t* account : {u"新账户", u"农行"}) {
+        SCOPED_TRACE(CString(account).ToUtf8());
+        std::vector<FailingStep> steps = PostingSteps(u"SaleBills", u"SaleBillItems");
+        if (CString(account) == u"农行") { // an existing account is never inserted
+            steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                       [](const FailingStep& s) {
+                                           return CString(s.table) == u"SettleAcct" &&
+                                                  CString(s.event) == u"insert";
+                                       }),
+                        steps.end());
+        }
+        ExpectEachFailureRollsBack(steps, [&](CString& error) {
             BillInput b = Bill();
             b.account = account;
-            const std::string before = Dump();
-            FailOn(step[0], step[1]);
-            CString error;
-            EXPECT_EQ(-1, PostSale(b, error));
-            EXPECT_FALSE(error.IsEmpty());
-            StopFailing();
-            EXPECT_EQ("", Diff(before, Dump()));
-        }
+            return PostSale(b, error);
+        });
+    }
 }
 
 TEST_F(SaleBLLPostingTest, FailingReversalFailsTheDeleteAndRollsBack) {
     CString error;
     const int id = PostSale(Bill(), error);
     ASSERT_GT(id, 0) << error.ToUtf8();
-    const char16_t* steps[][2] = {
-        {u"update", u"Products"},      {u"update", u"ProductStock"},
-        {u"update", u"Account"},       {u"update of CurAmount", u"SettleAcct"},
-        {u"update", u"Companies"},     {u"delete", u"Stocks"},
-        {u"delete", u"SaleBillItems"}, {u"delete", u"SaleBills"},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(CString(step[0]).ToUtf8() + " " + CString(step[1]).ToUtf8());
-        const std::string before = Dump();
-        FailOn(step[0], step[1]);
-        EXPECT_EQ(-1, DeleteSale(id, error));
-        StopFailing();
-        EXPECT_EQ("", Diff(before, Dump()));
-    }
+    ExpectEachFailureRollsBack(ReversalSteps(u"SaleBills", u"SaleBillItems"),
+                               [&](CString& e) { return DeleteSale(id, e); });
 }
 
 } // namespace
