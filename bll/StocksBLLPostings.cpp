@@ -34,7 +34,8 @@ void PostBillRows(CppSQLite3DB& db, const BillKind& kind, const CString& strBill
     {
         CppSQLite3Query header = db.execQuery(sql, strBillCode);
         if (!header.eof()) {
-            rate = header.getFloatField(0, 0.0);
+            // The column's default is 1.00: a rate left NULL is no discount, not a zero price.
+            rate = header.getFloatField(0, 1.0);
         }
     }
     struct Line {

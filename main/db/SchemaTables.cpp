@@ -1147,6 +1147,10 @@ std::vector<SchemaTable> BuildSchema() {
             {
                 u"CREATE INDEX stocks_index ON Stocks (ProductID, BillDate, SortID)",
                 u"CREATE INDEX stocks_index_product ON Stocks (ProductID)",
+                // The costing's questions: which products and rows are uncalculated
+                // (IsCale), and whether anything is new since the last run (IsCale2).
+                u"CREATE INDEX stocks_index_cale ON Stocks (IsCale, ProductID)",
+                u"CREATE INDEX stocks_index_cale2 ON Stocks (IsCale2)",
             },
             {},
             {},

@@ -53,7 +53,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"Project", false, 1, 26},
     {u"Products", false, 4, 0},
     {u"OnlineProducts", false, 2, 1},
-    {u"Stocks", false, 2, 0},
+    {u"Stocks", false, 4, 0},
     {u"BillCode", false, 0, 6},
     {u"User", false, 0, 2},
     {u"Resource", false, 0, 98},
@@ -115,7 +115,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              28);
+              30);
 }
 
 TEST_F(SchemaTest, SystemRecordAndNumberingSeeds) {

@@ -5,6 +5,7 @@
 #include "LumaroVersion.h"
 #include "ScriptFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -252,4 +253,29 @@ TEST_F(UpdateScriptsTest, FailingScriptAtStartIsReportedAndRetriedLater) {
     ASSERT_TRUE(Open(&error)) << error;
     EXPECT_TRUE(HasTable(DataPath(), u"Added"));
     EXPECT_EQ(ScalarText(DataPath(), u"select Version from SystemInfo"), kProgramVersion);
+}
+
+// The scripts shipped with the program bring a set made by an earlier version up to date.
+TEST_F(UpdateScriptsTest, ShippedScriptsAddTheCostingIndexesToAnOlderSet) {
+    const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    auto shipped = [bin](AccountSet& into) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(bin) + "/UpdateScripts")) {
+            std::filesystem::copy(entry.path(), into.folder + "UpdateScripts/");
+        }
+    };
+    AccountSet set(CaseFolder(0));
+    shipped(set);
+    set.db.execDML(u"drop index stocks_index_cale");
+    set.db.execDML(u"drop index stocks_index_cale2");
+    set.db.execDML(u"update SystemInfo set Version='2.1.0.3'");
+    CString error;
+    ASSERT_TRUE(set.accountSet.RunUpdateScripts(u"2.1.0.3", error)) << error;
+    EXPECT_EQ(2, set.db.execScalar(u"select count(*) from sqlite_master where type='index' and "
+                                   u"name in ('stocks_index_cale', 'stocks_index_cale2')"));
+    // A new set already has them: the script passes over.
+    AccountSet fresh(CaseFolder(1));
+    shipped(fresh);
+    EXPECT_TRUE(fresh.accountSet.RunUpdateScripts(u"2.1.0.3", error)) << error;
 }

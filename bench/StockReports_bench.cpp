@@ -1,0 +1,232 @@
+// The stock reports over a costed ledger of 1,000,000 rows (1,000 products x 1,000 rows over
+// two years), each beside a plain SQLite query over the same rows: the period sums per
+// product for the summaries and rankings, one product's period rows for the ledger.
+
+#include "BenchSupport.h"
+#include "CppSQLite3.h"
+#include "ServiceSupport.h"
+#include "StocksBLL.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kProducts = 1000;
+constexpr int kRowsPerProduct = 1000;
+const char16_t* const kFrom = u"2025-01-01";
+const char16_t* const kTo = u"2025-06-30";
+
+// The account set with its products and a ledger as a finished costing run leaves it, written
+// by direct inserts in one transaction; built once for all benchmarks.
+class Shop {
+public:
+    Shop() {
+        CppSQLite3DB& db = m_accountSet.db;
+        db.execDML(u"begin transaction;");
+        CppSQLite3Statement product = db.compileStatement(
+            u"insert into Products (ProductID, ProductName, ProductCode, SearchCode, TypeID, "
+            u"TypeName, UnitID, UnitName, IsLocal, IsDisable, IsDelete, CurStock) values "
+            u"(?, ?, ?, 'HP', 2, '其他类别', 6, '个', 1, 0, 0, 0)");
+        CppSQLite3Statement row = db.compileStatement(
+            u"insert into Stocks (SortID, BillType, BillDate, BillCode, BillItemID, ProductID, "
+            u"ProductName, ProductCode, SearchCode, CompanyID, CompanyName, TypeID, TypeName, "
+            u"UnitID, UnitName, InCount, InPrice, InAmount, OutCount, SalePrice, SaleAmount, "
+            u"OutPrice, OutAmount, LastCount, LastPrice, LastAmount, IsSystem, IsVirtual, "
+            u"IsCale, IsCale2, SyncState, CreateDate, LastUpdateDate) values (?, ?, ?, ?, ?, ?, "
+            u"?, ?, 'HP', 1, '客户甲', 2, '其他类别', 6, '个', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            u"?, 0, 1, 1, 0, ?, ?)");
+        int itemID = 0;
+        for (int p = 1; p <= kProducts; ++p) {
+            const CString name = Text(u"货品%04d", p);
+            const CString code = Text(u"HP%04d", p);
+            product.bindAll(p, name, code);
+            product.execDML();
+            // Moving average kept here as the costing would: a purchase of 10 every third
+            // row, sales of 4 between them, so the stock never falls below zero.
+            double count = 100, price = 5, amount = 500;
+            const CString zero = AmountText(0);
+            row.bindAll(1, CString(u"期初"), CString(u"1970-01-01"), CString(), 0, p, name, code,
+                        zero, zero, zero, zero, zero, zero, zero, zero, AmountText(count),
+                        AmountText(price), AmountText(amount), 1, CString(u"1970-01-01"),
+                        CString(u"1970-01-01"));
+            row.execDML();
+            for (int j = 1; j < kRowsPerProduct; ++j) {
+                const bool purchase = j % 3 == 1;
+                // Row j falls on a date of 2024 to 2026.
+                const CString date = DayText(j, 2024);
+                const double quantity = purchase ? 10 : 4;
+                const double unitPrice = purchase ? 5 + j % 7 : 12;
+                const double outPrice = price;
+                const double outAmount = purchase ? 0 : quantity * price;
+                if (purchase) {
+                    count += quantity;
+                    amount += quantity * unitPrice;
+                    price = amount / count;
+                } else {
+                    count -= quantity;
+                    amount -= outAmount;
+                }
+                const CString q = AmountText(quantity);
+                const CString value = AmountText(quantity * unitPrice);
+                row.bindAll(2 * j + 1, CString(purchase ? u"进货" : u"出货"), date,
+                            Text(u"B%07d", ++itemID), itemID, p, name, code, purchase ? q : zero,
+                            purchase ? AmountText(unitPrice) : zero, purchase ? value : zero,
+                            purchase ? zero : q, purchase ? zero : AmountText(unitPrice),
+                            purchase ? zero : value, AmountText(outPrice), AmountText(outAmount),
+                            AmountText(count), AmountText(price), AmountText(amount), 0, date,
+                            date);
+                row.execDML();
+            }
+        }
+        db.execDML(u"commit transaction;");
+        db.execDML(u"analyze");
+    }
+
+    CppSQLite3DB& db() { return m_accountSet.db; }
+
+private:
+    BenchAccountSet m_accountSet;
+};
+
+Shop& TheShop() {
+    static Shop shop;
+    return shop;
+}
+
+template <typename Report> void RunReport(benchmark::State& state, Report report) {
+    CppSQLite3DB& db = TheShop().db();
+    long rows = 0;
+    for (auto _ : state) {
+        rows = report(db);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+template <typename Staging> void RunStaging(benchmark::State& state, Staging staging) {
+    CppSQLite3DB& db = TheShop().db();
+    long count = 0;
+    for (auto _ : state) {
+        if (staging(db, count) != 0) {
+            state.SkipWithError("staging failed");
+            return;
+        }
+        state.PauseTiming();
+        db.execDML(u"delete from SysPrintData");
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = static_cast<double>(count);
+}
+
+void BM_PlainPeriodSums(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(db.execQuery(u"select ProductID, sum(InCount), sum(InAmount), sum(OutCount), "
+                                 u"sum(OutAmount) from Stocks where BillDate>=? and BillDate<=? "
+                                 u"group by ProductID",
+                                 CString(kFrom), CString(kTo)));
+    });
+}
+BENCHMARK(BM_PlainPeriodSums)->Unit(benchmark::kMillisecond);
+
+void BM_GetStocks(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        long count = 0;
+        return Walk(CStocksBLL().GetStocks(db, u"", kFrom, kTo, count, u"全部类别", {}));
+    });
+}
+BENCHMARK(BM_GetStocks)->Unit(benchmark::kMillisecond);
+
+void BM_GetStocksWithKey(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        long count = 0;
+        return Walk(CStocksBLL().GetStocks(db, u"货品01", kFrom, kTo, count, u"", {}));
+    });
+}
+BENCHMARK(BM_GetStocksWithKey)->Unit(benchmark::kMillisecond);
+
+void BM_GetStocksOlderForm(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(CStocksBLL().GetStocks(db, CppSQLite3Query(), kFrom, kTo));
+    });
+}
+BENCHMARK(BM_GetStocksOlderForm)->Unit(benchmark::kMillisecond);
+
+void BM_GetStocksOrderByAmount(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(CStocksBLL().GetStocksOrderByAmount(db, u"", kFrom, kTo, u"全部类别"));
+    });
+}
+BENCHMARK(BM_GetStocksOrderByAmount)->Unit(benchmark::kMillisecond);
+
+void BM_GetStocksOrderByCount(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(CStocksBLL().GetStocksOrderByCount(db, u"", kFrom, kTo));
+    });
+}
+BENCHMARK(BM_GetStocksOrderByCount)->Unit(benchmark::kMillisecond);
+
+void BM_GetCostChartData(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        CString pairs[10][2];
+        CString error;
+        if (CStocksBLL().GetCostChartData(db, 10, kFrom, kTo, u"", pairs, error, u"") < 0) {
+            return -1L;
+        }
+        long filled = 0;
+        for (const auto& pair : pairs) {
+            filled += pair[0].IsEmpty() ? 0 : 1;
+        }
+        return filled;
+    });
+}
+BENCHMARK(BM_GetCostChartData)->Unit(benchmark::kMillisecond);
+
+void BM_PlainProductRows(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(db.execQuery(u"select * from Stocks where ProductID=? and BillDate>=? and "
+                                 u"BillDate<=? order by SortID",
+                                 500, CString(kFrom), CString(kTo)));
+    });
+}
+BENCHMARK(BM_PlainProductRows)->Unit(benchmark::kMillisecond);
+
+void BM_GetStocksByProduct(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        long count = 0;
+        return Walk(CStocksBLL().GetStocksByProduct(db, 500, kFrom, kTo, count));
+    });
+}
+BENCHMARK(BM_GetStocksByProduct)->Unit(benchmark::kMillisecond);
+
+void BM_GetStocksByProductBeforeDate(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(CStocksBLL().GetStocksByProduct(db, u"", u"货品0500", u"", kFrom, u""));
+    });
+}
+BENCHMARK(BM_GetStocksByProductBeforeDate)->Unit(benchmark::kMillisecond);
+
+void BM_GetWareChartData(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        CString pairs[10][2];
+        CString error;
+        return static_cast<long>(
+            CStocksBLL().GetWareChartData(db, 10, kFrom, kTo, u"", pairs, error));
+    });
+}
+BENCHMARK(BM_GetWareChartData)->Unit(benchmark::kMillisecond);
+
+void BM_InsertPrintDataByInfo(benchmark::State& state) {
+    RunStaging(state, [](CppSQLite3DB& db, long& count) {
+        return CStocksBLL().InsertPrintDataByInfo(db, u"", kFrom, kTo, u"库存统计报告", 1, count,
+                                                  u"", {});
+    });
+}
+BENCHMARK(BM_InsertPrintDataByInfo)->Unit(benchmark::kMillisecond);
+
+void BM_InsertPrintDataByID(benchmark::State& state) {
+    RunStaging(state, [](CppSQLite3DB& db, long& count) {
+        return CStocksBLL().InsertPrintDataByID(db, 500, kFrom, kTo, u"库存统计明细", 1, count);
+    });
+}
+BENCHMARK(BM_InsertPrintDataByID)->Unit(benchmark::kMillisecond);
+
+} // namespace

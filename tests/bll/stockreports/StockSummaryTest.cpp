@@ -1,0 +1,177 @@
+// The stock summary per product of a period, in both forms, over posted and costed bills.
+
+#include "StockReportsFixture.h"
+
+namespace {
+
+using Filter = CStocksBLL::StockRowFilter;
+
+class StockSummaryTest : public StockReportsFixture {
+protected:
+    std::vector<std::string>
+    Summary(const CString& key, const CString& from, const CString& to,
+            const CString& type = u"全部类别", Filter filter = {},
+            const std::vector<const char16_t*>& columns = SummaryColumns()) {
+        return Listed(
+            [&](long& count) {
+                return m_stocks.GetStocks(m_db, key, from, to, count, type, filter);
+            },
+            columns);
+    }
+
+    CStocksBLL m_stocks;
+};
+
+TEST_F(StockSummaryTest, CostedFiguresOfEachPeriod) {
+    PostPenExample();
+    CostAll();
+    struct Case {
+        const char* name;
+        const char16_t* from;
+        const char16_t* to;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"whole year", u"2024-01-01", u"2024-12-31", {"钢笔|10|50|10|70|15|90|5|30"}},
+        {"after the purchase", u"2024-03-05", u"2024-12-31", {"钢笔|20|120|0|0|15|90|5|30"}},
+        {"purchase day only", u"2024-03-01", u"2024-03-01", {"钢笔|10|50|10|70|0|0|20|120"}},
+        {"after every bill", u"2024-04-01", u"2024-04-30", {"钢笔|5|30|-|-|-|-|5|30"}},
+        {"before every bill", u"2020-01-01", u"2020-12-31", {"钢笔|10|50|-|-|-|-|10|50"}},
+        // Nothing lies before the system start date, so no product has an opening part.
+        {"from the start date", u"1970-01-01", u"2099-12-31", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.rows, Summary(u"", c.from, c.to));
+    }
+}
+
+TEST_F(StockSummaryTest, ProductNeverMovedIsLeftOutUntilItsFirstBill) {
+    NewProduct(u"橡皮", u"XP01", 0, 0);
+    NewProduct(u"铅笔", u"QB01", 4, 1.5);
+    EXPECT_EQ(std::vector<std::string>{"铅笔|4|6|-|-|-|-|4|6"},
+              Summary(u"", u"2024-01-01", u"2024-12-31"));
+
+    Buy(u"2024-05-01", {Line(u"XP01", u"橡皮", 3, 2)});
+    CostAll();
+    EXPECT_EQ((std::vector<std::string>{"橡皮|0|0|3|6|0|0|3|6", "铅笔|4|6|-|-|-|-|4|6"}),
+              Summary(u"", u"2024-01-01", u"2024-12-31"));
+}
+
+TEST_F(StockSummaryTest, KeyAndEnabledProducts) {
+    // Codes unlike the pinyin initials ("GB", "QB"), so that each column is matched alone.
+    const int pen = NewProduct(u"钢笔", u"P-001", 10, 5);
+    NewProduct(u"铅笔", u"P-002", 4, 1.5);
+    ASSERT_EQ(1, CProductsBLL().DisableProduct(m_db, pen));
+    struct Case {
+        const char* name;
+        const char16_t* key;
+        std::vector<std::string> products;
+    };
+    const std::vector<Case> cases = {
+        {"no key: enabled only", u"", {"铅笔"}},
+        {"key by name, disabled included", u"钢", {"钢笔"}},
+        {"key by code", u"002", {"铅笔"}},
+        {"key by search code", u"GB", {"钢笔"}},
+        {"key matching both", u"笔", {"钢笔", "铅笔"}},
+        {"key matching none", u"纸", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.products,
+                  Summary(c.key, u"2024-01-01", u"2024-12-31", u"全部类别", {}, {u"ProductName"}));
+    }
+}
+
+TEST_F(StockSummaryTest, TypeCoversItsDescendantTypes) {
+    MakeStationery();
+    struct Case {
+        const char16_t* type;
+        const char16_t* key;
+        std::vector<std::string> products;
+    };
+    const std::vector<Case> cases = {
+        {u"文具", u"", {"钢笔", "铅笔", "稿纸"}},
+        {u"笔类", u"", {"钢笔", "铅笔"}},
+        {u"钢笔类", u"", {"钢笔"}},
+        {u"全部类别", u"", {"钢笔", "铅笔", "稿纸", "水杯"}},
+        {u"", u"", {"钢笔", "铅笔", "稿纸", "水杯"}},
+        {u"没有的类别", u"", {}},
+        {u"笔类", u"笔", {"钢笔", "铅笔"}},
+        {u"纸类", u"笔", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.type).ToUtf8());
+        EXPECT_EQ(c.products,
+                  Summary(c.key, u"2024-01-01", u"2024-12-31", c.type, {}, {u"ProductName"}));
+    }
+}
+
+TEST_F(StockSummaryTest, RowFiltersHideZeroStockOrZeroMovement) {
+    NewProduct(u"钢笔", u"GB01", 2, 5);  // sold out in the period
+    NewProduct(u"铅笔", u"QB01", 4, 1);  // not moved in the period
+    NewProduct(u"稿纸", u"GZ01", 10, 2); // moved, stock left
+    Sell(u"2024-03-10", {Line(u"GB01", u"钢笔", 2, 9), Line(u"GZ01", u"稿纸", 1, 3)});
+    CostAll();
+    Filter zeroStock;
+    zeroStock.bHideZeroStock = true;
+    Filter zeroMovement;
+    zeroMovement.bHideZeroMovement = true;
+    Filter both;
+    both.bHideZeroStock = both.bHideZeroMovement = true;
+    struct Case {
+        const char* name;
+        Filter filter;
+        std::vector<std::string> products;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {"钢笔", "铅笔", "稿纸"}},
+        {"zero stock", zeroStock, {"铅笔", "稿纸"}},
+        {"zero movement", zeroMovement, {"钢笔", "稿纸"}},
+        {"both", both, {"稿纸"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.products,
+                  Summary(u"", u"2024-03-01", u"2024-03-31", u"", c.filter, {u"ProductName"}));
+    }
+}
+
+TEST_F(StockSummaryTest, PeriodAmountsRoundedPerRowInTheNewFormOnly) {
+    NewProduct(u"螺丝", u"LS01", 0, 0);
+    NewProduct(u"螺母", u"LM01", 0, 0);
+    for (const char16_t* date : {u"2024-02-01", u"2024-02-02", u"2024-02-03"}) {
+        Buy(date, {Line(u"LS01", u"螺丝", 1, 0.333)});
+    }
+    Buy(u"2024-02-04", {Line(u"LM01", u"螺母", 1, 1)});
+    CostAll();
+    EXPECT_EQ((std::vector<std::string>{"螺丝|0|0|3|0.99|0|0|3|0.99", "螺母|0|0|1|1|0|0|1|1"}),
+              Summary(u"", u"2024-02-01", u"2024-02-28"));
+    CppSQLite3Query none;
+    EXPECT_EQ(
+        (std::vector<std::string>{"螺丝|0|0|3|0.999|0|0|3|0.999", "螺母|0|0|1|1|0|0|1|1"}),
+        AllRows(m_stocks.GetStocks(m_db, none, u"2024-02-01", u"2024-02-28"), SummaryColumns()));
+}
+
+TEST_F(StockSummaryTest, OlderFormTakesTheLastRowBeforeThePeriod) {
+    const int pen = NewProduct(u"钢笔", u"GB01", 10, 5);
+    NewProduct(u"橡皮", u"XP01", 0, 0);
+    // On one day the sale sorts before the purchase ("出货" < "进货") although it was posted
+    // later, so the last row by ledger order is not the last one written.
+    Buy(u"2024-03-01", {Line(u"GB01", u"钢笔", 10, 7)});
+    Sell(u"2024-03-01", {Line(u"GB01", u"钢笔", 5, 9)});
+    CostAll();
+    ASSERT_EQ(u"进货", m_db.execScalarStr(u"select BillType from Stocks where ProductID=? order "
+                                          u"by SortID desc limit 1",
+                                          pen));
+    const std::vector<std::string> expected = {"钢笔|15|95|-|-|-|-|15|95", "橡皮|0|0|-|-|-|-|0|0"};
+    CppSQLite3Query none = m_db.execQuery(u"select 1");
+    EXPECT_EQ(expected, AllRows(m_stocks.GetStocks(m_db, none, u"2024-04-01", u"2024-04-30"),
+                                SummaryColumns()));
+    // The caller's query is not taken over.
+    EXPECT_FALSE(none.isNull());
+    // The new form agrees and leaves the never-moved product out.
+    EXPECT_EQ(std::vector<std::string>{expected[0]}, Summary(u"", u"2024-04-01", u"2024-04-30"));
+}
+
+} // namespace
