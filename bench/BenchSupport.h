@@ -25,8 +25,10 @@ public:
         }
         m_folder = pattern;
         setenv("LUMARO_HOME", m_folder.c_str(), 1);
-        SetProgramFolder(CString(m_folder.string()));
-        CAccountSetDB accountSet(db, m_web, CString(m_folder.string()));
+        // The account set takes the folder with its trailing separator.
+        const CString home = CString(m_folder.string()) + u"/";
+        SetProgramFolder(home);
+        CAccountSetDB accountSet(db, m_web, home);
         CString error;
         if (!accountSet.OpenDataBase(error)) {
             throw std::runtime_error(error.ToUtf8());

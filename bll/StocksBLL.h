@@ -182,7 +182,8 @@ public:
     // first): cost = OutAmount rounded to 2 decimals per row, profit = SaleAmount - cost,
     // ProfitRate = profit / SaleAmount * 100, 0 when the sale amount is not positive.
     // Keyword and dates are cleaned first; an empty filter selects everything. lTotal := the
-    // rows of the result. The summaries let database errors reach the caller.
+    // rows of the result, which also ends with that number as column RowTotal. The summaries
+    // let database errors reach the caller.
 
     CppSQLite3Query GetProfitSumByCust(CppSQLite3DB& db, CString strKeyword, CString strFrom,
                                        CString strTo, long& lTotal);
@@ -190,17 +191,15 @@ public:
                                        CString strFrom, CString strTo, long& lTotal);
     // Only the groups with a profit of 0 or more, the largest first.
     CppSQLite3Query GetProfitSumByCustOrderByProfit(CppSQLite3DB& db, CString strKeyword,
-                                                    CString strFrom, CString strTo,
-                                                    long& lTotal);
+                                                    CString strFrom, CString strTo, long& lTotal);
     CppSQLite3Query GetProfitSumByProdOrderByProfit(CppSQLite3DB& db, CString strKeyword,
-                                                    CString strFrom, CString strTo,
-                                                    long& lTotal);
+                                                    CString strFrom, CString strTo, long& lTotal);
     // One row per sale line, quantity and unit as shown on the bill; iMode 1 by customer,
     // else by product. A failing query is shown in a message box and gives an empty query
     // with lTotal 0.
     CppSQLite3Query GetProfitDetailByCustProd(CppSQLite3DB& db, int iMode, CString strKeyword,
-                                              CString strTypeName, CString strFrom,
-                                              CString strTo, long& lTotal);
+                                              CString strTypeName, CString strFrom, CString strTo,
+                                              long& lTotal);
     // Chart pairs ("[name]", profit "%.08lf") of the first iTopCount profit-ordered groups:
     // the number of groups, or -1 with the database's message in strError (logged).
     int GetCustProfitChartData(CppSQLite3DB& db, int iTopCount, CString strFrom, CString strTo,
@@ -226,7 +225,8 @@ public:
     // Read from the bills themselves: iKind 1 sales (SaleBills), any other value purchases
     // (PurBills); returns lower every sum. A bill belongs to the period when its BillDate lies
     // between from ("2000-01-01" when empty) and to ("2100-12-31"). lTotal := the rows of the
-    // result. Database errors reach the caller.
+    // result, which also ends with that number as column RowTotal. Database errors reach the
+    // caller.
 
     // One row per product name: ItemCount and ItemAmount summed over the lines, and on every
     // row the period totals of the bills: BillAmount (charged) and DiscountAmount (granted).
@@ -237,8 +237,8 @@ public:
     // and RealAmount. Partner and product, when given, must equal the bill's partner and the
     // line's product; strUnitName selects nothing.
     CppSQLite3Query QueryBillRptDetail(CppSQLite3DB& db, int iKind, CString strPartner,
-                                       CString strProductName, CString strUnitName,
-                                       CString strFrom, CString strTo, long& lTotal);
+                                       CString strProductName, CString strUnitName, CString strFrom,
+                                       CString strTo, long& lTotal);
     // Print staging, one job replacing the previous one (never inside the caller's
     // transaction): 0 with lCount := the entries plus 1, or -1 with lCount 0 (logged).
     int InsertPrintBillRptTotal(CppSQLite3DB& db, int iKind, CString strPartner, CString strFrom,

@@ -1,0 +1,117 @@
+#pragma once
+
+// Helpers shared by the report queries and their print stagings: a statement assembled from
+// fixed texts with its values bound in order, the fields of a staged list line, and the
+// guard of one staging job.
+
+#include "CString.h"
+#include "CppSQLite3.h"
+#include "PrintData.h"
+#include "ServiceSupport.h"
+
+#include <exception>
+#include <variant>
+#include <vector>
+
+// A query text with the values of its "?" placeholders. Filters choose which fixed texts are
+// added; a value never becomes part of the text.
+class CBoundSql {
+public:
+    using Value = std::variant<CString, double>;
+
+    explicit CBoundSql(const char16_t* text) : m_sql(text) {}
+
+    // Appends the text and the values of the placeholders it holds, in order.
+    template <typename... Values> CBoundSql& Add(const char16_t* text, const Values&... values) {
+        m_sql += text;
+        (m_values.push_back(Value(values)), ...);
+        return *this;
+    }
+
+    // Appends another part with its values.
+    CBoundSql& Add(const CBoundSql& part) {
+        m_sql += part.m_sql;
+        m_values.insert(m_values.end(), part.m_values.begin(), part.m_values.end());
+        return *this;
+    }
+
+    const CString& Sql() const { return m_sql; }
+
+    CppSQLite3Query Query(CppSQLite3DB& db) const { return Compile(db, m_sql).execQuery(); }
+    // The query, whose select list ends with kRowTotal, and the number of its rows read from
+    // that column: one pass instead of the query and a count over it.
+    CppSQLite3Query QueryCounted(CppSQLite3DB& db, long& lTotal) const {
+        CppSQLite3Query query = Query(db);
+        lTotal = query.eof() ? 0 : query.getIntField(kRowTotalName, 0);
+        return query;
+    }
+    static constexpr const char16_t* kRowTotal = u", count(*) over () as RowTotal";
+    static constexpr const char16_t* kRowTotalName = u"RowTotal";
+
+private:
+    CppSQLite3Statement Compile(CppSQLite3DB& db, const CString& sql) const {
+        CppSQLite3Statement statement = db.compileStatement(sql);
+        int param = 1;
+        for (const Value& value : m_values) {
+            std::visit([&](const auto& v) { statement.bind(param++, v); }, value);
+        }
+        return statement;
+    }
+
+    CString m_sql;
+    std::vector<Value> m_values;
+};
+
+// The text of a "contains" value for LIKE.
+inline CString LikeContains(const CString& text) {
+    return u"%" + text + u"%";
+}
+
+// A field of a staged list line: keyword, source column, template type, and how the value
+// is written: the column's text as read, or its number as "%.08lf" (negated for discounts,
+// from 0.0 so that no discount prints as 0, not -0).
+struct StagedField {
+    enum Form { Text, Amount, NegatedAmount };
+    const char16_t* keyword;
+    const char16_t* column;
+    const char16_t* type;
+    Form form = Text;
+};
+
+template <typename Fields>
+void InsertFieldRows(CppSQLite3DB& db, const CppSQLite3Query& query, const Fields& fields,
+                     long lEntryNo, const CString& strNoteType, int iRecordNo = 0) {
+    for (const StagedField& field : fields) {
+        CString value = query.getStringField(field.column);
+        if (field.form != StagedField::Text) {
+            const double number = query.getFloatField(field.column, 0.0);
+            value = AmountText(field.form == StagedField::Amount ? number : 0.0 - number);
+        }
+        CPrintData::InsertRow(db, lEntryNo, field.keyword, value, strNoteType, field.type,
+                              iRecordNo);
+    }
+}
+
+// Runs one staging job. A failure ends it (the job's own transaction rolls back as the
+// exception leaves it): lCount := 0, the failure's message in strError unless an earlier one
+// is there, the line logFormat (code, message) in the log, and the result -1; else 0.
+template <typename Job>
+int RunStagingJob(const char16_t* logFormat, long& lCount, CString& strError, Job job) {
+    int code = 0;
+    CString message;
+    try {
+        job();
+        return 0;
+    } catch (const CppSQLite3Exception& e) {
+        code = e.errorCode();
+        message = e.errorMessage();
+    } catch (const std::exception& e) {
+        message = CString(e.what());
+    }
+    lCount = 0;
+    if (strError.IsEmpty()) {
+        strError = message;
+    }
+    WriteLogFormat(logFormat, code, message);
+    return -1;
+}
