@@ -15,29 +15,34 @@
 
 // A query text with the values of its "?" placeholders. Filters choose which fixed texts are
 // added; a value never becomes part of the text.
-class CBoundSql {
-public:
+struct CBoundSql {
     using Value = std::variant<CString, double>;
 
-    explicit CBoundSql(const char16_t* text) : m_sql(text) {}
+    CBoundSql() = default;
+    explicit CBoundSql(const char16_t* text) : sql(text) {}
 
     // Appends the text and the values of the placeholders it holds, in order.
     template <typename... Values> CBoundSql& Add(const char16_t* text, const Values&... values) {
-        m_sql += text;
-        (m_values.push_back(Value(values)), ...);
+        sql += text;
+        (this->values.push_back(Value(values)), ...);
         return *this;
     }
 
     // Appends another part with its values.
     CBoundSql& Add(const CBoundSql& part) {
-        m_sql += part.m_sql;
-        m_values.insert(m_values.end(), part.m_values.begin(), part.m_values.end());
+        sql += part.sql;
+        values.insert(values.end(), part.values.begin(), part.values.end());
         return *this;
     }
 
-    const CString& Sql() const { return m_sql; }
+    const CString& Sql() const { return sql; }
 
-    CppSQLite3Query Query(CppSQLite3DB& db) const { return Compile(db, m_sql).execQuery(); }
+    CppSQLite3Query Query(CppSQLite3DB& db) const { return Compile(db, sql).execQuery(); }
+    // The rows the query gives, by a count over it.
+    long Count(CppSQLite3DB& db) const {
+        CppSQLite3Statement statement = Compile(db, u"select count(*) from (" + sql + u")");
+        return ScalarInt(statement);
+    }
     // The query, whose select list ends with kRowTotal, and the number of its rows read from
     // that column: one pass instead of the query and a count over it.
     CppSQLite3Query QueryCounted(CppSQLite3DB& db, long& lTotal) const {
@@ -48,18 +53,17 @@ public:
     static constexpr const char16_t* kRowTotal = u", count(*) over () as RowTotal";
     static constexpr const char16_t* kRowTotalName = u"RowTotal";
 
-private:
-    CppSQLite3Statement Compile(CppSQLite3DB& db, const CString& sql) const {
-        CppSQLite3Statement statement = db.compileStatement(sql);
+    CppSQLite3Statement Compile(CppSQLite3DB& db, const CString& text) const {
+        CppSQLite3Statement statement = db.compileStatement(text);
         int param = 1;
-        for (const Value& value : m_values) {
+        for (const Value& value : values) {
             std::visit([&](const auto& v) { statement.bind(param++, v); }, value);
         }
         return statement;
     }
 
-    CString m_sql;
-    std::vector<Value> m_values;
+    CString sql;
+    std::vector<Value> values;
 };
 
 // The text of a "contains" value for LIKE.

@@ -47,5 +47,5 @@ CppSQLite3Query CStocksBLL::GetStockList(CppSQLite3DB& db, int iKind, CString st
     // The line order keeps the lines of one bill together and in their order.
     query.sql += u" order by BillDate desc, BillID, ItemID";
     lCount = query.Count(db);
-    return query.Run(db);
+    return query.Query(db);
 }

@@ -16,7 +16,7 @@ CppSQLite3Query CStocksBLL::GetStocksByProduct(CppSQLite3DB& db, int iProductID,
     try {
         const BoundQuery ledger = stock_reports::ProductLedger(db, iProductID, strFrom, strTo);
         lCount = ledger.Count(db);
-        return ledger.Run(db);
+        return ledger.Query(db);
     } catch (const CppSQLite3Exception& e) {
         lCount = 0;
         AfxMessageBox(e.errorMessage());
@@ -40,7 +40,7 @@ CppSQLite3Query CStocksBLL::GetStocksByProduct(CppSQLite3DB& db, CString strProd
         }
     }
     query.sql += u" order by BillDate, BillType";
-    return query.Run(db);
+    return query.Query(db);
 }
 
 int CStocksBLL::GetPreNextProductID(CppSQLite3DB& db, int iProductID, CString strTypeName,
@@ -64,6 +64,6 @@ int CStocksBLL::GetPreNextProductID(CppSQLite3DB& db, int iProductID, CString st
         const CString pattern = u"%" + strKey + u"%";
         query.values.insert(query.values.end(), {pattern, pattern, pattern});
     }
-    CppSQLite3Query result = query.Run(db);
+    CppSQLite3Query result = query.Query(db);
     return result.eof() ? iProductID : result.getIntField(0, iProductID);
 }

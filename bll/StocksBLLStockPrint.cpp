@@ -133,7 +133,7 @@ int CStocksBLL::InsertPrintDataByID(CppSQLite3DB& db, int iProductID, CString st
         const stock_reports::BoundQuery ledger =
             stock_reports::ProductLedger(db, iProductID, strFrom, strTo);
         lCount = ledger.Count(db);
-        CppSQLite3Query query = ledger.Run(db);
+        CppSQLite3Query query = ledger.Query(db);
         const Rounding count(db, u"CountDecimalDot");
         const Rounding price(db, u"PriceDecimalDot");
         const Rounding money(db, u"MoneyDecimalDot");

@@ -37,7 +37,7 @@ CppSQLite3Query RankedSummary(CppSQLite3DB& db, CStocksBLL& stocks, const CStrin
     shape.roundOpeningAmount = true;
     BoundQuery query = stock_reports::StockSummary(shape, strKeyword, strFrom, strTo, typeNames);
     query.sql = u"select * from (" + query.sql + u")" + order;
-    return query.Run(db);
+    return query.Query(db);
 }
 
 // Writes the first iTopCount rows of the ranking into the pairs: the rows read, or -1 after a

@@ -42,7 +42,7 @@ CppSQLite3Query CStocksBLL::GetStocks(CppSQLite3DB& db, CString strKey, CString 
     }
     query.sql += u" order by ProductID";
     lCount = query.Count(db);
-    return query.Run(db);
+    return query.Query(db);
 }
 
 CppSQLite3Query CStocksBLL::GetStocks(CppSQLite3DB& db, const CppSQLite3Query& /*query*/,
@@ -51,5 +51,5 @@ CppSQLite3Query CStocksBLL::GetStocks(CppSQLite3DB& db, const CppSQLite3Query& /
     shape.roundPeriodAmounts = false;
     BoundQuery summary = stock_reports::StockSummary(shape, CString(), strFrom, strTo, {});
     summary.sql += u" order by o.ProductID";
-    return summary.Run(db);
+    return summary.Query(db);
 }

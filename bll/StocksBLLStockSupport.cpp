@@ -22,19 +22,6 @@ CString Placeholder(std::size_t index) {
 
 } // namespace
 
-CppSQLite3Statement BoundQuery::Compile(CppSQLite3DB& db, const CString& text) const {
-    CppSQLite3Statement statement = db.compileStatement(text);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        statement.bind(static_cast<int>(i) + 1, values[i]);
-    }
-    return statement;
-}
-
-long BoundQuery::Count(CppSQLite3DB& db) const {
-    CppSQLite3Statement statement = Compile(db, u"select count(*) from (" + sql + u")");
-    return ScalarInt(statement);
-}
-
 bool IsAllTypes(const CString& strTypeName) {
     return strTypeName.IsEmpty() || strTypeName == CString(u"全部类别");
 }

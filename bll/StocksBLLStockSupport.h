@@ -4,6 +4,7 @@
 
 #include "CString.h"
 #include "CppSQLite3.h"
+#include "ReportSupport.h"
 
 #include <vector>
 
@@ -12,15 +13,7 @@ class CStocksBLL;
 namespace stock_reports {
 
 // A statement text with the values of its numbered parameters ?1, ?2 ... in order.
-struct BoundQuery {
-    CString sql;
-    std::vector<CString> values;
-
-    CppSQLite3Statement Compile(CppSQLite3DB& db, const CString& text) const;
-    CppSQLite3Query Run(CppSQLite3DB& db) const { return Compile(db, sql).execQuery(); }
-    // The rows the query gives.
-    long Count(CppSQLite3DB& db) const;
-};
+using BoundQuery = CBoundSql;
 
 // How a summary reads the ledger; the forms differ only in these.
 struct SummaryShape {
