@@ -6,6 +6,7 @@
 #include "../accounts/AccountsFixture.h"
 
 #include "BillItemRow.h"
+#include "ProductsBLL.h"
 #include "PurBLL.h"
 #include "SaleBLL.h"
 #include "ServiceSupport.h"
@@ -77,6 +78,16 @@ protected:
             bill.due = AmountText(_tstof(bill.total) * _tstof(bill.rate) * 0.01);
         }
         return bill;
+    }
+
+    // A product made by the product service with its opening stock row: its id.
+    int NewProduct(const CString& name, const CString& code, double count, double price,
+                   const CString& typeName = u"其他类别") {
+        bool exists = false;
+        CProductsBLL().AddProducts(m_db, name, code, typeName, u"个", AmountText(count),
+                                   AmountText(price), u"0", u"0", u"", u"1", false, u"", exists);
+        EXPECT_FALSE(exists) << name.ToUtf8();
+        return m_db.execScalar(u"select ProductID from Products where ProductName=?", name);
     }
 
     template <typename Call> int AsBillForm(Call call, CString& error) {

@@ -89,16 +89,18 @@ protected:
                      price, count * price, remark);
         return static_cast<int>(m_db.lastRowId());
     }
-    // The staging rows as "EntryNo|name|value|type", in insert order.
-    std::vector<std::string> PrintRows() {
+    // The staging rows as "EntryNo|name|value|type" ("RecordNo|EntryNo|..." with the record),
+    // in insert order.
+    std::vector<std::string> PrintRows(bool withRecordNo = false) {
         std::vector<std::string> rows;
-        for (CppSQLite3Query query = m_db.execQuery(u"select EntryNo, KeyWordName, KeyWordValue, "
-                                                    u"KeyWordType from SysPrintData order by "
-                                                    u"rowid");
+        for (CppSQLite3Query query = m_db.execQuery(u"select RecordNo, EntryNo, KeyWordName, "
+                                                    u"KeyWordValue, KeyWordType from "
+                                                    u"SysPrintData order by rowid");
              !query.eof(); query.nextRow()) {
+            const int first = withRecordNo ? 0 : 1;
             std::string row;
-            for (int i = 0; i < 4; ++i) {
-                row += (i ? "|" : "") + CString(query.getStringField(i)).ToUtf8();
+            for (int i = first; i < 5; ++i) {
+                row += (i == first ? "" : "|") + CString(query.getStringField(i)).ToUtf8();
             }
             rows.push_back(row);
         }

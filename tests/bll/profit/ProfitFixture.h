@@ -4,6 +4,7 @@
 // report rows into texts, for the profit and statistics reports.
 
 #include "../bills/BillsFixture.h"
+#include "../bills/LogWatch.h"
 
 #include "BaseBLL.h"
 #include "CustomerBLL.h"
@@ -19,9 +20,6 @@
 // The period most cases report on.
 inline const CString kFrom = u"2024-03-01";
 inline const CString kTo = u"2024-03-31";
-
-// The logger chose its folder when the library loaded, before a test moved the program folder.
-inline const CString kProfitLogFolder = GetProgramFolder();
 
 class ProfitFixture : public BillsFixture {
 protected:
@@ -137,22 +135,10 @@ protected:
         return Column(u"select distinct BillType from SysPrintData order by BillType");
     }
 
-    // Whether a log file of the program's logger holds the text.
-    static bool Logged(const CString& text) {
-        for (const char* name : {"log1.txt", "log2.txt", "log3.txt"}) {
-            std::ifstream file((kProfitLogFolder + name).ToUtf8(), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-            std::u16string units(bytes.size() / 2, u'\0');
-            for (size_t i = 0; i < units.size(); ++i) {
-                units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                                 static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-            }
-            if (units.find(text.str()) != std::u16string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    // Whether the program's logger wrote the text since the test began.
+    bool Logged(const CString& text) const { return m_log.Logged(text); }
+
+    LogWatch m_log;
 
     CStocksBLL m_stocks;
 };

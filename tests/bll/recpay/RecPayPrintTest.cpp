@@ -52,18 +52,7 @@ protected:
     // The staging rows as "RecordNo|EntryNo|name|value|type", in insert order.
     Lines Staged() {
         EXPECT_EQ(0, Int(u"select count(*) from SysPrintData where BillType<>'报告'"));
-        Lines rows;
-        for (CppSQLite3Query query = m_db.execQuery(
-                 u"select RecordNo, EntryNo, KeyWordName, KeyWordValue, KeyWordType from "
-                 u"SysPrintData order by rowid");
-             !query.eof(); query.nextRow()) {
-            std::string row;
-            for (int i = 0; i < 5; ++i) {
-                row += (i ? "|" : "") + CString(query.getStringField(i)).ToUtf8();
-            }
-            rows.push_back(row);
-        }
-        return rows;
+        return PrintRows(true);
     }
     static Lines Store(int record) {
         const std::string r = std::to_string(record);

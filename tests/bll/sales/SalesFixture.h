@@ -13,6 +13,7 @@
 // only IsSystem keeps it out of the lists.
 
 #include "../bills/BillsFixture.h"
+#include "../bills/LogWatch.h"
 
 #include "CustomerBLL.h"
 #include "ProgramFolder.h"
@@ -22,17 +23,10 @@
 #include <iterator>
 #include <string>
 
-// The logger chose its folder when the library loaded, before a test moved the program folder.
-inline const CString kLogFolderAtLoad = GetProgramFolder();
-
 class SalesFixture : public BillsFixture {
 protected:
     void SetUp() override {
         BillsFixture::SetUp();
-        for (size_t f = 0; f < kLogFiles; ++f) {
-            std::ifstream file(LogPath(f), std::ios::binary | std::ios::ate);
-            m_logStart[f] = file ? static_cast<size_t>(file.tellg()) : 0;
-        }
         CString error;
         m_customer = CCustomerBLL().InsertCompany(m_db, u"甲客户", u"甲客户", u"KH001", u"王五",
                                                   u"010", u"011", u"a@b.cn", u"123", u"路2号",
@@ -98,33 +92,10 @@ protected:
         return text;
     }
 
-    // Whether the logger wrote the text since the test began (the files outlive a run).
-    bool Logged(const CString& text) const {
-        for (size_t f = 0; f < kLogFiles; ++f) {
-            std::ifstream file(LogPath(f), std::ios::binary);
-            std::string bytes{std::istreambuf_iterator<char>(file), {}};
-            // A file that shrank was started again since.
-            bytes.erase(0, bytes.size() >= m_logStart[f] ? m_logStart[f] : 0);
-            std::u16string written;
-            for (size_t i = 1; i < bytes.size(); i += 2) {
-                const unsigned low = static_cast<unsigned char>(bytes[i - 1]);
-                const unsigned high = static_cast<unsigned char>(bytes[i]);
-                written.push_back(static_cast<char16_t>(high << 8 | low));
-            }
-            if (written.find(text.str()) != std::u16string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    // Whether the logger wrote the text since the test began.
+    bool Logged(const CString& text) const { return m_log.Logged(text); }
 
-    static constexpr size_t kLogFiles = 3;
-    static std::string LogPath(size_t file) {
-        return (kLogFolderAtLoad + u"log" + CString(std::u16string(1, u'1' + file)) + u".txt")
-            .ToUtf8();
-    }
-
-    size_t m_logStart[kLogFiles] = {};
+    LogWatch m_log;
     CSaleBLL m_sale;
     int m_customer = 0;
     int m_apple = 0;

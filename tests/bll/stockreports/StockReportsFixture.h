@@ -28,15 +28,6 @@ protected:
     static constexpr const char16_t* kCustomer = u"乙客户";
     static constexpr const char16_t* kAccount = u"农行";
 
-    // A product made on the product page with its opening stock: its ProductID.
-    int NewProduct(const CString& name, const CString& code, double count, double price,
-                   const CString& typeName = u"其他类别") {
-        bool exists = false;
-        CProductsBLL().AddProducts(m_db, name, code, typeName, u"个", AmountText(count),
-                                   AmountText(price), u"0", u"0", u"", u"1", false, u"", exists);
-        EXPECT_FALSE(exists) << name.ToUtf8();
-        return m_db.execScalar(u"select ProductID from Products where ProductName=?", name);
-    }
     // A line of the product of that name and code.
     static BillLine Line(const CString& code, const CString& name, double count, double price) {
         BillLine line;
@@ -148,20 +139,7 @@ protected:
     }
 
     // The staging rows as "RecordNo|EntryNo|name|value|type", in insert order.
-    std::vector<std::string> StagedRows() {
-        std::vector<std::string> rows;
-        for (CppSQLite3Query query =
-                 m_db.execQuery(u"select RecordNo, EntryNo, KeyWordName, KeyWordValue, "
-                                u"KeyWordType from SysPrintData order by rowid");
-             !query.eof(); query.nextRow()) {
-            std::string row;
-            for (int i = 0; i < 5; ++i) {
-                row += (i ? "|" : "") + CString(query.getStringField(i)).ToUtf8();
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<std::string> StagedRows() { return PrintRows(true); }
     // The value of one staged keyword of an entry, "none" when it is missing.
     std::string Staged(long entry, const CString& name) {
         CppSQLite3Query query = m_db.execQuery(
