@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "SysBLL.h"
 
+#include <string>
 #include <vector>
 
 class AccountsFixture : public PartnersFixture {
@@ -47,6 +48,26 @@ protected:
         text.Format(u"%g|%g|%g", query.getFloatField(0), query.getFloatField(1),
                     query.getFloatField(2));
         return text.ToUtf8();
+    }
+
+    // Every row of the query, the fields joined by "|"; numbers as "%g".
+    static std::vector<std::string> FieldRows(CppSQLite3Query query,
+                                              const std::vector<const char16_t*>& fields) {
+        std::vector<std::string> rows;
+        EXPECT_FALSE(query.isNull());
+        for (; !query.isNull() && !query.eof(); query.nextRow()) {
+            std::string row;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const int field = query.fieldIndex(fields[i]);
+                CString value = query.getStringField(field);
+                if (query.fieldDataType(field) == SQLITE_FLOAT) {
+                    value.Format(u"%g", query.getFloatField(field));
+                }
+                row += (i ? "|" : "") + value.ToUtf8();
+            }
+            rows.push_back(row);
+        }
+        return rows;
     }
 
     CAccInfoBLL m_accounts;

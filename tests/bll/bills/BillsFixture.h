@@ -232,4 +232,23 @@ protected:
             EXPECT_EQ("", Diff(before, Dump()));
         }
     }
+    // The posting steps made to fail in turn with a new account (failing at its creation)
+    // and with an existing one (reaching the balance step, never inserted).
+    template <typename Post>
+    void ExpectEachPostingFailureRollsBack(const char16_t* header, const char16_t* lines,
+                                           const CString& existingAccount, Post post) {
+        for (const CString& account : {CString(u"新账户"), existingAccount}) {
+            SCOPED_TRACE(account.ToUtf8());
+            std::vector<FailingStep> steps = PostingSteps(header, lines);
+            if (account == existingAccount) {
+                steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                           [](const FailingStep& s) {
+                                               return CString(s.table) == u"SettleAcct" &&
+                                                      CString(s.event) == u"insert";
+                                           }),
+                            steps.end());
+            }
+            ExpectEachFailureRollsBack(steps, [&](CString& error) { return post(account, error); });
+        }
+    }
 };

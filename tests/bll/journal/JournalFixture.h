@@ -64,21 +64,7 @@ protected:
     // Every row of the query, fields joined by "|".
     static std::vector<std::string> Rows(CppSQLite3Query query,
                                          const std::vector<const char16_t*>& fields) {
-        std::vector<std::string> rows;
-        EXPECT_FALSE(query.isNull());
-        for (; !query.isNull() && !query.eof(); query.nextRow()) {
-            std::string row;
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const int field = query.fieldIndex(fields[i]);
-                CString value = query.getStringField(field);
-                if (query.fieldDataType(field) == SQLITE_FLOAT) {
-                    value.Format(u"%g", query.getFloatField(field));
-                }
-                row += (i ? "|" : "") + value.ToUtf8();
-            }
-            rows.push_back(row);
-        }
-        return rows;
+        return FieldRows(query, fields);
     }
     double Opening(const CString& date, const CString& account) {
         CString error;

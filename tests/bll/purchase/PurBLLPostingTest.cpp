@@ -240,24 +240,12 @@ TEST_F(PurBLLPostingTest, DeletingAMissingBillWritesNothing) {
 }
 
 TEST_F(PurBLLPostingTest, FailingInnerStepFailsThePostingAndRollsBack) {
-    // A new account fails at its creation; an existing one reaches the balance step.
-    for (const char16_t* account : {u"新账户", u"农行"}) {
-        SCOPED_TRACE(CString(account).ToUtf8());
-        std::vector<FailingStep> steps = PostingSteps(u"PurBills", u"PurBillItems");
-        if (CString(account) == u"农行") { // an existing account is never inserted
-            steps.erase(std::remove_if(steps.begin(), steps.end(),
-                                       [](const FailingStep& s) {
-                                           return CString(s.table) == u"SettleAcct" &&
-                                                  CString(s.event) == u"insert";
-                                       }),
-                        steps.end());
-        }
-        ExpectEachFailureRollsBack(steps, [&](CString& error) {
-            Header h;
-            h.account = account;
-            return Insert(h, error);
-        });
-    }
+    ExpectEachPostingFailureRollsBack(u"PurBills", u"PurBillItems", u"农行",
+                                      [&](const CString& account, CString& error) {
+                                          Header h;
+                                          h.account = account;
+                                          return Insert(h, error);
+                                      });
 }
 
 TEST_F(PurBLLPostingTest, FailingReversalFailsTheDeleteAndRollsBack) {

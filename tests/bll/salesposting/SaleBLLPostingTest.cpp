@@ -343,24 +343,12 @@ TEST_F(SaleBLLPostingTest, DeleteAndReplaceReverseEveryFigure) {
 }
 
 TEST_F(SaleBLLPostingTest, FailingInnerStepFailsThePostingAndRollsBack) {
-    // A new account fails at its creation; an existing one reaches the balance step.
-    for (const char16_t* account : {u"新账户", u"农行"}) {
-        SCOPED_TRACE(CString(account).ToUtf8());
-        std::vector<FailingStep> steps = PostingSteps(u"SaleBills", u"SaleBillItems");
-        if (CString(account) == u"农行") { // an existing account is never inserted
-            steps.erase(std::remove_if(steps.begin(), steps.end(),
-                                       [](const FailingStep& s) {
-                                           return CString(s.table) == u"SettleAcct" &&
-                                                  CString(s.event) == u"insert";
-                                       }),
-                        steps.end());
-        }
-        ExpectEachFailureRollsBack(steps, [&](CString& error) {
-            BillInput b = Bill();
-            b.account = account;
-            return PostSale(b, error);
-        });
-    }
+    ExpectEachPostingFailureRollsBack(u"SaleBills", u"SaleBillItems", u"农行",
+                                      [&](const CString& account, CString& error) {
+                                          BillInput b = Bill();
+                                          b.account = account;
+                                          return PostSale(b, error);
+                                      });
 }
 
 TEST_F(SaleBLLPostingTest, FailingReversalFailsTheDeleteAndRollsBack) {
