@@ -112,6 +112,11 @@ void CostLedger(benchmark::State& state, int products, int rowsPerProduct, doubl
         const Clock::time_point again = Clock::now();
         stocks.CaculateCost(db);
         const double incrementalSeconds = Seconds(again);
+        // Nothing new: a product whose stock ends negative is walked again from its final
+        // negative run, as every later run does.
+        const Clock::time_point rerun = Clock::now();
+        stocks.CaculateCost(db);
+        state.counters["rerun_ms"] = Seconds(rerun) * 1000;
         state.counters["uncalculated_left"] =
             db.execScalar(u"select count(*) from Stocks where IsCale<>1");
         state.ResumeTiming();

@@ -83,6 +83,20 @@ public:
     // Marks the first row of a final negative run uncalculated, so later runs start there.
     void UpdateNegtiveCalFlag(CppSQLite3DB& db, int iProductID);
 
+    // A product's run makes its passes in memory and writes the end state only; these
+    // events show the steps between, for tests and diagnosis, with the row's values at
+    // that step (a costed row's before they are rounded to eight decimals).
+    struct CostingEvent {
+        enum Kind { VirtualAdded, VirtualExtended, PurchaseCarried, RowCosted } kind;
+        int stockID; // 0 for a virtual row
+        int sortID;
+        double inCount, inAmount, outPrice, lastCount, lastPrice, lastAmount;
+    };
+    using CostingObserver = void (*)(const CostingEvent& event, void* context);
+    // One observer for the process, none by default (nullptr clears it); set it only
+    // while no run is going on another thread.
+    static void SetCostingObserver(CostingObserver observer, void* context);
+
     // ---- Stock summary, ledger, rankings and charts (StocksBLLStock*.cpp) ----
     // Read the costed ledger. Periods are date texts, both ends included; a key matches
     // ProductName, ProductCode or SearchCode anywhere; "全部类别" or an empty type means all

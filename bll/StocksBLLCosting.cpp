@@ -1,7 +1,9 @@
 // CStocksBLL: moving weighted-average costing of the stock ledger.
 //
-// A pass reads the product's rows once in ledger order, renumbers them and walks them in
-// memory; only rows whose number, flags or results change are written.
+// A product's run reads its rows once, in ledger order, and makes every pass in memory: the
+// renumbering, the walks, and the virtual rows and carried purchases of the restarts. At
+// the end it writes each row whose stored number, flags or results changed, one statement
+// per row, so that the table ends as pass after pass of writes would have left it.
 
 #include "StocksBLL.h"
 
@@ -9,6 +11,8 @@
 #include "ServiceSupport.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -22,39 +26,83 @@ constexpr int kVirtualRow = 2;
 // Balances below this are zero; the virtual rows' prices use the finer one.
 constexpr double kBalanceEpsilon = 1e-6;
 constexpr double kVirtualEpsilon = 1e-7;
+// A flag read as NULL.
+constexpr int kNull = INT_MIN;
 
-enum class RowKind { Opening, Sale, Purchase, Other };
+CStocksBLL::CostingObserver g_observer = nullptr;
+void* g_observerContext = nullptr;
+
+// Numbered as the row query tells them.
+enum class RowKind { Opening = 0, Sale = 1, Purchase = 2, Other = 3 };
+
+// The nine result columns, in the order of the table and of the statements.
+enum Value {
+    InCount,
+    InPrice,
+    InAmount,
+    OutCount,
+    OutPrice,
+    OutAmount,
+    LastCount,
+    LastPrice,
+    LastAmount,
+    kValueCount
+};
+using ValueMask = unsigned;
+constexpr ValueMask Bit(Value value) {
+    return 1u << value;
+}
+constexpr ValueMask kAllValues = (1u << kValueCount) - 1;
+constexpr ValueMask kOutValues = Bit(OutPrice) | Bit(OutAmount);
+constexpr ValueMask kLastValues = Bit(LastCount) | Bit(LastPrice) | Bit(LastAmount);
+// What a walk computes a row from.
+constexpr ValueMask kInputValues = Bit(InCount) | Bit(InAmount) | Bit(OutCount);
 
 struct LedgerRow {
-    int stockID = 0;
-    bool hasSortID = false;
-    int sortID = 0;
+    int stockID = 0; // 0 for a virtual row of this run, which never reaches the table
     RowKind kind = RowKind::Other;
     int isSystem = 0;
-    int isVirtual = 0;
-    int isCale = 0;  // -1 for NULL
-    int isCale2 = 0; // -1 for NULL
-    // Marked for recalculation in memory only: the walk writes the number and the mark
-    // together with the results, or flushes them before a restart.
-    bool markPending = false;
-    bool written = false; // results written by this walk, in memory unrounded
-    double inCount = 0, inPrice = 0, inAmount = 0;
-    double outCount = 0, outPrice = 0, outAmount = 0;
-    double lastCount = 0, lastPrice = 0, lastAmount = 0;
+    bool hasSortID = false;
+    int sortID = 0;
+    int isCale = kNull;
+    int isCale2 = kNull;
+    int isVirtual = 0;        // NULL reads 0, as the walk tests it
+    int endIsVirtual = kNull; // what the row keeps at the end
+    double value[kValueCount] = {};
+    // Values the table holds as they are; the others were written as text ("%.08lf") and
+    // are held as SQLite reads that text back.
+    ValueMask exact = kAllValues;
+    // Values known to be held as they are after being written as text.
+    ValueMask clean = 0;
+    bool written = false; // results written by a walk of this run
+    // As read, to tell at the end what changed.
+    bool storedHasSortID = false;
+    int storedSortID = 0;
+    int storedIsCale = kNull;
+    int storedIsCale2 = kNull;
+    int storedIsVirtual = kNull;
+    double stored[kValueCount] = {};
+    ValueMask storedNotNumber = 0; // NULL or text: any write changes it
+
+    double Get(Value v) const { return value[v]; }
 };
 
+// A product's rows in ledger order, the kind told in SQL so that no text is fetched per row.
 const char16_t* const kRowSelect =
-    u"select StockID, SortID, BillType, IsSystem, IsVirtual, IsCale, IsCale2, InCount, InPrice, "
-    u"InAmount, OutCount, OutPrice, OutAmount, LastCount, LastPrice, LastAmount from Stocks "
-    u"where ProductID=? ";
+    u"select StockID, SortID, case BillType when '期初' then 0 when '出货' then 1 when '进货' "
+    u"then 2 else 3 end, IsSystem, IsVirtual, IsCale, IsCale2, InCount, InPrice, InAmount, "
+    u"OutCount, OutPrice, OutAmount, LastCount, LastPrice, LastAmount from Stocks where "
+    u"ProductID=? order by BillDate, BillType, BillCode, StockID";
 
 const char16_t* const kUpdateResult =
     u"update Stocks set InCount=?, InPrice=?, InAmount=?, OutCount=?, OutPrice=?, OutAmount=?, "
     u"LastCount=?, LastPrice=?, LastAmount=?, IsCale=1 where StockID=?";
-const char16_t* const kUpdateMarkedResult =
-    u"update Stocks set InCount=?, InPrice=?, InAmount=?, OutCount=?, OutPrice=?, OutAmount=?, "
-    u"LastCount=?, LastPrice=?, LastAmount=?, IsCale=1, IsCale2=0, SortID=? where StockID=?";
-const char16_t* const kMarkRow = u"update Stocks set SortID=?, IsCale=0, IsCale2=0 where StockID=?";
+const char16_t* const kUpdateRow =
+    u"update Stocks set SortID=?, IsCale=?, IsCale2=?, IsVirtual=?, InCount=?, InPrice=?, "
+    u"InAmount=?, OutCount=?, OutPrice=?, OutAmount=?, LastCount=?, LastPrice=?, LastAmount=? "
+    u"where StockID=?";
+const char16_t* const kUpdateFlags =
+    u"update Stocks set SortID=?, IsCale=?, IsCale2=?, IsVirtual=? where StockID=?";
 
 RowKind KindOf(const char16_t* billType) {
     if (billType == nullptr) {
@@ -70,141 +118,80 @@ RowKind KindOf(const char16_t* billType) {
     return type == kOpeningType ? RowKind::Opening : RowKind::Other;
 }
 
-std::vector<LedgerRow> ReadRows(CppSQLite3DB& db, int productID, const char16_t* order) {
-    std::vector<LedgerRow> rows;
-    for (CppSQLite3Query query = db.execQuery(CString(kRowSelect) + order, productID); !query.eof();
-         query.nextRow()) {
-        LedgerRow row;
-        row.stockID = query.getIntField(0, 0);
-        row.hasSortID = !query.fieldIsNull(1);
-        row.sortID = query.getIntField(1, 0);
-        row.kind = KindOf(query.fieldValue(2));
-        row.isSystem = query.getIntField(3, 0);
-        row.isVirtual = query.getIntField(4, 0);
-        row.isCale = query.getIntField(5, -1);
-        row.isCale2 = query.getIntField(6, -1);
-        double* values[] = {&row.inCount,   &row.inPrice,   &row.inAmount,
-                            &row.outCount,  &row.outPrice,  &row.outAmount,
-                            &row.lastCount, &row.lastPrice, &row.lastAmount};
-        for (int i = 0; i < 9; ++i) {
-            *values[i] = query.getFloatField(7 + i, 0.0);
+bool IsWhole(double value) {
+    return std::fabs(value) < 1e15 && value == std::trunc(value);
+}
+
+ValueMask WholeValues(const LedgerRow& row) {
+    ValueMask whole = 0;
+    for (int i = 0; i < kValueCount; ++i) {
+        if (IsWhole(row.value[i])) {
+            whole |= 1u << i;
         }
-        rows.push_back(row);
     }
-    return rows;
+    return whole;
 }
 
-// The rows by SortID as they stand, for a walk after a failed renumbering.
-std::vector<LedgerRow> ReadRowsBySortID(CppSQLite3DB& db, int productID) {
-    return ReadRows(db, productID, u"order by SortID, StockID");
-}
-
-// UpdateFlagAfterFirst on the rows read once; the rows come back as now stored, or with
-// the marks still to write when deferMarks is set.
-std::vector<LedgerRow> OrderAndMark(CppSQLite3DB& db, int productID, bool deferMarks) {
-    std::vector<LedgerRow> rows =
-        ReadRows(db, productID, u"order by BillDate, BillType, BillCode, StockID");
-    const bool hasVirtual = std::any_of(
-        rows.begin(), rows.end(), [](const LedgerRow& row) { return row.isSystem == kVirtualRow; });
-    if (hasVirtual) {
-        // A virtual row sits between its anchor and the next row by number only; NULL first,
-        // as SQLite orders.
-        std::stable_sort(rows.begin(), rows.end(), [](const LedgerRow& a, const LedgerRow& b) {
-            if (a.hasSortID != b.hasSortID) {
-                return !a.hasSortID;
-            }
-            if (a.sortID != b.sortID) {
-                return a.sortID < b.sortID;
-            }
-            return a.stockID < b.stockID;
-        });
-    }
-    CppSQLite3Statement move = db.compileStatement(u"update Stocks set SortID=? where StockID=?");
-    CppSQLite3Statement mark = db.compileStatement(kMarkRow);
-    int counter = 1;
-    bool inRange = false;
-    for (LedgerRow& row : rows) {
-        inRange = inRange || row.isCale != 1;
-        const bool marked = inRange || !row.hasSortID || row.sortID <= 0;
-        const bool moved = !row.hasSortID || row.sortID != counter;
-        if (marked && (moved || row.isCale != 0 || row.isCale2 != 0)) {
-            if (deferMarks) {
-                row.markPending = true;
-            } else {
-                mark.bindAll(counter, row.stockID).execDML();
-            }
-        } else if (moved) {
-            move.bindAll(counter, row.stockID).execDML();
-        }
-        if (marked) {
-            row.isCale = 0;
-            row.isCale2 = 0;
-        }
-        row.hasSortID = true;
-        row.sortID = counter;
-        counter += 2;
-    }
-    return rows;
-}
-
-// OrderAndMark with the failure of UpdateFlagAfterFirst: logged, false.
-bool OrderAndMarkLogged(CppSQLite3DB& db, int productID, bool deferMarks,
-                        std::vector<LedgerRow>& rows) {
-    try {
-        rows = OrderAndMark(db, productID, deferMarks);
-        return true;
-    } catch (const CppSQLite3Exception& e) {
-        WriteLogFormat(u"UpdateFlagAfterFirst() 异常：%s", e.errorMessage());
-    } catch (const std::exception&) {
-        WriteLogLine(u"UpdateFlagAfterFirst() 异常.");
-    }
-    return false;
-}
-
-int WriteResult(CppSQLite3Statement& update, int stockID, double inCount, double inPrice,
-                double inAmount, double outCount, double outPrice, double outAmount,
-                double lastCount, double lastPrice, double lastAmount) {
-    return update
-        .bindAll(AmountText(inCount), AmountText(inPrice), AmountText(inAmount),
-                 AmountText(outCount), AmountText(outPrice), AmountText(outAmount),
-                 AmountText(lastCount), AmountText(lastPrice), AmountText(lastAmount), stockID)
-        .execDML();
-}
-
-// The statements of a product's run, prepared once.
-struct RunStatements {
-    explicit RunStatements(CppSQLite3DB& db)
-        : result(db.compileStatement(kUpdateResult)),
-          markedResult(db.compileStatement(kUpdateMarkedResult)),
-          mark(db.compileStatement(kMarkRow)) {}
-
-    CppSQLite3Statement result;
-    CppSQLite3Statement markedResult;
-    CppSQLite3Statement mark;
-};
-
-// The row's nine values and IsCale 1, with its pending number and mark in the same write.
-void WriteRow(RunStatements& statements, LedgerRow& row) {
-    if (!row.markPending) {
-        WriteResult(statements.result, row.stockID, row.inCount, row.inPrice, row.inAmount,
-                    row.outCount, row.outPrice, row.outAmount, row.lastCount, row.lastPrice,
-                    row.lastAmount);
-    } else {
-        statements.markedResult
-            .bindAll(AmountText(row.inCount), AmountText(row.inPrice), AmountText(row.inAmount),
-                     AmountText(row.outCount), AmountText(row.outPrice), AmountText(row.outAmount),
-                     AmountText(row.lastCount), AmountText(row.lastPrice),
-                     AmountText(row.lastAmount), row.sortID, row.stockID)
-            .execDML();
-        row.markPending = false;
-    }
-    row.isCale = 1;
-    row.written = true;
-}
-
-// The value as the database holds it after it was written as text.
+// The value as _tstof reads its text ("%.08lf") back, as the walks have always taken the
+// previous row's price, without making the text. The text is the value taken to 15
+// significant digits, then to eight decimals with halves away from zero: a whole number of
+// 1e-8, or of a coarser power of ten, below 2^53, so one division or product by an exact
+// power of ten rounds it as strtod does.
 double StoredValue(double value) {
-    return _tstof(AmountText(value));
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double magnitude = std::fabs(value);
+    if (IsWhole(value)) {
+        return value;
+    }
+    if (!(magnitude < 1e22)) {
+        return _tstof(AmountText(value));
+    }
+    char text[32];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof(text), magnitude, std::chars_format::scientific, 14);
+    // text: d.dddddddddddddde[+-]xx
+    const char* exponentText = std::find(text, end.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(exponentText + (exponentText[1] == '+' ? 2 : 1), end.ptr, exponent);
+    char digits[15];
+    digits[0] = text[0];
+    std::copy_n(text + 2, 14, digits + 1);
+    // Significant digits down to 1e-8.
+    const int keep = exponent + 9;
+    long long units = 0;
+    for (int i = 0; i < std::min(keep, 15); ++i) {
+        units = units * 10 + (digits[i] - '0');
+    }
+    double stored = 0;
+    if (keep >= 15) {
+        const int scale = exponent - 14;
+        stored = scale >= 0 ? static_cast<double>(units) * kPowers[scale]
+                            : static_cast<double>(units) / kPowers[-scale];
+    } else {
+        if (keep >= 0 && digits[keep] >= '5') {
+            ++units;
+        }
+        stored = static_cast<double>(units) / 1e8;
+    }
+    return value < 0 ? -stored : stored;
+}
+
+void Notify(CStocksBLL::CostingEvent::Kind kind, const LedgerRow& row) {
+    if (g_observer != nullptr) {
+        g_observer({kind, row.stockID, row.sortID, row.Get(InCount), row.Get(InAmount),
+                    row.Get(OutPrice), row.Get(LastCount), row.Get(LastPrice), row.Get(LastAmount)},
+                   g_observerContext);
+    }
+}
+
+void BindFlag(CppSQLite3Statement& statement, int param, int flag) {
+    if (flag == kNull) {
+        statement.bindNull(param);
+    } else {
+        statement.bind(param, flag);
+    }
 }
 
 struct Balance {
@@ -213,104 +200,445 @@ struct Balance {
     double amount = 0;
 };
 
-// One walk of a pass over the rows in ledger order: true when it stopped for a restart
-// after adding a virtual row.
-bool Walk(CStocksBLL& stocks, CppSQLite3DB& db, int productID, std::vector<LedgerRow>& rows,
-          bool numbered, const Balance& opening, RunStatements& statements) {
-    Balance running = opening;
-    // LastPrice of the row before, kept instead of re-reading it (GetLastSalePrice) while
-    // the rows are numbered in walk order.
-    double previousPrice = 0;
-    bool previousWritten = false;
-    auto lastSalePrice = [&](const LedgerRow& row) {
-        if (!numbered) {
-            return stocks.GetLastSalePrice(db, productID, row.sortID);
-        }
-        return previousWritten ? StoredValue(previousPrice) : previousPrice;
-    };
-    // A carried row: its stored values.
-    auto carry = [&](const LedgerRow& row) {
-        running = {row.lastCount, row.lastPrice, row.lastAmount};
-        previousPrice = row.lastPrice;
-        previousWritten = false;
-    };
-    for (auto it = rows.begin(); it != rows.end(); ++it) {
-        LedgerRow& row = *it;
-        if (row.isCale == 1) {
-            carry(row);
-            continue;
-        }
-        if (row.isSystem == kVirtualRow || row.kind == RowKind::Opening) {
-            WriteRow(statements, row);
-            row.written = false; // its stored values, written back unchanged
-            carry(row);
-            continue;
-        }
-        const bool issue =
-            row.kind == RowKind::Sale || (row.kind == RowKind::Purchase && row.inCount > 0);
-        if (running.count > 0) {
-            if (issue) {
-                row.outPrice = running.price;
-                row.outAmount = row.outCount * row.outPrice;
+// One product's rows and the passes over them.
+class ProductRun {
+public:
+    ProductRun(CppSQLite3DB& db, int productID) : m_db(db), m_productID(productID) {}
+
+    // The rows in ledger order: by date, type, code and id, or by number while a virtual
+    // row is stored.
+    void Read() {
+        m_rows.clear();
+        m_storedVirtual = false;
+        for (CppSQLite3Query query = m_db.execQuery(kRowSelect, m_productID); !query.eof();
+             query.nextRow()) {
+            LedgerRow row;
+            row.stockID = query.getIntField(0, 0);
+            row.storedHasSortID = row.hasSortID = !query.fieldIsNull(1);
+            row.storedSortID = row.sortID = query.getIntField(1, 0);
+            row.kind = static_cast<RowKind>(query.getIntField(2, 3));
+            row.isSystem = query.getIntField(3, 0);
+            row.storedIsVirtual = row.endIsVirtual =
+                query.fieldIsNull(4) ? kNull : query.getIntField(4, 0);
+            row.isVirtual = query.getIntField(4, 0);
+            row.storedIsCale = row.isCale = query.fieldIsNull(5) ? kNull : query.getIntField(5);
+            row.storedIsCale2 = row.isCale2 = query.fieldIsNull(6) ? kNull : query.getIntField(6);
+            for (int i = 0; i < kValueCount; ++i) {
+                const int type = query.fieldDataType(7 + i);
+                if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+                    row.storedNotNumber |= 1u << i;
+                }
+                row.stored[i] = row.value[i] = query.getFloatField(7 + i, 0.0);
             }
-        } else if (std::fabs(running.count) < kBalanceEpsilon) {
-            if (issue) {
-                row.outPrice = lastSalePrice(row);
-                row.outAmount = row.outCount * row.outPrice;
+            m_storedVirtual = m_storedVirtual || row.isSystem == kVirtualRow;
+            m_rows.push_back(row);
+        }
+        if (m_storedVirtual) {
+            // NULL first, as SQLite orders.
+            std::stable_sort(m_rows.begin(), m_rows.end(),
+                             [](const LedgerRow& a, const LedgerRow& b) {
+                                 if (a.hasSortID != b.hasSortID) {
+                                     return !a.hasSortID;
+                                 }
+                                 if (a.sortID != b.sortID) {
+                                     return a.sortID < b.sortID;
+                                 }
+                                 return a.stockID < b.stockID;
+                             });
+        }
+    }
+
+    void MarkAll() {
+        for (LedgerRow& row : m_rows) {
+            row.isCale = 0;
+            row.isCale2 = 0;
+        }
+    }
+
+    bool Empty() const { return m_rows.empty(); }
+
+    bool HasUncalculated() const {
+        return std::any_of(m_rows.begin(), m_rows.end(),
+                           [](const LedgerRow& row) { return row.isCale == 0; });
+    }
+
+    int PurchaseRows() const {
+        return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const LedgerRow& r) {
+            return r.kind == RowKind::Purchase && r.isSystem != kVirtualRow;
+        }));
+    }
+
+    // UpdateFlagAfterFirst on the rows in memory.
+    void OrderAndMark() {
+        int counter = 1;
+        bool inRange = false;
+        for (LedgerRow& row : m_rows) {
+            inRange = inRange || row.isCale != 1;
+            if (inRange || !row.hasSortID || row.sortID <= 0) {
+                row.isCale = 0;
+                row.isCale2 = 0;
             }
-        } else if (row.kind == RowKind::Sale) {
-            row.outPrice = lastSalePrice(row);
-            row.outAmount = row.outCount * row.outPrice;
-        } else if (row.kind == RowKind::Purchase && row.inCount > 0 && row.isVirtual == 0) {
-            // The rows not reached keep their marks for the next pass; the virtual row's
-            // numbers refer to this pass's numbering.
-            for (auto rest = it; rest != rows.end(); ++rest) {
-                if (rest->markPending) {
-                    statements.mark.bindAll(rest->sortID, rest->stockID).execDML();
+            row.hasSortID = true;
+            row.sortID = counter;
+            counter += 2;
+        }
+    }
+
+    // One walk of a pass: true when it stopped for a restart after adding a virtual row.
+    bool Walk(const Balance& opening) {
+        Balance running = opening;
+        // LastPrice of the row before (GetLastSalePrice while the rows are numbered in walk
+        // order); a row this walk wrote gives it as its text reads back.
+        double previousPrice = 0;
+        bool previousComputed = false;
+        auto lastSalePrice = [&] {
+            return previousComputed ? StoredValue(previousPrice) : previousPrice;
+        };
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            LedgerRow& row = m_rows[i];
+            if (row.isCale == 1 || row.isSystem == kVirtualRow || row.kind == RowKind::Opening) {
+                // Carried with its stored values; an uncalculated virtual or opening row has
+                // them written back with IsCale 1.
+                Settle(row, kLastValues);
+                running = {row.Get(LastCount), row.Get(LastPrice), row.Get(LastAmount)};
+                previousPrice = row.Get(LastPrice);
+                previousComputed = false;
+                if (row.isCale != 1) {
+                    Written(row, 0);
+                }
+                continue;
+            }
+            Settle(row, kInputValues);
+            double* value = row.value;
+            const bool issue =
+                row.kind == RowKind::Sale || (row.kind == RowKind::Purchase && value[InCount] > 0);
+            bool costed = false;
+            if (running.count > 0) {
+                if (issue) {
+                    value[OutPrice] = running.price;
+                    costed = true;
+                }
+            } else if (std::fabs(running.count) < kBalanceEpsilon) {
+                if (issue) {
+                    value[OutPrice] = lastSalePrice();
+                    costed = true;
+                }
+            } else if (row.kind == RowKind::Sale) {
+                value[OutPrice] = lastSalePrice();
+                costed = true;
+            } else if (row.kind == RowKind::Purchase && value[InCount] > 0 && row.isVirtual == 0) {
+                AddVirtual(i);
+                return true;
+            }
+            // Any other row at a negative balance (a carried purchase, a purchase return, a
+            // purchase of quantity 0) keeps its out values and is costed by the same
+            // formulas, so that every row the walk reaches ends calculated.
+            if (costed) {
+                value[OutAmount] = value[OutCount] * value[OutPrice];
+            } else {
+                Settle(row, Bit(OutAmount));
+            }
+            value[LastCount] = running.count + value[InCount] - value[OutCount];
+            value[LastAmount] = running.amount + value[InAmount] - value[OutAmount];
+            // A count that is zero but for rounding (0.7 + 0.1 - 0.8) must not divide
+            // either: the ratio of two residues is no price.
+            value[LastPrice] = std::fabs(value[LastCount]) < kBalanceEpsilon
+                                   ? lastSalePrice()
+                                   : value[LastAmount] / value[LastCount];
+            Written(row, kLastValues | (costed ? kOutValues : 0));
+            Notify(CStocksBLL::CostingEvent::RowCosted, row);
+            running = {value[LastCount], value[LastPrice], value[LastAmount]};
+            previousPrice = value[LastPrice];
+            previousComputed = true;
+        }
+        return false;
+    }
+
+    // The end of the product's run: its virtual rows gone, carried purchases reset and
+    // the first row of a final negative run marked (UpdateNegtiveCalFlag).
+    void Finish() {
+        m_deleteStoredVirtual = m_storedVirtual;
+        for (LedgerRow& row : m_rows) {
+            if (row.isVirtual == 1) {
+                row.endIsVirtual = 0;
+            }
+        }
+        m_rows.erase(
+            std::remove_if(m_rows.begin(), m_rows.end(),
+                           [](const LedgerRow& row) { return row.isSystem == kVirtualRow; }),
+            m_rows.end());
+        LedgerRow* firstNegative = nullptr;
+        for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+            const double lastCount =
+                (it->exact & Bit(LastCount)) ? it->Get(LastCount) : StoredValue(it->Get(LastCount));
+            if (lastCount >= 0) {
+                if (firstNegative != nullptr) {
+                    firstNegative->isCale = 0;
+                    firstNegative->isCale2 = 0;
+                }
+                return;
+            }
+            firstNegative = &*it;
+        }
+    }
+
+    // Writes each row whose stored number, flags or results differ from the end state, and
+    // removes virtual rows stored before the run. With seenByFullRun the rows take IsCale2 1 as the
+    // all-products run sets it next. False when the table did not take a row's write (a
+    // trigger ignored it).
+    bool Write(bool seenByFullRun) {
+        if (m_deleteStoredVirtual) {
+            m_db.execDML(u"delete from Stocks where ProductID=? and IsSystem=2", m_productID);
+        }
+        if (m_virtualRows > 0) {
+            // Virtual rows took row ids while they were stored during a run; later rows
+            // keep the ids they have always had.
+            m_db.execDML(u"update sqlite_sequence set seq=max(seq, (select max(StockID) from "
+                         u"Stocks))+? where name='Stocks'",
+                         m_virtualRows);
+            m_virtualRows = 0;
+        }
+        CppSQLite3Statement update = m_db.compileStatement(kUpdateRow);
+        CppSQLite3Statement flags = m_db.compileStatement(kUpdateFlags);
+        bool taken = true;
+        for (LedgerRow& row : m_rows) {
+            const int isCale2 = seenByFullRun && row.isCale2 != kNull ? 1 : row.isCale2;
+            const int isVirtual = row.endIsVirtual;
+            const bool flagsChanged = !row.storedHasSortID || row.sortID != row.storedSortID ||
+                                      row.isCale != row.storedIsCale ||
+                                      isCale2 != row.storedIsCale2 ||
+                                      isVirtual != row.storedIsVirtual;
+            if (!flagsChanged && !(row.written && ValuesChanged(row))) {
+                continue;
+            }
+            CppSQLite3Statement& statement = row.written ? update : flags;
+            statement.bind(1, row.sortID);
+            BindFlag(statement, 2, row.isCale);
+            BindFlag(statement, 3, isCale2);
+            BindFlag(statement, 4, isVirtual);
+            int param = 5;
+            if (row.written) {
+                for (const double value : row.value) {
+                    statement.bind(param++, AmountText(value));
                 }
             }
-            stocks.AddVirtualData(db, row.inCount, row.inPrice, row.inAmount, row.sortID,
-                                  productID);
-            return true;
+            statement.bind(param, row.stockID);
+            taken = statement.execDML() == 1 && taken;
         }
-        // Any other row at a negative balance (a carried purchase, a purchase return, a
-        // purchase of quantity 0) keeps its out values and is costed by the same formulas,
-        // so that every row the walk reaches ends calculated.
-        row.lastCount = running.count + row.inCount - row.outCount;
-        row.lastAmount = running.amount + row.inAmount - row.outAmount;
-        // A count that is zero but for rounding (0.7 + 0.1 - 0.8) must not divide either:
-        // the ratio of two residues is no price.
-        row.lastPrice = std::fabs(row.lastCount) < kBalanceEpsilon ? lastSalePrice(row)
-                                                                   : row.lastAmount / row.lastCount;
-        WriteRow(statements, row);
-        running = {row.lastCount, row.lastPrice, row.lastAmount};
-        previousPrice = row.lastPrice;
-        previousWritten = true;
+        return taken;
     }
-    return false;
-}
 
-// UpdateNegtiveCalFlag on the rows of a finished walk, in ledger order, without reading
-// them again.
-void MarkFinalNegativeRun(CppSQLite3DB& db, const std::vector<LedgerRow>& rows) {
-    int firstNegativeID = 0;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->isSystem == kVirtualRow) {
-            continue; // already deleted
-        }
-        const double lastCount = it->written ? StoredValue(it->lastCount) : it->lastCount;
-        if (lastCount >= 0) {
-            if (firstNegativeID != 0) {
-                db.execDML(u"update Stocks set IsCale=0, IsCale2=0 where StockID=?",
-                           firstNegativeID);
-            }
+private:
+    // Brings values written earlier in the run to what the table holds for them.
+    void Settle(LedgerRow& row, ValueMask mask) {
+        const ValueMask settle = mask & ~row.exact;
+        if (settle == 0) {
             return;
         }
-        firstNegativeID = it->stockID;
+        for (int i = 0; i < kValueCount; ++i) {
+            if (settle & (1u << i)) {
+                row.value[i] = TableValue(row.value[i]);
+            }
+        }
+        row.exact |= settle;
+        row.clean |= settle;
     }
+
+    // The row's nine values written as text with IsCale 1; changed: the ones computed.
+    void Written(LedgerRow& row, ValueMask changed) {
+        row.clean &= ~changed;
+        row.exact = row.clean | WholeValues(row);
+        row.isCale = 1;
+        row.written = true;
+    }
+
+    bool ValuesChanged(LedgerRow& row) {
+        for (int i = 0; i < kValueCount; ++i) {
+            const ValueMask bit = 1u << i;
+            if (row.storedNotNumber & bit) {
+                return true;
+            }
+            const double held = (row.exact & bit) ? row.value[i] : TableValue(row.value[i]);
+            if (held != row.stored[i]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The double the table holds once the value is written as text, as SQLite reads the
+    // text: it can differ from strtod's in the last bit.
+    double TableValue(double value) {
+        if (IsWhole(value)) {
+            return value + 0.0; // -0 is stored as the integer 0
+        }
+        if (!m_parsePrepared) {
+            m_parse = m_db.compileStatement(u"select cast(? as real)");
+            m_parsePrepared = true;
+        }
+        m_parse.bind(1, AmountText(value));
+        return m_parse.execQuery().getFloatField(0, 0.0);
+    }
+
+    // The stock count the table holds is not below zero (the anchor test of AddVirtualData);
+    // the text is read back only where its rounding could tell.
+    bool NotBelowZero(LedgerRow& row) {
+        const double count = row.Get(LastCount);
+        if (!(row.exact & Bit(LastCount))) {
+            if (count > -0.99e-6) {
+                return true;
+            }
+            if (count >= -1.01e-6) {
+                Settle(row, Bit(LastCount));
+                return NotBelowZero(row);
+            }
+            return false;
+        }
+        return count > 0 || std::fabs(count) < kBalanceEpsilon;
+    }
+
+    // AddVirtualData on the rows in memory, for the purchase at index purchase.
+    void AddVirtual(size_t purchase) {
+        const double inCount = m_rows[purchase].Get(InCount);
+        const double inPrice = m_rows[purchase].Get(InPrice);
+        const double inAmount = m_rows[purchase].Get(InAmount);
+        // The last row before the purchase whose stock was not below zero; virtual rows
+        // and bill rows of the negative run are passed over.
+        size_t anchor = purchase;
+        for (size_t i = purchase; i-- > 0;) {
+            LedgerRow& row = m_rows[i];
+            if (row.kind == RowKind::Opening || (row.isSystem == 0 && NotBelowZero(row))) {
+                anchor = i;
+                break;
+            }
+        }
+        if (anchor != purchase) {
+            Settle(m_rows[anchor], Bit(LastCount) | Bit(LastAmount));
+            const int k = m_rows[anchor].sortID;
+            const double anchorCount = m_rows[anchor].Get(LastCount);
+            const double anchorAmount = m_rows[anchor].Get(LastAmount);
+            const size_t next = anchor + 1;
+            const bool extend = next < purchase && m_rows[next].isSystem == kVirtualRow &&
+                                m_rows[next].sortID == k + 2;
+            double virtualCount = 0;
+            double virtualAmount = 0;
+            if (extend) {
+                Settle(m_rows[next], Bit(InCount) | Bit(InAmount));
+                virtualCount = m_rows[next].Get(InCount);
+                virtualAmount = m_rows[next].Get(InAmount);
+            }
+            const double count = anchorCount + inCount + virtualCount;
+            const double price = std::fabs(count) < kVirtualEpsilon
+                                     ? 0.0
+                                     : (anchorAmount + inAmount + virtualAmount) / count;
+            if (!extend) {
+                LedgerRow row;
+                row.kind = RowKind::Purchase;
+                row.isSystem = kVirtualRow;
+                row.hasSortID = true;
+                row.sortID = k + 1;
+                row.isCale = 0;
+                row.isCale2 = 0;
+                const double values[kValueCount] = {inCount, inPrice,     inAmount, 0,           0,
+                                                    0,       anchorCount, price,    anchorAmount};
+                for (int i = 0; i < kValueCount; ++i) {
+                    row.value[i] = TableValue(values[i]);
+                }
+                row.clean = kAllValues;
+                m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(next), row);
+                ++m_virtualRows;
+                ++purchase;
+                Notify(CStocksBLL::CostingEvent::VirtualAdded, m_rows[next]);
+            } else {
+                LedgerRow& row = m_rows[next];
+                row.value[InCount] = TableValue(virtualCount + inCount);
+                row.value[InAmount] = TableValue(virtualAmount + inAmount);
+                row.value[LastPrice] = TableValue(price);
+                const ValueMask set = Bit(InCount) | Bit(InAmount) | Bit(LastPrice);
+                row.exact |= set;
+                row.clean |= set;
+                Notify(CStocksBLL::CostingEvent::VirtualExtended, row);
+            }
+            // The row after the virtual one starts the next walk.
+            m_rows[next + 1].isCale = 0;
+            m_rows[next + 1].isCale2 = 0;
+        }
+        m_rows[purchase].isVirtual = 1;
+        Notify(CStocksBLL::CostingEvent::PurchaseCarried, m_rows[purchase]);
+    }
+
+    CppSQLite3DB& m_db; // Not owned.
+    int m_productID;
+    std::vector<LedgerRow> m_rows;
+    bool m_storedVirtual = false;
+    bool m_deleteStoredVirtual = false;
+    int m_virtualRows = 0; // made since the last write
+    CppSQLite3Statement m_parse;
+    bool m_parsePrepared = false;
+};
+
+// The end of a run that found nothing to compute: leftovers of an earlier run removed.
+void FinishWithoutPass(CStocksBLL& stocks, CppSQLite3DB& db, int productID) {
+    db.execDML(u"delete from Stocks where ProductID=? and IsSystem=2", productID);
+    db.execDML(u"update Stocks set IsVirtual=0 where ProductID=? and IsVirtual=1", productID);
+    stocks.UpdateNegtiveCalFlag(db, productID);
+}
+
+// One product's run; seenByFullRun when the all-products run sets IsCale2 1 right after.
+int RunProduct(CStocksBLL& stocks, CppSQLite3DB& db, int productID, bool reset,
+               bool seenByFullRun) {
+    CSQLiteTransaction transaction(db);
+    Balance opening;
+    stocks.GetInitStock(db, opening.count, opening.price, opening.amount, productID);
+    if (!reset && stocks.IsFinishCal(db, productID)) {
+        FinishWithoutPass(stocks, db, productID);
+        transaction.commit();
+        return 1;
+    }
+    ProductRun run(db, productID);
+    // Each restart carries one purchase back, so a pass beyond purchases + 1 means a loop.
+    int passLimit = -1;
+    int passes = 0;
+    for (;;) {
+        run.Read();
+        if (reset) {
+            run.MarkAll();
+            reset = false;
+        }
+        if (passLimit < 0) {
+            passLimit = 1 + run.PurchaseRows();
+        }
+        if (!run.HasUncalculated()) {
+            FinishWithoutPass(stocks, db, productID);
+            break;
+        }
+        do {
+            if (++passes > passLimit) {
+                CString strError;
+                strError.Format(u"ProductID:%d CaculateCost() 重算超过%d遍，已停止!", productID,
+                                passLimit);
+                WriteLogLine(strError);
+                throw CppSQLite3Exception(CPPSQLITE_ERROR, strError);
+            }
+            run.OrderAndMark();
+        } while (run.Walk(opening) || run.HasUncalculated());
+        run.Finish();
+        // A row that did not take its write is still uncalculated in the table: the run
+        // starts over from the table, within the same bound.
+        if (run.Write(seenByFullRun)) {
+            break;
+        }
+    }
+    transaction.commit();
+    return 1;
 }
 
 } // namespace
+
+void CStocksBLL::SetCostingObserver(CostingObserver observer, void* context) {
+    g_observer = observer;
+    g_observerContext = context;
+}
 
 int CStocksBLL::CaculateCost(CppSQLite3DB& db) {
     if (db.isInTransaction()) {
@@ -324,7 +652,7 @@ int CStocksBLL::CaculateCost(CppSQLite3DB& db) {
         db.execDML(u"begin transaction;");
         for (int i = 0; i < arrIDs.GetSize(); ++i) {
             iProductID = _ttoi(arrIDs[i]);
-            CaculateCost(db, iProductID, false);
+            RunProduct(*this, db, iProductID, false, true);
         }
         db.execDML(u"update Stocks set IsCale2=1 where IsCale2<1 or IsCale2>1");
         db.execDML(u"commit transaction;");
@@ -344,66 +672,7 @@ int CStocksBLL::CaculateCost(CppSQLite3DB& db) {
 }
 
 int CStocksBLL::CaculateCost(CppSQLite3DB& db, int iProductID, bool bReset) {
-    CSQLiteTransaction transaction(db);
-    Balance opening;
-    GetInitStock(db, opening.count, opening.price, opening.amount, iProductID);
-    if (bReset) {
-        db.execDML(u"update Stocks set IsCale=0, IsCale2=0 where ProductID=?", iProductID);
-    }
-    RunStatements statements(db);
-    // Each restart carries one purchase back, so a pass beyond purchases + 1 means a loop.
-    int passLimit = -1;
-    int passes = 0;
-    bool virtualSeen = false;
-    // The rows of the last walk when it went through in ledger order.
-    std::vector<LedgerRow> finished;
-    while (!IsFinishCal(db, iProductID)) {
-        std::vector<LedgerRow> rows;
-        finished.clear();
-        const bool numbered = OrderAndMarkLogged(db, iProductID, true, rows);
-        if (!db.isInTransaction()) {
-            throw CppSQLite3Exception(CPPSQLITE_ERROR, u"CaculateCost(): 事务已被数据库中止");
-        }
-        if (!numbered) {
-            rows = ReadRowsBySortID(db, iProductID);
-        }
-        if (passLimit < 0) {
-            passLimit =
-                1 +
-                static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const LedgerRow& row) {
-                    return row.kind == RowKind::Purchase && row.isSystem != kVirtualRow;
-                }));
-        }
-        if (++passes > passLimit) {
-            CString strError;
-            strError.Format(u"ProductID:%d CaculateCost() 重算超过%d遍，已停止!", iProductID,
-                            passLimit);
-            WriteLogLine(strError);
-            throw CppSQLite3Exception(CPPSQLITE_ERROR, strError);
-        }
-        virtualSeen =
-            virtualSeen || std::any_of(rows.begin(), rows.end(), [](const LedgerRow& row) {
-                return row.isSystem == kVirtualRow || row.isVirtual == 1;
-            });
-        if (Walk(*this, db, iProductID, rows, numbered, opening, statements)) {
-            virtualSeen = true;
-            finished.clear();
-        } else if (numbered) {
-            finished = std::move(rows);
-        }
-    }
-    // Virtual rows live only during the product's run.
-    if (virtualSeen || passes == 0) {
-        db.execDML(u"delete from Stocks where ProductID=? and IsSystem=2", iProductID);
-        db.execDML(u"update Stocks set IsVirtual=0 where ProductID=? and IsVirtual=1", iProductID);
-    }
-    if (finished.empty()) {
-        UpdateNegtiveCalFlag(db, iProductID);
-    } else {
-        MarkFinalNegativeRun(db, finished);
-    }
-    transaction.commit();
-    return 1;
+    return RunProduct(*this, db, iProductID, bReset, false);
 }
 
 int CStocksBLL::IsHaveNewData(CppSQLite3DB& db) {
@@ -454,8 +723,18 @@ bool CStocksBLL::IsFinishCal(CppSQLite3DB& db, int iProductID) {
 }
 
 int CStocksBLL::UpdateFlagAfterFirst(CppSQLite3DB& db, int iProductID) {
-    std::vector<LedgerRow> rows;
-    return OrderAndMarkLogged(db, iProductID, false, rows) ? 1 : -1;
+    try {
+        ProductRun run(db, iProductID);
+        run.Read();
+        run.OrderAndMark();
+        run.Write(false);
+        return 1;
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"UpdateFlagAfterFirst() 异常：%s", e.errorMessage());
+    } catch (const std::exception&) {
+        WriteLogLine(u"UpdateFlagAfterFirst() 异常.");
+    }
+    return -1;
 }
 
 bool CStocksBLL::IsExistVirtualData(CppSQLite3DB& db, int iProductID) {
@@ -467,9 +746,11 @@ int CStocksBLL::UpdateCaleResult(CppSQLite3DB& db, int iStockID, double inCount,
                                  double inAmount, double outCount, double outPrice,
                                  double outAmount, double lastCount, double lastPrice,
                                  double lastAmount) {
-    CppSQLite3Statement update = db.compileStatement(kUpdateResult);
-    return WriteResult(update, iStockID, inCount, inPrice, inAmount, outCount, outPrice, outAmount,
-                       lastCount, lastPrice, lastAmount);
+    return db.compileStatement(kUpdateResult)
+        .bindAll(AmountText(inCount), AmountText(inPrice), AmountText(inAmount),
+                 AmountText(outCount), AmountText(outPrice), AmountText(outAmount),
+                 AmountText(lastCount), AmountText(lastPrice), AmountText(lastAmount), iStockID)
+        .execDML();
 }
 
 double CStocksBLL::GetLastSalePrice(CppSQLite3DB& db, int iProductID, int iSortID) {

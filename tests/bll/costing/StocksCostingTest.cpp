@@ -50,33 +50,28 @@ protected:
         return Row(productID, u"进货", date, count, count * price);
     }
 
-    // Records what happens to virtual rows and carried purchases during a run.
+    ~StocksCostingTest() override { CStocksBLL::SetCostingObserver(nullptr, nullptr); }
+
+    // Records what a run does with virtual rows and carried purchases between its passes,
+    // and the cost price each walk gives a row: the run writes only its end state.
     void TraceVirtualRows() {
-        m_db.execDML(
-            u"create table VirtualTrace (Event text, SortID integer, InCount numeric, "
-            u"InAmount numeric, LastCount numeric, LastPrice numeric, LastAmount numeric);"
-            u"create trigger trace_insert after insert on Stocks when new.IsSystem=2 begin "
-            u"insert into VirtualTrace values ('insert', new.SortID, new.InCount, new.InAmount, "
-            u"new.LastCount, new.LastPrice, new.LastAmount); end;"
-            u"create trigger trace_extend after update of InCount on Stocks when "
-            u"new.IsSystem=2 and new.InCount<>old.InCount begin insert into VirtualTrace "
-            u"values ('extend', new.SortID, new.InCount, new.InAmount, new.LastCount, "
-            u"new.LastPrice, new.LastAmount); end;"
-            u"create trigger trace_carried after update of IsVirtual on Stocks when "
-            u"new.IsVirtual=1 begin insert into VirtualTrace values ('carried', new.SortID, "
-            u"new.InCount, new.InAmount, new.LastCount, new.LastPrice, new.LastAmount); end;"
-            u"create table PriceTrace (StockID integer, OutPrice numeric);"
-            u"create trigger trace_price after update of OutPrice on Stocks when "
-            u"new.BillType='出货' begin insert into PriceTrace values (new.StockID, "
-            u"new.OutPrice); end;");
+        CStocksBLL::SetCostingObserver(
+            [](const CStocksBLL::CostingEvent& event, void* context) {
+                static_cast<StocksCostingTest*>(context)->m_events.push_back(event);
+            },
+            this);
     }
     std::vector<TraceRow> Trace() {
         std::vector<TraceRow> rows;
-        for (CppSQLite3Query query = m_db.execQuery(u"select * from VirtualTrace order by rowid");
-             !query.eof(); query.nextRow()) {
-            rows.push_back({CString(query.getStringField(0)).ToUtf8(), query.getIntField(1),
-                            query.getFloatField(2), query.getFloatField(3), query.getFloatField(4),
-                            query.getFloatField(5), query.getFloatField(6)});
+        for (const CStocksBLL::CostingEvent& e : m_events) {
+            const char* name = e.kind == CStocksBLL::CostingEvent::VirtualAdded      ? "insert"
+                               : e.kind == CStocksBLL::CostingEvent::VirtualExtended ? "extend"
+                               : e.kind == CStocksBLL::CostingEvent::PurchaseCarried ? "carried"
+                                                                                     : nullptr;
+            if (name != nullptr) {
+                rows.push_back({name, e.sortID, e.inCount, e.inAmount, e.lastCount, e.lastPrice,
+                                e.lastAmount});
+            }
         }
         return rows;
     }
@@ -95,10 +90,10 @@ protected:
     }
     std::vector<double> SalePrices(int stockID) {
         std::vector<double> prices;
-        for (CppSQLite3Query query = m_db.execQuery(
-                 u"select OutPrice from PriceTrace where StockID=? order by rowid", stockID);
-             !query.eof(); query.nextRow()) {
-            prices.push_back(query.getFloatField(0));
+        for (const CStocksBLL::CostingEvent& e : m_events) {
+            if (e.kind == CStocksBLL::CostingEvent::RowCosted && e.stockID == stockID) {
+                prices.push_back(e.outPrice);
+            }
         }
         return prices;
     }
@@ -111,6 +106,7 @@ protected:
     }
 
     CStocksBLL m_stocks;
+    std::vector<CStocksBLL::CostingEvent> m_events;
     int m_lastProduct = 100;
     int m_lastCode = 0;
 };
@@ -342,24 +338,27 @@ TEST_F(StocksCostingTest, FailedRunsLeaveNothingHalfWritten) {
     Purchase(first, u"2024-03-01", 10, 7);
     Sale(first, u"2024-03-02", 15);
     const int second = Product(u"0", u"0");
-    Sale(second, u"2024-03-01", 2);
+    const int sale = Sale(second, u"2024-03-01", 2);
     const int last = Purchase(second, u"2024-03-02", 5, 3);
+    const CString saleID(std::to_string(sale));
+    const CString lastID(std::to_string(last));
     const std::string before = Dump();
 
     struct Case {
         const char* trace;
-        const char16_t* trigger;
+        CString trigger;
     };
+    // The run writes its rows in ledger order at its end: the first of them, the last.
     const Case cases[] = {
         {"every update fails", u"before update on Stocks"},
+        {"the second product's sale fails", u"before update on Stocks when old.StockID=" + saleID},
         {"the last row of the second product fails",
          u"before update of IsCale on Stocks when new.IsCale=1 and new.StockID=(select "
          u"max(StockID) from Stocks where IsSystem<>2)"},
-        {"the virtual row cannot be written", u"before insert on Stocks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
-        m_db.execDML(CString(u"create trigger fail_injected ") + c.trigger +
+        m_db.execDML(u"create trigger fail_injected " + c.trigger +
                      u" begin select raise(abort, 'injected'); end;");
         EXPECT_THROW(m_stocks.CaculateCost(m_db, second, false), CppSQLite3Exception);
         EXPECT_FALSE(m_db.isInTransaction());
@@ -368,14 +367,19 @@ TEST_F(StocksCostingTest, FailedRunsLeaveNothingHalfWritten) {
         StopFailing();
         EXPECT_EQ(before, Dump());
     }
-    // Inside a caller's transaction the one-product run undoes only its own work.
+    // Inside a caller's transaction the one-product run undoes only its own work: the
+    // sale written before the purchase failed is back as it was.
     m_db.execDML(u"begin transaction;");
     m_db.execDML(u"update Stocks set CompanyName='caller' where StockID=?", last);
-    FailOn(u"insert", u"Stocks");
+    m_db.execDML(u"create trigger fail_injected before update of IsCale on Stocks when "
+                 u"new.IsCale=1 and new.StockID=" +
+                 lastID + u" begin select raise(abort, 'injected'); end;");
     EXPECT_THROW(m_stocks.CaculateCost(m_db, second, false), CppSQLite3Exception);
     EXPECT_TRUE(m_db.isInTransaction());
-    EXPECT_EQ(CString(u"caller"), Text(u"select CompanyName from Stocks where StockID=" +
-                                       CString(std::to_string(last))));
+    EXPECT_EQ(CString(u"caller"), Text(u"select CompanyName from Stocks where StockID=" + lastID));
+    EXPECT_EQ(0, Int(u"select IsCale from Stocks where StockID=" + saleID));
+    EXPECT_EQ(0, Int(u"select count(*) from Stocks where SortID is not null and StockID in (" +
+                     saleID + u", " + lastID + u")"));
     EXPECT_EQ(0, Int(u"select count(*) from Stocks where IsSystem=2 or IsVirtual=1"));
     // The all-products run refuses to run inside it at all.
     StopFailing();
