@@ -37,9 +37,11 @@ int InsertOpeningBill(CppSQLite3DB& db, const OpeningBillKind& kind, const CStri
               u" (BillCode, BillType, CompanyID, CompanyCode, CompanyName, BillAmount, "
               u"DiscountAmount, OweAmount, GetAmount, IsSystem, BillDate, UserID, UserName, "
               u"CreateDate, LastUpdateDate, Remark) values (?, 0, ?, ?, ?, ?, ?, ?, '0.00', 1, "
-              u"?, 0, 'Admin', date(), date(), '虚拟单据')";
+              u"?, 0, 'Admin', ?, ?, '虚拟单据')";
+        // Dated by the local clock, as every other stamp (the database's date() is UTC).
+        const CString today = sysBLL.GetTimeNowShort();
         db.execDML(sql, strCode, iCompanyID, strCompanyCode, strName, strStored, strStored,
-                   strStored, sysBLL.GetSysStartDate());
+                   strStored, sysBLL.GetSysStartDate(), today, today);
         if (amount != 0.0) {
             CCustomerBLL customerBLL;
             if (customerBLL.AddCurrentAmount(db, iCompanyID, amount, strError) < 1) {

@@ -7,6 +7,10 @@
 #include "ProductsBLL.h"
 #include "SaleBLL.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace {
 
 class SaleBLLPostingTest : public BillsFixture {
@@ -357,6 +361,32 @@ TEST_F(SaleBLLPostingTest, FailingReversalFailsTheDeleteAndRollsBack) {
     ASSERT_GT(id, 0) << error.ToUtf8();
     ExpectEachFailureRollsBack(ReversalSteps(u"SaleBills", u"SaleBillItems"),
                                [&](CString& e) { return DeleteSale(id, e); });
+}
+
+// The opening-debt bill is dated by the local clock: in one of two zones 26 hours apart the
+// local date differs from the UTC date at any moment.
+TEST_F(SaleBLLPostingTest, OpeningDebtBillIsDatedByTheLocalClock) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    for (const char* zone : {"Etc/GMT-14", "Etc/GMT+12"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        const int customer = Int(u"select CompanyID from Companies where CompanyName='甲客户'");
+        CString error;
+        ASSERT_EQ(1, CSaleBLL().InsertVirtualBill(m_db, u"5", customer, error)) << error.ToUtf8();
+        const CString today = CSysBLL().GetTimeNowShort();
+        EXPECT_EQ(today, Text(u"select CreateDate from SaleBills where IsSystem=1 order by "
+                              u"SaleID desc limit 1"));
+        EXPECT_EQ(today, Text(u"select LastUpdateDate from SaleBills where IsSystem=1 order "
+                              u"by SaleID desc limit 1"));
+    }
+    if (saved) {
+        setenv("TZ", previous.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 } // namespace
