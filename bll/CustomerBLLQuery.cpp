@@ -2,6 +2,7 @@
 
 #include "CustomerBLL.h"
 
+#include "ReportSupport.h"
 #include "ServiceSupport.h"
 #include "SysBLL.h"
 
@@ -9,63 +10,9 @@
 
 namespace {
 
-// A statement with its values, bound in order when it runs.
-class PartnerSql {
-public:
-    explicit PartnerSql(const char16_t* text) : m_sql(text) {}
-    PartnerSql& Append(const char16_t* text) {
-        m_sql += text;
-        return *this;
-    }
-    PartnerSql& Text(const CString& value) {
-        m_texts.push_back(value);
-        m_kinds.push_back(false);
-        return *this;
-    }
-    PartnerSql& Int(int value) {
-        m_ints.push_back(value);
-        m_kinds.push_back(true);
-        return *this;
-    }
-    // "%key%" for each of the columns joined by or, in brackets.
-    PartnerSql& Contains(const CString& key, std::initializer_list<const char16_t*> columns) {
-        m_sql += u" and (";
-        bool first = true;
-        for (const char16_t* column : columns) {
-            m_sql += first ? u"" : u" or ";
-            m_sql += column;
-            m_sql += u" like ?";
-            Text(u"%" + key + u"%");
-            first = false;
-        }
-        m_sql += u")";
-        return *this;
-    }
-    const CString& Sql() const { return m_sql; }
-    CppSQLite3Query Query(CppSQLite3DB& db) const {
-        CppSQLite3Statement statement = db.compileStatement(m_sql);
-        std::size_t text = 0;
-        std::size_t number = 0;
-        for (std::size_t i = 0; i < m_kinds.size(); ++i) {
-            if (m_kinds[i]) {
-                statement.bind(static_cast<int>(i + 1), m_ints[number++]);
-            } else {
-                statement.bind(static_cast<int>(i + 1), m_texts[text++]);
-            }
-        }
-        return statement.execQuery();
-    }
-
-private:
-    CString m_sql;
-    std::vector<CString> m_texts;
-    std::vector<int> m_ints;
-    std::vector<bool> m_kinds;
-};
-
 // Runs a finder: an empty query with "1:SQL执行失败!\r\n2:<message>\r\n3:sql=<statement>"
 // (logged) on a database error.
-CppSQLite3Query RunFinder(CppSQLite3DB& db, const PartnerSql& sql, CString& strError) {
+CppSQLite3Query RunFinder(CppSQLite3DB& db, const CBoundSql& sql, CString& strError) {
     try {
         return sql.Query(db);
     } catch (const CppSQLite3Exception& e) {
@@ -77,7 +24,7 @@ CppSQLite3Query RunFinder(CppSQLite3DB& db, const PartnerSql& sql, CString& strE
 }
 
 // The pickers' failure text names the message only.
-CppSQLite3Query RunPicker(CppSQLite3DB& db, const PartnerSql& sql, CString& strError) {
+CppSQLite3Query RunPicker(CppSQLite3DB& db, const CBoundSql& sql, CString& strError) {
     try {
         return sql.Query(db);
     } catch (const CppSQLite3Exception& e) {
@@ -93,9 +40,9 @@ const std::initializer_list<const char16_t*> kCodeNameSearch = {u"CompanyCode", 
 } // namespace
 
 bool CCustomerBLL::IsExisted(CppSQLite3DB& db, CString strName, int iExceptID, CString& strError) {
-    PartnerSql sql(u"select count(*) from Companies where CompanyName=? and CompanyType in (1,2) "
-                   u"and CompanyID<>?");
-    sql.Text(strName).Int(iExceptID);
+    CBoundSql sql(u"select count(*) from Companies where CompanyName=? and CompanyType in (1,2) "
+                  u"and CompanyID<>?");
+    sql.Bind(strName).Bind(iExceptID);
     CppSQLite3Query query = RunFinder(db, sql, strError);
     return !query.isNull() && !query.eof() && query.getIntField(0, 0) > 0;
 }
@@ -105,9 +52,9 @@ bool CCustomerBLL::IsExisted(CppSQLite3DB& db, CString strName) {
 }
 
 CString CCustomerBLL::GetNewCustomerCode(CppSQLite3DB& db, int iCompanyType, CString& strError) {
-    PartnerSql sql(
+    CBoundSql sql(
         u"select CompanyCode from Companies where CompanyType=? order by CompanyID desc limit 1");
-    sql.Int(iCompanyType);
+    sql.Bind(iCompanyType);
     CString strLast;
     CppSQLite3Query query = RunFinder(db, sql, strError);
     if (query.isNull()) {
@@ -122,29 +69,29 @@ CppSQLite3Query CCustomerBLL::QueryCompanyList(CppSQLite3DB& db, CString strKey,
                                                int iIncludeDisabled, int iCompanyType,
                                                CString& strError) {
     CSysBLL::GetSafeString(strKey);
-    PartnerSql sql(u"select * from Companies where IsSystem=0");
+    CBoundSql sql(u"select * from Companies where IsSystem=0");
     if (iCompanyType != 0) {
-        sql.Append(u" and CompanyType=?").Int(iCompanyType);
+        sql.Add(u" and CompanyType=?").Bind(iCompanyType);
     }
     if (iIncludeDisabled == 0) {
-        sql.Append(u" and IsDisable=0");
+        sql.Add(u" and IsDisable=0");
     }
-    sql.Contains(strKey, kCodeNameSearch).Append(u" order by CompanyName desc");
+    sql.Contains(strKey, kCodeNameSearch).Add(u" order by CompanyName desc");
     return RunFinder(db, sql, strError);
 }
 
 CppSQLite3Query CCustomerBLL::QueryCompanyByID(CppSQLite3DB& db, int iCompanyID,
                                                CString& strError) {
-    PartnerSql sql(u"select * from Companies where CompanyID=?");
-    sql.Int(iCompanyID);
+    CBoundSql sql(u"select * from Companies where CompanyID=?");
+    sql.Bind(iCompanyID);
     return RunFinder(db, sql, strError);
 }
 
 CppSQLite3Query CCustomerBLL::QueryCompanyByName(CppSQLite3DB& db, CString strName,
                                                  CString& strError) {
     CSysBLL::GetSafeString(strName);
-    PartnerSql sql(u"select * from Companies where CompanyType in (1,2) and CompanyName=?");
-    sql.Text(strName);
+    CBoundSql sql(u"select * from Companies where CompanyType in (1,2) and CompanyName=?");
+    sql.Bind(strName);
     return RunFinder(db, sql, strError);
 }
 
@@ -153,26 +100,26 @@ CppSQLite3Query CCustomerBLL::QueryCompanyByNameTel(CppSQLite3DB& db, int iCompa
                                                     bool bIncludeDisabled, CString& strError) {
     CSysBLL::GetSafeString(strName);
     CSysBLL::GetSafeString(strTel);
-    PartnerSql sql(u"select * from Companies where IsSystem=0 and CompanyType=?");
-    sql.Int(iCompanyType);
+    CBoundSql sql(u"select * from Companies where IsSystem=0 and CompanyType=?");
+    sql.Bind(iCompanyType);
     if (!bIncludeDisabled) {
-        sql.Append(u" and IsDisable=0");
+        sql.Add(u" and IsDisable=0");
     }
     sql.Contains(strName, {u"CompanyName"}).Contains(strTel, {u"Tel"});
-    sql.Append(u" order by CompanyID desc");
+    sql.Add(u" order by CompanyID desc");
     return RunFinder(db, sql, strError);
 }
 
 CppSQLite3Query CCustomerBLL::QueryByKeyword(CppSQLite3DB& db, int iCompanyType, CString strKey,
                                              bool bIncludeNoDebt, CString& strError) {
     CSysBLL::GetSafeString(strKey);
-    PartnerSql sql(u"select * from Companies where CompanyType=? and IsSystem=0 and IsDisable=0");
-    sql.Int(iCompanyType);
+    CBoundSql sql(u"select * from Companies where CompanyType=? and IsSystem=0 and IsDisable=0");
+    sql.Bind(iCompanyType);
     if (!bIncludeNoDebt) {
-        sql.Append(u" and CurAmount<>0 and CompanyType in (1,2)");
+        sql.Add(u" and CurAmount<>0 and CompanyType in (1,2)");
     }
     sql.Contains(strKey, {u"CompanyName", u"Tel", u"Contact", u"SearchCode"});
-    sql.Append(u" order by SearchCode");
+    sql.Add(u" order by SearchCode");
     return RunFinder(db, sql, strError);
 }
 
@@ -186,14 +133,14 @@ CppSQLite3Query CCustomerBLL::QueryCompForSelect(CppSQLite3DB& db, CString strKe
         WriteLogLine(strError);
         return CppSQLite3Query();
     }
-    PartnerSql sql(u"select SearchCode, CompanyName from Companies where IsDisable=0");
+    CBoundSql sql(u"select SearchCode, CompanyName from Companies where IsDisable=0");
     if (iCompanyType != 0) {
-        sql.Append(u" and CompanyType=?").Int(iCompanyType);
+        sql.Add(u" and CompanyType=?").Bind(iCompanyType);
     }
     if (!bIncludeSystem) {
-        sql.Append(u" and IsSystem<1");
+        sql.Add(u" and IsSystem<1");
     }
-    sql.Contains(strKey, kCodeNameSearch).Append(u" order by IsSystem desc, SearchCode");
+    sql.Contains(strKey, kCodeNameSearch).Add(u" order by IsSystem desc, SearchCode");
     return RunPicker(db, sql, strError);
 }
 
@@ -204,19 +151,19 @@ CppSQLite3Query CCustomerBLL::QueryCompForBillSelect(CppSQLite3DB& db, CString s
     CSysBLL::GetSafeString(strKey);
     const int iFirst = iKind == 2 ? 2 : 1;
     const int iSecond = iFirst == 1 ? 2 : 1;
-    PartnerSql sql(u"select SearchCode, CompanyName, IsSystem, CompanyType from Companies where "
-                   u"CompanyType=? and IsDisable=0");
-    sql.Int(iFirst);
+    CBoundSql sql(u"select SearchCode, CompanyName, IsSystem, CompanyType from Companies where "
+                  u"CompanyType=? and IsDisable=0");
+    sql.Bind(iFirst);
     if (!bIncludeSystem) {
-        sql.Append(u" and IsSystem<1");
+        sql.Add(u" and IsSystem<1");
     }
     sql.Contains(strKey, kCodeNameSearch);
-    sql.Append(u" union select SearchCode, CompanyName, IsSystem, CompanyType from Companies "
-               u"where CompanyType=? and IsSystem=0 and IsDisable=0")
-        .Int(iSecond);
+    sql.Add(u" union select SearchCode, CompanyName, IsSystem, CompanyType from Companies "
+            u"where CompanyType=? and IsSystem=0 and IsDisable=0")
+        .Bind(iSecond);
     sql.Contains(strKey, kCodeNameSearch);
-    sql.Append(iFirst == 1 ? u" order by IsSystem desc, CompanyType asc, SearchCode"
-                           : u" order by IsSystem desc, CompanyType desc, SearchCode");
+    sql.Add(iFirst == 1 ? u" order by IsSystem desc, CompanyType asc, SearchCode"
+                        : u" order by IsSystem desc, CompanyType desc, SearchCode");
     return RunPicker(db, sql, strError);
 }
 

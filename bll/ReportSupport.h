@@ -10,13 +10,14 @@
 #include "ServiceSupport.h"
 
 #include <exception>
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
 // A query text with the values of its "?" placeholders. Filters choose which fixed texts are
 // added; a value never becomes part of the text.
 struct CBoundSql {
-    using Value = std::variant<CString, double>;
+    using Value = std::variant<CString, double, int>;
 
     CBoundSql() = default;
     explicit CBoundSql(const char16_t* text) : sql(text) {}
@@ -25,6 +26,27 @@ struct CBoundSql {
     template <typename... Values> CBoundSql& Add(const char16_t* text, const Values&... values) {
         sql += text;
         (this->values.push_back(Value(values)), ...);
+        return *this;
+    }
+
+    // Adds the value of the next placeholder.
+    template <typename T> CBoundSql& Bind(const T& value) {
+        values.push_back(Value(value));
+        return *this;
+    }
+
+    // " and (c1 like ? or c2 like ? ...)" with "%key%" for each column.
+    CBoundSql& Contains(const CString& key, std::initializer_list<const char16_t*> columns) {
+        sql += u" and (";
+        bool first = true;
+        for (const char16_t* column : columns) {
+            sql += first ? u"" : u" or ";
+            sql += column;
+            sql += u" like ?";
+            Bind(u"%" + key + u"%");
+            first = false;
+        }
+        sql += u")";
         return *this;
     }
 
