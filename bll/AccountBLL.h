@@ -135,6 +135,8 @@ public:
 
     // ---- Print rows (AccountBLLPrint.cpp) ----
     // Staging rows of the journal and report prints; lCount gets the print's record count.
+    // Each job runs in one transaction (a savepoint inside the caller's): a failed one
+    // leaves none of its rows.
 
     // The journal of the period (by bill when iByBill is set) with its opening line.
     void InsertPrintData(CppSQLite3DB& db, CString strFrom, CString strTo, int iByBill,

@@ -128,20 +128,23 @@ void CAccountBLL::InsertAccItemReportPrintData(CppSQLite3DB& db, CString strAcco
                                                CString strProjectName, CString strFrom,
                                                CString strTo, long /*lUnused*/, CString strNoteType,
                                                long& lCount, CString& strError) {
-    CppSQLite3Query list = GetAccReportDetailList(db, strAccountType, strProjectName, strFrom,
-                                                  strTo, lCount, strError);
-    double sum = 0;
-    for (long entry = 1; !list.isNull() && !list.eof(); list.nextRow(), ++entry) {
-        InsertJournalTexts(db, list, entry, strNoteType);
-        const bool income = CString(list.getStringField(u"AccountType")) == u"收入";
-        const double amount = list.getFloatField(income ? u"InAmount" : u"OutAmount");
-        sum += amount;
-        CPrintData::InsertRow(db, entry, u"Amount", AmountText(amount), strNoteType, kMoney);
-        CPrintData::InsertRowNo(db, entry, strNoteType);
-    }
-    list.finalize();
-    if (lCount >= 1) {
-        InsertReportHead(db, strFrom, strTo, strAccountType, strProjectName, strNoteType);
-        CPrintData::InsertRow(db, kHead, u"SumAmount", AmountText(sum), strNoteType, kMoney);
-    }
+    CPrintData::StageInTransaction(db, [&] {
+        CppSQLite3Query list = GetAccReportDetailList(db, strAccountType, strProjectName, strFrom,
+                                                      strTo, lCount, strError);
+        double sum = 0;
+        for (long entry = 1; !list.isNull() && !list.eof(); list.nextRow(), ++entry) {
+            InsertJournalTexts(db, list, entry, strNoteType);
+            const bool income = CString(list.getStringField(u"AccountType")) == u"收入";
+            const double amount = list.getFloatField(income ? u"InAmount" : u"OutAmount");
+            sum += amount;
+            CPrintData::InsertRow(db, entry, u"Amount", AmountText(amount), strNoteType, kMoney);
+            CPrintData::InsertRowNo(db, entry, strNoteType);
+        }
+        list.finalize();
+        if (lCount >= 1) {
+            InsertReportHead(db, strFrom, strTo, strAccountType, strProjectName, strNoteType);
+            CPrintData::InsertRow(db, kHead, u"SumAmount", AmountText(sum), strNoteType, kMoney);
+        }
+        return 0;
+    });
 }

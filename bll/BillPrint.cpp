@@ -54,10 +54,9 @@ void StageHeadValue(CppSQLite3DB& db, BillHeadValue value, CppSQLite3Query& bill
     }
 }
 
-} // namespace
-
-long StageBillPrint(CppSQLite3DB& db, const BillPrintKind& kind, const CString& strBillCode,
-                    CString& lastSql) {
+// The rows of StageBillPrint, in the transaction of the job.
+long StageBillRows(CppSQLite3DB& db, const BillPrintKind& kind, const CString& strBillCode,
+                   CString& lastSql) {
     const CString note = kind.noteType;
     const BillTables& tables = *kind.tables;
     lastSql = u"select B.CompanyName, B.BillDate, B.BillCode, B.DiscountAmount, B.OweAmount, "
@@ -104,6 +103,7 @@ long StageBillPrint(CppSQLite3DB& db, const BillPrintKind& kind, const CString& 
     return lines;
 }
 
+// The rows of StageBillList, in the transaction of the job.
 void StageBillListPrint(CppSQLite3DB& db, CppSQLite3Query& bills, const CString& strNoteType,
                         const BillListSum (&order)[3], long& lRowCount) {
     const CString& note = strNoteType;
@@ -134,6 +134,18 @@ void StageBillListPrint(CppSQLite3DB& db, CppSQLite3Query& bills, const CString&
     }
 }
 
+} // namespace
+
+long StageBillPrint(CppSQLite3DB& db, const BillPrintKind& kind, const CString& strBillCode,
+                    CString& lastSql) {
+    long lines = 0;
+    CPrintData::StageInTransaction(db, [&] {
+        lines = StageBillRows(db, kind, strBillCode, lastSql);
+        return 0;
+    });
+    return lines;
+}
+
 int StageBillList(CppSQLite3DB& db, CppSQLite3Query& bills, const CString& strNoteType,
                   const BillListSum (&order)[3], long& lRowCount, CString& strFailure) {
     // A list that could not be read is a failed print, not an empty one.
@@ -142,8 +154,10 @@ int StageBillList(CppSQLite3DB& db, CppSQLite3Query& bills, const CString& strNo
         return -1;
     }
     try {
-        StageBillListPrint(db, bills, strNoteType, order, lRowCount);
-        return 0;
+        return CPrintData::StageInTransaction(db, [&] {
+            StageBillListPrint(db, bills, strNoteType, order, lRowCount);
+            return 0;
+        });
     } catch (const CppSQLite3Exception& e) {
         lRowCount = 0;
         strFailure = e.errorMessage();

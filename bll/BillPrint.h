@@ -1,8 +1,8 @@
 #pragma once
 
 // Print staging shared by the sales and purchase bill services: one bill with its lines, and
-// the bill list of a period. The rows follow the protocol of CPrintData; database errors
-// reach the caller, the rows written before stay.
+// the bill list of a period. The rows follow the protocol of CPrintData; each job is staged in
+// one transaction (CPrintData::StageInTransaction), so a failed one leaves none of its rows.
 
 #include "BillQueries.h"
 #include "CString.h"
@@ -29,20 +29,16 @@ struct BillPrintKind {
 
 // Stages the bill of that code (used as given) and its lines, then "Count", the sum of the
 // shown quantities (also for a code no bill has): the lines staged. lastSql names the
-// statement running, for the caller's failure text.
+// statement running, for the caller's failure text. Database errors reach the caller.
 long StageBillPrint(CppSQLite3DB& db, const BillPrintKind& kind, const CString& strBillCode,
                     CString& lastSql);
 
 // The three sums of a bill list in the order a note type prints them.
 enum class BillListSum { Bill, Discount, Get };
 
-// Stages the store rows, one line per bill of the list query and, after lRowCount has got the
-// bills, the sums "SumInAmount", "SumDiscountAmount", "SumOutAmount" in the order given.
-void StageBillListPrint(CppSQLite3DB& db, CppSQLite3Query& bills, const CString& strNoteType,
-                        const BillListSum (&order)[3], long& lRowCount);
-
-// The list print of a bill service: the list query's result staged, or -1 with lRowCount 0
-// when the list could not be read (null query) or staging failed (the database's message in
-// strFailure; the rows written before stay).
+// The list print of a bill service: the store rows, one line per bill of the list query and,
+// after lRowCount has got the bills, the sums "SumInAmount", "SumDiscountAmount",
+// "SumOutAmount" in the order given. -1 with lRowCount 0 when the list could not be read
+// (null query) or staging failed (the database's message in strFailure, nothing staged).
 int StageBillList(CppSQLite3DB& db, CppSQLite3Query& bills, const CString& strNoteType,
                   const BillListSum (&order)[3], long& lRowCount, CString& strFailure);

@@ -34,14 +34,18 @@ bool CPrintData::InsertStoreRows(CppSQLite3DB& db, long lEntryNo, const CString&
 }
 
 int CPrintData::InsertStoreInfo(CppSQLite3DB& db, CString strNoteType) {
-    InsertStoreRows(db, kHeadEntry, strNoteType);
-    return 0;
+    return StageInTransaction(db, [&] {
+        InsertStoreRows(db, kHeadEntry, strNoteType);
+        return 0;
+    });
 }
 
 int CPrintData::InsertCompanyInfo(CppSQLite3DB& db, int iCompanyType, CString strCompanyName,
                                   CString strNoteType) {
-    InsertPartnerRows(db, iCompanyType, strCompanyName, strNoteType, u"ProviderRemark");
-    return 0;
+    return StageInTransaction(db, [&] {
+        InsertPartnerRows(db, iCompanyType, strCompanyName, strNoteType, u"ProviderRemark");
+        return 0;
+    });
 }
 
 void CPrintData::InsertPartnerRows(CppSQLite3DB& db, int iCompanyType,

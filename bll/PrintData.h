@@ -2,6 +2,7 @@
 
 #include "CString.h"
 #include "CppSQLite3.h"
+#include "SQLiteTransaction.h"
 
 // Print staging: every print writer turns its data into rows of SysPrintData, one row per
 // field (EntryNo -1 for head and foot fields, 1, 2, 3 ... for the lines of the list, each
@@ -20,6 +21,9 @@ public:
     CPrintData() = default;
     virtual ~CPrintData() = default;
 
+    // Each print job below runs in one transaction of its own (StageInTransaction): a failed
+    // job leaves none of its rows.
+
     // The store rows ("StoreName", "StoreAddr", "StoreLink") of the SystemInfo row, none
     // when the table is empty. 0. Database errors reach the caller.
     int InsertStoreInfo(CppSQLite3DB& db, CString strNoteType);
@@ -31,7 +35,7 @@ public:
     // ---- Settlement-account list and stock warnings (PrintDataService.cpp) ----
 
     // One line per settlement account (store rows only when there is one); lCount := the
-    // accounts. 0; -1 on a database error (err and lCount untouched, earlier rows stay).
+    // accounts. 0; -1 on a database error (err and lCount untouched, nothing staged).
     int InsertClearanceAccountPrintData(CppSQLite3DB& db, long& lCount, CString strNoteType,
                                         CString& strError);
     // One line per product in warning (iMode as the warning list takes it) with its status
@@ -41,7 +45,7 @@ public:
                                     CString& strError, int iMode);
 
     // ---- Statements of account and money vouchers (PrintDataStatements.cpp) ----
-    // They catch nothing: a database error reaches the caller, the rows written stay.
+    // They catch nothing: a database error reaches the caller, nothing staged.
 
     // Store and period head rows, line 1 the opening balance ("期初"), then one line per
     // statement row (bill heads and receipts with the running balance, item lines), and the
@@ -63,6 +67,20 @@ public:
     int InsertPayAccountBillPrintData(CppSQLite3DB& db, long& lCount, CString strCompanyName,
                                       CString strAccountCode, CString strNoteType,
                                       CString& strError);
+
+    // Runs job, which stages one print job and returns its result, in one transaction of its
+    // own, or in a savepoint when the caller holds one (so the caller's earlier work stays):
+    // committed once when job returns 0, rolled back when it returns anything else or
+    // throws, so a failed job leaves none of its rows. Job's result; exceptions, also those
+    // of the begin and the commit, reach the caller.
+    template <typename Job> static int StageInTransaction(CppSQLite3DB& db, Job job) {
+        CSQLiteTransaction transaction(db);
+        const int result = job();
+        if (result == 0) {
+            transaction.commit();
+        }
+        return result;
+    }
 
     // One staging row; RecordNo is left at its default 0 unless given.
     static void InsertRow(CppSQLite3DB& db, long lEntryNo, const CString& strName,

@@ -4,6 +4,7 @@
 #include "AccountBLL.h"
 #include "PrintData.h"
 #include "RecPayBLL.h"
+#include "ReportSupport.h"
 #include "SysBLL.h"
 
 #include <cstdlib>
@@ -39,33 +40,18 @@ CString OpeningBalance(CppSQLite3DB& db, bool customer, const CString& from, con
     return u"0.00";
 }
 
-// A printed field copied from a statement column as stored.
-struct Field {
-    const char16_t* name;
-    const char16_t* column;
-    const char16_t* type;
-};
-
-const Field kHeadFields[] = {{u"ProductName", u"ProductCode", CPrintData::kVarchar},
-                             {u"SaleAmount", u"BillAmount", CPrintData::kMoney},
-                             {u"DisAmount", u"DisAmount", CPrintData::kMoney},
-                             {u"AddAmount", u"AddAmount", CPrintData::kMoney},
-                             {u"GetAmount", u"PayAmount", CPrintData::kMoney}};
-const Field kItemFields[] = {{u"ProductCode", u"ProductCode", CPrintData::kVarchar},
-                             {u"ProductName", u"ProductName", CPrintData::kVarchar},
-                             {u"UnitName", u"ShowUnitName", CPrintData::kVarchar},
-                             {u"OutCount", u"ShowItemCount", CPrintData::kCount},
-                             {u"SalePrice", u"ShowPrice", CPrintData::kPrice},
-                             {u"SaleAmount", u"BillAmount", CPrintData::kMoney}};
-
-template <size_t N>
-void CopyFields(CPrintData& print, CppSQLite3DB& db, CppSQLite3Query& query, long entry,
-                const CString& noteType, const Field (&fields)[N]) {
-    for (const Field& field : fields) {
-        print.InsertRow(db, entry, field.name, query.getStringField(field.column), noteType,
-                        field.type);
-    }
-}
+// The printed fields copied from the statement columns as stored.
+const StagedField kHeadFields[] = {{u"ProductName", u"ProductCode", CPrintData::kVarchar},
+                                   {u"SaleAmount", u"BillAmount", CPrintData::kMoney},
+                                   {u"DisAmount", u"DisAmount", CPrintData::kMoney},
+                                   {u"AddAmount", u"AddAmount", CPrintData::kMoney},
+                                   {u"GetAmount", u"PayAmount", CPrintData::kMoney}};
+const StagedField kItemFields[] = {{u"ProductCode", u"ProductCode", CPrintData::kVarchar},
+                                   {u"ProductName", u"ProductName", CPrintData::kVarchar},
+                                   {u"UnitName", u"ShowUnitName", CPrintData::kVarchar},
+                                   {u"OutCount", u"ShowItemCount", CPrintData::kCount},
+                                   {u"SalePrice", u"ShowPrice", CPrintData::kPrice},
+                                   {u"SaleAmount", u"BillAmount", CPrintData::kMoney}};
 
 int InsertStatement(CPrintData& print, CppSQLite3DB& db, bool customer, const CString& from,
                     const CString& to, const CString& name, const CString& noteType, long& count,
@@ -102,10 +88,10 @@ int InsertStatement(CPrintData& print, CppSQLite3DB& db, bool customer, const CS
             balance = Number(end);
             sumAdd = Number(Cents(sumAdd + Number(add)));
             sumPay = Number(Cents(sumPay + Number(pay)));
-            CopyFields(print, db, query, entry, noteType, kHeadFields);
+            InsertFieldRows(db, query, kHeadFields, entry, noteType);
             print.InsertRow(db, entry, u"EndAmount", end, noteType, CPrintData::kMoney);
         } else {
-            CopyFields(print, db, query, entry, noteType, kItemFields);
+            InsertFieldRows(db, query, kItemFields, entry, noteType);
         }
     }
     if (!query.isNull()) {
@@ -169,27 +155,35 @@ int InsertVoucher(CPrintData& print, CppSQLite3DB& db, bool receipt, long& count
 int CPrintData::InsertStatementAccountByCust(CppSQLite3DB& db, CString strFrom, CString strTo,
                                              CString strCompanyName, CString strNoteType,
                                              long& lCount, CString& strError) {
-    return InsertStatement(*this, db, true, strFrom, strTo, strCompanyName, strNoteType, lCount,
-                           strError);
+    return StageInTransaction(db, [&] {
+        return InsertStatement(*this, db, true, strFrom, strTo, strCompanyName, strNoteType, lCount,
+                               strError);
+    });
 }
 
 int CPrintData::InsertStatementAccountBySupply(CppSQLite3DB& db, CString strFrom, CString strTo,
                                                CString strCompanyName, CString strNoteType,
                                                long& lCount, CString& strError) {
-    return InsertStatement(*this, db, false, strFrom, strTo, strCompanyName, strNoteType, lCount,
-                           strError);
+    return StageInTransaction(db, [&] {
+        return InsertStatement(*this, db, false, strFrom, strTo, strCompanyName, strNoteType,
+                               lCount, strError);
+    });
 }
 
 int CPrintData::InsertRecAccountBillPrintData(CppSQLite3DB& db, long& lCount,
                                               CString strCompanyName, CString strAccountCode,
                                               CString strNoteType, CString& strError) {
-    return InsertVoucher(*this, db, true, lCount, strCompanyName, strAccountCode, strNoteType,
-                         strError);
+    return StageInTransaction(db, [&] {
+        return InsertVoucher(*this, db, true, lCount, strCompanyName, strAccountCode, strNoteType,
+                             strError);
+    });
 }
 
 int CPrintData::InsertPayAccountBillPrintData(CppSQLite3DB& db, long& lCount,
                                               CString strCompanyName, CString strAccountCode,
                                               CString strNoteType, CString& strError) {
-    return InsertVoucher(*this, db, false, lCount, strCompanyName, strAccountCode, strNoteType,
-                         strError);
+    return StageInTransaction(db, [&] {
+        return InsertVoucher(*this, db, false, lCount, strCompanyName, strAccountCode, strNoteType,
+                             strError);
+    });
 }

@@ -84,7 +84,7 @@ public:
 
     // ---- Print staging (PurBLLPrint.cpp) ----
     // Rows are appended to SysPrintData; the table is not cleared. 0, or -1 on a database
-    // error (the rows written before stay).
+    // error (the job runs in one transaction: nothing staged).
 
     // One bill for the note type "进货单"; lLineCount gets the lines written.
     int InsertPrintData(CppSQLite3DB& db, CString strBillCode, long lUnused, long& lLineCount,

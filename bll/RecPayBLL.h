@@ -85,8 +85,9 @@ public:
     // Each empties SysPrintData, then writes one job of type strPrintType: the data is read
     // once and staged under every record number 1..lRecordCount, entry numbers running on
     // across the records. lCount := the entries written. 0; -1 when a query or a staging
-    // statement fails: lCount := 0 and strError holds the first failure (logged); nothing is
-    // written after it. No transaction of its own.
+    // statement fails: lCount := 0 and strError holds the first failure (logged). The job,
+    // the emptying included, runs in one transaction (a savepoint inside the caller's): a
+    // failed one leaves SysPrintData as it was.
 
     // The list (strCompanyCode, strCompanyName as the keys): per partner CompanyName,
     // InitAmount, AddAmount, GetAmount, Balance; the store, period and the four sums.

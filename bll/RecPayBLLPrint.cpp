@@ -104,115 +104,133 @@ struct LedgerLine {
     Amount owe, settled;
 };
 
+// Runs a job in one transaction (a savepoint inside the caller's), so a failed job leaves
+// SysPrintData as it was. A transaction that cannot begin or commit fails the job like a
+// failing query: its text in error (logged), count := 0.
+template <typename Job> int RunPrintJob(CppSQLite3DB& db, long& count, CString& error, Job job) {
+    try {
+        return CPrintData::StageInTransaction(db, job);
+    } catch (const CppSQLite3Exception& e) {
+        error = e.errorMessage();
+        WriteLogLine(error);
+        count = 0;
+        return -1;
+    }
+}
+
 } // namespace
 
 int CRecPayBLL::StageList(CppSQLite3DB& db, Side side, const CString& codeKey,
                           const CString& nameKey, const CString& from, const CString& to,
                           long recordCount, const CString& printType, long& count, CString& error) {
-    PrintJob job(db, printType, error);
-    std::vector<ListRow> rows;
-    job.Read([&] {
-        long listed = 0;
-        CppSQLite3Query list =
-            Run(db, side, ListSql(side), from, to, codeKey, nameKey, &listed, error);
-        for (; !list.isNull() && !list.eof(); list.nextRow()) {
-            rows.push_back({list.getStringField(u"CompanyName"), Amount(list, u"InitAmount"),
-                            Amount(list, u"AddAmount"), Amount(list, u"GetAmount")});
+    return RunPrintJob(db, count, error, [&] {
+        PrintJob job(db, printType, error);
+        std::vector<ListRow> rows;
+        job.Read([&] {
+            long listed = 0;
+            CppSQLite3Query list =
+                Run(db, side, ListSql(side), from, to, codeKey, nameKey, &listed, error);
+            for (; !list.isNull() && !list.eof(); list.nextRow()) {
+                rows.push_back({list.getStringField(u"CompanyName"), Amount(list, u"InitAmount"),
+                                Amount(list, u"AddAmount"), Amount(list, u"GetAmount")});
+            }
+            return !list.isNull();
+        });
+        long entry = 0;
+        for (long record = 1; record <= recordCount && job.Ok(); ++record) {
+            double sumInit = 0;
+            double sumAdd = 0;
+            double sumGet = 0;
+            for (const ListRow& row : rows) {
+                ++entry;
+                job.Row(record, entry, u"CompanyName", row.name, kText);
+                job.Row(record, entry, u"InitAmount", row.init.text, kMoney);
+                job.Row(record, entry, u"AddAmount", row.add.text, kMoney);
+                job.Row(record, entry, u"GetAmount", row.get.text, kMoney);
+                job.Row(record, entry, u"Balance",
+                        AmountText(row.init.value + row.add.value - row.get.value), kMoney);
+                job.RowNo(entry);
+                sumInit += row.init.value;
+                sumAdd += row.add.value;
+                sumGet += row.get.value;
+            }
+            job.Store(record);
+            job.Row(record, kHead, u"BillSdt", from, kText);
+            job.Row(record, kHead, u"BillEdt", to, kText);
+            job.Row(record, kHead, u"SumInitAmount", AmountText(sumInit), kMoney);
+            job.Row(record, kHead, u"SumAddAmount", AmountText(sumAdd), kMoney);
+            job.Row(record, kHead, u"SumGetAmount", AmountText(sumGet), kMoney);
+            job.Row(record, kHead, u"SumBalance", AmountText(sumInit + sumAdd - sumGet), kMoney);
         }
-        return !list.isNull();
+        return job.Finish(entry, count);
     });
-    long entry = 0;
-    for (long record = 1; record <= recordCount && job.Ok(); ++record) {
-        double sumInit = 0;
-        double sumAdd = 0;
-        double sumGet = 0;
-        for (const ListRow& row : rows) {
-            ++entry;
-            job.Row(record, entry, u"CompanyName", row.name, kText);
-            job.Row(record, entry, u"InitAmount", row.init.text, kMoney);
-            job.Row(record, entry, u"AddAmount", row.add.text, kMoney);
-            job.Row(record, entry, u"GetAmount", row.get.text, kMoney);
-            job.Row(record, entry, u"Balance",
-                    AmountText(row.init.value + row.add.value - row.get.value), kMoney);
-            job.RowNo(entry);
-            sumInit += row.init.value;
-            sumAdd += row.add.value;
-            sumGet += row.get.value;
-        }
-        job.Store(record);
-        job.Row(record, kHead, u"BillSdt", from, kText);
-        job.Row(record, kHead, u"BillEdt", to, kText);
-        job.Row(record, kHead, u"SumInitAmount", AmountText(sumInit), kMoney);
-        job.Row(record, kHead, u"SumAddAmount", AmountText(sumAdd), kMoney);
-        job.Row(record, kHead, u"SumGetAmount", AmountText(sumGet), kMoney);
-        job.Row(record, kHead, u"SumBalance", AmountText(sumInit + sumAdd - sumGet), kMoney);
-    }
-    return job.Finish(entry, count);
 }
 
 int CRecPayBLL::StageLedger(CppSQLite3DB& db, Side side, const CString& code, const CString& name,
                             const CString& from, const CString& to, long recordCount,
                             const CString& printType, long& count, CString& error) {
-    PrintJob job(db, printType, error);
-    CString opening;
-    std::vector<LedgerLine> lines;
-    job.Read([&] {
-        CppSQLite3Query header =
-            Run(db, side, HeaderSql(side), from, from, code, name, nullptr, error);
-        if (header.isNull()) {
-            return false;
-        }
-        opening = header.getStringField(u"InitAmount");
-        header.finalize();
-        long rows = 0;
-        CppSQLite3Query query =
-            Run(db, side, LedgerSql(side), from, to, code, name, &rows, error, true);
-        for (; !query.isNull() && !query.eof(); query.nextRow()) {
-            lines.push_back({query.getStringField(u"BillDate"), query.getStringField(u"BillCode"),
-                             query.getStringField(u"Note"), Amount(query, u"OweAmount"),
-                             Amount(query, u"InAmount")});
-        }
-        return !query.isNull();
-    });
-    long entry = 0;
-    for (long record = 1; record <= recordCount && job.Ok(); ++record) {
-        ++entry;
-        job.Row(record, entry, u"BillDate", from, kText);
-        job.Row(record, entry, u"BillCode", u"", kText);
-        job.Row(record, entry, u"Note", u"期初结存", kText);
-        job.Row(record, entry, u"OweAmount", u"", kMoney);
-        job.Row(record, entry, u"InAmount", u"", kMoney);
-        job.Row(record, entry, u"Amount", opening, kMoney);
-        job.RowNo(entry);
-        CString balance = opening;
-        CSysBLL::GetSafeString(balance);
-        if (balance.IsEmpty()) {
-            balance = u"0";
-        }
-        double sumOwe = 0;
-        double sumSettled = 0;
-        for (const LedgerLine& line : lines) {
+    return RunPrintJob(db, count, error, [&] {
+        PrintJob job(db, printType, error);
+        CString opening;
+        std::vector<LedgerLine> lines;
+        job.Read([&] {
+            CppSQLite3Query header =
+                Run(db, side, HeaderSql(side), from, from, code, name, nullptr, error);
+            if (header.isNull()) {
+                return false;
+            }
+            opening = header.getStringField(u"InitAmount");
+            header.finalize();
+            long rows = 0;
+            CppSQLite3Query query =
+                Run(db, side, LedgerSql(side), from, to, code, name, &rows, error, true);
+            for (; !query.isNull() && !query.eof(); query.nextRow()) {
+                lines.push_back({query.getStringField(u"BillDate"),
+                                 query.getStringField(u"BillCode"), query.getStringField(u"Note"),
+                                 Amount(query, u"OweAmount"), Amount(query, u"InAmount")});
+            }
+            return !query.isNull();
+        });
+        long entry = 0;
+        for (long record = 1; record <= recordCount && job.Ok(); ++record) {
             ++entry;
-            balance = AmountText(_tstof(balance) + line.owe.value - line.settled.value);
-            sumOwe += line.owe.value;
-            sumSettled += line.settled.value;
-            job.Row(record, entry, u"BillDate", line.date, kText);
-            job.Row(record, entry, u"BillCode", line.code, kText);
-            job.Row(record, entry, u"Note", line.note, kText);
-            job.Row(record, entry, u"OweAmount", line.owe.text, kMoney);
-            job.Row(record, entry, u"InAmount", line.settled.text, kMoney);
-            job.Row(record, entry, u"Amount", balance, kMoney);
+            job.Row(record, entry, u"BillDate", from, kText);
+            job.Row(record, entry, u"BillCode", u"", kText);
+            job.Row(record, entry, u"Note", u"期初结存", kText);
+            job.Row(record, entry, u"OweAmount", u"", kMoney);
+            job.Row(record, entry, u"InAmount", u"", kMoney);
+            job.Row(record, entry, u"Amount", opening, kMoney);
             job.RowNo(entry);
+            CString balance = opening;
+            CSysBLL::GetSafeString(balance);
+            if (balance.IsEmpty()) {
+                balance = u"0";
+            }
+            double sumOwe = 0;
+            double sumSettled = 0;
+            for (const LedgerLine& line : lines) {
+                ++entry;
+                balance = AmountText(_tstof(balance) + line.owe.value - line.settled.value);
+                sumOwe += line.owe.value;
+                sumSettled += line.settled.value;
+                job.Row(record, entry, u"BillDate", line.date, kText);
+                job.Row(record, entry, u"BillCode", line.code, kText);
+                job.Row(record, entry, u"Note", line.note, kText);
+                job.Row(record, entry, u"OweAmount", line.owe.text, kMoney);
+                job.Row(record, entry, u"InAmount", line.settled.text, kMoney);
+                job.Row(record, entry, u"Amount", balance, kMoney);
+                job.RowNo(entry);
+            }
+            job.Store(record);
+            job.Row(record, kHead, u"CompanyName", name, kText);
+            job.Row(record, kHead, u"BillSdt", from, kText);
+            job.Row(record, kHead, u"BillEdt", to, kText);
+            job.Row(record, kHead, u"SumOweAmount", AmountText(sumOwe), kMoney);
+            job.Row(record, kHead, u"SumInAmount", AmountText(sumSettled), kMoney);
+            job.Row(record, kHead, u"SumAmount", balance, kMoney);
         }
-        job.Store(record);
-        job.Row(record, kHead, u"CompanyName", name, kText);
-        job.Row(record, kHead, u"BillSdt", from, kText);
-        job.Row(record, kHead, u"BillEdt", to, kText);
-        job.Row(record, kHead, u"SumOweAmount", AmountText(sumOwe), kMoney);
-        job.Row(record, kHead, u"SumInAmount", AmountText(sumSettled), kMoney);
-        job.Row(record, kHead, u"SumAmount", balance, kMoney);
-    }
-    return job.Finish(entry, count);
+        return job.Finish(entry, count);
+    });
 }
 
 int CRecPayBLL::InsertRecPrintData(CppSQLite3DB& db, CString strCompanyCode, CString strCompanyName,

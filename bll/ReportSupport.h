@@ -25,13 +25,13 @@ struct CBoundSql {
     // Appends the text and the values of the placeholders it holds, in order.
     template <typename... Values> CBoundSql& Add(const char16_t* text, const Values&... values) {
         sql += text;
-        (this->values.push_back(Value(values)), ...);
+        (this->values.emplace_back(values), ...);
         return *this;
     }
 
     // Adds the value of the next placeholder.
     template <typename T> CBoundSql& Bind(const T& value) {
-        values.push_back(Value(value));
+        values.emplace_back(value);
         return *this;
     }
 

@@ -75,7 +75,7 @@ public:
 
     // ---- Print staging (SaleBLLPrint.cpp) ----
     // Rows are appended to SysPrintData; the table is not cleared. 0, or -1 on a failure
-    // (the rows written before stay).
+    // (the job runs in one transaction: nothing staged).
 
     // One bill for the note type "销售单"; lLineCount gets the lines written. A database
     // error sets "SalePrintErr:..." with the message and the statement (logged).

@@ -2,6 +2,8 @@
 
 #include "JournalFixture.h"
 
+#include "PrintStagingChecks.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -87,6 +89,26 @@ TEST_F(JournalPrintTest, AFailedStagingRollsBackItsRows) {
     EXPECT_FALSE(m_db.isInTransaction());
     StopFailing();
     EXPECT_EQ(0, Int(u"select count(*) from SysPrintData"));
+}
+
+TEST_F(JournalPrintTest, FailedPrintsLeaveNoRowsAndKeepTheCallersWork) {
+    FailStagingAfter(m_db, 4);
+    auto stageAll = [&] {
+        CString error;
+        long count = 0;
+        m_journal.InsertPrintData(m_db, u"2012-03-01", u"2012-03-31", 0, 0, u"收支流水", count,
+                                  error, u"");
+        m_journal.InsertAccReportPrintData(m_db, u"", u"", u"2012-03-01", u"2012-03-31", 0,
+                                           u"收支统计", count, error);
+        EXPECT_THROW(m_journal.InsertAccItemReportPrintData(m_db, u"", u"", u"2012-03-01",
+                                                            u"2012-03-31", 0, u"收支明细", count,
+                                                            error),
+                     CppSQLite3Exception);
+    };
+    stageAll();
+    EXPECT_EQ(0, StagedRowCount(m_db));
+    ExpectFailedStagingKeepsCallersWork(m_db, stageAll);
+    StopFailingStaging(m_db);
 }
 
 TEST_F(JournalPrintTest, ReportPrintWritesLinesThenHeadAndSums) {

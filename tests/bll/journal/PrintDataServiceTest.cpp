@@ -3,6 +3,7 @@
 #include "JournalFixture.h"
 
 #include "PrintData.h"
+#include "PrintStagingChecks.h"
 
 namespace {
 
@@ -58,6 +59,24 @@ TEST_F(PrintDataServiceTest, NoSettlementAccountWritesNothing) {
     count = 9;
     EXPECT_EQ(-1, m_print.InsertClearanceAccountPrintData(m_db, count, u"结算账户", error));
     EXPECT_EQ(9, count);
+}
+
+TEST_F(PrintDataServiceTest, FailedListLeavesNoRowsAndKeepsTheCallersWork) {
+    AddStock(u"苹果", 12, 2, 10);
+    FailStagingAfter(m_db, 5);
+    auto stageBoth = [&] {
+        CString error;
+        long count = -7;
+        EXPECT_EQ(-1, m_print.InsertClearanceAccountPrintData(m_db, count, u"结算账户", error));
+        EXPECT_EQ(-7, count);
+        EXPECT_THROW(m_print.InsertStockWarningPrintData(m_db, count, u"库存报警", error, 0),
+                     CppSQLite3Exception);
+        EXPECT_EQ(-7, count);
+    };
+    stageBoth();
+    EXPECT_EQ(0, StagedRowCount(m_db));
+    ExpectFailedStagingKeepsCallersWork(m_db, stageBoth);
+    StopFailingStaging(m_db);
 }
 
 TEST_F(PrintDataServiceTest, StockWarningsPrintStatusAndQuantity) {

@@ -1,6 +1,7 @@
 #include "PartnersFixture.h"
 
 #include "PrintData.h"
+#include "PrintStagingChecks.h"
 #include "ProductsBLL.h"
 
 namespace {
@@ -49,6 +50,19 @@ TEST_F(PrintDataTest, PartnerRowsOnlyForTheEnabledPartnerOfThatTypeAndName) {
                                         "-1|InitAmount|10.50000000|varMoneyfloat",
                                         "-1|CurAmount|20.25000000|varMoneyfloat"}),
               PrintRows());
+}
+
+TEST_F(PrintDataTest, FailedStoreOrPartnerRowsLeaveNoneAndKeepTheCallersWork) {
+    FailStagingAfter(m_db, 2);
+    auto stageBoth = [&] {
+        EXPECT_THROW(m_print.InsertStoreInfo(m_db, u"单"), CppSQLite3Exception);
+        EXPECT_THROW(m_print.InsertCompanyInfo(m_db, 2, u"甲供应商", u"进货单"),
+                     CppSQLite3Exception);
+    };
+    stageBoth();
+    EXPECT_EQ(0, StagedRowCount(m_db));
+    ExpectFailedStagingKeepsCallersWork(m_db, stageBoth);
+    StopFailingStaging(m_db);
 }
 
 TEST_F(PrintDataTest, StoreRowsNeedTheSystemRecord) {

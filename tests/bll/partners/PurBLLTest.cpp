@@ -1,6 +1,7 @@
 #include "PartnersFixture.h"
 
 #include "CustomerBLL.h"
+#include "PrintStagingChecks.h"
 #include "PurBLL.h"
 #include "SaleBLL.h"
 #include "SysBLL.h"
@@ -231,6 +232,23 @@ TEST_F(PurBLLTest, BillPrintLinesRateAndMissingBill) {
                                u"KeyWordValue=EntryNo and EntryNo>0"));
         EXPECT_EQ(0, Int(u"select count(*) from SysPrintData where BillType<>'进货单'"));
     }
+}
+
+TEST_F(PurBLLTest, FailedPrintLeavesNoRowsAndKeepsTheCallersWork) {
+    FailStagingAfter(m_db, 4);
+    auto stageBoth = [&] {
+        long lines = -7;
+        CString error;
+        EXPECT_EQ(-1, m_pur.InsertPrintData(m_db, u"JHD202604100001", 0, lines, error));
+        EXPECT_EQ(-7, lines);
+        long rows = -7;
+        EXPECT_EQ(-1, m_pur.InsertPurListPrintData(m_db, u"", u"", u"", u"", u"", rows, error));
+        EXPECT_EQ(0, rows);
+    };
+    stageBoth();
+    EXPECT_EQ(0, StagedRowCount(m_db));
+    ExpectFailedStagingKeepsCallersWork(m_db, stageBoth);
+    StopFailingStaging(m_db);
 }
 
 TEST_F(PurBLLTest, ListPrintRowsAndSums) {

@@ -4,6 +4,7 @@
 #include "RecPayBillsFixture.h"
 
 #include "PrintData.h"
+#include "PrintStagingChecks.h"
 
 namespace {
 
@@ -170,34 +171,33 @@ TEST_F(RecPayPrintTest, EveryRecordHoldsTheWholeJob) {
     EXPECT_EQ(Lines{}, Staged());
 }
 
-TEST_F(RecPayPrintTest, FailureReturnsMinusOneKeepsTheFirstErrorAndCountsNothing) {
+TEST_F(RecPayPrintTest, FailureReturnsMinusOneKeepsTheFirstErrorAndLeavesTheTableAsItWas) {
     struct Case {
         const char* label;
         Job job;
         const char16_t* trigger; // makes the statement fail
         const char* where;       // the failed statement or table, named in the error text
         const char* reason;      // the database's message, also in it
-        size_t rowsLeft;         // rows staged before the failure
     };
     const std::vector<Case> cases = {
         {"emptying the table", RecList,
          u"create trigger fail_injected before delete on SysPrintData begin "
          u"select raise(abort, 'injected'); end;",
-         "DELETE FROM SysPrintData", "injected", 1},
+         "DELETE FROM SysPrintData", "injected"},
         {"a list value row", RecList,
          u"create trigger fail_injected before insert on SysPrintData when "
          u"new.KeyWordName='Balance' begin select raise(abort, 'injected'); end;",
-         "Balance", "injected", 4},
+         "Balance", "injected"},
         {"a row number row", RecLedger,
          u"create trigger fail_injected before insert on SysPrintData when "
          u"new.KeyWordName='RowNo' begin select raise(abort, 'injected'); end;",
-         "RowNo", "injected", 6},
+         "RowNo", "injected"},
         {"the shop rows", PayLedger,
          u"create trigger fail_injected before insert on SysPrintData when "
          u"new.KeyWordName='StoreName' begin select raise(abort, 'injected'); end;",
-         "StoreName", "injected", 7},
-        {"the list query", PayList, u"drop table Account", "Account", "no such table", 0},
-        {"the ledger query", RecLedger, u"drop table PurBills", "PurBills", "no such table", 0},
+         "StoreName", "injected"},
+        {"the list query", PayList, u"drop table Account", "Account", "no such table"},
+        {"the ledger query", RecLedger, u"drop table PurBills", "PurBills", "no such table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -211,10 +211,27 @@ TEST_F(RecPayPrintTest, FailureReturnsMinusOneKeepsTheFirstErrorAndCountsNothing
         EXPECT_EQ(0, count);
         EXPECT_NE(std::string::npos, error.ToUtf8().find(c.where)) << error.ToUtf8();
         EXPECT_NE(std::string::npos, error.ToUtf8().find(c.reason)) << error.ToUtf8();
-        EXPECT_EQ(c.rowsLeft, Staged().size());
+        // The job and its emptying are undone: the earlier job's row alone is there.
+        EXPECT_EQ(Lines{"0|0|old||"}, Staged());
         m_db.execDML(u"rollback to broken");
         m_db.execDML(u"release broken");
     }
+}
+
+TEST_F(RecPayPrintTest, FailedJobInsideTheCallersTransactionKeepsTheCallersWork) {
+    m_db.execDML(u"insert into SysPrintData (KeyWordName, BillType) values ('old', '报告')");
+    FailStagingAfter(m_db, 3);
+    ExpectFailedStagingKeepsCallersWork(m_db, [&] {
+        for (Job job : {RecList, PayList, RecLedger, PayLedger}) {
+            SCOPED_TRACE(job);
+            CString error;
+            long count = -1;
+            EXPECT_EQ(-1, Stage(job, u"甲", 1, count, error));
+            EXPECT_EQ(0, count);
+            EXPECT_NE(std::string::npos, error.ToUtf8().find("injected")) << error.ToUtf8();
+        }
+    });
+    StopFailingStaging(m_db);
 }
 
 TEST_F(RecPayPrintTest, StatementOfAccountOpensOnTheLedgersBalance) {

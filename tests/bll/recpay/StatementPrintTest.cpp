@@ -3,6 +3,7 @@
 #include "RecPayFixture.h"
 
 #include "PrintData.h"
+#include "PrintStagingChecks.h"
 #include "SysBLL.h"
 
 namespace {
@@ -95,6 +96,34 @@ TEST_F(StatementPrintTest, EmptySupplierStatementPrintsOpeningAndZeroSums) {
     EXPECT_EQ(0, m_print.InsertStatementAccountBySupply(m_db, u"2012-02-01", u"2012-02-29", u"无名",
                                                         u"对账单", count, error));
     EXPECT_EQ("1|EndAmount|0.00|varMoneyfloat", PrintRows().at(8));
+}
+
+TEST_F(StatementPrintTest, FailedStatementOrVoucherLeavesNoRowsAndKeepsTheCallersWork) {
+    Receipt(u"农行", u"张三", u"2012-02-20", u"SK9", 30.5);
+    Payment(u"农行", u"供货商", u"2012-02-21", u"FK9", 45);
+    FailStagingAfter(m_db, 5);
+    auto stageAll = [&] {
+        CString error;
+        long count = -7;
+        const CString from = u"2012-02-01";
+        const CString to = u"2012-02-29";
+        EXPECT_THROW(
+            m_print.InsertStatementAccountByCust(m_db, from, to, u"张三", u"对账单", count, error),
+            CppSQLite3Exception);
+        EXPECT_THROW(m_print.InsertStatementAccountBySupply(m_db, from, to, u"供货商", u"对账单",
+                                                            count, error),
+                     CppSQLite3Exception);
+        EXPECT_THROW(
+            m_print.InsertRecAccountBillPrintData(m_db, count, u"张三", u"SK9", u"收款单", error),
+            CppSQLite3Exception);
+        EXPECT_THROW(
+            m_print.InsertPayAccountBillPrintData(m_db, count, u"供货商", u"FK9", u"付款单", error),
+            CppSQLite3Exception);
+    };
+    stageAll();
+    EXPECT_EQ(0, StagedRowCount(m_db));
+    ExpectFailedStagingKeepsCallersWork(m_db, stageAll);
+    StopFailingStaging(m_db);
 }
 
 TEST_F(StatementPrintTest, VouchersListEverySettlementAccountWithTheTotal) {

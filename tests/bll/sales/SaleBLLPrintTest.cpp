@@ -3,6 +3,7 @@
 #include "SalesFixture.h"
 
 #include "PrintData.h"
+#include "PrintStagingChecks.h"
 #include "SysBLL.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ protected:
         SalesFixture::SetUp();
         m_db.execDML(
             u"update SystemInfo set CompanyName='小店', StoreAddress='路1号', Contact='138'");
-    }
-    // Makes the staging fail once `rows` rows are in the table.
-    void FailStagingAfter(int rows) {
-        CString sql;
-        sql.Format(u"create trigger fail_injected before insert on SysPrintData when (select "
-                   u"count(*) from SysPrintData)>=%d begin select raise(abort, 'injected'); end;",
-                   rows);
-        m_db.execDML(sql);
     }
     int RowsOfOtherTypes(const char16_t* type) {
         return m_db.execScalar(u"select count(*) from SysPrintData where BillType<>?",
@@ -142,20 +135,20 @@ TEST_F(SaleBLLPrintTest, BillCasesRateContactAndMissingBill) {
     }
 }
 
-TEST_F(SaleBLLPrintTest, FailedBillStagingIsReportedAndKeepsEarlierRows) {
+TEST_F(SaleBLLPrintTest, FailedBillStagingIsReportedAndLeavesNoRows) {
     struct Case {
         const char* trace;
         std::function<void()> inject;
         std::function<void()> heal;
         CString error; // the whole text
-        int rowsLeft;
     };
     const Case cases[] = {
         {"bill unreadable", [&] { m_db.execDML(u"alter table SaleBills rename to Away"); },
          [&] { m_db.execDML(u"alter table Away rename to SaleBills"); },
-         u"SalePrintErr:no such table: SaleBills\r\nselect B.CompanyName", 0},
-        {"staging fails after four rows", [&] { FailStagingAfter(4); }, [&] { StopFailing(); },
-         CString(u"SalePrintErr:injected\r\n") + CPrintData::kInsertRowSql, 4},
+         u"SalePrintErr:no such table: SaleBills\r\nselect B.CompanyName"},
+        {"staging fails after four rows", [&] { FailStagingAfter(m_db, 4); },
+         [&] { StopFailingStaging(m_db); },
+         CString(u"SalePrintErr:injected\r\n") + CPrintData::kInsertRowSql},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -168,8 +161,33 @@ TEST_F(SaleBLLPrintTest, FailedBillStagingIsReportedAndKeepsEarlierRows) {
         EXPECT_EQ(0, error.Find(c.error)) << error;
         EXPECT_TRUE(Logged(error)) << error;
         EXPECT_EQ(-7, lines);
-        EXPECT_EQ(c.rowsLeft, Int(u"select count(*) from SysPrintData"));
+        EXPECT_EQ(0, Int(u"select count(*) from SysPrintData"));
     }
+}
+
+TEST_F(SaleBLLPrintTest, FailedStagingInsideTheCallersTransactionKeepsTheCallersWork) {
+    // A row of an earlier print the caller has not emptied yet stays as well.
+    CPrintData::InsertRow(m_db, 1, u"Earlier", u"x", u"其他", CPrintData::kVarchar);
+    FailStagingAfter(m_db, 5);
+    ExpectFailedStagingKeepsCallersWork(m_db, [&] {
+        long lines = -7;
+        CString error;
+        EXPECT_EQ(-1, m_sale.InsertPrintData(m_db, u"XSD202403050001", 0, lines, error));
+        EXPECT_EQ(-7, lines);
+        long count = -7;
+        error.Empty();
+        EXPECT_EQ(-1, m_sale.InsertSaleListPrintData(m_db, u"", u"", u"", u"", u"", count, error));
+        EXPECT_EQ(0, count);
+    });
+    StopFailingStaging(m_db);
+    // Inside the caller's transaction a whole job stays for the caller to commit.
+    m_db.execDML(u"begin transaction;");
+    long lines = 0;
+    CString error;
+    ASSERT_EQ(0, m_sale.InsertPrintData(m_db, u"XSD202403050001", 0, lines, error)) << error;
+    m_db.execDML(u"commit transaction;");
+    EXPECT_EQ(1, Int(u"select count(*) from SysPrintData where BillType='其他'"));
+    EXPECT_LT(20, Int(u"select count(*) from SysPrintData where BillType='销售单'"));
 }
 
 // The nine rows of one bill in the list.
@@ -268,14 +286,14 @@ TEST_F(SaleBLLPrintTest, FailedListIsReportedNotPrintedEmpty) {
     EXPECT_EQ(0, error.Find(u"执行查询错误。\r\nno such table: SaleBillItems\r\n")) << error;
     EXPECT_EQ(0, count);
     EXPECT_EQ(0, Int(u"select count(*) from SysPrintData"));
-    // Staging fails after the store rows: -1, the text untouched, the rows before stay.
-    FailStagingAfter(3);
+    // Staging fails after the store rows: -1, the text untouched, nothing staged.
+    FailStagingAfter(m_db, 3);
     error.Empty();
     EXPECT_EQ(-1, m_sale.InsertSaleListPrintData(m_db, u"", u"", u"", u"", u"", count, error));
-    StopFailing();
+    StopFailingStaging(m_db);
     EXPECT_TRUE(error.IsEmpty()) << error;
     EXPECT_EQ(0, count);
-    EXPECT_EQ(kStore, PrintRows());
+    EXPECT_EQ(0, Int(u"select count(*) from SysPrintData"));
 }
 
 } // namespace
