@@ -102,48 +102,50 @@ CppSQLite3DB& Shop() {
 
 using Report = std::function<long(CppSQLite3DB&, CStocksBLL&)>;
 
-long Plain(CppSQLite3DB& db, const char16_t* sql) {
-    return Walk(db.execQuery(sql));
+// A plain query to set beside the reports: the rows it gives.
+Report Plain(const char16_t* sql) {
+    return [sql](CppSQLite3DB& db, CStocksBLL&) { return Walk(db.execQuery(sql)); };
+}
+
+using StagingFn = int (CStocksBLL::*)(CppSQLite3DB&, CString, CString, CString, long, CString,
+                                      long&, CString&);
+
+// A per-partner or per-product profit staging over the whole period: the rows it stages.
+Report TotalsStaging(StagingFn stage, const char16_t* printType) {
+    return [stage, printType](CppSQLite3DB& db, CStocksBLL& stocks) {
+        long count = 0;
+        CString error;
+        (stocks.*stage)(db, u"", kFrom, kTo, 1, printType, count, error);
+        return count;
+    };
 }
 
 // Each report with the rows it gives (or stages), and the plain queries to set them beside.
 const std::vector<std::pair<const char*, Report>>& Reports() {
     static const std::vector<std::pair<const char*, Report>> reports = {
         {"PlainAggregateLedgerByCustomer",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             return Plain(db, u"select CompanyName, total(SaleAmount), total(OutAmount) from "
-                              u"Stocks where BillType='出货' group by CompanyName");
-         }},
+         Plain(u"select CompanyName, total(SaleAmount), total(OutAmount) from "
+               u"Stocks where BillType='出货' group by CompanyName")},
         {"PlainAggregateLedgerByProduct",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             return Plain(db, u"select ProductName, total(SaleAmount), total(OutAmount) from "
-                              u"Stocks where BillType='出货' group by ProductName");
-         }},
+         Plain(u"select ProductName, total(SaleAmount), total(OutAmount) from "
+               u"Stocks where BillType='出货' group by ProductName")},
         {"PlainAggregateSaleLines",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             return Plain(db, u"select ProductName, total(ItemCount), total(Amount) from "
-                              u"SaleBillItems group by ProductName");
-         }},
+         Plain(u"select ProductName, total(ItemCount), total(Amount) from "
+               u"SaleBillItems group by ProductName")},
         {"PlainLedgerLinesSorted",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             return Plain(db, u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
-                              u"SaleAmount, OutAmount from Stocks where BillType='出货' order by "
-                              u"CompanyName, BillDate, ProductName");
-         }},
+         Plain(u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
+               u"SaleAmount, OutAmount from Stocks where BillType='出货' order by "
+               u"CompanyName, BillDate, ProductName")},
         {"PlainLedgerLinesOneMonth",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             return Plain(db, u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
-                              u"SaleAmount, OutAmount from Stocks where BillType='出货' and "
-                              u"BillDate>='2024-03-01' and BillDate<='2024-03-31' order by "
-                              u"CompanyName, BillDate, ProductName");
-         }},
+         Plain(u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
+               u"SaleAmount, OutAmount from Stocks where BillType='出货' and "
+               u"BillDate>='2024-03-01' and BillDate<='2024-03-31' order by "
+               u"CompanyName, BillDate, ProductName")},
         {"PlainSaleLinesSorted",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             return Plain(db, u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
-                              u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
-                              u"SaleBills B on B.BillCode=I.BillCode order by I.ProductName, "
-                              u"B.BillDate, B.BillCode, B.CompanyName");
-         }},
+         Plain(u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
+               u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
+               u"SaleBills B on B.BillCode=I.BillCode order by I.ProductName, "
+               u"B.BillDate, B.BillCode, B.CompanyName")},
         {"GetProfitSumByCust",
          [](CppSQLite3DB& db, CStocksBLL& stocks) {
              long total = 0;
@@ -195,21 +197,9 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
                  stocks.GetProdProfitChartData(db, 10, kFrom, kTo, u"", pairs, error, u""));
          }},
         {"InsertCustProfitPrintData",
-         [](CppSQLite3DB& db, CStocksBLL& stocks) {
-             long count = 0;
-             CString error;
-             stocks.InsertCustProfitPrintData(db, u"", kFrom, kTo, 1, u"客户利润报告", count,
-                                              error);
-             return count;
-         }},
+         TotalsStaging(&CStocksBLL::InsertCustProfitPrintData, u"客户利润报告")},
         {"InsertProdProfitPrintData",
-         [](CppSQLite3DB& db, CStocksBLL& stocks) {
-             long count = 0;
-             CString error;
-             stocks.InsertProdProfitPrintData(db, u"", kFrom, kTo, 1, u"货品利润报告", count,
-                                              error);
-             return count;
-         }},
+         TotalsStaging(&CStocksBLL::InsertProdProfitPrintData, u"货品利润报告")},
         // The detail staging over one month: about 33,000 lines of 12 rows each.
         {"InsertItemProfitPrintDataOneMonth",
          [](CppSQLite3DB& db, CStocksBLL& stocks) {

@@ -1,21 +1,15 @@
 // Receivables reports over a shop of 1,000,000 bill and journal rows, each beside a plain
 // aggregate query that reads the same rows once.
 
-#include "AccountSetDB.h"
-#include "CppSQLite3.h"
-#include "ProgramFolder.h"
+#include "BenchSupport.h"
 #include "RecPayBLL.h"
 #include "ServiceSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,27 +26,8 @@ const CString kTo = u"2024-12-31";
 // The account set in a temporary program folder, filled once for all benchmarks.
 class Shop {
 public:
-    Shop() {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("lumaro-recpay-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::string folder = m_folder.string() + "/";
-        setenv("LUMARO_HOME", m_folder.c_str(), 1);
-        SetProgramFolder(CString::FromUtf8(folder));
-        CAccountSetDB accountSet(m_db, m_dbWeb, CString::FromUtf8(folder));
-        CString error;
-        if (!accountSet.OpenDataBase(error)) {
-            throw std::runtime_error(error.ToUtf8());
-        }
-        Fill();
-    }
-    ~Shop() {
-        m_db.close();
-        m_dbWeb.close();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    CppSQLite3DB& db() { return m_db; }
+    Shop() { Fill(); }
+    CppSQLite3DB& db() { return m_set.db; }
 
 private:
     std::uint32_t Next() {
@@ -78,20 +53,20 @@ private:
     double Owe() { return Next() % 10 < 3 ? 0.0 : (Next() % 100000) / 100.0; }
 
     void Fill() {
-        m_db.execDML(u"begin transaction;");
+        m_set.db.execDML(u"begin transaction;");
         for (int i = 0; i < kCustomers + kSuppliers; ++i) {
             const bool customer = i < kCustomers;
             Partner p;
             p.code.Format(customer ? u"C%05d" : u"S%05d", i);
             p.name.Format(customer ? u"客户%05d" : u"供应商%05d", i);
-            m_db.execDML(u"insert into Companies (CompanyName, CompanyCode, SearchCode, "
-                         u"CompanyType) values (?, ?, ?, ?)",
-                         p.name, p.code, p.code, customer ? 1 : 2);
-            p.id = static_cast<int>(m_db.lastRowId());
+            m_set.db.execDML(u"insert into Companies (CompanyName, CompanyCode, SearchCode, "
+                             u"CompanyType) values (?, ?, ?, ?)",
+                             p.name, p.code, p.code, customer ? 1 : 2);
+            p.id = static_cast<int>(m_set.db.lastRowId());
             m_partners.push_back(p);
         }
         for (const bool sale : {true, false}) {
-            CppSQLite3Statement insert = m_db.compileStatement(
+            CppSQLite3Statement insert = m_set.db.compileStatement(
                 CString(u"insert into ") + (sale ? u"SaleBills" : u"PurBills") +
                 u" (BillCode, BillType, CompanyID, CompanyCode, CompanyName, BillAmount, "
                 u"DiscountAmount, OweAmount, BillDate, CreateDate) values (?, ?, ?, ?, ?, ?, ?, "
@@ -109,7 +84,7 @@ private:
                 insert.execDML();
             }
         }
-        CppSQLite3Statement journal = m_db.compileStatement(
+        CppSQLite3Statement journal = m_set.db.compileStatement(
             u"insert into Account (AccountID, AccountDate, AccountCode, CompanyID, CompanyCode, "
             u"CompanyName, ProjectType, AccountType, InAmount, OutAmount, AccountDesp, "
             u"CreateDate) values (?, ?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?)");
@@ -125,13 +100,11 @@ private:
                             receipt ? u"收款" : u"付款", date + u" 11:00:00");
             journal.execDML();
         }
-        m_db.execDML(u"commit transaction;");
-        m_db.execDML(u"analyze;");
+        m_set.db.execDML(u"commit transaction;");
+        m_set.db.execDML(u"analyze;");
     }
 
-    std::filesystem::path m_folder;
-    CppSQLite3DB m_db;
-    CppSQLite3DB m_dbWeb;
+    BenchAccountSet m_set;
     std::vector<Partner> m_partners;
     std::uint64_t m_seed = 42;
 };
@@ -139,15 +112,6 @@ private:
 Shop& TheShop() {
     static Shop shop;
     return shop;
-}
-
-long Walk(CppSQLite3Query query) {
-    long rows = 0;
-    for (; !query.eof(); query.nextRow()) {
-        benchmark::DoNotOptimize(query.getStringField(0));
-        ++rows;
-    }
-    return rows;
 }
 
 // Every receivable row once, summed per partner name (every row lies before the end date).

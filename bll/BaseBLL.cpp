@@ -303,10 +303,8 @@ int CBaseBLL::DeleteBaseDataByName(CppSQLite3DB& db, CString strName, int iBaseT
 
 int CBaseBLL::DeleteBaseData(CppSQLite3DB& db, int iID, CString& strError) {
     try {
-        CppSQLite3Statement row =
-            db.compileStatement(u"select BaseName, BaseType from BaseData where ID=?");
-        row.bind(1, iID);
-        CppSQLite3Query query = row.execQuery();
+        CppSQLite3Query query =
+            db.execQuery(u"select BaseName, BaseType from BaseData where ID=?", iID);
         if (!query.eof() && query.getIntField(1, 0) == kUnitBaseType &&
             IsUnitUsed(db, iID, CString(query.getStringField(0)))) {
             strError = kUnitInUse;
@@ -394,10 +392,8 @@ int CBaseBLL::InsertADBaseData(CppSQLite3DB& db, CString strName, int iBaseType,
             return 1;
         }
         int iLevel = 0;
-        CppSQLite3Statement parent =
-            db.compileStatement(u"select Level from AdvancedBaseData where ID=?");
-        parent.bind(1, iParentID);
-        CppSQLite3Query query = parent.execQuery();
+        CppSQLite3Query query =
+            db.execQuery(u"select Level from AdvancedBaseData where ID=?", iParentID);
         if (!query.eof()) {
             iLevel = query.getIntField(0, 0) + 1;
         }
@@ -455,10 +451,8 @@ int CBaseBLL::UpdateADBaseData(CppSQLite3DB& db, int iBaseType, int iID, int iPa
         }
         // Nor under a parent that is no node; a node that stays where it is may keep a
         // missing parent (the root has none).
-        CppSQLite3Statement current =
-            db.compileStatement(u"select ParentID from AdvancedBaseData where ID=?");
-        current.bind(1, iID);
-        CppSQLite3Query currentQuery = current.execQuery();
+        CppSQLite3Query currentQuery =
+            db.execQuery(u"select ParentID from AdvancedBaseData where ID=?", iID);
         const bool moves = currentQuery.eof() || currentQuery.getIntField(0, 0) != iParentID;
         currentQuery.finalize();
         if (moves) {
@@ -559,10 +553,7 @@ bool CBaseBLL::IsExistSubType(CppSQLite3DB& db, CString strName) {
 // ---- Industry catalogue and the chosen catalogue types ----
 
 CppSQLite3Query CBaseBLL::GetSystemProdType(CppSQLite3DB& db, int iParentID) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select * from SystemProdType where ParentID=? order by ID");
-    statement.bind(1, iParentID);
-    return statement.execQuery();
+    return db.execQuery(u"select * from SystemProdType where ParentID=? order by ID", iParentID);
 }
 
 int CBaseBLL::GetSystemProdTypeID(CppSQLite3DB& db, CString strTypeName) {
@@ -573,10 +564,8 @@ int CBaseBLL::GetSystemProdTypeID(CppSQLite3DB& db, CString strTypeName) {
 }
 
 CppSQLite3Query CBaseBLL::GetUserSelProdType(CppSQLite3DB& db, CString strTypeName) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select * from UserSelProdType where TypeName=? order by ID limit 1");
-    statement.bind(1, strTypeName);
-    return statement.execQuery();
+    return db.execQuery(u"select * from UserSelProdType where TypeName=? order by ID limit 1",
+                        strTypeName);
 }
 
 bool CBaseBLL::IsExistUserSelType(CppSQLite3DB& db, CString strTypeName) {
@@ -587,10 +576,7 @@ bool CBaseBLL::IsExistUserSelType(CppSQLite3DB& db, CString strTypeName) {
 }
 
 int CBaseBLL::DeleteUserSelProdType(CppSQLite3DB& db, CString strTypeName) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"delete from UserSelProdType where TypeName=?");
-    statement.bind(1, strTypeName);
-    return statement.execDML();
+    return db.execDML(u"delete from UserSelProdType where TypeName=?", strTypeName);
 }
 
 // ---- Income and expense items ----
@@ -603,9 +589,7 @@ CppSQLite3Query CBaseBLL::GetProject(CppSQLite3DB& db, CString strAccountType, i
         if (iIncludeDisabled == 0) {
             sql += u" and IsDisable=0";
         }
-        CppSQLite3Statement statement = db.compileStatement(sql);
-        statement.bind(1, u"%" + strAccountType + u"%");
-        return statement.execQuery();
+        return db.execQuery(sql, u"%" + strAccountType + u"%");
     } catch (const CppSQLite3Exception& e) {
         ReportFailure(e, strError);
         return CppSQLite3Query();
@@ -686,11 +670,10 @@ int CBaseBLL::UpdateProject(CppSQLite3DB& db, int iProjectID, CString strName,
         // The journal, its monthly totals and the account balances were booked under the
         // item's kind: while the journal uses the item, the kind stays.
         if (IsProjectUsed(db, iProjectID)) {
-            CppSQLite3Statement kinds = db.compileStatement(
+            CppSQLite3Query query = db.execQuery(
                 u"select (select AccountType from Project where ProjectID=?1), (select "
-                u"AccountType from Account where ProjectID=?1 order by FID limit 1)");
-            kinds.bind(1, iProjectID);
-            CppSQLite3Query query = kinds.execQuery();
+                u"AccountType from Account where ProjectID=?1 order by FID limit 1)",
+                iProjectID);
             const CString strItemKind(query.getStringField(0));
             const CString strJournalKind(query.getStringField(1));
             query.finalize();

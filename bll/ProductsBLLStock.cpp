@@ -26,11 +26,10 @@ struct Warehouse {
 
 // The default warehouse (the first of WarehouseType 1): the postings keep its stock rows.
 Warehouse DefaultWarehouse(CppSQLite3DB& db) {
-    CppSQLite3Statement statement = db.compileStatement(
-        u"select WarehouseID, WarehouseCode from Warehouse where WarehouseType=? "
-        u"order by WarehouseID limit 1");
-    statement.bind(1, kDefaultWarehouseType);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query =
+        db.execQuery(u"select WarehouseID, WarehouseCode from Warehouse where WarehouseType=? "
+                     u"order by WarehouseID limit 1",
+                     kDefaultWarehouseType);
     Warehouse warehouse;
     if (!query.eof()) {
         warehouse.id = query.getIntField(0, 0);
@@ -40,10 +39,8 @@ Warehouse DefaultWarehouse(CppSQLite3DB& db) {
 }
 
 double ReadCurStock(CppSQLite3DB& db, int iProductID) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select CurStock from Products where ProductID=?");
-    statement.bind(1, iProductID);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query =
+        db.execQuery(u"select CurStock from Products where ProductID=?", iProductID);
     return query.eof() ? 0.0 : query.getFloatField(0, 0.0);
 }
 
@@ -77,9 +74,7 @@ int CProductsBLL::AddProductsStock(CppSQLite3DB& db, int iProductID, CString str
         if (price > 0) {
             sql = u"select StockID, LastCount, LastPrice from Stocks where ProductID=? and "
                   u"IsSystem=1 order by StockID limit 1";
-            CppSQLite3Statement opening = db.compileStatement(sql);
-            opening.bind(1, iProductID);
-            CppSQLite3Query query = opening.execQuery();
+            CppSQLite3Query query = db.execQuery(sql, iProductID);
             if (!query.eof() && query.getFloatField(2, 0.0) == 0.0) {
                 const int iStockID = query.getIntField(0, 0);
                 const double count = query.getFloatField(1, 0.0);
@@ -112,12 +107,10 @@ int CProductsBLL::DecStockProductsFromBill(CppSQLite3DB& db, int iProductID, CSt
     // Only the row that AddStockProductsFromBill moved: the other warehouses never saw the
     // bill.
     const Warehouse warehouse = DefaultWarehouse(db);
-    CppSQLite3Statement read = db.compileStatement(
-        u"select CurStock from ProductStock where ProductID=? and WarehouseID=? "
-        u"order by rowid limit 1");
-    read.bind(1, iProductID);
-    read.bind(2, warehouse.id);
-    CppSQLite3Query query = read.execQuery();
+    CppSQLite3Query query =
+        db.execQuery(u"select CurStock from ProductStock where ProductID=? and WarehouseID=? "
+                     u"order by rowid limit 1",
+                     iProductID, warehouse.id);
     if (query.eof()) {
         return 1;
     }
@@ -162,12 +155,10 @@ bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
             strInitStock = query.getStringField(3);
         }
 
-        CppSQLite3Statement existing = db.compileStatement(
-            u"select CurStock from ProductStock where ProductID=? and WarehouseID=? "
-            u"order by rowid limit 1");
-        existing.bind(1, iProductID);
-        existing.bind(2, warehouse.id);
-        CppSQLite3Query row = existing.execQuery();
+        CppSQLite3Query row =
+            db.execQuery(u"select CurStock from ProductStock where ProductID=? and WarehouseID=? "
+                         u"order by rowid limit 1",
+                         iProductID, warehouse.id);
         if (!row.eof()) {
             strInitStock = row.getStringField(0);
             row.finalize();
@@ -224,12 +215,10 @@ bool CProductsBLL::AddStockProductsFromBill(CppSQLite3DB& db, CString strProduct
     CString strHighLimit = u"0";
     CString strLowLimit = u"0";
     double stock = 0.0;
-    CppSQLite3Statement statement = db.compileStatement(
+    CppSQLite3Query query = db.execQuery(
         u"select HighLimit, LowLimit, CurStock from ProductStock where ProductName=? and "
-        u"WarehouseName=? order by rowid limit 1");
-    statement.bind(1, strProductName);
-    statement.bind(2, strWarehouseName);
-    CppSQLite3Query query = statement.execQuery();
+        u"WarehouseName=? order by rowid limit 1",
+        strProductName, strWarehouseName);
     if (!query.eof()) {
         strInitStock = u"0";
         strHighLimit = query.getStringField(0);
@@ -252,10 +241,8 @@ int CProductsBLL::UpdateProductPrice(CppSQLite3DB& db, int iProductID, int iPric
     }
     double salePrice = 0.0;
     double wholesalePrice = 0.0;
-    CppSQLite3Statement statement = db.compileStatement(
-        u"select Price, InPrice, WholesalePrice from Products where ProductID=?");
-    statement.bind(1, iProductID);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query = db.execQuery(
+        u"select Price, InPrice, WholesalePrice from Products where ProductID=?", iProductID);
     if (!query.eof()) {
         salePrice = query.getFloatField(0, 0.0);
         wholesalePrice = query.getFloatField(2, 0.0);
@@ -280,24 +267,16 @@ int CProductsBLL::UpdateProductPrice(CppSQLite3DB& db, int iProductID, int iPric
 }
 
 CppSQLite3Query CProductsBLL::GetStockProducts(CppSQLite3DB& db, int iProductID) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select * from ProductStock where ProductID=?");
-    statement.bind(1, iProductID);
-    return statement.execQuery();
+    return db.execQuery(u"select * from ProductStock where ProductID=?", iProductID);
 }
 
 CppSQLite3Query CProductsBLL::GetWarehouseInfo(CppSQLite3DB& db, int iWarehouseType) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select * from Warehouse where WarehouseType=?");
-    statement.bind(1, iWarehouseType);
-    return statement.execQuery();
+    return db.execQuery(u"select * from Warehouse where WarehouseType=?", iWarehouseType);
 }
 
 CString CProductsBLL::GetCurStockByID(CppSQLite3DB& db, int iProductID) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select CurStock from Products where ProductID=?");
-    statement.bind(1, iProductID);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query =
+        db.execQuery(u"select CurStock from Products where ProductID=?", iProductID);
     CString strStock = query.eof() ? CString(u"0") : CString(query.getStringField(0));
     CSysBLL::GetSafeString(strStock);
     return strStock.IsEmpty() ? CString(u"0.00") : StoredAmountText(strStock);
@@ -305,21 +284,17 @@ CString CProductsBLL::GetCurStockByID(CppSQLite3DB& db, int iProductID) {
 
 double CProductsBLL::GetCoffByName(CppSQLite3DB& db, CString strProductName,
                                    CString strSecUnitName) {
-    CppSQLite3Statement statement = db.compileStatement(
-        u"select Coefficient from Products where ProductName=? and SecUnitName=? "
-        u"order by ProductID limit 1");
-    statement.bind(1, strProductName);
-    statement.bind(2, strSecUnitName);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query =
+        db.execQuery(u"select Coefficient from Products where ProductName=? and SecUnitName=? "
+                     u"order by ProductID limit 1",
+                     strProductName, strSecUnitName);
     const double coefficient = query.eof() ? 0.0 : query.getFloatField(0, 0.0);
     return coefficient == 0.0 ? 1.0 : coefficient;
 }
 
 bool CProductsBLL::GetMultUnit(CppSQLite3DB& db, int iProductID) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select UnitName, SecUnitName from Products where ProductID=?");
-    statement.bind(1, iProductID);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query =
+        db.execQuery(u"select UnitName, SecUnitName from Products where ProductID=?", iProductID);
     return !query.eof() && !CString(query.getStringField(0)).IsEmpty() &&
            !CString(query.getStringField(1)).IsEmpty();
 }

@@ -267,21 +267,12 @@ int CSysBLL::IsUseDiscountRate(CppSQLite3DB& db) {
 }
 
 CString CSysBLL::GetSysSetting(CppSQLite3DB& db, CString strKey) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select SettingVal from SysSetting where SettingType=?");
-    statement.bind(1, strKey);
-    CppSQLite3Query query = statement.execQuery();
-    if (query.eof()) {
-        return u"2";
-    }
-    return CString(query.getStringField(0));
+    return GetSysSettingForCString(db, strKey, u"2");
 }
 
 int CSysBLL::GetSysSettingForint(CppSQLite3DB& db, CString strKey, int iDefault) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select SettingVal from SysSetting where SettingType=?");
-    statement.bind(1, strKey);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query =
+        db.execQuery(u"select SettingVal from SysSetting where SettingType=?", strKey);
     if (query.eof()) {
         return iDefault;
     }
@@ -289,10 +280,8 @@ int CSysBLL::GetSysSettingForint(CppSQLite3DB& db, CString strKey, int iDefault)
 }
 
 CString CSysBLL::GetSysSettingForCString(CppSQLite3DB& db, CString strKey, CString strDefault) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select SettingVal from SysSetting where SettingType=?");
-    statement.bind(1, strKey);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query =
+        db.execQuery(u"select SettingVal from SysSetting where SettingType=?", strKey);
     if (query.eof()) {
         return strDefault;
     }
@@ -312,10 +301,8 @@ int CSysBLL::UpdateSysSetting(CppSQLite3DB& db, CString strKey, CString strValue
 
 int CSysBLL::GetFunState(CppSQLite3DB& db, CString strKey) {
     {
-        CppSQLite3Statement statement =
-            db.compileStatement(u"select SettingVal from SysSetting where SettingType=?");
-        statement.bind(1, strKey);
-        CppSQLite3Query query = statement.execQuery();
+        CppSQLite3Query query =
+            db.execQuery(u"select SettingVal from SysSetting where SettingType=?", strKey);
         if (!query.eof()) {
             return query.getIntField(0, 0);
         }
@@ -351,12 +338,10 @@ CString CSysBLL::GetBillCode(CppSQLite3DB& db, CString strBillType, CString strB
         int iNumber = 1;
         bool bFound = false;
         {
-            CppSQLite3Statement statement = db.compileStatement(
+            CppSQLite3Query query = db.execQuery(
                 u"select PreCode, LastNO from BillCode where BillType=? and YearMonth=? order by "
-                u"LastNO desc limit 1");
-            statement.bind(1, strBillType);
-            statement.bind(2, strMonth);
-            CppSQLite3Query query = statement.execQuery();
+                u"LastNO desc limit 1",
+                strBillType, strMonth);
             if (!query.eof()) {
                 bFound = true;
                 strPreCode = query.getStringField(0);
@@ -365,10 +350,8 @@ CString CSysBLL::GetBillCode(CppSQLite3DB& db, CString strBillType, CString strB
         }
         if (!bFound) {
             {
-                CppSQLite3Statement statement =
-                    db.compileStatement(u"select PreCode from BillCode where BillType=? limit 1");
-                statement.bind(1, strBillType);
-                CppSQLite3Query query = statement.execQuery();
+                CppSQLite3Query query = db.execQuery(
+                    u"select PreCode from BillCode where BillType=? limit 1", strBillType);
                 if (!query.eof()) {
                     strPreCode = query.getStringField(0);
                 }

@@ -230,10 +230,8 @@ bool CSysBLL::ChangePassword(CppSQLite3DB& db, CString strName, CString strNewPa
 }
 
 bool CSysBLL::IsPwdEmpty(CppSQLite3DB& db, CString strName) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select Password from \"User\" where UserName=? order by ID limit 1");
-    statement.bind(1, strName);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query = db.execQuery(
+        u"select Password from \"User\" where UserName=? order by ID limit 1", strName);
     if (query.eof()) {
         return true;
     }
@@ -250,10 +248,8 @@ bool CSysBLL::EnableUserItem(CppSQLite3DB& db, CString strName, bool bEnable) {
 }
 
 bool CSysBLL::IsEnableUserItem(CppSQLite3DB& db, CString strName) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select IsDisable from \"User\" where UserName=? order by ID limit 1");
-    statement.bind(1, strName);
-    CppSQLite3Query query = statement.execQuery();
+    CppSQLite3Query query = db.execQuery(
+        u"select IsDisable from \"User\" where UserName=? order by ID limit 1", strName);
     return !query.eof() && query.getIntField(0, 0) != 1;
 }
 
@@ -354,41 +350,32 @@ int CSysBLL::UserIsUsed(CppSQLite3DB& db, CString strName) {
 // ---- Permissions ----
 
 CppSQLite3Query CSysBLL::GetUserResc(CppSQLite3DB& db, CString strName) {
-    CppSQLite3Statement statement =
-        db.compileStatement(CString(u"select ") + kRescColumns +
-                            u" from Resource r order by r.ResCode, r.Level, r.OrderID");
-    statement.bind(1, strName);
-    return statement.execQuery();
+    return db.execQuery(CString(u"select ") + kRescColumns +
+                            u" from Resource r order by r.ResCode, r.Level, r.OrderID",
+                        strName);
 }
 
 CppSQLite3Query CSysBLL::GetUserRescNew(CppSQLite3DB& db, CString strName) {
     // A top-level item counts as OrderID -1, so it heads the items of its group.
-    CppSQLite3Statement statement = db.compileStatement(
+    return db.execQuery(
         u"select r.ID, r.ResCode, r.ResName, r.ParentResCode, r.Level, "
         u"case when ifnull(r.ParentResCode, '')='' then -1 else r.OrderID end as OrderID, "
         u"r.Remark, case when exists(select 1 from UserResource u where u.UserName=?1 and "
         u"u.ResCode=r.ResCode) then 1 else 0 end as IsOK from Resource r order by "
         u"case when ifnull(r.ParentResCode, '')='' then r.ResCode else r.ParentResCode end, "
-        u"r.Level, case when ifnull(r.ParentResCode, '')='' then -1 else r.OrderID end");
-    statement.bind(1, strName);
-    return statement.execQuery();
+        u"r.Level, case when ifnull(r.ParentResCode, '')='' then -1 else r.OrderID end",
+        strName);
 }
 
 CppSQLite3Query CSysBLL::GetUserPriv(CppSQLite3DB& db, CString strName) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select * from UserResource where UserName=?");
-    statement.bind(1, strName);
-    return statement.execQuery();
+    return db.execQuery(u"select * from UserResource where UserName=?", strName);
 }
 
 CppSQLite3Query CSysBLL::GetUserRescByPID(CppSQLite3DB& db, CString strName, int iParentID) {
     bool hasParent = false;
     CString strParentCode;
     if (iParentID > 0) {
-        CppSQLite3Statement parent =
-            db.compileStatement(u"select ResCode from Resource where ID=?");
-        parent.bind(1, iParentID);
-        CppSQLite3Query query = parent.execQuery();
+        CppSQLite3Query query = db.execQuery(u"select ResCode from Resource where ID=?", iParentID);
         if (!query.eof()) {
             hasParent = true;
             strParentCode = query.getStringField(0);
@@ -648,33 +635,17 @@ int CSysBLL::SaveOnlineUser(CppSQLite3DB& db, CString strUserName, CString strPa
     CString sql = u"select count(1) from OnlineUser where IsDisable=0 AND UserName <> '' And "
                   u"LocUserName=?";
     try {
-        CppSQLite3Statement count = db.compileStatement(sql);
-        count.bind(1, strLocUserName);
         const CString strNow = GetTimeNowLong();
-        if (ScalarInt(count) == 0) {
+        if (db.execScalar(sql, strLocUserName) == 0) {
             sql = u"insert into OnlineUser (UserName, Password, Email, UserNumber, LocUserID, "
                   u"LocUserName, CreateDate, LastUpdateDate) values (?, ?, ?, ?, ?, ?, ?, ?)";
-            CppSQLite3Statement insert = db.compileStatement(sql);
-            insert.bind(1, strUserName);
-            insert.bind(2, strSealed);
-            insert.bind(3, strEmail);
-            insert.bind(4, strUserNumber);
-            insert.bind(5, strLocUserID);
-            insert.bind(6, strLocUserName);
-            insert.bind(7, strNow);
-            insert.bind(8, strNow);
-            return insert.execDML();
+            return db.execDML(sql, strUserName, strSealed, strEmail, strUserNumber, strLocUserID,
+                              strLocUserName, strNow, strNow);
         }
         sql = u"update OnlineUser set Password=?, Email=?, UserNumber=?, LastUpdateDate=?, "
               u"UserName=? where LocUserName=?";
-        CppSQLite3Statement update = db.compileStatement(sql);
-        update.bind(1, strSealed);
-        update.bind(2, strEmail);
-        update.bind(3, strUserNumber);
-        update.bind(4, strNow);
-        update.bind(5, strUserName);
-        update.bind(6, strLocUserName);
-        return update.execDML();
+        return db.execDML(sql, strSealed, strEmail, strUserNumber, strNow, strUserName,
+                          strLocUserName);
     } catch (const CppSQLite3Exception& e) {
         strError = e.errorMessage();
         WriteLogLine(sql + u" " + e.errorMessage());
@@ -688,12 +659,10 @@ CppSQLite3Query CSysBLL::GetOnlineUser(CppSQLite3DB& db) {
 }
 
 CppSQLite3Query CSysBLL::GetOnlineLocUser(CppSQLite3DB& db, CString strLocUserName) {
-    CppSQLite3Statement statement =
-        db.compileStatement(u"select " + ColumnsWithoutPassword(db, u"OnlineUser") +
+    return db.execQuery(u"select " + ColumnsWithoutPassword(db, u"OnlineUser") +
                             u" from OnlineUser where IsDisable=0 AND UserName <> '' And "
-                            u"LocUserName=?");
-    statement.bind(1, strLocUserName);
-    return statement.execQuery();
+                            u"LocUserName=?",
+                        strLocUserName);
 }
 
 CString CSysBLL::GetOnlineUserPassword(CppSQLite3DB& db, CString strUserName) {

@@ -159,11 +159,7 @@ void CDatePeriodDlg::MoveSelection(int direction) {
     if (m_nRowCount == 0) {
         return;
     }
-    if (direction >= 1) {
-        m_nHighlighted = m_nHighlighted >= m_nRowCount - 1 ? 0 : m_nHighlighted + 1;
-    } else {
-        m_nHighlighted = m_nHighlighted <= 0 ? m_nRowCount - 1 : m_nHighlighted - 1;
-    }
+    m_nHighlighted = CPickerList::StepRow(m_nHighlighted, m_nRowCount, direction >= 1);
     m_list->MarkRow(m_nHighlighted);
     ApplyRow(m_nHighlighted);
 }

@@ -82,11 +82,7 @@ void CDropListDlg::MoveSelection(BOOL down, BOOL deliver) {
     if (count < 1) {
         return;
     }
-    if (down) {
-        m_nSelected = m_nSelected >= count - 1 ? 0 : m_nSelected + 1;
-    } else {
-        m_nSelected = m_nSelected < 1 ? count - 1 : m_nSelected - 1;
-    }
+    m_nSelected = CPickerList::StepRow(m_nSelected, count, down != FALSE);
     MarkSelected();
     if (deliver) {
         DeliverResult(RowText(m_nSelected));

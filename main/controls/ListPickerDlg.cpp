@@ -224,11 +224,7 @@ int CListPickerDlg::MoveSelection(int direction) {
     if (m_nRowCount == 0) {
         return 1;
     }
-    if (direction > 0) {
-        m_nHighlighted = m_nHighlighted >= m_nRowCount - 1 ? 0 : m_nHighlighted + 1;
-    } else {
-        m_nHighlighted = m_nHighlighted <= 0 ? m_nRowCount - 1 : m_nHighlighted - 1;
-    }
+    m_nHighlighted = CPickerList::StepRow(m_nHighlighted, m_nRowCount, direction > 0);
     m_list->MarkRow(m_nHighlighted);
     return 1;
 }

@@ -35,6 +35,13 @@ void CPickerList::MarkRow(int row) {
     selectRow(row);
 }
 
+int CPickerList::StepRow(int row, int count, bool down) {
+    if (down) {
+        return row >= count - 1 ? 0 : row + 1;
+    }
+    return row <= 0 ? count - 1 : row - 1;
+}
+
 QString CPickerList::CellText(int row, int column) const {
     const QTableWidgetItem* cell = item(row, column);
     return cell != nullptr ? cell->text() : QString();

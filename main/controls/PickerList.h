@@ -13,6 +13,8 @@ public:
 
     // Unselects all and selects, focuses and scrolls to row (nothing for -1).
     void MarkRow(int row);
+    // The row after (down) or before row among count rows, wrapping at both ends.
+    static int StepRow(int row, int count, bool down);
     // The text of a cell; empty when there is none.
     QString CellText(int row, int column) const;
     void SetCellText(int row, int column, const QString& text);

@@ -4,7 +4,7 @@
 #include "ProgramFolder.h"
 #include "SQLiteTransaction.h"
 #include "SchemaTables.h"
-#include "SuperLog.h"
+#include "ServiceSupport.h"
 #include "Util.h"
 #include "WebSettings.h"
 
@@ -12,15 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-void WriteLogLine(const CString& text) {
-    CString line(text);
-    CSuperLog::WriteLog(line, enLogLevelInfo, true);
-}
 
 // Value of one version part: its leading decimal digits, after blanks and a sign; 0 when
 // there are none. Large values saturate instead of overflowing.
@@ -217,10 +213,12 @@ bool CAccountSetDB::OpenDataBase(CString& strError) {
     try {
         CString strAppVersion;
         strAppVersion.Format(u"%s.0", m_commonTool.GetFileVersion());
+        // Nothing writes the version between the comparison and the scripts: read it once.
+        const CString strStoredVersion = m_sysBLL.GetAppVersion(m_db);
         CString strDataVersion;
-        strDataVersion.Format(u"%s.0", m_sysBLL.GetAppVersion(m_db));
+        strDataVersion.Format(u"%s.0", strStoredVersion);
         if (CompareVersion(strAppVersion, strDataVersion) > 0) {
-            return RunUpdateScripts(m_sysBLL.GetAppVersion(m_db), strError);
+            return RunUpdateScripts(strStoredVersion, strError);
         }
     } catch (const CppSQLite3Exception& e) {
         strError = e.errorMessage();
@@ -232,15 +230,23 @@ bool CAccountSetDB::OpenDataBase(CString& strError) {
 
 bool CAccountSetDB::CreateTable(CString& strError) {
     strError.Empty();
-    SeedContext context;
-    context.startDate = m_sysBLL.GetSysStartDate();
-    context.now = m_sysBLL.GetTimeNowLong();
-    context.programVersion = m_commonTool.GetFileVersion();
-    context.shopName = m_strShopName;
-    context.parcelPageUrl = FunctionPageUrl(u"ParcelQueryHost", u"www.kuaidi100.com",
-                                            u"/frame/app/index.html?canvas_pos=1");
-    context.invoicePageUrl =
-        FunctionPageUrl(u"InvoiceQueryHost", u"www.lumaro.invalid", u"/app.html?from=1");
+    // Made at the first seeded table: on a usual start every table exists, and the page
+    // addresses would read the web-service settings file for nothing.
+    std::optional<SeedContext> context;
+    auto seedContext = [&]() -> const SeedContext& {
+        if (!context) {
+            context.emplace();
+            context->startDate = m_sysBLL.GetSysStartDate();
+            context->now = m_sysBLL.GetTimeNowLong();
+            context->programVersion = m_commonTool.GetFileVersion();
+            context->shopName = m_strShopName;
+            context->parcelPageUrl = FunctionPageUrl(u"ParcelQueryHost", u"www.kuaidi100.com",
+                                                     u"/frame/app/index.html?canvas_pos=1");
+            context->invoicePageUrl =
+                FunctionPageUrl(u"InvoiceQueryHost", u"www.lumaro.invalid", u"/app.html?from=1");
+        }
+        return *context;
+    };
 
     bool bAllCreated = true;
     try {
@@ -265,8 +271,9 @@ bool CAccountSetDB::CreateTable(CString& strError) {
                 if (!table.seeds.empty()) {
                     strStatement = table.insertSql;
                     CppSQLite3Statement insert = db.compileStatement(table.insertSql);
+                    const SeedContext& rowContext = seedContext();
                     for (const SeedRow& row : table.seeds) {
-                        const std::vector<CString> values = BindSeedRow(insert, row, context);
+                        const std::vector<CString> values = BindSeedRow(insert, row, rowContext);
                         strStatement = StatementWithValues(table.insertSql, values);
                         insert.execDML();
                     }

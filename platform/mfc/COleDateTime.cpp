@@ -120,6 +120,14 @@ bool IsBlank(char16_t ch) {
     return ch == u' ' || ch == u'\t' || ch == 0x3000;
 }
 
+// One field of a valid date plus offset; error for an invalid date.
+int FieldOf(const COleDateTime& date, int Fields::*field, int offset = 0) {
+    Fields fields;
+    return date.GetStatus() == COleDateTime::valid && FieldsOf(date.m_dt, fields)
+               ? fields.*field + offset
+               : COleDateTime::error;
+}
+
 } // namespace
 
 COleDateTimeSpan::COleDateTimeSpan(long days, int hours, int minutes, int seconds)
@@ -223,43 +231,35 @@ bool COleDateTime::ParseDateTime(const char16_t* text) {
 }
 
 int COleDateTime::GetYear() const {
-    Fields fields;
-    return m_status == valid && FieldsOf(m_dt, fields) ? fields.year : error;
+    return FieldOf(*this, &Fields::year);
 }
 
 int COleDateTime::GetMonth() const {
-    Fields fields;
-    return m_status == valid && FieldsOf(m_dt, fields) ? fields.month : error;
+    return FieldOf(*this, &Fields::month);
 }
 
 int COleDateTime::GetDay() const {
-    Fields fields;
-    return m_status == valid && FieldsOf(m_dt, fields) ? fields.day : error;
+    return FieldOf(*this, &Fields::day);
 }
 
 int COleDateTime::GetHour() const {
-    Fields fields;
-    return m_status == valid && FieldsOf(m_dt, fields) ? fields.hour : error;
+    return FieldOf(*this, &Fields::hour);
 }
 
 int COleDateTime::GetMinute() const {
-    Fields fields;
-    return m_status == valid && FieldsOf(m_dt, fields) ? fields.minute : error;
+    return FieldOf(*this, &Fields::minute);
 }
 
 int COleDateTime::GetSecond() const {
-    Fields fields;
-    return m_status == valid && FieldsOf(m_dt, fields) ? fields.second : error;
+    return FieldOf(*this, &Fields::second);
 }
 
 int COleDateTime::GetDayOfWeek() const {
-    Fields fields;
-    return m_status == valid && FieldsOf(m_dt, fields) ? fields.dayOfWeek + 1 : error;
+    return FieldOf(*this, &Fields::dayOfWeek, 1);
 }
 
 int COleDateTime::GetDayOfYear() const {
-    Fields fields;
-    return m_status == valid && FieldsOf(m_dt, fields) ? fields.dayOfYear : error;
+    return FieldOf(*this, &Fields::dayOfYear);
 }
 
 bool COleDateTime::GetAsSystemTime(SYSTEMTIME& out) const {

@@ -86,14 +86,7 @@ bool CTime::GetAsSystemTime(SYSTEMTIME& out) const {
     if (!GetLocalTm(&fields)) {
         return false;
     }
-    out.wYear = static_cast<WORD>(fields.tm_year + 1900);
-    out.wMonth = static_cast<WORD>(fields.tm_mon + 1);
-    out.wDayOfWeek = static_cast<WORD>(fields.tm_wday);
-    out.wDay = static_cast<WORD>(fields.tm_mday);
-    out.wHour = static_cast<WORD>(fields.tm_hour);
-    out.wMinute = static_cast<WORD>(fields.tm_min);
-    out.wSecond = static_cast<WORD>(fields.tm_sec);
-    out.wMilliseconds = 0;
+    FillSystemTime(fields, 0, &out);
     return true;
 }
 

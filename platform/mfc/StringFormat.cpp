@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 // The printf engine behind CString::Format, with the rules of the Microsoft C runtime the
 // business code was written against: %s is wide text, %ld is 32-bit, %I64d is 64-bit, and
@@ -73,31 +74,11 @@ void AppendAscii(std::u16string& out, const char* text, std::size_t length) {
     }
 }
 
-// Writes prefix (sign, "0x") and body into the field. Zeros go between prefix and body.
+// Writes prefix (sign, "0x") and body into the field. Zeros go between prefix and body. A
+// char body is ASCII.
+template <typename Char>
 void EmitField(std::u16string& out, const FieldFormat& field, const char* prefix,
-               std::size_t prefixLength, const char16_t* body, std::size_t bodyLength,
-               bool zeroPad) {
-    const std::size_t used = prefixLength + bodyLength;
-    const std::size_t width = field.width > 0 ? static_cast<std::size_t>(field.width) : 0;
-    const std::size_t padding = width > used ? width - used : 0;
-    const bool left = (field.flags & kLeft) != 0;
-    const bool zeros = zeroPad && (field.flags & kZero) != 0 && !left;
-    if (!left && !zeros) {
-        out.append(padding, u' ');
-    }
-    AppendAscii(out, prefix, prefixLength);
-    if (zeros) {
-        out.append(padding, u'0');
-    }
-    out.append(body, bodyLength);
-    if (left) {
-        out.append(padding, u' ');
-    }
-}
-
-void EmitAsciiField(std::u16string& out, const FieldFormat& field, const char* prefix,
-                    std::size_t prefixLength, const char* body, std::size_t bodyLength,
-                    bool zeroPad) {
+               std::size_t prefixLength, const Char* body, std::size_t bodyLength, bool zeroPad) {
     const std::size_t used = prefixLength + bodyLength;
     const std::size_t width = field.width > 0 ? static_cast<std::size_t>(field.width) : 0;
     const std::size_t padding = width > used ? width - used : 0;
@@ -111,10 +92,28 @@ void EmitAsciiField(std::u16string& out, const FieldFormat& field, const char* p
     if (zeros) {
         out.append(padding, u'0');
     }
-    AppendAscii(out, body, bodyLength);
+    if constexpr (std::is_same_v<Char, char>) {
+        AppendAscii(out, body, bodyLength);
+    } else {
+        out.append(body, bodyLength);
+    }
     if (left) {
         out.append(padding, u' ');
     }
+}
+
+// Writes the sign of a signed conversion ("-", "+" or " ") into prefix; returns its length.
+std::size_t PutSign(char* prefix, const FieldFormat& field, bool negative) {
+    if (negative) {
+        prefix[0] = '-';
+    } else if (field.flags & kPlus) {
+        prefix[0] = '+';
+    } else if (field.flags & kSpace) {
+        prefix[0] = ' ';
+    } else {
+        return 0;
+    }
+    return 1;
 }
 
 // ---- integers ----------------------------------------------------------------------------
@@ -200,13 +199,7 @@ void FormatInteger(std::u16string& out, FieldFormat field, char conversion, std:
     char prefix[2];
     std::size_t prefixLength = 0;
     if (isSigned) {
-        if (negative) {
-            prefix[prefixLength++] = '-';
-        } else if (field.flags & kPlus) {
-            prefix[prefixLength++] = '+';
-        } else if (field.flags & kSpace) {
-            prefix[prefixLength++] = ' ';
-        }
+        prefixLength = PutSign(prefix, field, negative);
     } else if (base == 16 && (field.flags & kAlternate) && magnitude != 0) {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = conversion;
@@ -217,7 +210,7 @@ void FormatInteger(std::u16string& out, FieldFormat field, char conversion, std:
     for (int i = count - 1; i >= 0; --i) {
         body.Push(digits[i]);
     }
-    EmitAsciiField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
+    EmitField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
 }
 
 void FormatPointer(std::u16string& out, const FieldFormat& field, std::uint64_t value) {
@@ -227,7 +220,7 @@ void FormatPointer(std::u16string& out, const FieldFormat& field, std::uint64_t 
         body[i] = "0123456789ABCDEF"[value & 0xF];
         value >>= 4;
     }
-    EmitAsciiField(out, field, nullptr, 0, body, sizeof(body), false);
+    EmitField(out, field, nullptr, 0, body, sizeof(body), false);
 }
 
 // ---- floating point ----------------------------------------------------------------------
@@ -362,18 +355,11 @@ void FormatFloating(std::u16string& out, FieldFormat field, char conversion, dou
     const bool upper = conversion == 'F' || conversion == 'E' || conversion == 'G';
     const bool negative = std::signbit(value);
     char prefix[1];
-    std::size_t prefixLength = 0;
-    if (negative) {
-        prefix[prefixLength++] = '-';
-    } else if (field.flags & kPlus) {
-        prefix[prefixLength++] = '+';
-    } else if (field.flags & kSpace) {
-        prefix[prefixLength++] = ' ';
-    }
+    const std::size_t prefixLength = PutSign(prefix, field, negative);
 
     if (!std::isfinite(value)) {
         const char* text = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-        EmitAsciiField(out, field, prefix, prefixLength, text, 3, false);
+        EmitField(out, field, prefix, prefixLength, text, 3, false);
         return;
     }
 
@@ -385,14 +371,14 @@ void FormatFloating(std::u16string& out, FieldFormat field, char conversion, dou
         RoundTo(d, d.exponent + precision + 1);
         Chars body(FixedCapacity(d, precision));
         RenderFixed(body, d, precision, alternate);
-        EmitAsciiField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
+        EmitField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
         return;
     }
     if (conversion == 'e' || conversion == 'E') {
         RoundTo(d, precision + 1);
         Chars body(static_cast<std::size_t>(precision + 10));
         RenderExponent(body, d, precision, alternate, upper);
-        EmitAsciiField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
+        EmitField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
         return;
     }
 
@@ -437,7 +423,7 @@ void FormatFloating(std::u16string& out, FieldFormat field, char conversion, dou
             body.Push(ch);
         }
     }
-    EmitAsciiField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
+    EmitField(out, field, prefix, prefixLength, body.Data(), body.Size(), true);
 }
 
 // ---- texts -------------------------------------------------------------------------------

@@ -4,8 +4,6 @@
 #include <ctime>
 #include <thread>
 
-namespace {
-
 void FillSystemTime(const std::tm& fields, long nanoseconds, SYSTEMTIME* out) {
     out->wYear = static_cast<WORD>(fields.tm_year + 1900);
     out->wMonth = static_cast<WORD>(fields.tm_mon + 1);
@@ -17,6 +15,8 @@ void FillSystemTime(const std::tm& fields, long nanoseconds, SYSTEMTIME* out) {
     out->wSecond = static_cast<WORD>(fields.tm_sec > 59 ? 59 : fields.tm_sec);
     out->wMilliseconds = static_cast<WORD>(nanoseconds / 1000000);
 }
+
+namespace {
 
 void ReadClock(bool local, SYSTEMTIME* out) {
     if (!out) {

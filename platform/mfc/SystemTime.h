@@ -2,6 +2,8 @@
 
 #include "WinTypes.h"
 
+#include <ctime>
+
 // The Windows SYSTEMTIME record: calendar fields of a moment.
 struct SYSTEMTIME {
     WORD wYear = 0;
@@ -13,6 +15,9 @@ struct SYSTEMTIME {
     WORD wSecond = 0;
     WORD wMilliseconds = 0;
 };
+
+// Copies the calendar fields of tm into out; a leap second reads as the last ordinary one.
+void FillSystemTime(const std::tm& fields, long nanoseconds, SYSTEMTIME* out);
 
 // Current local time, and current UTC time.
 void GetLocalTime(SYSTEMTIME* out);

@@ -2,20 +2,10 @@
 
 namespace {
 
-constexpr char16_t kReplacement = u'\xFFFD';
-
-bool IsHighSurrogate(std::uint32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(std::uint32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-void SetLost(bool* lost) {
-    if (lost) {
-        *lost = true;
-    }
-}
+using utf::IsHighSurrogate;
+using utf::IsLowSurrogate;
+using utf::kReplacement;
+using utf::SetLost;
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
@@ -35,7 +25,9 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-void AppendUtf16(std::u16string& out, std::uint32_t cp) {
+} // namespace
+
+void utf::AppendUtf16(std::u16string& out, std::uint32_t cp) {
     if (cp >= 0x10000) {
         cp -= 0x10000;
         out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -44,8 +36,6 @@ void AppendUtf16(std::u16string& out, std::uint32_t cp) {
         out += static_cast<char16_t>(cp);
     }
 }
-
-} // namespace
 
 // An unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text, bool* lost) {
@@ -124,7 +114,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes, bool* lost) {
             out += kReplacement;
             continue;
         }
-        AppendUtf16(out, cp);
+        utf::AppendUtf16(out, cp);
     }
     return out;
 }

@@ -11,20 +11,11 @@
 
 namespace {
 
-constexpr char16_t kReplacement = u'\xFFFD';
-
-bool IsHighSurrogate(std::uint32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(std::uint32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-void SetLost(bool* lost) {
-    if (lost) {
-        *lost = true;
-    }
-}
+using utf::AppendUtf16;
+using utf::IsHighSurrogate;
+using utf::IsLowSurrogate;
+using utf::kReplacement;
+using utf::SetLost;
 
 // char16_t text in memory, as iconv names it.
 const char* NativeUtf16() {
@@ -63,16 +54,6 @@ public:
 private:
     iconv_t m_cd;
 };
-
-void AppendUtf16(std::u16string& out, std::uint32_t cp) {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += static_cast<char16_t>(cp);
-    }
-}
 
 // Calls f(codePoint, valid) for each code point; an unpaired surrogate is invalid.
 template <typename F> void ForEachCodePoint(std::u16string_view text, F f) {

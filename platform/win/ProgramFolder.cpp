@@ -91,6 +91,23 @@ bool CopyFileSafely(const fs::path& source, const fs::path& target) {
     return true;
 }
 
+// Calls visit for each entry of a folder; false when the folder cannot be read, or when
+// reading stops part-way (both reported). The error-code forms keep an I/O failure from
+// escaping as an exception.
+template <typename Visit> bool ForEachEntry(const fs::path& folder, Visit visit) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        visit(*it);
+    }
+    if (error) {
+        std::cerr << "[program folder] cannot read " << folder.string() << ": " << error.message()
+                  << std::endl;
+        return false;
+    }
+    return true;
+}
+
 bool CopyTree(const fs::path& source, const fs::path& target) {
     std::error_code error;
     fs::create_directories(target, error);
@@ -99,27 +116,21 @@ bool CopyTree(const fs::path& source, const fs::path& target) {
                   << std::endl;
         return false;
     }
-    fs::directory_iterator it(source, error);
-    if (error) {
-        std::cerr << "[program folder] cannot read " << source.string() << ": " << error.message()
-                  << std::endl;
-        return false;
-    }
     bool ok = true;
-    for (const fs::directory_entry& entry : it) {
+    const bool listed = ForEachEntry(source, [&](const fs::directory_entry& entry) {
         const fs::path to = target / entry.path().filename();
         std::error_code statusError;
         const fs::file_status status = entry.status(statusError);
         if (fs::is_directory(status)) {
             ok = CopyTree(entry.path(), to) && ok;
         } else if (fs::is_regular_file(status)) {
-            if (IsUserDataFile(entry.path().filename().string()) && fs::exists(to)) {
-                continue;
+            if (IsUserDataFile(entry.path().filename().string()) && fs::exists(to, statusError)) {
+                return;
             }
             ok = CopyFileSafely(entry.path(), to) && ok;
         }
-    }
-    return ok;
+    });
+    return listed && ok;
 }
 
 bool WriteStamp(const fs::path& path, const std::string& version) {
@@ -245,24 +256,21 @@ bool CopyResourceFolders(const CString& installFolder, const CString& dataFolder
     }
     const fs::path stamp = target / kStampName;
     const bool current = ReadStamp(stamp) == version.ToUtf8();
-    fs::directory_iterator it(source, error);
-    if (error) {
-        std::cerr << "[program folder] cannot read " << source.string() << ": " << error.message()
-                  << std::endl;
-        return false;
-    }
     bool ok = true;
-    for (const fs::directory_entry& entry : it) {
+    const bool listed = ForEachEntry(source, [&](const fs::directory_entry& entry) {
         const std::string name = entry.path().filename().string();
         std::error_code statusError;
         if (name.empty() || name[0] == '.' || !fs::is_directory(entry.status(statusError))) {
-            continue;
+            return;
         }
         const fs::path to = target / name;
-        if (current && fs::exists(to)) {
-            continue;
+        if (current && fs::exists(to, statusError)) {
+            return;
         }
         ok = CopyTree(entry.path(), to) && ok;
+    });
+    if (!listed) {
+        return false;
     }
     // A failed copy leaves the stamp old, so that the next start tries again.
     if (ok && !current) {

@@ -242,21 +242,20 @@ void HoverBack(QPainter& p, const QImage& image, State state) {
 
 using Painter = std::function<QImage(const Picture&)>;
 
-QImage DrawWindow(const Picture& pic) {
-    // Crisp corners: the window region is cut from the exact key pixels.
-    QImage image = Canvas(pic);
-    QPainter p(&image);
-    const QRectF r(0, 0, pic.width, pic.height);
-    const QPainterPath shape = RoundedCorners(r, 5, true, true, true, true);
+// The white rounded body of a window picture, crisp at the corners so that the window
+// region is cut from the exact key pixels; later drawing is clipped to it.
+void BeginWindowBody(QPainter& p, const Picture& pic) {
+    const QPainterPath shape =
+        RoundedCorners(QRectF(0, 0, pic.width, pic.height), 5, true, true, true, true);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawPath(shape);
     p.setClipPath(shape);
-    p.fillRect(QRectF(0, 0, pic.width, 30), Vertical(0, 30, kTitleTop, kTitleBottom));
-    p.fillRect(QRectF(0, 30, pic.width, 1), QColor(0xCF, 0xDB, 0xEC));
-    p.fillRect(QRectF(0, pic.height - 50, pic.width, 50), kPanel);
-    p.fillRect(QRectF(0, pic.height - 50, pic.width, 1), QColor(0xE4, 0xE9, 0xF0));
+}
+
+// The frame line around a window picture; ends the painter.
+QImage EndWindowFrame(QPainter& p, const QImage& image, const Picture& pic) {
     p.setClipping(false);
     p.setPen(QPen(kFrame, 1));
     p.setBrush(Qt::NoBrush);
@@ -264,6 +263,26 @@ QImage DrawWindow(const Picture& pic) {
         RoundedCorners(QRectF(0, 0, pic.width - 1, pic.height - 1), 5, true, true, true, true));
     p.end();
     return Flatten(image, kFrame);
+}
+
+// A window picture: white with rounded corners, a caption band of captionHeight in the
+// title gradient with a line at captionLineY, a panel band of panelHeight at the bottom
+// with a line on its top, and the frame drawn around.
+QImage DrawFramedWindow(const Picture& pic, int captionHeight, int captionLineY,
+                        const QColor& captionLine, int panelHeight, const QColor& panelLine) {
+    QImage image = Canvas(pic);
+    QPainter p(&image);
+    BeginWindowBody(p, pic);
+    p.fillRect(QRectF(0, 0, pic.width, captionHeight),
+               Vertical(0, captionHeight, kTitleTop, kTitleBottom));
+    p.fillRect(QRectF(0, captionLineY, pic.width, 1), captionLine);
+    p.fillRect(QRectF(0, pic.height - panelHeight, pic.width, panelHeight), kPanel);
+    p.fillRect(QRectF(0, pic.height - panelHeight, pic.width, 1), panelLine);
+    return EndWindowFrame(p, image, pic);
+}
+
+QImage DrawWindow(const Picture& pic) {
+    return DrawFramedWindow(pic, 30, 30, QColor(0xCF, 0xDB, 0xEC), 50, QColor(0xE4, 0xE9, 0xF0));
 }
 
 QImage DrawClose(const Picture& pic) {
@@ -521,33 +540,14 @@ QImage DrawIcon(const Picture& pic) {
 QImage DrawHoverBack(const Picture& pic) {
     QImage image = Canvas(pic);
     QPainter p(&image);
-    FillShape(p, Rounded(Inset(image), 3), QColor(0xE6, 0xEF, 0xFC), QColor(0xB5, 0xCB, 0xEA));
+    HoverBack(p, image, Hot);
     p.end();
     return Flatten(image, Qt::white);
 }
 
 QImage DrawMainFrame(const Picture& pic) {
     // Nine parts: left 10, top 80 (caption and tab bar), right 240, bottom 48 (status).
-    QImage image = Canvas(pic);
-    QPainter p(&image);
-    const QRectF r(0, 0, pic.width, pic.height);
-    const QPainterPath shape = RoundedCorners(r, 5, true, true, true, true);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawPath(shape);
-    p.setClipPath(shape);
-    p.fillRect(QRectF(0, 0, pic.width, 80), Vertical(0, 80, kTitleTop, kTitleBottom));
-    p.fillRect(QRectF(0, 79, pic.width, 1), QColor(0xB8, 0xC8, 0xE0));
-    p.fillRect(QRectF(0, pic.height - 48, pic.width, 48), kPanel);
-    p.fillRect(QRectF(0, pic.height - 48, pic.width, 1), QColor(0xDD, 0xE3, 0xEC));
-    p.setClipping(false);
-    p.setPen(QPen(kFrame, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(
-        RoundedCorners(QRectF(0, 0, pic.width - 1, pic.height - 1), 5, true, true, true, true));
-    p.end();
-    return Flatten(image, kFrame);
+    return DrawFramedWindow(pic, 80, 79, QColor(0xB8, 0xC8, 0xE0), 48, QColor(0xDD, 0xE3, 0xEC));
 }
 
 QImage DrawSearchBar(const Picture& pic) {
@@ -989,13 +989,7 @@ QImage DrawBackdrop(const Picture& pic) {
     QPainter p(&image);
     const QString kind = Arg(pic, 0);
     const qreal header = kind == "wizard" ? 64 : pic.height * 0.42;
-    const QPainterPath shape =
-        RoundedCorners(QRectF(0, 0, pic.width, pic.height), 5, true, true, true, true);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawPath(shape);
-    p.setClipPath(shape);
+    BeginWindowBody(p, pic);
     p.fillRect(QRectF(0, 0, pic.width, header),
                Vertical(0, header, QColor(0x4E, 0x92, 0xE6), QColor(0x2E, 0x6C, 0xC4)));
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -1011,13 +1005,7 @@ QImage DrawBackdrop(const Picture& pic) {
         p.fillRect(QRectF(0, pic.height - 50, pic.width, 50), kPanel);
         p.fillRect(QRectF(0, pic.height - 50, pic.width, 1), QColor(0xE4, 0xE9, 0xF0));
     }
-    p.setClipping(false);
-    p.setPen(QPen(kFrame, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(
-        RoundedCorners(QRectF(0, 0, pic.width - 1, pic.height - 1), 5, true, true, true, true));
-    p.end();
-    return Flatten(image, kFrame);
+    return EndWindowFrame(p, image, pic);
 }
 
 QImage DrawBanner(const Picture& pic) {

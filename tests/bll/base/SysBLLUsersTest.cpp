@@ -3,6 +3,7 @@
 
 #include "SysBLL.h"
 
+#include "../bills/LogWatch.h"
 #include "AccountSetFixture.h"
 #include "MessageBox.h"
 #include "TempFolder.h"
@@ -18,24 +19,8 @@
 
 namespace {
 
-// The logger picked its folder when the library loaded, before any test moved the program
-// folder.
-const CString kLogFolder = GetProgramFolder();
-
-// Every log file's text (UTF-16LE after the byte-order mark).
-std::u16string LogText() {
-    std::u16string text;
-    for (const char* name : {"log1.txt", "log2.txt", "log3.txt"}) {
-        std::ifstream in((kLogFolder + name).ToUtf8(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        }
-    }
-    return text;
-}
+// Everything logged since the binary loaded, so a secret logged by an earlier test counts too.
+const LogWatch kLogSinceLoad;
 
 struct Account {
     const char16_t* name;
@@ -196,6 +181,7 @@ TEST_F(SysBLLUsersTest, LockScreenCheckNeedsExactlyOneMatchingUser) {
 }
 
 TEST_F(SysBLLUsersTest, NoPasswordInLogsOrListedRows) {
+    const LogWatch watch;
     AddUsers();
     ASSERT_TRUE(Login(kClear.name, kClear.password));
     ASSERT_EQ(m_sys.SaveOnlineUser(m_db, u"member", kOnlinePassword, u"a@b.c", u"42", u"1",
@@ -218,8 +204,7 @@ TEST_F(SysBLLUsersTest, NoPasswordInLogsOrListedRows) {
     }
     secrets.push_back(Text(u"select Password from OnlineUser"));
 
-    const std::u16string log = LogText();
-    EXPECT_NE(log.find(u"GetSafeEmail Error:"), std::u16string::npos);
+    EXPECT_TRUE(watch.Logged(u"GetSafeEmail Error:"));
     std::vector<CString> listed;
     for (CppSQLite3Query users = m_sys.GetLocalUsers(m_db, 1); !users.eof(); users.nextRow()) {
         for (int field = 0; field < users.numFields(); ++field) {
@@ -235,7 +220,7 @@ TEST_F(SysBLLUsersTest, NoPasswordInLogsOrListedRows) {
     for (std::size_t i = 0; i < secrets.size(); ++i) {
         SCOPED_TRACE("secret #" + std::to_string(i));
         ASSERT_FALSE(secrets[i].IsEmpty());
-        EXPECT_TRUE(log.find(secrets[i].str()) == std::u16string::npos);
+        EXPECT_FALSE(kLogSinceLoad.Logged(secrets[i]));
         for (const CString& value : listed) {
             EXPECT_TRUE(value.Find(secrets[i]) < 0);
         }

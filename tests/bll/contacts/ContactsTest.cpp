@@ -1,33 +1,12 @@
+#include "../bills/LogWatch.h"
 #include "../partners/PartnersFixture.h"
 
 #include "CustomerBLL.h"
-#include "ProgramFolder.h"
-
-#include <fstream>
-#include <iterator>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// The logger's folder is chosen when it starts; the test fixture moves the program folder
-// later, so both places are searched.
-const CString kFolderAtLoad = GetProgramFolder();
-
-// log1.txt of the folder, UTF-16LE, as UTF-8 (BOM and high surrogates aside: the texts
-// looked for are in the basic plane).
-std::string LogText(const CString& folder) {
-    std::ifstream file((folder + u"log1.txt").ToUtf8(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                      (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    }
-    return CString(text.c_str()).ToUtf8();
-}
 
 class ContactsTest : public PartnersFixture {
 protected:
@@ -103,18 +82,15 @@ TEST_F(ContactsTest, FailedQueriesComeBackEmptyAndKeepTheTotal) {
 }
 
 TEST_F(ContactsTest, FailureLineNamesMemberStatementAndValues) {
+    const LogWatch watch;
     m_db.execDML(u"alter table Companies rename to CompaniesGone");
     EXPECT_EQ(m_bll.UpdateIsSelectByID(m_db, 1, 4), -1);
     EXPECT_EQ(m_bll.AddContacts(m_db, u"同学", u"王五", u"139"), -1);
-    const std::string log = LogText(kFolderAtLoad) + LogText(GetProgramFolder());
-    EXPECT_NE(log.find("UpdateIsSelectByID:update Companies set IsSelect=? where CompanyID=? "
-                       "[1, 4]\r\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("AddContacts:select CompanyID from Companies where CompanyType=3 and "
-                       "CompanyName=? and ContactGroup=? order by CompanyID limit 1 ['王五', "
-                       "'同学']"),
-              std::string::npos);
+    EXPECT_TRUE(watch.Logged(u"UpdateIsSelectByID:update Companies set IsSelect=? where "
+                             u"CompanyID=? [1, 4]\r\n"));
+    EXPECT_TRUE(watch.Logged(u"AddContacts:select CompanyID from Companies where CompanyType=3 "
+                             u"and CompanyName=? and ContactGroup=? order by CompanyID limit 1 "
+                             u"['王五', '同学']"));
 }
 
 TEST_F(ContactsTest, GroupListsByKindAndKeyword) {

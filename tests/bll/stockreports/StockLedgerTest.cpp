@@ -25,12 +25,7 @@ protected:
 TEST_F(StockLedgerTest, OpeningLineCarriesTheLastRowBeforeThePeriod) {
     // Not costed yet: the ledger costs the product itself.
     const int pen = PostPenExample();
-    struct Case {
-        const char* name;
-        const char16_t* from;
-        const char16_t* to;
-        std::vector<std::string> rows;
-    };
+    using Case = PeriodRowsCase;
     const std::vector<Case> cases = {
         {"from the start date: no opening line, the opening row first",
          u"1970-01-01",

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// One period of a report and the rows it must give, as "|"-joined text.
+struct PeriodRowsCase {
+    const char* name;
+    const char16_t* from;
+    const char16_t* to;
+    std::vector<std::string> rows;
+};
+
 class StockReportsFixture : public BillsFixture {
 protected:
     void SetUp() override {

@@ -25,12 +25,7 @@ protected:
 TEST_F(StockSummaryTest, CostedFiguresOfEachPeriod) {
     PostPenExample();
     CostAll();
-    struct Case {
-        const char* name;
-        const char16_t* from;
-        const char16_t* to;
-        std::vector<std::string> rows;
-    };
+    using Case = PeriodRowsCase;
     const std::vector<Case> cases = {
         {"whole year", u"2024-01-01", u"2024-12-31", {"钢笔|10|50|10|70|15|90|5|30"}},
         {"after the purchase", u"2024-03-05", u"2024-12-31", {"钢笔|20|120|0|0|15|90|5|30"}},

@@ -4,9 +4,8 @@
 // folder per test with a fresh picture cache, and pictures written for the test.
 
 #include "ProgramFolder.h"
-#include "QtTestApplication.h"
-#include "SkinFonts.h"
 #include "SkinImageCache.h"
+#include "SkinnedTestSupport.h"
 #include "TempFolder.h"
 
 #include <QColor>
@@ -20,22 +19,9 @@
 #include <cstdlib>
 #include <string>
 
-// The program folder the build fills (skin pictures, fonts.conf).
-inline std::string BuiltProgramFolder() {
-    const char* folder = std::getenv("LUMARO_TEST_BIN_DIR");
-    return folder != nullptr ? std::string(folder) + "/" : std::string();
-}
-
-inline void StartControlsApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        InstallFontAlias(CString(BuiltProgramFolder() + "fonts/fonts.conf"));
-    }
-    EnsureTestApplication();
-}
-
 class ControlsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { StartControlsApplication(); }
+    static void SetUpTestSuite() { StartSkinnedTestApplication(); }
 
     void SetUp() override {
         setenv("LUMARO_HOME", m_folder.path().c_str(), 1);

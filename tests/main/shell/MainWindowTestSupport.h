@@ -6,9 +6,8 @@
 #include "AWMainDlg.h"
 #include "AccountSetDB.h"
 #include "ProgramFolderFixture.h"
-#include "QtTestApplication.h"
-#include "SkinFonts.h"
 #include "SkinImageCache.h"
+#include "SkinnedTestSupport.h"
 #include "UserLoginDlg.h"
 
 #include <QComboBox>
@@ -27,23 +26,12 @@ constexpr int kClerkIndex = 1; // 营业员
 
 class MainWindowTest : public ProgramFolderTest {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            if (const char* bin = std::getenv("LUMARO_TEST_BIN_DIR")) {
-                InstallFontAlias(CString(std::string(bin) + "/fonts/fonts.conf"));
-            }
-        }
-        EnsureTestApplication();
-    }
+    static void SetUpTestSuite() { StartSkinnedTestApplication(); }
 
     void SetUp() override {
         ProgramFolderTest::SetUp();
         setenv("XDG_CONFIG_HOME", m_folder.file("config").c_str(), 1);
-        if (const char* bin = std::getenv("LUMARO_TEST_BIN_DIR")) {
-            std::error_code error;
-            std::filesystem::copy(std::filesystem::path(bin) / "Skin2", m_folder.path() / "Skin2",
-                                  std::filesystem::copy_options::recursive, error);
-        }
+        CopyBuiltSkinPictures(m_folder.path());
         CSkinImageCache::ReleaseInstance();
     }
 

@@ -25,7 +25,7 @@ constexpr const char16_t* WRONG_PASSWORD = u"密码错误！请确认用户身�
 
 class UserLoginDlgTest : public AccountSetFixture {
 protected:
-    static void SetUpTestSuite() { StartUsersApplication(); }
+    static void SetUpTestSuite() { StartSkinnedTestApplication(); }
 
     std::unique_ptr<CUserLoginDlg> Open() {
         auto dialog = std::make_unique<CUserLoginDlg>(m_db, m_dbWeb);

@@ -6,9 +6,8 @@
 #include "AccountSetDB.h"
 #include "CppSQLite3.h"
 #include "ProgramFolder.h"
-#include "QtTestApplication.h"
-#include "SkinFonts.h"
 #include "SkinImageCache.h"
+#include "SkinnedTestSupport.h"
 #include "SysBLL.h"
 #include "TempFolder.h"
 
@@ -18,23 +17,13 @@
 #include <filesystem>
 #include <string>
 
-inline void StartUsersApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
-        if (bin != nullptr) {
-            InstallFontAlias(CString(std::string(bin) + "/fonts/fonts.conf"));
-        }
-    }
-    EnsureTestApplication();
-}
-
 class AccountSetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("LUMARO_HOME", m_folder.path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", m_folder.file("config").c_str(), 1);
         SetProgramFolder(CString(m_folder.str()));
-        CopyBuiltPictures();
+        CopyBuiltSkinPictures(m_folder.path());
         CSkinImageCache::ReleaseInstance();
         CAccountSetDB accountSet(m_db, m_dbWeb, CString(m_folder.str()));
         CString error;
@@ -44,17 +33,6 @@ protected:
         CSkinImageCache::ReleaseInstance();
         m_db.close();
         m_dbWeb.close();
-    }
-
-    void CopyBuiltPictures() {
-        const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
-        if (bin == nullptr) {
-            return;
-        }
-        const std::filesystem::path pictures = std::filesystem::path(bin) / "Skin2";
-        std::error_code error;
-        std::filesystem::copy(pictures, m_folder.path() / "Skin2",
-                              std::filesystem::copy_options::recursive, error);
     }
 
     CString Setting(const char16_t* key) {

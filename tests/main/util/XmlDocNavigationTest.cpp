@@ -1,34 +1,12 @@
 // The cursor, finding elements, reading text and attributes, escaping and editing.
 
 #include "XmlDoc.h"
+#include "XmlDocIndexChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace {
-
-// After an edit the index must equal the index of the edited text parsed afresh.
-void ExpectSameIndex(const CXmlDoc& edited) {
-    CXmlDoc fresh;
-    fresh.SetText(edited.GetDocText());
-    ASSERT_EQ(fresh.GetElementCount(), edited.GetElementCount());
-    for (int i = 0; i < fresh.GetElementCount(); ++i) {
-        SCOPED_TRACE(i);
-        const XmlElementRecord& a = fresh.GetRecord(i);
-        const XmlElementRecord& b = edited.GetRecord(i);
-        EXPECT_EQ(a.start, b.start);
-        EXPECT_EQ(a.length, b.length);
-        EXPECT_EQ(a.tagLengths, b.tagLengths);
-        EXPECT_EQ(a.parent, b.parent);
-        EXPECT_EQ(a.firstChild, b.firstChild);
-        EXPECT_EQ(a.nextSibling, b.nextSibling);
-        EXPECT_EQ(a.prevSibling, b.prevSibling);
-    }
-}
-
-} // namespace
 
 TEST(XmlDocNavigationTest, ReplyStatusUnderTheRoot) {
     CXmlDoc doc;
