@@ -1,9 +1,9 @@
 #include "ExcelSheet.h"
 
 #include "ProgramFolder.h"
+#include "XlsProcessReader.h"
 #include "XmlDoc.h"
 
-#include <freexl.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -15,13 +15,12 @@
 
 namespace {
 
+// What the user is told of a file refused as hostile or one the reader failed on.
+const char16_t* const kUnreadable = u"文件无法读取";
+
 const CExcelSheet::Cell& EmptyCell() {
     static const CExcelSheet::Cell empty;
     return empty;
-}
-
-CString Utf8(const char* text) {
-    return text == nullptr ? CString() : CString::FromUtf8(text);
 }
 
 // The first bytes tell the kind: a zip archive is .xlsx, an OLE2 compound file .xls.
@@ -46,27 +45,77 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-// The whole entry as UTF-16 text; false when it is missing or unreadable.
-bool ReadEntry(zip_t* archive, const std::string& name, CString& text) {
+// Bounds of what one part may expand to: far above any import sheet, far below what a zip
+// bomb claims. Sheets compress about 10:1; deflate reaches 1000:1 only on filler.
+constexpr zip_uint64_t kMaxEntryBytes = 256ull * 1024 * 1024;
+constexpr zip_uint64_t kRatioCheckedFrom = 1024 * 1024;
+constexpr zip_uint64_t kMaxCompressionRatio = 250;
+
+enum class EntryRead { Read, Missing, TooBig };
+
+bool EntryTooBig(const zip_stat_t& stat) {
+    if (stat.size > kMaxEntryBytes) {
+        return true;
+    }
+    if (stat.size <= kRatioCheckedFrom) {
+        return false;
+    }
+    const zip_uint64_t packed = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
+    return packed == 0 || stat.size / packed > kMaxCompressionRatio;
+}
+
+// The whole entry as UTF-16 text. The size the directory claims is checked before anything
+// is allocated and the entry is read in chunks, never past that size.
+EntryRead ReadEntry(zip_t* archive, const std::string& name, CString& text) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 ||
         (stat.valid & ZIP_STAT_SIZE) == 0) {
-        return false;
+        return EntryRead::Missing;
+    }
+    if (EntryTooBig(stat)) {
+        return EntryRead::TooBig;
     }
     zip_file_t* file = zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE);
     if (file == nullptr) {
-        return false;
+        return EntryRead::Missing;
     }
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    const zip_int64_t read = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(stat.size));
+    std::vector<char> chunk(64 * 1024);
+    bool failed = false;
+    for (;;) {
+        const zip_int64_t read = zip_fread(file, chunk.data(), chunk.size());
+        if (read <= 0) {
+            failed = read < 0;
+            break;
+        }
+        if (static_cast<zip_uint64_t>(read) > stat.size - bytes.size()) {
+            failed = true; // more than the directory said
+            break;
+        }
+        bytes.append(chunk.data(), static_cast<std::size_t>(read));
+    }
     zip_fclose(file);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-        return false;
+    if (failed || bytes.size() != stat.size) {
+        return EntryRead::Missing;
     }
     text = CString::FromUtf8(bytes);
-    return true;
+    return EntryRead::Read;
 }
+
+// The parts of one archive; remembers that one was refused for its size, which refuses the
+// whole file.
+struct PartReader {
+    zip_t* archive = nullptr; // Not owned.
+    bool tooBig = false;
+
+    bool Read(const std::string& name, CString& text) {
+        const EntryRead result = ReadEntry(archive, name, text);
+        tooBig = tooBig || result == EntryRead::TooBig;
+        return result == EntryRead::Read;
+    }
+};
 
 // Parses the part and puts the cursor on its root, which attribute reads by position need.
 void LoadPart(CXmlDoc& doc, const CString& text) {
@@ -75,23 +124,49 @@ void LoadPart(CXmlDoc& doc, const CString& text) {
     doc.FindElement(nullptr);
 }
 
-// "BC12" to column 55 and row 12; false when it is no cell reference.
-bool ParseCellRef(const CString& ref, int& row, int& col) {
+// The last row and column of a worksheet (XFD1048576); a reference past them is no
+// spreadsheet's, and taking it would make the sheet's size a loop of a billion columns.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxCols = 16384;
+
+enum class CellRef { None, Cell, OutOfRange };
+
+// Leading decimal digits as a number, kMaxRows + 1 when more than a row number; 0 for none.
+int RowNumber(const CString& text, int from) {
+    int number = 0;
+    for (int i = from; i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        number = std::min(number * 10 + (text[i] - u'0'), kMaxRows + 1);
+    }
+    return number;
+}
+
+// "BC12" to column 55 and row 12; None when it is no cell reference (row and col are then
+// left as they were).
+CellRef ParseCellRef(const CString& ref, int& row, int& col) {
     int i = 0;
-    col = 0;
-    while (i < ref.GetLength()) {
+    int column = 0;
+    for (; i < ref.GetLength(); ++i) {
         const char16_t ch = ref[i];
-        if (ch >= u'A' && ch <= u'Z') {
-            col = col * 26 + (ch - u'A' + 1);
-        } else if (ch >= u'a' && ch <= u'z') {
-            col = col * 26 + (ch - u'a' + 1);
-        } else {
+        const bool upper = ch >= u'A' && ch <= u'Z';
+        if (!upper && !(ch >= u'a' && ch <= u'z')) {
             break;
         }
-        ++i;
+        // Past kMaxCols the value only needs to stay there, not to grow.
+        column = std::min(column * 26 + (ch - (upper ? u'A' : u'a') + 1), kMaxCols + 1);
     }
-    row = std::atoi(ref.Mid(i).ToUtf8().c_str());
-    return col > 0 && row > 0;
+    if (i == 0 || i == ref.GetLength() || ref[i] < u'0' || ref[i] > u'9') {
+        return CellRef::None;
+    }
+    const int number = RowNumber(ref, i);
+    if (number == 0) {
+        return CellRef::None;
+    }
+    if (column > kMaxCols || number > kMaxRows) {
+        return CellRef::OutOfRange;
+    }
+    row = number;
+    col = column;
+    return CellRef::Cell;
 }
 
 // The text of a shared string or inline string element: its t child, or the t of every
@@ -113,10 +188,10 @@ CString StringItemText(const CXmlDoc& doc, int item) {
 }
 
 // The worksheet part of the sheetIndex-th sheet, through the workbook's relationships.
-std::string SheetPart(zip_t* archive, int sheetIndex, CString& sheetName) {
+std::string SheetPart(PartReader& parts, int sheetIndex, CString& sheetName) {
     const std::string fallback = "xl/worksheets/sheet" + std::to_string(sheetIndex + 1) + ".xml";
     CString text;
-    if (!ReadEntry(archive, "xl/workbook.xml", text)) {
+    if (!parts.Read("xl/workbook.xml", text)) {
         return fallback;
     }
     CXmlDoc workbook;
@@ -136,7 +211,7 @@ std::string SheetPart(zip_t* archive, int sheetIndex, CString& sheetName) {
     sheetName = workbook.GetAttributeAt(sheet, u"name");
     const CString id = workbook.GetAttributeAt(sheet, u"r:id");
     CString relsText;
-    if (id.IsEmpty() || !ReadEntry(archive, "xl/_rels/workbook.xml.rels", relsText)) {
+    if (id.IsEmpty() || !parts.Read("xl/_rels/workbook.xml.rels", relsText)) {
         return fallback;
     }
     CXmlDoc rels;
@@ -160,18 +235,25 @@ std::string SheetPart(zip_t* archive, int sheetIndex, CString& sheetName) {
 
 bool CExcelSheet::Open(const CString& path, int sheetIndex) {
     Close();
-    const std::string file = ResolveProgramPathUtf8(path);
     bool read = false;
-    switch (SniffKind(file)) {
-    case FileKind::Xls:
-        read = OpenXls(file, sheetIndex);
-        break;
-    case FileKind::Xlsx:
-        read = OpenXlsx(file, sheetIndex);
-        break;
-    case FileKind::Unknown:
-        m_error = u"不是Excel文件";
-        break;
+    // A hostile file must cost only itself: no exception (an allocation that fails on a
+    // huge sheet) reaches the import dialog.
+    try {
+        const std::string file = ResolveProgramPathUtf8(path);
+        switch (SniffKind(file)) {
+        case FileKind::Xls:
+            read = OpenXls(file, sheetIndex);
+            break;
+        case FileKind::Xlsx:
+            read = OpenXlsx(file, sheetIndex);
+            break;
+        case FileKind::Unknown:
+            m_error = u"不是Excel文件";
+            break;
+        }
+    } catch (...) {
+        read = false;
+        m_error = kUnreadable;
     }
     if (!read) {
         m_cells.clear();
@@ -197,7 +279,7 @@ const CExcelSheet::Cell& CExcelSheet::GetCell(int row, int col) const {
 }
 
 void CExcelSheet::SetCell(int row, int col, Cell cell) {
-    if (row < 1 || col < 1 || cell.kind == CellKind::Empty) {
+    if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols || cell.kind == CellKind::Empty) {
         return;
     }
     m_rows = std::max(m_rows, row);
@@ -205,69 +287,35 @@ void CExcelSheet::SetCell(int row, int col, Cell cell) {
     m_cells[{row, col}] = std::move(cell);
 }
 
+// freexl runs in a child process: a fault of the library on a crafted file ends the child,
+// and the user is told the file cannot be read.
 bool CExcelSheet::OpenXls(const std::string& path, int sheetIndex) {
-    const void* handle = nullptr;
-    int status = freexl_open(path.c_str(), &handle);
-    if (status != FREEXL_OK) {
-        m_error.Format(u"无法读取Excel文件(%d)", status);
-        if (handle != nullptr) {
-            freexl_close(handle);
-        }
+    const XlsReadOutcome outcome = ReadXlsInChild(path, sheetIndex, GetXlsReadLimits());
+    if (outcome.hasName) {
+        m_name = CString::FromUtf8(outcome.sheetName);
+    }
+    switch (outcome.stage) {
+    case XlsReadOutcome::Stage::Fault:
+        m_error = kUnreadable;
         return false;
-    }
-    unsigned sheets = 0;
-    const char* name = nullptr;
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    status = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
-    if (status == FREEXL_OK && (sheetIndex < 0 || static_cast<unsigned>(sheetIndex) >= sheets)) {
-        status = FREEXL_BIFF_ILLEGAL_SHEET_INDEX;
-    }
-    if (status == FREEXL_OK) {
-        status = freexl_get_worksheet_name(handle, static_cast<unsigned short>(sheetIndex), &name);
-    }
-    if (status == FREEXL_OK) {
-        m_name = Utf8(name);
-        status = freexl_select_active_worksheet(handle, static_cast<unsigned short>(sheetIndex));
-    }
-    if (status == FREEXL_OK) {
-        status = freexl_worksheet_dimensions(handle, &rows, &cols);
-    }
-    for (unsigned row = 0; status == FREEXL_OK && row < rows; ++row) {
-        for (unsigned short col = 0; status == FREEXL_OK && col < cols; ++col) {
-            FreeXL_CellValue value;
-            status = freexl_get_cell_value(handle, row, col, &value);
-            if (status != FREEXL_OK) {
-                break;
-            }
-            Cell cell;
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                cell.kind = CellKind::Number;
-                cell.number = value.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell.kind = CellKind::Number;
-                cell.number = value.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cell.kind = CellKind::Text;
-                cell.text = Utf8(value.value.text_value);
-                break;
-            default:
-                break;
-            }
-            SetCell(static_cast<int>(row) + 1, col + 1, std::move(cell));
-        }
-    }
-    freexl_close(handle);
-    if (status != FREEXL_OK) {
-        m_error.Format(u"无法读取Excel工作表(%d)", status);
+    case XlsReadOutcome::Stage::OpenFailed:
+        m_error.Format(u"无法读取Excel文件(%d)", outcome.status);
         return false;
+    case XlsReadOutcome::Stage::SheetFailed:
+        m_error.Format(u"无法读取Excel工作表(%d)", outcome.status);
+        return false;
+    case XlsReadOutcome::Stage::Done:
+        break;
+    }
+    for (const XlsCellRecord& record : outcome.cells) {
+        if (record.row >= static_cast<unsigned>(kMaxRows)) {
+            continue;
+        }
+        Cell cell;
+        cell.kind = record.isText ? CellKind::Text : CellKind::Number;
+        cell.text = record.isText ? CString::FromUtf8(record.text) : CString();
+        cell.number = record.isText ? 0.0 : record.number;
+        SetCell(static_cast<int>(record.row) + 1, record.col + 1, std::move(cell));
     }
     return true;
 }
@@ -279,39 +327,55 @@ bool CExcelSheet::OpenXlsx(const std::string& path, int sheetIndex) {
         m_error.Format(u"无法打开Excel文件(%d)", error);
         return false;
     }
+    PartReader parts{archive.get()};
     std::vector<CString> shared;
-    CString text;
-    if (ReadEntry(archive.get(), "xl/sharedStrings.xml", text)) {
-        CXmlDoc strings;
-        LoadPart(strings, text);
-        const int root = strings.FindNextElement(0, 0, u"sst");
-        for (int item = strings.FindNextElement(root, 0, u"si"); item != 0;
-             item = strings.FindNextElement(root, item, u"si")) {
-            shared.push_back(StringItemText(strings, item));
+    {
+        CString text;
+        if (parts.Read("xl/sharedStrings.xml", text)) {
+            CXmlDoc strings;
+            LoadPart(strings, text);
+            text.Empty();
+            const int root = strings.FindNextElement(0, 0, u"sst");
+            for (int item = strings.FindNextElement(root, 0, u"si"); item != 0;
+                 item = strings.FindNextElement(root, item, u"si")) {
+                shared.push_back(StringItemText(strings, item));
+            }
         }
     }
     const std::string part =
-        sheetIndex < 0 ? std::string() : SheetPart(archive.get(), sheetIndex, m_name);
-    if (part.empty() || !ReadEntry(archive.get(), part, text)) {
+        sheetIndex < 0 || parts.tooBig ? std::string() : SheetPart(parts, sheetIndex, m_name);
+    CString text;
+    const bool sheetRead = !part.empty() && !parts.tooBig && parts.Read(part, text);
+    if (parts.tooBig) {
+        m_error = kUnreadable;
+        return false;
+    }
+    if (!sheetRead) {
         m_error = u"Excel文件中没有这个工作表";
         return false;
     }
     CXmlDoc sheet;
     LoadPart(sheet, text);
+    text.Empty();
     const int root = sheet.FindNextElement(0, 0, u"worksheet");
     const int data = sheet.FindNextElement(root, 0, u"sheetData");
     int rowNumber = 0;
     for (int row = sheet.FindNextElement(data, 0, u"row"); row != 0;
          row = sheet.FindNextElement(data, row, u"row")) {
         const CString rowAttr = sheet.GetAttributeAt(row, u"r");
-        rowNumber = rowAttr.IsEmpty() ? rowNumber + 1 : std::atoi(rowAttr.ToUtf8().c_str());
+        rowNumber = rowAttr.IsEmpty() ? rowNumber + 1 : RowNumber(rowAttr, 0);
         int colNumber = 0;
         for (int c = sheet.FindNextElement(row, 0, u"c"); c != 0;
              c = sheet.FindNextElement(row, c, u"c")) {
             int r = rowNumber;
-            if (!ParseCellRef(sheet.GetAttributeAt(c, u"r"), r, colNumber)) {
+            const CellRef ref = ParseCellRef(sheet.GetAttributeAt(c, u"r"), r, colNumber);
+            // A cell without a reference follows the one before it.
+            if (ref == CellRef::None) {
                 ++colNumber;
-                r = rowNumber;
+            }
+            if (ref == CellRef::OutOfRange || r > kMaxRows || colNumber > kMaxCols) {
+                m_error = kUnreadable;
+                return false;
             }
             const CString type = sheet.GetAttributeAt(c, u"t");
             const int v = sheet.FindNextElement(c, 0, u"v");
@@ -324,9 +388,9 @@ bool CExcelSheet::OpenXlsx(const std::string& path, int sheetIndex) {
             } else if (v == 0) {
                 continue;
             } else if (type == u"s") {
-                const int index = std::atoi(value.ToUtf8().c_str());
+                const long index = std::strtol(value.ToUtf8().c_str(), nullptr, 10);
                 cell.kind = CellKind::Text;
-                if (index >= 0 && index < static_cast<int>(shared.size())) {
+                if (index >= 0 && static_cast<unsigned long>(index) < shared.size()) {
                     cell.text = shared[static_cast<std::size_t>(index)];
                 }
             } else if (type == u"str") {
