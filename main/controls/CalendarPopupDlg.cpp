@@ -47,6 +47,10 @@ CCalendarPopupDlg::CCalendarPopupDlg(QWidget* parent)
                        m_appPath + u"\\Skin2\\activenote\\btn_next_press.bmp",
                        m_appPath + u"\\Skin2\\activenote\\btn_next_press.bmp",
                        m_appPath + u"\\Skin2\\activenote\\btn_next_normal.bmp");
+    // Pointer-only steppers: a focused skin button draws hot, and the pop-up would open
+    // with its previous-month button lit as if hovered.
+    m_prev->setFocusPolicy(Qt::NoFocus);
+    m_next->setFocusPolicy(Qt::NoFocus);
     m_title = new CSkinBitmapButton(this);
     m_today = new CSkinBtn(this);
     m_today->SetBtnCursor(nullptr);

@@ -20,8 +20,12 @@ enum Column { ColCode, ColName, ColBankName, ColBankNo, ColCount };
 
 constexpr int kRowHeight = 24;
 constexpr int kGridWidth = 271;
+// The most a picker grows to; more rows scroll.
 constexpr int kTallHeight = 200;
 constexpr int kShortHeight = 100;
+// Around the list: its 2-pixel inset on each side, and in the grid layout the OK row.
+constexpr int kListInset = 4;
+constexpr int kGridFooter = 44;
 
 } // namespace
 
@@ -196,9 +200,15 @@ void CListPickerDlg::ShowInEditLayout(int heightBelow, bool widenName) {
         m_list->setColumnWidth(ColName, anchorRect.width() - 8);
     }
     Layout();
-    // Above the field the picker is always 200 high.
-    ShowUnder(anchor, anchorRect, anchorRect.width() + 18, heightBelow, kTallHeight);
+    // As high as its rows, up to 200 above the field, up to heightBelow below it.
+    ShowUnder(anchor, anchorRect, anchorRect.width() + 18, FittedHeight(heightBelow),
+              FittedHeight(kTallHeight));
     Layout();
+}
+
+int CListPickerDlg::FittedHeight(int maxHeight) const {
+    const int around = kListInset + (m_bGridLayout ? kGridFooter : 0);
+    return qMin(maxHeight, m_nRowCount * kRowHeight + around);
 }
 
 void CListPickerDlg::ShowInGridLayout(CSpreadGrid* grid, int gridColumn) {
@@ -209,8 +219,8 @@ void CListPickerDlg::ShowInGridLayout(CSpreadGrid* grid, int gridColumn) {
     const QRect gridRect = ScreenRectOf(grid);
     const int row = grid->GetActiveRow();
     const QRect cell = grid->GetCellScreenRect(gridColumn, row);
-    const QRect place =
-        PlaceRect(cell, kGridWidth, kTallHeight, kTallHeight, ScreenOf(cell), gridRect.top());
+    const int height = FittedHeight(kTallHeight);
+    const QRect place = PlaceRect(cell, kGridWidth, height, height, ScreenOf(cell), gridRect.top());
     WatchAnchor(grid);
     setGeometry(place);
     Layout();

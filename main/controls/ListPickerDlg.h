@@ -66,6 +66,8 @@ private:
                       BOOL includeSystem, BOOL forBill);
     void ShowInEditLayout(int heightBelow, bool widenName);
     void ShowInGridLayout(CSpreadGrid* grid, int gridColumn);
+    // The height that shows every row, at most maxHeight (then the list scrolls).
+    int FittedHeight(int maxHeight) const;
     void OnRowClicked(int row, bool doubleClick);
     void Layout();
 

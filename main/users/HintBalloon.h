@@ -20,6 +20,9 @@ public:
     // The text of the hint now shown; empty when none is shown.
     CString ShownText() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QTimer m_hideTimer;
 };

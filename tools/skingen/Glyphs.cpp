@@ -161,6 +161,8 @@ const std::map<QString, GlyphFunction>& Glyphs() {
         {"arrowright", [](QPainter& p, const QColor& c) { Arrow(p, c, -90); }},
         {"chevrondown", [](QPainter& p, const QColor& c) { Chevron(p, c, 0); }},
         {"chevronup", [](QPainter& p, const QColor& c) { Chevron(p, c, 180); }},
+        {"chevronleft", [](QPainter& p, const QColor& c) { Chevron(p, c, 90); }},
+        {"chevronright", [](QPainter& p, const QColor& c) { Chevron(p, c, -90); }},
         {"close",
          [](QPainter& p, const QColor& c) {
              Outline(p, c, 1.6);

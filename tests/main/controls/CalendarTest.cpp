@@ -8,7 +8,10 @@
 #include "MessageIds.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
+#include "SkinPaint.h"
 
+#include <QDir>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -279,6 +282,90 @@ TEST_F(CalendarTest, MonthsStepByCalendarMonth) {
     EXPECT_EQ(popup.TitleButton()->text(), QString::fromStdU16String(title.str()));
     QTest::mouseClick(popup.PrevButton(), Qt::LeftButton);
     EXPECT_EQ(popup.GetDate().GetMonth(), now.GetMonth());
+}
+
+// The dark pixels of a grab: the glyph of a month button.
+QRect GlyphBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 0xA0) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+TEST_F(CalendarTest, MonthButtonsShowTheirPicturesAndStepTheMonth) {
+    if (BuiltProgramFolder().empty()) {
+        GTEST_SKIP() << "needs the skin pictures of the build";
+    }
+    SetProgramFolder(CString(BuiltProgramFolder()));
+    QWidget page;
+    page.resize(400, 300);
+    QLineEdit field(&page);
+    field.setGeometry(100, 40, 290, 24);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    CCalendarPopupDlg popup(&page);
+    popup.ShowBelow(&field);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    const int half = popup.width() / 2;
+
+    struct Case {
+        const char* name;
+        CSkinBtn* button;
+        QRect place;
+        int months;
+    };
+    const Case cases[] = {{"prev", popup.PrevButton(), QRect(half - 58, 1, 18, 25), -1},
+                          {"next", popup.NextButton(), QRect(half + 40, 1, 18, 25), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.button->geometry(), c.place);
+        // Both pictures fit the button as they are: no slice is squeezed or stretched.
+        for (const char* state : {"normal", "press"}) {
+            const CString picture = CSkinPaint::GetAppPath() + u"\\Skin2\\activenote\\btn_" +
+                                    CString(c.name) + u"_" + CString(state) + u".bmp";
+            EXPECT_EQ(CSkinBtn::LoadBitmapFile(picture).size(), c.place.size()) << state;
+        }
+        // What the pop-up shows there is the button, with a glyph of its own size.
+        EXPECT_EQ(popup.childAt(c.place.center()), c.button);
+        const QImage normal = c.button->grab().toImage();
+        const QRect glyph = GlyphBounds(normal);
+        EXPECT_GE(glyph.width(), 4);
+        EXPECT_GE(glyph.height(), 7);
+        EXPECT_TRUE(c.place.translated(-c.place.topLeft()).contains(glyph));
+        EXPECT_EQ(c.button->CurrentState(), CSkinBtn::StateNormal);
+
+        // Hover and press draw the press picture: another look than at rest.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), c.button->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(c.button, &enter);
+        EXPECT_EQ(c.button->CurrentState(), CSkinBtn::StateHot);
+        const QImage hot = c.button->grab().toImage();
+        EXPECT_NE(hot, normal);
+        c.button->setDown(true);
+        EXPECT_EQ(c.button->CurrentState(), CSkinBtn::StatePressed);
+        EXPECT_EQ(c.button->grab().toImage(), hot);
+        c.button->setDown(false);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c.button, &leave);
+
+        // A click where the user sees the button moves the month.
+        const COleDateTime expected = CCalendarPopupDlg::AddMonths(popup.GetDate(), c.months);
+        QWidget* under = popup.childAt(c.place.center());
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier,
+                          under->mapFrom(&popup, c.place.center()));
+        EXPECT_EQ(popup.Calendar()->GetDate().GetMonth(), expected.GetMonth());
+        EXPECT_EQ(popup.Calendar()->GetDate().GetYear(), expected.GetYear());
+        CString title;
+        title.Format(u"%d年%02d月", expected.GetYear(), expected.GetMonth());
+        EXPECT_EQ(popup.TitleButton()->text(), QString::fromStdU16String(title.str()));
+    }
+    QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
+    EXPECT_TRUE(popup.grab().save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/calendar_popup.png")));
 }
 
 TEST_F(CalendarTest, PopupWritesTheChosenDateIntoItsAnchorAndHides) {

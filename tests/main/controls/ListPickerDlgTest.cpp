@@ -63,7 +63,8 @@ TEST_F(ListPickerDlgTest, PartnersUnderTheEditWithKeysFromTheEdit) {
                                              Text("王五")}));
     EXPECT_EQ(m_picker->GetHighlightedRow(), 2); // the first name holding the filter
     EXPECT_TRUE(m_picker->isVisible());
-    EXPECT_EQ(m_picker->geometry(), QRect(m_edit->mapToGlobal(QPoint(0, 24)), QSize(168, 200)));
+    // Four rows of 24 and the list's 2-pixel inset above and below.
+    EXPECT_EQ(m_picker->geometry(), QRect(m_edit->mapToGlobal(QPoint(0, 24)), QSize(168, 100)));
     EXPECT_EQ(QApplication::focusWidget(), m_edit);
 
     QTest::keyClick(m_edit, Qt::Key_Down);
@@ -131,7 +132,8 @@ TEST_F(ListPickerDlgTest, AccountsUnderAGridCellDeliverSeveralRows) {
     EXPECT_EQ(m_picker->ShowAccounts(CString(), 0, &grid, TRUE, 2, TRUE, FALSE), 3);
     EXPECT_TRUE(m_picker->OkButton()->isVisible());
     const QRect cell = grid.GetCellScreenRect(2, 2);
-    EXPECT_EQ(m_picker->geometry(), QRect(cell.left(), cell.bottom() + 1, 271, 200));
+    // Three rows, the inset and the OK button's row.
+    EXPECT_EQ(m_picker->geometry(), QRect(cell.left(), cell.bottom() + 1, 271, 3 * 24 + 48));
     auto* list = m_picker->List();
     list->item(0, 1)->setSelected(true);
     list->item(1, 1)->setSelected(true);
@@ -183,11 +185,54 @@ TEST_F(ListPickerDlgTest, NearTheScreenBottomItOpensAbove) {
     const QRect screen = CDropDownPopup::ScreenOf(QRect(0, 0, 10, 10));
     m_page.move(100, screen.bottom() - 120);
     QCoreApplication::processEvents();
+    for (int i = 0; i < 8; ++i) {
+        m_data.types.push_back(Row("类", "类"));
+    }
     m_picker->ShowProductTypes(m_edit);
     const QPoint top = m_edit->mapToGlobal(QPoint(0, 0));
-    // 100 high below, but 200 above.
+    // Eleven rows: at most 100 high below, but 200 above.
     EXPECT_EQ(m_picker->geometry(), QRect(top.x(), top.y() - 200, 168, 200));
     EXPECT_LE(m_picker->geometry().bottom(), screen.bottom());
+}
+
+TEST_F(ListPickerDlgTest, HeightFollowsTheRowsUpToTheMostThenScrolls) {
+    CSpreadGrid grid(&m_page);
+    grid.setGeometry(20, 80, 300, 150);
+    grid.SetMaxCols(3);
+    grid.SetMaxRows(5);
+    grid.show();
+    struct Case {
+        int rows;
+        bool grid;
+        int height;
+        bool scrolls;
+    };
+    const Case cases[] = {{1, false, 28, false}, {5, false, 124, false}, {30, false, 200, true},
+                          {1, true, 72, false},  {5, true, 168, false},  {30, true, 200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, grid " << c.grid);
+        m_data.partners.clear();
+        for (int i = 0; i < c.rows; ++i) {
+            m_data.partners.push_back(Row("P", "客户"));
+        }
+        if (c.grid) {
+            m_picker->ShowPartnersEx(CString(), &grid, 1, 0, FALSE, FALSE, TRUE);
+        } else {
+            m_picker->ShowPartners(CString(), 0, m_edit, &m_page, FALSE, FALSE, TRUE);
+        }
+        ASSERT_TRUE(m_picker->isVisible());
+        EXPECT_EQ(m_picker->height(), c.height);
+        CPickerList* list = m_picker->List();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->verticalScrollBar()->maximum() > 0, c.scrolls);
+        // No empty band under the last row while the rows fit.
+        if (!c.scrolls) {
+            const int last = c.rows - 1;
+            EXPECT_EQ(list->rowViewportPosition(last) + list->rowHeight(last),
+                      list->viewport()->height());
+        }
+        m_picker->hide();
+    }
 }
 
 TEST_F(ListPickerDlgTest, TheWheelOverTheEditScrollsThePicker) {
