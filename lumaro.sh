@@ -8,33 +8,57 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${LUMARO_BUILD_DIR:-$ROOT/build}"
 
+# What building and running the program needs.
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libsqlite3-dev libcrypto++-dev libjsoncpp-dev
-    qt6-base-dev qt6-charts-dev qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev libgl-dev
+    libxkbcommon-dev
     libcurl4-openssl-dev libarchive-dev libsodium-dev libcpp-httplib-dev
     libxlsxwriter-dev libfreexl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-uming fonts-wqy-zenhei
 )
+# What only the tests need: fuzzers, screenshots under a virtual X server.
+TEST_PACKAGES=(
+    clang libclang-rt-14-dev xvfb xauth poppler-utils rclone
+)
 
-install_packages() {
-    local missing=()
-    for package in "${PACKAGES[@]}"; do
+# Prints the packages of the arguments that dpkg does not list as installed.
+missing_packages() {
+    local package
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$package")
+            echo "$package"
         fi
     done
-    if [ ${#missing[@]} -eq 0 ]; then
-        return
+}
+
+# Installs what is missing, then checks that every package of the list is there, so a
+# machine that had a package installed by hand cannot hide a gap in the list.
+install_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        if [ "$(id -u)" -ne 0 ]; then
+            sudo="sudo"
+        fi
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}"
     fi
-    echo "Installing: ${missing[*]}"
-    local sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo="sudo"
+    check_packages "$@"
+}
+
+check_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Packages still missing after the install step: ${missing[*]}" >&2
+        return 1
     fi
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 build() {
@@ -55,7 +79,7 @@ sanitize() {
 
 case "${1:-}" in
     run)
-        install_packages
+        install_packages "${PACKAGES[@]}"
         build
         if [ -x "$BUILD/bin/LumaroMain" ]; then
             exec "$BUILD/bin/LumaroMain"
@@ -63,25 +87,37 @@ case "${1:-}" in
         echo "Built everything; the main program LumaroMain does not exist yet."
         ;;
     test)
-        # Every test, then the platform and business-logic tests again under
-        # AddressSanitizer and UBSan (LUMARO_SKIP_SANITIZE=1 skips that pass).
-        install_packages
+        # Every test, then each fuzz target for a bounded time (LUMARO_SKIP_FUZZ=1 skips
+        # it), then the platform and business-logic tests again under AddressSanitizer
+        # and UBSan (LUMARO_SKIP_SANITIZE=1 skips that pass).
+        install_packages "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         build
         run_tests
+        if [ "${LUMARO_SKIP_FUZZ:-0}" != "1" ]; then
+            bash "$ROOT/tools/run_fuzz.sh" "${BUILD}-fuzz"
+        fi
         if [ "${LUMARO_SKIP_SANITIZE:-0}" != "1" ]; then
             sanitize
         fi
         ;;
     sanitize)
-        install_packages
+        install_packages "${PACKAGES[@]}"
         sanitize
         ;;
     build)
-        install_packages
+        install_packages "${PACKAGES[@]}"
         build
         ;;
+    check-packages)
+        # check-packages [package...]: names what of the list (or the given ones) is missing.
+        shift
+        if [ $# -eq 0 ]; then
+            set -- "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        fi
+        check_packages "$@"
+        ;;
     *)
-        echo "usage: $0 run|test|build|sanitize" >&2
+        echo "usage: $0 run|test|build|sanitize|check-packages" >&2
         exit 2
         ;;
 esac

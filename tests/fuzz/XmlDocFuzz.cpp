@@ -1,24 +1,16 @@
 // Fuzzes the tolerant XML parser, the readers and the edits: the input is UTF-16 text;
 // after every edit the index must equal the index of the edited text parsed afresh.
 
+#include "FuzzCheck.h"
 #include "XmlDoc.h"
 #include "XmlEncoding.h"
 #include "XmlTextConverter.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 void CheckIndex(const CXmlDoc& doc) {
     const int length = doc.GetDocText().GetLength();
