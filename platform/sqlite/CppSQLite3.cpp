@@ -1,24 +1,12 @@
 #include "CppSQLite3.h"
 
+#include "StatementCache.h"
+#include "Utf.h"
+
 #include <iostream>
 #include <utility>
 
 namespace cppsqlite3_detail {
-
-// Owns one prepared statement; shared by a CppSQLite3Statement and the query it runs, so
-// either may go first.
-struct StatementHandle {
-    explicit StatementHandle(sqlite3_stmt* statement) : stmt(statement) {}
-    StatementHandle(const StatementHandle&) = delete;
-    StatementHandle& operator=(const StatementHandle&) = delete;
-    // sqlite3_finalize repeats the error of the last step, which was already thrown.
-    ~StatementHandle() { sqlite3_finalize(stmt); }
-
-    sqlite3_stmt* stmt;
-    // Counts the runs of a CppSQLite3Statement, so that a query of an earlier run neither
-    // reads nor rewinds a later one.
-    unsigned long long run = 0;
-};
 
 struct QueryState {
     std::shared_ptr<StatementHandle> statement;
@@ -38,7 +26,9 @@ struct QueryState {
 
 } // namespace cppsqlite3_detail
 
+using cppsqlite3_detail::NoteStep;
 using cppsqlite3_detail::QueryState;
+using cppsqlite3_detail::StatementCache;
 using cppsqlite3_detail::StatementHandle;
 
 namespace {
@@ -59,6 +49,14 @@ CppSQLite3Exception sqliteError(sqlite3* db, int rc) {
 
 [[noreturn]] void throwSqliteError(sqlite3* db, int rc) {
     throw sqliteError(db, rc);
+}
+
+// Every text reaches SQLite as UTF-8 made by this one rule: a lone surrogate becomes U+FFFD
+// and nothing after it is lost, U+FEFF is kept. SQLite's own UTF-16 reader would take the
+// unit after a lone high surrogate into it and drop a leading U+FEFF. Texts come back
+// through SQLite's UTF-8 to UTF-16 conversion, which gives valid UTF-8 back unchanged.
+std::string sqliteText(std::u16string_view text) {
+    return Utf16ToUtf8(text);
 }
 
 std::u16string columnText16(sqlite3_stmt* stmt, int column) {
@@ -113,11 +111,13 @@ int findName(const std::vector<std::u16string>& names, const char16_t* field) {
 // Steps the statement to its end, as sqlite3_exec does (rows of a SELECT are skipped), and
 // answers the rows it changed. sqlite3_changes keeps the count of the last INSERT, UPDATE
 // or DELETE, so a statement that changed nothing (CREATE, SELECT) must answer 0 itself.
-int runToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+int runToEnd(sqlite3* db, const StatementHandle& handle) {
+    sqlite3_stmt* stmt = handle.stmt;
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    NoteStep(handle);
     if (rc != SQLITE_DONE) {
         const CppSQLite3Exception error = sqliteError(db, rc);
         sqlite3_reset(stmt);
@@ -169,17 +169,43 @@ CppSQLite3Query::CppSQLite3Query(std::shared_ptr<StatementHandle> statement, boo
     s.statement = std::move(statement);
     s.ownStatement = ownStatement;
     s.run = s.statement->run;
+    step(s);
+}
+
+void CppSQLite3Query::step(QueryState& s) {
+    const bool first = !s.started;
+    s.started = true;
     sqlite3_stmt* stmt = s.statement->stmt;
-    const int columns = sqlite3_column_count(stmt);
-    s.names.reserve(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i) {
-        const void* name = sqlite3_column_name16(stmt, i);
-        s.names.emplace_back(name ? static_cast<const char16_t*>(name) : u"");
+    const int rc = sqlite3_step(stmt);
+    NoteStep(*s.statement);
+    if (first) {
+        // Only after the first step: a kept statement that SQLite prepared again for a
+        // changed schema shows its new columns from there on.
+        const int columns = sqlite3_column_count(stmt);
+        s.names.reserve(static_cast<std::size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            const void* name = sqlite3_column_name16(stmt, i);
+            s.names.emplace_back(name ? static_cast<const char16_t*>(name) : u"");
+        }
+        s.types.assign(static_cast<std::size_t>(columns), SQLITE_NULL);
+        s.texts.resize(static_cast<std::size_t>(columns));
+        s.fetched.assign(static_cast<std::size_t>(columns), false);
+    } else {
+        s.fetched.assign(s.fetched.size(), false);
     }
-    s.types.assign(static_cast<std::size_t>(columns), SQLITE_NULL);
-    s.texts.resize(static_cast<std::size_t>(columns));
-    s.fetched.assign(static_cast<std::size_t>(columns), false);
-    nextRow();
+    if (rc == SQLITE_ROW) {
+        s.eof = false;
+        for (std::size_t i = 0; i < s.types.size(); ++i) {
+            s.types[i] = sqlite3_column_type(stmt, static_cast<int>(i));
+        }
+        return;
+    }
+    // Past the end every field reads as NULL.
+    s.eof = true;
+    s.types.assign(s.types.size(), SQLITE_NULL);
+    if (rc != SQLITE_DONE) {
+        throw sqliteError(sqlite3_db_handle(stmt), rc);
+    }
 }
 
 void CppSQLite3Query::release() noexcept {
@@ -311,23 +337,7 @@ void CppSQLite3Query::nextRow() {
     if (s.eof && s.started) {
         return;
     }
-    s.started = true;
-    sqlite3_stmt* stmt = s.statement->stmt;
-    s.fetched.assign(s.fetched.size(), false);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        s.eof = false;
-        for (std::size_t i = 0; i < s.types.size(); ++i) {
-            s.types[i] = sqlite3_column_type(stmt, static_cast<int>(i));
-        }
-        return;
-    }
-    // Past the end every field reads as NULL.
-    s.eof = true;
-    s.types.assign(s.types.size(), SQLITE_NULL);
-    if (rc != SQLITE_DONE) {
-        throw sqliteError(sqlite3_db_handle(stmt), rc);
-    }
+    step(s);
 }
 
 void CppSQLite3Query::finalize() {
@@ -442,7 +452,7 @@ int CppSQLite3Statement::execDML() {
     sqlite3_stmt* stmt = checked();
     sqlite3_reset(stmt);
     ++m_handle->run;
-    const int changed = runToEnd(sqlite3_db_handle(stmt), stmt);
+    const int changed = runToEnd(sqlite3_db_handle(stmt), *m_handle);
     sqlite3_reset(stmt);
     return changed;
 }
@@ -476,13 +486,16 @@ void checkBind(sqlite3_stmt* stmt, int rc) {
         throwSqliteError(sqlite3_db_handle(stmt), rc);
     }
 }
+
+void bindText(sqlite3_stmt* stmt, int param, std::u16string_view value) {
+    const std::string text = sqliteText(value);
+    checkBind(stmt, sqlite3_bind_text(stmt, param, text.data(), static_cast<int>(text.size()),
+                                      SQLITE_TRANSIENT));
+}
 } // namespace
 
 void CppSQLite3Statement::bind(int param, const CString& value) {
-    sqlite3_stmt* stmt = checked();
-    checkBind(stmt, sqlite3_bind_text16(stmt, param, value.GetString(),
-                                        value.GetLength() * static_cast<int>(sizeof(char16_t)),
-                                        SQLITE_TRANSIENT));
+    bindText(checked(), param, value.str());
 }
 
 void CppSQLite3Statement::bind(int param, const char16_t* value) {
@@ -490,8 +503,7 @@ void CppSQLite3Statement::bind(int param, const char16_t* value) {
         bindNull(param);
         return;
     }
-    sqlite3_stmt* stmt = checked();
-    checkBind(stmt, sqlite3_bind_text16(stmt, param, value, -1, SQLITE_TRANSIENT));
+    bindText(checked(), param, value);
 }
 
 void CppSQLite3Statement::bind(int param, int value) {
@@ -532,24 +544,31 @@ void CppSQLite3Statement::finalize() {
 // ---------------------------------------------------------------------------------------
 
 CppSQLite3DB::CppSQLite3DB(CppSQLite3DB&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)) {}
+    : m_db(std::exchange(other.m_db, nullptr)), m_cache(std::move(other.m_cache)) {}
 
 CppSQLite3DB& CppSQLite3DB::operator=(CppSQLite3DB&& other) noexcept {
     if (this != &other) {
-        if (m_db != nullptr && sqlite3_close_v2(m_db) != SQLITE_OK) {
-            std::cerr << "CppSQLite3DB: closing the connection failed: " << sqlite3_errmsg(m_db)
-                      << '\n';
-        }
+        closeQuietly();
         m_db = std::exchange(other.m_db, nullptr);
+        m_cache = std::move(other.m_cache);
     }
     return *this;
 }
 
 CppSQLite3DB::~CppSQLite3DB() {
+    closeQuietly();
+}
+
+void CppSQLite3DB::closeQuietly() noexcept {
+    if (m_cache) {
+        m_cache->close();
+        m_cache.reset();
+    }
     if (m_db != nullptr && sqlite3_close_v2(m_db) != SQLITE_OK) {
         std::cerr << "CppSQLite3DB: closing the connection failed: " << sqlite3_errmsg(m_db)
                   << '\n';
     }
+    m_db = nullptr;
 }
 
 sqlite3* CppSQLite3DB::checked() const {
@@ -575,12 +594,12 @@ void CppSQLite3DB::open(const CString& path) {
     sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
     m_db = db;
     try {
+        m_cache = std::make_shared<StatementCache>(StatementCacheSize);
         // SQLite reads the file only when first needed; make a file that is not a
         // database fail now.
         execScalar(u"select count(*) from sqlite_master;");
     } catch (...) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+        closeQuietly();
         throw;
     }
 }
@@ -589,17 +608,21 @@ void CppSQLite3DB::close() {
     if (m_db == nullptr) {
         return;
     }
-    // sqlite3_close_v2 lets statements still alive finish the connection's life.
+    // The idle statements go first; sqlite3_close_v2 lets statements still held by callers
+    // finish the connection's life.
+    m_cache->close();
     const int rc = sqlite3_close_v2(m_db);
     if (rc != SQLITE_OK) {
+        // Still open: it needs a cache of its own again.
+        m_cache = std::make_shared<StatementCache>(StatementCacheSize);
         throwSqliteError(m_db, rc);
     }
+    m_cache.reset();
     m_db = nullptr;
 }
 
-sqlite3_stmt* CppSQLite3DB::prepare(const CString& sql) const {
+sqlite3_stmt* CppSQLite3DB::prepare(const std::string& text) const {
     sqlite3* db = checked();
-    const std::string text = sql.ToUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc =
         sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &stmt, nullptr);
@@ -612,6 +635,16 @@ sqlite3_stmt* CppSQLite3DB::prepare(const CString& sql) const {
     return stmt;
 }
 
+std::shared_ptr<StatementHandle> CppSQLite3DB::prepareUncached(const std::string& text) const {
+    checked();
+    // The handle first, so that nothing can leak the statement once prepared.
+    auto handle = std::make_shared<StatementHandle>(nullptr);
+    handle->cache = m_cache;
+    handle->changesSchema = cppsqlite3_detail::ChangesSchema(text);
+    handle->stmt = prepare(text);
+    return handle;
+}
+
 bool CppSQLite3DB::tableExists(const CString& table) {
     CppSQLite3Statement statement = compileStatement(
         u"select count(*) from sqlite_master where type='table' and name=? collate nocase;");
@@ -621,7 +654,7 @@ bool CppSQLite3DB::tableExists(const CString& table) {
 
 int CppSQLite3DB::execDML(const CString& sql) {
     sqlite3* db = checked();
-    const std::string text = sql.ToUtf8();
+    const std::string text = sqliteText(sql.str());
     const char* rest = text.c_str();
     const char* end = rest + text.size();
     int changed = 0;
@@ -632,19 +665,22 @@ int CppSQLite3DB::execDML(const CString& sql) {
         if (rc != SQLITE_OK) {
             throwSqliteError(db, rc);
         }
+        const std::string_view statementText(rest, static_cast<std::size_t>(tail - rest));
         rest = tail;
         if (stmt == nullptr) {
             // Only white space or a comment was left.
             continue;
         }
-        const StatementHandle owner(stmt);
-        changed = runToEnd(db, stmt);
+        StatementHandle owner(stmt);
+        owner.cache = m_cache;
+        owner.changesSchema = cppsqlite3_detail::ChangesSchema(statementText);
+        changed = runToEnd(db, owner);
     }
     return changed;
 }
 
 CppSQLite3Query CppSQLite3DB::execQuery(const CString& sql) {
-    return CppSQLite3Query(std::make_shared<StatementHandle>(prepare(sql)), true);
+    return CppSQLite3Query(prepareUncached(sqliteText(sql.str())), true);
 }
 
 int CppSQLite3DB::execScalar(const CString& sql) {
@@ -664,16 +700,18 @@ CString CppSQLite3DB::execScalarStr(const CString& sql) {
 }
 
 CppSQLite3Table CppSQLite3DB::getTable(const CString& sql) {
-    const StatementHandle owner(prepare(sql));
-    sqlite3_stmt* stmt = owner.stmt;
+    const std::shared_ptr<StatementHandle> owner = prepareUncached(sqliteText(sql.str()));
+    sqlite3_stmt* stmt = owner->stmt;
     CppSQLite3Table table;
+    int rc = sqlite3_step(stmt);
+    NoteStep(*owner);
+    // The names after the first step, as a query reads them.
     const int columns = sqlite3_column_count(stmt);
     for (int i = 0; i < columns; ++i) {
         const void* name = sqlite3_column_name16(stmt, i);
         table.m_names.emplace_back(name ? static_cast<const char16_t*>(name) : u"");
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         for (int i = 0; i < columns; ++i) {
             CppSQLite3Table::Cell cell;
             // The type first: a conversion makes it undefined.
@@ -694,7 +732,20 @@ CppSQLite3Table CppSQLite3DB::getTable(const CString& sql) {
 }
 
 CppSQLite3Statement CppSQLite3DB::compileStatement(const CString& sql) {
-    return CppSQLite3Statement(std::make_shared<StatementHandle>(prepare(sql)));
+    checked();
+    std::string text = sqliteText(sql.str());
+    auto handle = std::make_shared<StatementHandle>(nullptr);
+    handle->cache = m_cache;
+    handle->stmt = m_cache->take(text, &handle->generation);
+    if (handle->stmt == nullptr) {
+        handle->stmt = prepare(text);
+        handle->changesSchema = cppsqlite3_detail::ChangesSchema(text);
+    }
+    // DDL is not kept: running it again is rare, and it must drop the cache each time.
+    if (!handle->changesSchema) {
+        handle->sql = std::move(text);
+    }
+    return CppSQLite3Statement(std::move(handle));
 }
 
 long long CppSQLite3DB::lastRowId() const {

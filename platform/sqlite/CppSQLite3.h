@@ -1,13 +1,15 @@
 #pragma once
 
 // Thin object wrapper over SQLite with UTF-16 texts (CString in, const char16_t* out).
-// Every failure SQLite reports is thrown as a CppSQLite3Exception carrying SQLite's
-// extended result code and message; the wrapper's own failures use CPPSQLITE_ERROR.
+// Texts go to SQLite as UTF-8: a lone surrogate becomes U+FFFD, everything else (U+FEFF
+// too) is kept. Every failure SQLite reports is thrown as a CppSQLite3Exception carrying
+// SQLite's extended result code and message; the wrapper's own failures use CPPSQLITE_ERROR.
 
 #include "CString.h"
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@ private:
 namespace cppsqlite3_detail {
 struct StatementHandle;
 struct QueryState;
+class StatementCache;
 } // namespace cppsqlite3_detail
 
 // A result set walked row by row. Copying or assigning hands the open result set to the
@@ -92,6 +95,7 @@ private:
     CppSQLite3Query(std::shared_ptr<cppsqlite3_detail::StatementHandle> statement,
                     bool ownStatement);
 
+    static void step(cppsqlite3_detail::QueryState& state);
     cppsqlite3_detail::QueryState& state() const;
     bool stale() const;
     void checkField(int field) const;
@@ -172,8 +176,7 @@ public:
     void bind(int param, double value);
     void bindNull(int param);
     // Binds the values in order from parameter 1: bindAll(name, id, amount).
-    template <typename... Values>
-    CppSQLite3Statement& bindAll(const Values&... values) {
+    template <typename... Values> CppSQLite3Statement& bindAll(const Values&... values) {
         int param = 1;
         (bind(param++, values), ...);
         return *this;
@@ -192,9 +195,16 @@ private:
 };
 
 // One connection, serialized threading mode. Not copyable; movable.
+//
+// compileStatement, and the forms with bound values that use it, take their statement from
+// a cache of the connection's prepared statements when one of the same SQL text is idle;
+// the statement goes back, reset with its values cleared, when its last holder (the
+// statement object or the query it ran) lets go. The other forms prepare every time.
 class CppSQLite3DB {
 public:
     static constexpr int DefaultBusyTimeoutMs = 5000;
+    // Idle prepared statements kept per connection; the least recently used goes first.
+    static constexpr std::size_t StatementCacheSize = 64;
 
     CppSQLite3DB() = default;
     CppSQLite3DB(const CppSQLite3DB&) = delete;
@@ -206,7 +216,8 @@ public:
     // Opens the file, creating it when missing, and reads the schema so that a file that
     // is not a database fails here. Closes a connection already open first.
     void open(const CString& path);
-    // Statements and queries still alive keep the connection's memory until they go.
+    // Finalizes the cached statements. Statements and queries still alive keep the
+    // connection's memory until they go.
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
@@ -220,6 +231,7 @@ public:
     int execScalar(const CString& sql);
     CString execScalarStr(const CString& sql);
     CppSQLite3Table getTable(const CString& sql);
+    // The first statement of the text, with no value bound; cached (see above).
     CppSQLite3Statement compileStatement(const CString& sql);
 
     // The same with the values bound to the statement's parameters in order, so that no
@@ -251,7 +263,13 @@ public:
 
 private:
     sqlite3* checked() const;
-    sqlite3_stmt* prepare(const CString& sql) const;
+    sqlite3_stmt* prepare(const std::string& text) const;
+    std::shared_ptr<cppsqlite3_detail::StatementHandle>
+    prepareUncached(const std::string& text) const;
+    void closeQuietly() noexcept;
 
     sqlite3* m_db = nullptr;
+    // Shared with the statements handed out, which see through a weak pointer whether the
+    // connection is still open.
+    std::shared_ptr<cppsqlite3_detail::StatementCache> m_cache;
 };

@@ -1,0 +1,90 @@
+#pragma once
+
+// Prepared statements of one connection kept for the next use of the same SQL text.
+// Internal to the wrapper; callers see only CppSQLite3DB.
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace cppsqlite3_detail {
+
+class StatementCache;
+
+// Owns one prepared statement; shared by a CppSQLite3Statement and the query it runs, so
+// either may go first. The last holder of a statement taken from a cache hands it back.
+struct StatementHandle {
+    explicit StatementHandle(sqlite3_stmt* statement) : stmt(statement) {}
+    StatementHandle(const StatementHandle&) = delete;
+    StatementHandle& operator=(const StatementHandle&) = delete;
+    // sqlite3_finalize and sqlite3_reset repeat the error of the last step, which was
+    // already thrown.
+    ~StatementHandle();
+
+    sqlite3_stmt* stmt;
+    // Counts the runs of a CppSQLite3Statement, so that a query of an earlier run neither
+    // reads nor rewinds a later one.
+    unsigned long long run = 0;
+    // The cache of the connection; expired once the connection is closed.
+    std::weak_ptr<StatementCache> cache;
+    // Text under which the cache takes the statement back; empty for one it must not keep.
+    std::string sql;
+    // The cache's schema generation when the statement was prepared or taken.
+    unsigned long long generation = 0;
+    // The statement may change what other statements compile to (DDL, rollback).
+    bool changesSchema = false;
+};
+
+// Idle statements by SQL text, the least recently used dropped beyond the capacity. Every
+// statement in it is reset with its bindings cleared, so it holds no lock and no value.
+// A statement being stepped is never in it: it comes back only when its last holder lets
+// go, and a second use of the same text meanwhile prepares a statement of its own.
+class StatementCache {
+public:
+    explicit StatementCache(std::size_t capacity) : m_capacity(capacity) {}
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { close(); }
+
+    // Takes the idle statement of the text out of the cache, nullptr when there is none.
+    // *generation receives the schema generation a statement prepared now belongs to.
+    sqlite3_stmt* take(std::string_view sql, unsigned long long* generation);
+    // Resets the statement and keeps it, or finalizes it when the cache is closed, the
+    // schema changed since it was prepared, or another statement of the text is idle.
+    void give(std::string sql, sqlite3_stmt* stmt, unsigned long long generation) noexcept;
+    // After DDL or a rollback, statements prepared before may compile differently now
+    // (or not at all): drop them, so that the next use prepares and fails as a first
+    // use would.
+    void schemaChanged() noexcept;
+    // Finalizes every idle statement and takes no more back.
+    void close() noexcept;
+
+private:
+    using Entry = std::pair<std::string, sqlite3_stmt*>;
+
+    void finalizeAll() noexcept;
+
+    std::mutex m_mutex;
+    std::size_t m_capacity;
+    unsigned long long m_generation = 0;
+    bool m_closed = false;
+    std::list<Entry> m_entries; // most recently given back first
+    // Keys view the texts of m_entries.
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
+};
+
+// True when the first statement of the UTF-8 text is one after which a cached statement may
+// no longer compile as it did: CREATE, DROP, ALTER, ATTACH, DETACH, VACUUM or ROLLBACK.
+bool ChangesSchema(std::string_view sql);
+
+// Tells the statement's cache after a step of a statement that may have changed the schema.
+void NoteStep(const StatementHandle& handle) noexcept;
+
+} // namespace cppsqlite3_detail
