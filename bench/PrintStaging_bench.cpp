@@ -52,6 +52,33 @@ void BM_SaleListStaging(benchmark::State& state) {
 }
 BENCHMARK(BM_SaleListStaging)->Unit(benchmark::kMillisecond);
 
+// The same number of rows written raw in one transaction with one prepared statement.
+void BM_RawStagingRows(benchmark::State& state) {
+    BenchAccountSet set;
+    InsertBills(set.db);
+    CSaleBLL sale;
+    long bills = 0;
+    CString error;
+    sale.InsertSaleListPrintData(set.db, u"", u"", u"", u"", u"", bills, error);
+    const int rows = set.db.execScalar(u"select count(*) from SysPrintData");
+    for (auto _ : state) {
+        state.PauseTiming();
+        set.db.execDML(u"delete from SysPrintData");
+        state.ResumeTiming();
+        CSQLiteTransaction transaction(set.db);
+        CppSQLite3Statement insert = set.db.compileStatement(CPrintData::kInsertRowSql);
+        for (int i = 0; i < rows; ++i) {
+            insert.bindAll(0, i, CString(u"Field"), CString(u"value"), CString(u"销售单列表"),
+                           CString(CPrintData::kVarchar));
+            insert.execDML();
+            insert.reset();
+        }
+        transaction.commit();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_RawStagingRows)->Unit(benchmark::kMillisecond);
+
 // The same number of rows, each its own autocommit with its journal syncs.
 void BM_RowsOneAutocommitEach(benchmark::State& state) {
     BenchAccountSet set;

@@ -3,6 +3,8 @@
 // beside a plain aggregate over the same rows. Every benchmark walks its whole result.
 
 #include "BenchSupport.h"
+#include "PrintData.h"
+#include "ServiceSupport.h"
 #include "StocksBLL.h"
 
 #include <functional>
@@ -146,6 +148,31 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
                u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
                u"SaleBills B on B.BillCode=I.BillCode order by I.ProductName, "
                u"B.BillDate, B.BillCode, B.CompanyName")},
+        {"PlainSaleLinesOneProduct",
+         Plain(u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
+               u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
+               u"SaleBills B on B.BillCode=I.BillCode where I.ProductName='货品100' order by "
+               u"B.BillDate, B.BillCode, B.CompanyName")},
+        // Raw inserts in one transaction of as many staging rows as the one-month profit
+        // detail stages (12 per line and the head rows).
+        {"PlainStagingRowsOneMonth",
+         [](CppSQLite3DB& db, CStocksBLL&) {
+             const int lines = db.execScalar(
+                 u"select count(*) from Stocks where BillType='出货' and BillDate>='2024-03-01' "
+                 u"and BillDate<='2024-03-31'");
+             const long rows = 12L * lines;
+             CSQLiteTransaction transaction(db);
+             CppSQLite3Statement insert = db.compileStatement(CPrintData::kInsertRowSql);
+             for (long i = 0; i < rows; ++i) {
+                 insert.bindAll(1, i / 12, CString(u"Field"), AmountText(i * 1.25),
+                                CString(u"利润明细"), CString(CPrintData::kMoney));
+                 insert.execDML();
+                 insert.reset();
+             }
+             transaction.commit();
+             db.execDML(u"delete from SysPrintData");
+             return rows;
+         }},
         {"GetProfitSumByCust",
          [](CppSQLite3DB& db, CStocksBLL& stocks) {
              long total = 0;

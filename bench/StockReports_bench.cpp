@@ -197,6 +197,16 @@ void BM_GetStocksByProduct(benchmark::State& state) {
 }
 BENCHMARK(BM_GetStocksByProduct)->Unit(benchmark::kMillisecond);
 
+// The same product's rows before the date, found by its ID.
+void BM_PlainProductRowsBeforeDate(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(db.execQuery(u"select * from Stocks where ProductID=? and BillDate<? order "
+                                 u"by BillDate, BillType",
+                                 500, CString(kFrom)));
+    });
+}
+BENCHMARK(BM_PlainProductRowsBeforeDate)->Unit(benchmark::kMillisecond);
+
 void BM_GetStocksByProductBeforeDate(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {
         return Walk(CStocksBLL().GetStocksByProduct(db, u"", u"货品0500", u"", kFrom, u""));

@@ -1,10 +1,11 @@
 #include "AWMainApp.h"
 
 #include "AWMainDlg.h"
+#include "AllPages.h"
+#include "LogLine.h"
 #include "MsgBoxDlg.h"
 #include "Profile.h"
 #include "ProgramFolder.h"
-#include "ServiceSupport.h"
 #include "SkinFonts.h"
 #include "SkinImageCache.h"
 
@@ -94,6 +95,7 @@ BOOL CAWMainApp::InitInstance() {
     qApp->setStyleSheet(QString::fromLatin1(STYLE_SHEET));
     QApplication::setFont(SkinFontNormal());
     InstallMsgBoxAsPlatformMessageBox();
+    RegisterAllPages();
 
     CAWMainDlg dialog;
     if (dialog.OnInitDialog()) {

@@ -2,8 +2,8 @@
 
 #include "AutoCompleteList.h"
 #include "ControlId.h"
-#include "EditText.h"
 #include "MessageIds.h"
+#include "QtText.h"
 #include "SkinFonts.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "CalendarPopupDlg.h"
 
 #include "DropDownPopup.h"
-#include "EditText.h"
+#include "QtText.h"
 #include "LunarCalendarCtrl.h"
 #include "MessageIds.h"
 #include "SkinBitmapButton.h"

@@ -1,16 +1,18 @@
 #include "DatePeriodDlg.h"
 
 #include "ControlId.h"
-#include "EditText.h"
 #include "MessageIds.h"
 #include "PickerList.h"
 #include "PopupHost.h"
-#include "SysBLL.h"
+#include "QtText.h"
 
 #include <QDateTimeEdit>
 #include <QPainter>
 
 namespace {
+
+// The list leaves two pixels of the frame free on each side.
+constexpr int kListInset = 4;
 
 struct ChoiceList {
     std::vector<const char16_t*> rows;
@@ -32,6 +34,11 @@ const ChoiceList& Choices(int type) {
 
 QDate DateOf(CTime time) {
     return QDate(time.GetYear(), time.GetMonth(), time.GetDay());
+}
+
+// Midnight of a "%Y-%m-%d" day, local time.
+CTime DayStart(const CString& date) {
+    return CTime(_ttoi(date.Left(4)), _ttoi(date.Mid(5, 2)), _ttoi(date.Mid(8, 2)), 0, 0, 0);
 }
 
 } // namespace
@@ -56,21 +63,20 @@ void CDatePeriodDlg::SetClock(std::function<CString()> today) {
 }
 
 CString CDatePeriodDlg::Today() const {
-    return m_today ? m_today() : CSysBLL().GetTimeNowShort();
+    return m_today ? m_today() : CTime::GetCurrentTime().Format(u"%Y-%m-%d");
 }
 
 void CDatePeriodDlg::PeriodDates(int row, const CString& today, CTime& start, CTime& end) {
-    CSysBLL sys;
-    end = sys.CString2CTime(today);
+    end = DayStart(today);
     switch (row) {
     case 0:
         start = end;
         break;
     case 1:
-        start = sys.CString2CTime(today.Left(8) + u"01");
+        start = DayStart(today.Left(8) + u"01");
         break;
     case 2:
-        start = sys.CString2CTime(today.Left(5) + u"01-01");
+        start = DayStart(today.Left(5) + u"01-01");
         break;
     default:
         start = end - CTimeSpan(30 * 86400);
@@ -104,9 +110,13 @@ CString CDatePeriodDlg::ShowBelow(QWidget* anchor, QDateTimeEdit* fromPicker,
     const ChoiceList& choices = Choices(type);
     m_list->setColumnWidth(0, choices.columnWidth);
     const QRect anchorRect = ScreenRectOf(anchor);
-    ShowUnder(anchor, anchorRect, anchorRect.width() + choices.extraWidth + 18, PopupHeight,
-              PopupHeight);
+    const int height = FittedHeight(m_nRowCount);
+    ShowUnder(anchor, anchorRect, anchorRect.width() + choices.extraWidth + 18, height, height);
     return CString(u"");
+}
+
+int CDatePeriodDlg::FittedHeight(int rows) {
+    return qMin(PopupHeight, qMax(rows, 1) * RowHeight + kListInset);
 }
 
 void CDatePeriodDlg::ApplyRow(int row) {

@@ -50,7 +50,10 @@ public:
     CPickerList* List() const { return m_list; }
 
     static constexpr int RowHeight = 19;
+    // The most the pop-up grows to; more rows scroll.
     static constexpr int PopupHeight = 93;
+    // As high as rows rows and the list's 2-pixel inset on each side, at most PopupHeight.
+    static int FittedHeight(int rows);
 
 protected:
     bool OnAnchorKey(int key) override;

@@ -1,6 +1,6 @@
 #include "DropDownPopup.h"
 
-#include "EditText.h"
+#include "QtText.h"
 #include "PopupHost.h"
 #include "SkinEdit.h"
 #include "SkinImageCache.h"

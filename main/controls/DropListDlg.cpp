@@ -1,6 +1,6 @@
 #include "DropListDlg.h"
 
-#include "EditText.h"
+#include "QtText.h"
 #include "MessageIds.h"
 #include "PickerList.h"
 

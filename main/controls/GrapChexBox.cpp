@@ -85,7 +85,9 @@ int CGrapChexBox::GlyphIndex() const {
 void CGrapChexBox::paintEvent(QPaintEvent*) {
     QPainter dc(this);
     const QRect item = rect();
-    dc.fillRect(item, ToQColor(m_crBack));
+    if (m_crBack != NoBackground) {
+        dc.fillRect(item, ToQColor(m_crBack));
+    }
     if (m_nMode == 0) {
         CSkinPaint::DrawBitmapPart(dc, item.left(), item.top(), kGlyph, kGlyph, m_strip,
                                    GlyphIndex(), 0, kGlyph, kGlyph);

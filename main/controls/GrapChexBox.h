@@ -23,6 +23,8 @@ public:
     void SetCheck(int state);
     // Stores the state in the object in either mode; pages use it on radio boxes.
     void SetCheckState(int state);
+    // NoBackground fills nothing, so the parent's picture shows behind glyph and text.
+    static constexpr COLORREF NoBackground = 0xFFFFFFFF;
     CGrapChexBox& SetBkColor(COLORREF colour);
     // Repaints the first 20 pixels of the box (the glyph) through the parent.
     void InvalidateBox();

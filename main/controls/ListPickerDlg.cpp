@@ -1,7 +1,7 @@
 #include "ListPickerDlg.h"
 
 #include "ControlId.h"
-#include "EditText.h"
+#include "QtText.h"
 #include "MessageIds.h"
 #include "MsgBoxDlg.h"
 #include "PickerList.h"

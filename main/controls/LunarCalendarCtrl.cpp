@@ -1,8 +1,8 @@
 #include "LunarCalendarCtrl.h"
 
 #include "ColorRef.h"
-#include "EditText.h"
 #include "MessageIds.h"
+#include "QtText.h"
 #include "SkinFonts.h"
 
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "MemoCalendarCtrl.h"
 
 #include "ColorRef.h"
-#include "EditText.h"
 #include "MessageIds.h"
+#include "QtText.h"
 #include "SkinFonts.h"
 
 #include <QMouseEvent>

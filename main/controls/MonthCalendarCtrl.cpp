@@ -1,7 +1,7 @@
 #include "MonthCalendarCtrl.h"
 
 #include "ColorRef.h"
-#include "EditText.h"
+#include "QtText.h"
 #include "SkinPaint.h"
 #include "WindowTimer.h"
 

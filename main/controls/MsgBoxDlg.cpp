@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "MessageIds.h"
+#include "QtText.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinFonts.h"
@@ -26,10 +27,6 @@ std::mutex g_hookMutex;
 MsgBoxHook& Hook() {
     static MsgBoxHook hook;
     return hook;
-}
-
-QString ToQString(const CString& text) {
-    return QString::fromStdU16String(text.str());
 }
 
 const char16_t* IconPicture(int iconKind) {
@@ -118,7 +115,7 @@ void CMsgBoxDlg::SetButtonTexts() {
 
 bool CMsgBoxDlg::OnInitDialog() {
     m_bInitialised = true;
-    setWindowTitle(ToQString(m_strTitle));
+    setWindowTitle(QStringOf(m_strTitle));
     const CString folder = CSkinPaint::GetAppPath();
     m_btnClose->SetBitmaps(folder + u"\\skin2\\standard\\close_normal.bmp",
                            folder + u"\\skin2\\standard\\close_over.bmp",
@@ -247,7 +244,7 @@ void CMsgBoxDlg::OnPaintContent(QPainter& dc, const QRect& client) {
     int top = 39 + 2;
     const int right = w - 5 - 2;
     int bottom = h - 47 - 2;
-    const QString text = ToQString(m_strText);
+    const QString text = QStringOf(m_strText);
     const int flags = Qt::AlignLeft | Qt::TextWordWrap;
     const QRect measured = dc.boundingRect(QRect(left, top, right - left, bottom - top),
                                            Qt::AlignHCenter | Qt::TextWordWrap, text);

@@ -1,6 +1,6 @@
 #include "NumberEdit.h"
 
-#include "EditText.h"
+#include "QtText.h"
 #include "SkinFonts.h"
 #include "TypedCharFilter.h"
 

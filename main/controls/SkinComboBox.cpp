@@ -1,6 +1,6 @@
 #include "SkinComboBox.h"
 
-#include "EditText.h"
+#include "QtText.h"
 #include "SkinFonts.h"
 #include "SkinPaint.h"
 

@@ -1,7 +1,7 @@
 #include "SkinEdit.h"
 
-#include "EditText.h"
 #include "MessageIds.h"
+#include "QtText.h"
 #include "TypedCharFilter.h"
 #include "WindowTimer.h"
 

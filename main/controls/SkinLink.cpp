@@ -1,6 +1,6 @@
 #include "SkinLink.h"
 
-#include "EditText.h"
+#include "QtText.h"
 #include "SkinFonts.h"
 
 #include <QDesktopServices>

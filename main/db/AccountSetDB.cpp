@@ -1,10 +1,10 @@
 #include "AccountSetDB.h"
 
+#include "LogLine.h"
 #include "ProdTypeCatalogue.h"
 #include "ProgramFolder.h"
 #include "SQLiteTransaction.h"
 #include "SchemaTables.h"
-#include "ServiceSupport.h"
 #include "Util.h"
 #include "WebSettings.h"
 

@@ -1151,6 +1151,8 @@ std::vector<SchemaTable> BuildSchema() {
                 // (IsCale), and whether anything is new since the last run (IsCale2).
                 u"CREATE INDEX stocks_index_cale ON Stocks (IsCale, ProductID)",
                 u"CREATE INDEX stocks_index_cale2 ON Stocks (IsCale2)",
+                // The ledger of a product by name (rows before a date).
+                u"CREATE INDEX stocks_index_name ON Stocks (ProductName, BillDate)",
             },
             {},
             {},

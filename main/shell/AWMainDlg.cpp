@@ -3,20 +3,27 @@
 #include "AccountSetDB.h"
 #include "AppItem.h"
 #include "AutoCompleteEdit.h"
+#include "BaseBLL.h"
 #include "CommonTool.h"
 #include "FunctionPage.h"
 #include "FunctionPages.h"
 #include "FunctionTable.h"
 #include "HomePanel.h"
 #include "LockScreenDlg.h"
+#include "LogLine.h"
 #include "MainPickerData.h"
 #include "MainTabBar.h"
+#include "MainTimers.h"
+#include "MainWorkers.h"
 #include "MessageIds.h"
 #include "MsgBoxDlg.h"
+#include "NoticeDlg.h"
+#include "PPToolTip.h"
 #include "PopupHost.h"
+#include "ProdListCache.h"
 #include "ProductsBLL.h"
 #include "Profile.h"
-#include "ServiceSupport.h"
+#include "QtText.h"
 #include "SkinBtn.h"
 #include "SkinFonts.h"
 #include "SkinImage.h"
@@ -44,10 +51,6 @@ namespace {
 const char16_t* const kIniFile = u"\\AWMain.ini";
 const char16_t* const kNotAvailable = u"该功能尚未提供";
 constexpr int kCaptionHeight = 46; // the top bar above the tab bar: drags the window
-
-QString Text(const CString& text) {
-    return QString::fromStdU16String(text.str());
-}
 
 void TellNotAvailable(const CString& name) {
     ShowMsgBox(u"提示", name + u"：" + kNotAvailable, MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
@@ -83,6 +86,7 @@ CAWMainDlg::CAWMainDlg(QWidget* parent) : CMessageWindow<QDialog>(parent) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    m_workers = std::make_unique<CMainWorkers>(this, &m_bBusy, &m_bMsgCountRunning);
     CreateControls();
     CPopupHost::SetMainWindow(this);
     qApp->installEventFilter(this);
@@ -101,6 +105,12 @@ CAWMainDlg::~CAWMainDlg() {
     m_tabBar = nullptr;
     ClearFunctionList();
     Shutdown();
+    // The pop-ups still open; each leaves the (already emptied) stack as it goes.
+    const std::vector<QPointer<CNoticeDlg>> notices = std::move(m_arrNoticeWnds);
+    m_arrNoticeWnds.clear();
+    for (const QPointer<CNoticeDlg>& notice : notices) {
+        delete notice.data();
+    }
     if (g_pMainDlg == this) {
         g_pMainDlg = nullptr;
     }
@@ -240,9 +250,7 @@ bool CAWMainDlg::OnInitDialog() {
     AddOperateLog(u"111");
 
     try {
-        CppSQLite3Query query =
-            m_db.execQuery(u"SELECT SettingVal FROM  SysSetting  WHERE SettingType = 'IsProdCode'");
-        if (query.eof()) {
+        if (!m_sysBll.HasSysSetting(m_db, u"IsProdCode")) {
             m_sysBll.UpdateSysSetting(m_db, u"IsProdCode", u"1");
         }
     } catch (const CppSQLite3Exception& e) {
@@ -258,7 +266,7 @@ bool CAWMainDlg::OnInitDialog() {
         setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
     }
     m_strSkinRoot = CCommonTool().GetAppPath(FALSE);
-    setWindowTitle(Text(MainCaption()));
+    setWindowTitle(QStringOf(MainCaption()));
     DressTopBar();
 
     m_tabBar = new CMainTabBar(this);
@@ -266,6 +274,12 @@ bool CAWMainDlg::OnInitDialog() {
     auto* home = new CHomePanel(*this, this);
     m_pHomeDlg = home;
     home->show();
+    ShowStockNotice();
+    StartMainTimers();
+
+    m_toolTip = new CPPToolTip(this);
+    m_toolTip->SetAutoHideTime(3000);
+    m_toolTip->SetNotifyWindow(this, WM_UPGRADE_PROMPT);
 
     m_bHotkeysOn = TRUE;
     const CString flag = GetPrivateProfileString(u"SYSCONFIG", u"VersionFlag", u"", kIniFile);
@@ -290,6 +304,7 @@ bool CAWMainDlg::OnInitDialog() {
         }
     }
     GetOnlineAccount(m_strOnlineUser, m_strOnlinePwd);
+    ArmTimer(main_timer::AppStore, main_timer::AppStoreMs);
     RecalcLayout();
     m_editSearch->setFocus();
     return true;
@@ -326,131 +341,101 @@ void CAWMainDlg::OpenFunction(int nSource, CString strName, int /*nReserved*/) {
     if (m_tabBar == nullptr) {
         return;
     }
-    CString name = strName;
-    if (name == u"打印模板设置" || name == u"淘宝数据同步") {
-        OpenTabPage(name, *CFunctionTable::Find(name));
+    const FunctionEntry* entry = CFunctionTable::Find(strName);
+    if (entry != nullptr && entry->adminOnly && !m_bIsAdmin) {
+        ShowMsgBox(u"提示信息", u"您没有相应的权限！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK,
+                   nullptr);
         return;
     }
-
-    CString funcId;
-    CString funcStyle;
-    bool inFuncTable = false;
-    try {
-        CppSQLite3Query query = m_sysBll.GetFuncByName(m_db, name);
-        if (!query.eof()) {
-            inFuncTable = true;
-            funcId = query.getStringField(u"FuncId");
-            funcStyle = query.getStringField(u"FuncStyle");
-        }
-    } catch (const CppSQLite3Exception& e) {
-        WriteLogFormat(u"CAWMainDlg::OpenFunction() %s", e.errorMessage());
-    }
-    if (name == u"网络备份") {
-        // Backups hold the whole account set: administrators only.
-        if (!m_bIsAdmin) {
-            ShowMsgBox(u"提示信息", u"您没有相应的权限！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK,
-                       nullptr);
-            return;
-        }
-        AddOperateLog(u"423");
-        TellNotAvailable(name);
+    if (entry != nullptr && entry->shownAs == FunctionKind::Notice) {
+        AddOperateLog(entry->op);
+        TellNotAvailable(strName);
         return;
     }
-    if (name == u"短信群发") {
-        AddOperateLog(u"414");
-        TellNotAvailable(name);
+    // Names the table does not know may still be app-centre functions of table Func.
+    if ((entry == nullptr || entry->funcTable) &&
+        IsWebFunction(strName, entry == nullptr || entry->funcCode)) {
+        TellNotAvailable(strName); // web function pages come with the online services
         return;
     }
-    if (name == u"商铺秘书") {
-        AddOperateLog(u"428");
-        TellNotAvailable(name);
+    if (entry == nullptr) {
         return;
     }
-    // The memo and the app centre write their own code below; one use, one code.
-    if (inFuncTable && !funcId.IsEmpty() && name != u"备忘录") {
-        AddOperateLog(funcId);
+    if (entry->shownAs == FunctionKind::Window) {
+        OpenWindowPage(*entry);
+    } else {
+        OpenTabPage(*entry, nSource);
     }
-    if (inFuncTable && funcStyle == u"3") {
-        TellNotAvailable(name); // web function pages come with the online services
-        return;
-    }
-
-    if (name == u"备忘录") {
-        if (m_pMemoDlg != nullptr) {
-            m_pMemoDlg->show();
-            m_pMemoDlg->raise();
-            return;
-        }
-        static const FunctionEntry memo{u"备忘录", u"", u"401", u"", 297};
-        AddOperateLog(memo.op);
-        QWidget* page = CFunctionPages::Create(memo, this);
-        if (page != nullptr) {
-            page->setWindowFlags(Qt::Window);
-            page->setAttribute(Qt::WA_DeleteOnClose);
-            page->resize(600, 420);
-            m_pMemoDlg = page;
-            page->show();
-        }
-        return;
-    }
-    if (name == u"应用中心" || name == u"添加应用") {
-        name = u"应用中心";
-        PostMessage(this, WM_APPSTORE_UPDATE, 0, 0);
-        if (m_tabBar->FindTabWindow(name) == nullptr) {
-            AddOperateLog(u"308");
-            QWidget* page = CFunctionPages::Create(*CFunctionTable::Find(name), this);
-            const CString category = nSource == 1 ? u"3" : nSource == 2 ? u"2" : u"1";
-            if (page != nullptr) {
-                page->setProperty("category", Text(category));
-                page->hide();
-                if (!m_tabBar->AddTab(name, u"", page, 0)) {
-                    delete page;
-                }
-            }
-        }
-    } else if (const FunctionEntry* entry = CFunctionTable::Find(name)) {
-        if (m_tabBar->FindTabWindow(name) == nullptr) {
-            if (!CheckRightWithPrompt(entry->right)) {
-                return;
-            }
-            AddOperateLog(entry->op);
-            QWidget* page = CFunctionPages::Create(*entry, this);
-            if (page != nullptr) {
-                page->hide();
-                if (entry->afterMessage != 0) {
-                    SendMessage(page, entry->afterMessage, entry->afterWParam, entry->afterLParam);
-                }
-                if (!m_tabBar->AddTab(name, u"", page, 0)) {
-                    delete page; // a page without a tab would never be shown nor freed
-                }
-            }
-        }
-    }
-    PositionActivePage();
-    m_tabBar->ActivateTab(name);
-    PositionActivePage();
-    m_tabBar->update();
 }
 
-void CAWMainDlg::OpenTabPage(const CString& name, const FunctionEntry& entry) {
+bool CAWMainDlg::IsWebFunction(const CString& name, bool recordFuncId) {
+    CString funcId;
+    CString funcStyle;
+    try {
+        CppSQLite3Query query = m_sysBll.GetFuncByName(m_db, name);
+        if (query.eof()) {
+            return false;
+        }
+        funcId = query.getStringField(u"FuncId");
+        funcStyle = query.getStringField(u"FuncStyle");
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"CAWMainDlg::OpenFunction() %s", e.errorMessage());
+        return false;
+    }
+    if (recordFuncId && !funcId.IsEmpty()) {
+        AddOperateLog(funcId);
+    }
+    return funcStyle == u"3";
+}
+
+void CAWMainDlg::OpenWindowPage(const FunctionEntry& entry) {
+    // The memo is the one free window.
+    if (m_pMemoDlg != nullptr) {
+        m_pMemoDlg->show();
+        m_pMemoDlg->raise();
+        return;
+    }
+    AddOperateLog(entry.op);
+    QWidget* page = CFunctionPages::Create(entry, *this, this);
+    if (page == nullptr) {
+        return;
+    }
+    page->setWindowFlags(Qt::Window);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->resize(entry.windowWidth, entry.windowHeight);
+    m_pMemoDlg = page;
+    page->show();
+}
+
+void CAWMainDlg::OpenTabPage(const FunctionEntry& entry, int nSource) {
+    const CString name = entry.name;
+    if (entry.ownerMessage != 0) {
+        PostMessage(this, entry.ownerMessage, 0, 0);
+    }
     if (m_tabBar->FindTabWindow(name) == nullptr) {
         if (!CheckRightWithPrompt(entry.right)) {
             return;
         }
         AddOperateLog(entry.op);
-        QWidget* page = CFunctionPages::Create(entry, this);
-        if (page == nullptr) {
-            return;
-        }
-        page->hide();
-        if (!m_tabBar->AddTab(name, u"", page, 0)) {
-            delete page;
-            return;
+        QWidget* page = CFunctionPages::Create(entry, *this, this);
+        if (page != nullptr) {
+            if (entry.sourceCategory) {
+                const CString category = nSource == 1 ? u"3" : nSource == 2 ? u"2" : u"1";
+                page->setProperty("category", QStringOf(category));
+            }
+            page->hide();
+            if (entry.afterMessage != 0) {
+                SendMessage(page, entry.afterMessage, entry.afterWParam, entry.afterLParam);
+            }
+            if (!m_tabBar->AddTab(name, u"", page, 0)) {
+                delete page; // a page without a tab would never be shown nor freed
+            }
         }
     }
+    PositionActivePage();
     m_tabBar->ActivateTab(name);
-    m_tabBar->update();
     RecalcLayout();
+    m_tabBar->update();
 }
 
 void CAWMainDlg::GetOnlineAccount(CString& strUser, CString& strPassword) {
@@ -663,13 +648,14 @@ void CAWMainDlg::PaintFrame(QPainter& dc, const QRect& client, int rightBorder, 
     dc.setFont(m_fontBold);
     dc.setPen(QColor(0x1F, 0x4E, 0x96));
     dc.drawText(QRect(310, 5, std::max(0, m_btnOnlineUsers->x() - 320), 20),
-                Qt::AlignLeft | Qt::AlignVCenter, Text(m_strShopName));
+                Qt::AlignLeft | Qt::AlignVCenter, QStringOf(m_strShopName));
     CString status;
     status.Format(u"%s，您正在使用%sV%s正式版！", m_strUserName, u"Lumaro",
                   CCommonTool::GetFileVersion().Left(3));
     dc.setFont(*m_pFontNormal);
     dc.setPen(QColor(0x5A, 0x5A, 0x5A));
-    dc.drawText(QPoint(15, client.bottom() + 1 - 25 + dc.fontMetrics().ascent()), Text(status));
+    dc.drawText(QPoint(15, client.bottom() + 1 - 25 + dc.fontMetrics().ascent()),
+                QStringOf(status));
 }
 
 void CAWMainDlg::UpdateWindowRegion() {
@@ -915,7 +901,7 @@ BOOL CAWMainDlg::IsInCommaList(CString list, CString entry) {
 void CAWMainDlg::LoadCategoryList() {
     m_arrCategories.clear();
     try {
-        CppSQLite3Query query = m_db.execQuery(u" SELECT * FROM  BaseData WHERE BaseType=2 ");
+        CppSQLite3Query query = CBaseBLL().GetAllBaseData(m_db, 2);
         while (!query.eof()) {
             CString line;
             line.Format(u"%s|%s", query.getStringField(u"BaseName"),
@@ -951,19 +937,39 @@ LRESULT CAWMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TAB_HIDDEN:
         return OnTabHidden(reinterpret_cast<TabRecord*>(wParam));
     case WM_REDRAW_CONTROL: {
-        auto* parent = reinterpret_cast<QWidget*>(wParam);
-        auto* control = reinterpret_cast<QWidget*>(lParam);
+        // The pointers were taken when the message was posted; a tab closed since then has
+        // taken its page with it. Only widgets still alive are touched.
+        const QWidget* parent = reinterpret_cast<QWidget*>(wParam);
+        const QWidget* control = reinterpret_cast<QWidget*>(lParam);
         if (parent == nullptr || control == nullptr) {
             return 0;
         }
-        parent->update(control->geometry());
+        QWidget* liveParent = parent == this ? this : nullptr;
+        QWidget* liveControl = nullptr;
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            if (widget == parent) {
+                liveParent = widget;
+            } else if (widget == control) {
+                liveControl = widget;
+            }
+        }
+        if (liveParent == nullptr || liveControl == nullptr ||
+            liveControl->parentWidget() != liveParent) {
+            return 0;
+        }
+        liveParent->update(liveControl->geometry());
         return 1;
     }
+    case WM_PRODCACHE_LOADED:
+        // The loader's last steps, on this thread and connection.
+        m_prodListCache->SettleLoadedLog(m_db);
+        LoadCategoryList();
+        return 1;
     case WM_OPEN_STOCK_WARNING:
         OpenFunction(1, u"库存预警报告");
         return 1;
     default:
-        return 0;
+        return OnBackgroundMessage(message, wParam, lParam);
     }
 }
 
@@ -972,10 +978,9 @@ void CAWMainDlg::Shutdown() {
         return;
     }
     m_bShutDown = true;
+    StopBackgroundWork();
     if (m_db.isOpen()) {
-        const auto seconds = CTime::GetCurrentTime().GetTime() - m_timeStart.GetTime();
-        const double hours = static_cast<double>(seconds) / 3600.0;
-        m_sysBll.AddUsedHour(m_db, hours);
+        AddUsedHour(); // only what timer 8 has not booked yet
     }
     CloseDataBases();
 }

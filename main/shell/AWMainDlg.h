@@ -5,6 +5,7 @@
 // tab bar and the page area, the function router and the lock screen.
 
 #include "CString.h"
+#include "CStringArray.h"
 #include "PageContext.h"
 #include "WindowMessage.h"
 
@@ -12,6 +13,9 @@
 #include <QFont>
 #include <QPointer>
 
+#include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,6 +24,11 @@ class CAutoCompleteEdit;
 class CLockScreenDlg;
 class CMainPickerData;
 class CMainTabBar;
+class CMainWorkers;
+class CNoticeDlg;
+class CWorkerContext;
+class CPPToolTip;
+class CProdListCache;
 class CSkinBtn;
 class CUserLoginDlg;
 class QPainter;
@@ -92,6 +101,78 @@ public:
     LRESULT OnTabClosed(TabRecord* record);
     LRESULT OnTabHidden(TabRecord* record);
 
+    // ---- Notices (AWMainDlgNotices.cpp) ----
+    // Stacks the pop-ups at the right edge, the first just above the taskbar.
+    void PositionNoticeWnds();
+    void RemoveNoticeWnd(QWidget* window);
+    // Step 20 of the opening: the stock warning when products are beyond their limits.
+    void ShowStockNotice();
+    // 0x3F3: the answers of a memo notice.
+    LRESULT OnReminderAction(WPARAM wParam, LPARAM lParam);
+    std::vector<QPointer<CNoticeDlg>> m_arrNoticeWnds;
+    QPointer<CNoticeDlg> m_pMemoNotice; // the memo pop-up still open
+
+    // ---- Timers (AWMainDlgTimers.cpp) ----
+    void OnTimer(UINT_PTR id) override;
+    // Step 21 of the opening: timers 2, 3, 7, 8 and 10.
+    void StartMainTimers();
+    // Books the whole minutes since m_timeStart when they make more than 0.1 h.
+    void AddUsedHour();
+    void CheckMemoReminders(CString user);
+    LRESULT OnMemoReminder(WPARAM wParam, LPARAM lParam);
+    // The clock of the timers, the memo check and the usage hours; tests set their own.
+    using Clock = std::function<CTime()>;
+    void SetClock(Clock clock);
+    CTime Now() const;
+    // Arms and kills a timer of this window and keeps the table of armed ones.
+    void ArmTimer(UINT_PTR id, UINT periodMs);
+    void DisarmTimer(UINT_PTR id);
+    // The period of an armed timer, 0 when it is not armed.
+    UINT TimerPeriod(UINT_PTR id) const;
+    int m_nUsageSeconds = 0;
+    int m_bMonthReportArmed = 0;
+    CStringArray m_arrDueMemos;
+    CString m_strOnlineLocUser;
+
+    // ---- Workers (AWMainDlgWorkers.cpp) ----
+    // On the message-count worker: reaches the window only through the context.
+    static void LoadMsgCount(CString account, CWorkerContext& context);
+    // On the upgrade-check worker: reads the version file and reports it by value.
+    static void UpGradeCheckMT(CString url, CWorkerContext& context);
+    void OpenSmsGroupSend();
+    void StopSmsWork();
+    // Stops every worker and waits at most boundMs; true when all have ended.
+    bool StopWorkers(int boundMs);
+    CMainWorkers& Workers() { return *m_workers; }
+    std::atomic<bool> m_bMsgCountRunning{false};
+
+    // ---- Product quick-search cache (AWMainDlgProdCache.cpp, ProdListCache.h) ----
+    // Starts the loader worker (timer 3); false when it was not started (logged).
+    bool LoadProdListCache(int mode);
+    void ReloadProdListCache(int mode);
+    void SearchProdListCache(CString text, int limit, CStringArray& result, CString category);
+    void OrderProdMatches(const CStringArray& candidates, CStringArray& result, CString text);
+    void UpdateProdListCache();
+    bool ImportNetProducts(CString path);
+    CProdListCache& ProdListCache() { return *m_prodListCache; }
+    // Shared with the loader, which may outlive the window's bounded wait.
+    std::shared_ptr<CProdListCache> m_prodListCache = NewProdListCache(m_bBusy);
+    static std::shared_ptr<CProdListCache> NewProdListCache(std::atomic<bool>& busy);
+
+    // ---- Upgrade (AWMainDlgUpgrade.cpp) ----
+    LRESULT OnUpGradeCheckDone(WPARAM wParam, LPARAM lParam);
+    int IsInstallerDownloaded(CString fileName);
+    LRESULT OnUpgradePrompt(WPARAM wParam, LPARAM lParam);
+    // Starts a program of the installation folder with one argument; tests record.
+    using ProcessStarter = std::function<bool(const CString& program, const CString& argument)>;
+    void SetProcessStarter(ProcessStarter starter);
+    // The publisher key of stored archives: AWMain.ini [UPGRADE] PublisherKey.
+    static CString GetPublisherKey();
+    CString m_strVersionUrl;
+    CString m_strVersionReply;
+    CString m_strUpgradeArg;
+    BYTE m_bAskOnExit = 1;
+
     // The shared fonts of the pages (宋体).
     QFont* m_pFontNormal; // 12 px, 400
     QFont* m_pFontText;   // 12 px, 400
@@ -99,10 +180,12 @@ public:
     QFont m_fontBold; // 13 px, 700
 
     CMainTabBar* m_tabBar = nullptr;
+    // Balloon tips of the main window; a link in a tip sends WM_UPGRADE_PROMPT here.
+    CPPToolTip* m_toolTip = nullptr;
     QWidget* m_pHomeDlg = nullptr;
     CLockScreenDlg* m_pLockDlg = nullptr;
     QPointer<QWidget> m_pLockedPage;
-    QPointer<QWidget> m_pMemoDlg; // the memo page, a free window
+    QPointer<QWidget> m_pMemoDlg; // the memo page, the one free window
     std::vector<CAppItem*> m_vecApps;
     std::vector<CString> m_arrCategories;
     CString m_strUserGUID;
@@ -150,15 +233,33 @@ private:
     void DressTopBar();
     void PaintFrame(QPainter& dc, const QRect& client, int rightBorder, bool content);
     void UpdateWindowRegion();
-    void OpenTabPage(const CString& name, const FunctionEntry& entry);
+    // The router's steps. True when the name is a web function of table Func (its FuncId
+    // recorded first when asked): those pages are not in this build.
+    bool IsWebFunction(const CString& name, bool recordFuncId);
+    void OpenWindowPage(const FunctionEntry& entry);
+    void OpenTabPage(const FunctionEntry& entry, int nSource);
     void OnMaximizeButton();
     void ShowHomePanel();
     void Shutdown();
+    // The messages of the timers, workers and notices.
+    LRESULT OnBackgroundMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnUpgradeCheckTimer();
+    void OnUsageTimer();
+    void OnMsgCountTimer();
+    bool UpgradeWindowRaised();
+    bool StartUpgradeProgram(const CString& argument);
+    void OfferStoredArchive(const CString& fileName);
+    // The close path's part: every timer killed, the workers stopped within their bound.
+    void StopBackgroundWork();
 
     QFont m_fonts[3];
     CUserLoginDlg* m_pLoginDlg = nullptr;          // while the login runs
     std::unique_ptr<CMainPickerData> m_pickerData; // rows of the pickers, after login
     bool m_bShutDown = false;
+    Clock m_clock;
+    std::map<UINT_PTR, UINT> m_armedTimers;
+    ProcessStarter m_startProcess;
+    std::unique_ptr<CMainWorkers> m_workers;
 };
 
 // The one main dialog, valid from its construction for the rest of the run.

@@ -4,10 +4,41 @@
 
 namespace {
 
-// 打印模板设置 and 淘宝数据同步 sit first: the router tests them before table Func.
-const std::vector<FunctionEntry> kTabPages = {
-    {u"打印模板设置", u"1700", u"405", u"", 283},
-    {u"淘宝数据同步", u"", u"407", u"", 293},
+// Functions not in this build: their code is recorded and a message says so.
+FunctionEntry Notice(const char16_t* name, const char16_t* op, bool adminOnly = false) {
+    FunctionEntry entry{name, u"", op, u"", 0};
+    entry.shownAs = FunctionKind::Notice;
+    entry.adminOnly = adminOnly;
+    return entry;
+}
+
+// Tab pages opened without a look at table Func.
+FunctionEntry Direct(FunctionEntry entry) {
+    entry.funcTable = false;
+    return entry;
+}
+
+FunctionEntry AppCentre() {
+    FunctionEntry entry{u"应用中心", u"", u"308", u"", 260};
+    entry.alias = u"添加应用";
+    entry.ownerMessage = WM_APPSTORE_UPDATE;
+    entry.sourceCategory = true;
+    return entry;
+}
+
+// The memo is a free window; it records its own code, not the FuncId of its Func row.
+FunctionEntry Memo() {
+    FunctionEntry entry{u"备忘录", u"", u"401", u"", 297};
+    entry.shownAs = FunctionKind::Window;
+    entry.funcCode = false;
+    entry.windowWidth = 600;
+    entry.windowHeight = 420;
+    return entry;
+}
+
+const std::vector<FunctionEntry> kEntries = {
+    Direct({u"打印模板设置", u"1700", u"405", u"", 283}),
+    Direct({u"淘宝数据同步", u"", u"407", u"", 293}),
     {u"收款单", u"2200", u"213", u"收款单", 165},
     {u"付款单", u"2300", u"214", u"付款单", 165},
     {u"销售单", u"0300", u"103", u"销售", 273},
@@ -31,35 +62,35 @@ const std::vector<FunctionEntry> kTabPages = {
     {u"收支项目", u"1400", u"110", u"", 154},
     {u"销售统计报告", u"2600", u"215", u"销售", 331},
     {u"进货统计报告", u"2500", u"216", u"进货", 331},
-    {u"应用中心", u"", u"308", u"", 260},
+    AppCentre(),
+    Memo(),
+    // Backups hold the whole account set: administrators only.
+    Notice(u"网络备份", u"423", true),
+    Notice(u"短信群发", u"414"),
+    Notice(u"商铺秘书", u"428"),
 };
 
 } // namespace
 
-const std::vector<FunctionEntry>& CFunctionTable::TabPages() {
-    return kTabPages;
+const std::vector<FunctionEntry>& CFunctionTable::Entries() {
+    return kEntries;
+}
+
+std::vector<FunctionEntry> CFunctionTable::TabPages() {
+    std::vector<FunctionEntry> tabs;
+    for (const FunctionEntry& entry : kEntries) {
+        if (entry.shownAs == FunctionKind::Tab) {
+            tabs.push_back(entry);
+        }
+    }
+    return tabs;
 }
 
 const FunctionEntry* CFunctionTable::Find(const CString& name) {
-    const CString key = name == u"添加应用" ? CString(u"应用中心") : name;
-    for (const FunctionEntry& entry : kTabPages) {
-        if (key == entry.name) {
+    for (const FunctionEntry& entry : kEntries) {
+        if (name == entry.name || (entry.alias != nullptr && name == entry.alias)) {
             return &entry;
         }
     }
     return nullptr;
-}
-
-std::vector<CString> CFunctionTable::RouterNames() {
-    std::vector<CString> names;
-    for (const FunctionEntry& entry : kTabPages) {
-        names.emplace_back(entry.name);
-    }
-    names.emplace_back(u"添加应用");
-    names.emplace_back(u"备忘录");
-    return names;
-}
-
-bool CFunctionTable::IsFuncTableName(const CString& name) {
-    return name == u"短信群发" || name == u"网络备份" || name == u"商铺秘书";
 }

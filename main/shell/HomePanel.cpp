@@ -2,6 +2,7 @@
 
 #include "AWMainDlg.h"
 #include "AppItem.h"
+#include "QtText.h"
 #include "SkinBitmapButton.h"
 #include "SkinFonts.h"
 
@@ -14,10 +15,6 @@ constexpr int kButtonHeight = 28;
 constexpr int kGap = 12;
 constexpr int kMargin = 24;
 constexpr int kQuickTop = 44;
-
-QString Text(const CString& text) {
-    return QString::fromStdU16String(text.str());
-}
 
 } // namespace
 
@@ -41,7 +38,7 @@ CHomePanel::CHomePanel(CAWMainDlg& mainDlg, QWidget* parent) : QWidget(parent), 
 CHomePanel::~CHomePanel() = default;
 
 QPushButton* CHomePanel::MakeButton(const CString& name) {
-    auto* button = new CSkinBitmapButton(Text(name), this);
+    auto* button = new CSkinBitmapButton(QStringOf(name), this);
     connect(button, &QPushButton::clicked, this,
             [this, name]() { m_mainDlg.OpenFunction(1, name); });
     button->show();

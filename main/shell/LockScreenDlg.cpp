@@ -1,8 +1,7 @@
 #include "LockScreenDlg.h"
 
 #include "AWMainDlg.h"
-#include "HintBalloon.h"
-#include "ServiceSupport.h"
+#include "PPToolTip.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
@@ -22,7 +21,7 @@ const char16_t* const kProductTitle = u"Lumaro";
 CLockScreenDlg::CLockScreenDlg(CAWMainDlg& mainDlg, QWidget* parent)
     : CMessageWindow<QWidget>(parent), m_mainDlg(mainDlg),
       m_pBkImage(CSkinImageCache::GetInstance()->GetImage(u"\\skin2\\lock_bk.bmp")),
-      m_toolTip(new CHintBalloon(this)), m_btnIcon(new CSkinBtn(this)),
+      m_toolTip(new CPPToolTip(this)), m_btnIcon(new CSkinBtn(this)),
       m_btnTitle(new CSkinBtn(this)), m_btnHint(new CSkinBtn(this)),
       m_btnUnlock(new CSkinBitmapButton(QStringLiteral("解锁"), this)),
       m_editPassword(new CSkinEdit(this)),

@@ -11,7 +11,7 @@
 #include <functional>
 
 class CAWMainDlg;
-class CHintBalloon;
+class CPPToolTip;
 class CSkinBitmapButton;
 class CSkinBtn;
 class CSkinEdit;
@@ -40,7 +40,7 @@ public:
     CSkinEdit* PasswordBox() const { return m_editPassword; }
     CSkinBitmapButton* OkButton() const { return m_btnOK; }
     CSkinBitmapButton* CancelButton() const { return m_btnCancel; }
-    CHintBalloon* Balloon() const { return m_toolTip; }
+    CPPToolTip* Balloon() const { return m_toolTip; }
 
     static constexpr int kAutoHideMs = 1500;
 
@@ -56,7 +56,7 @@ private:
 
     CAWMainDlg& m_mainDlg;
     CSkinImage* m_pBkImage; // the image cache's
-    CHintBalloon* m_toolTip;
+    CPPToolTip* m_toolTip;
     CSkinBtn* m_btnIcon;
     CSkinBtn* m_btnTitle;
     CSkinBtn* m_btnHint;

@@ -1,7 +1,7 @@
 #include "MainPickerData.h"
 
 #include "CppSQLite3.h"
-#include "ServiceSupport.h"
+#include "LogLine.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "MainTabBar.h"
 
 #include "MessageIds.h"
+#include "QtText.h"
 #include "SkinFonts.h"
 #include "SkinImage.h"
 #include "SkinImageCache.h"
@@ -34,10 +35,6 @@ void DrawTab(QPainter& dc, CSkinImage* image, const QRect& rect) {
         image->DrawNineGridOpaque(&painter, 0, 0, rect.width(), rect.height(), 20, 18, 20, 5);
     }
     dc.drawImage(rect.topLeft(), CSkinPaint::KeyOut(part, SKIN_KEY_COLOR));
-}
-
-QString Text(const CString& text) {
-    return QString::fromStdU16String(text.str());
 }
 
 } // namespace
@@ -280,9 +277,9 @@ void CMainTabBar::paintEvent(QPaintEvent*) {
             DrawTab(dc, Picture(picture), record->rect);
             dc.setPen(QColor(0x3C, 0x3C, 0x3C));
             const QRect textRect = record->rect.adjusted(5, 0, -15, 0);
-            dc.drawText(
-                textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                dc.fontMetrics().elidedText(Text(record->name), Qt::ElideRight, textRect.width()));
+            dc.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                        dc.fontMetrics().elidedText(QStringOf(record->name), Qt::ElideRight,
+                                                    textRect.width()));
             if (record == m_pCurrent) {
                 CSkinImage* box = Picture(record->closeHot ? u"tab_item_close_over.bmp"
                                                            : u"tab_item_close_normal.bmp");
@@ -402,7 +399,7 @@ void CMainTabBar::mouseDoubleClickEvent(QMouseEvent* event) {
 void CMainTabBar::ShowOverflowMenu() {
     QMenu menu(this);
     for (int i = m_nVisibleSlots; i < TabCount(); ++i) {
-        QAction* action = menu.addAction(Text(m_tabs[static_cast<size_t>(i)]->name));
+        QAction* action = menu.addAction(QStringOf(m_tabs[static_cast<size_t>(i)]->name));
         action->setData(kOverflowCommand + i);
     }
     CSkinMenuManager* skin = CSkinMenuManager::GetInstance();

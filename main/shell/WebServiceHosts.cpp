@@ -1,7 +1,7 @@
 #include "WebServiceHosts.h"
 
 #include "CommonTool.h"
-#include "ServiceSupport.h"
+#include "LogLine.h"
 #include "WebSettings.h"
 #include "XmlDoc.h"
 

@@ -29,7 +29,7 @@ bool RightValueGranted(const CString& value) {
     return anyDigit && !negative && number == 1;
 }
 
-bool CheckRightInDocument(CXmlDoc& xml, const CString& document, const CString& code) {
+bool WalkRightDocument(CXmlDoc& xml, const CString& document, const RightElementVisitor& visit) {
     xml.SetText(document); // A broken text simply has no item root.
     xml.ResetPosition();
     if (!xml.FindElement(u"item")) {
@@ -43,10 +43,9 @@ bool CheckRightInDocument(CXmlDoc& xml, const CString& document, const CString& 
         if (!xml.FindElement(function.name)) {
             continue;
         }
-        if (xml.GetAttrib(u"id") == CString(code)) {
-            const bool granted = RightValueGranted(xml.GetAttrib(u"value"));
+        if (visit(function, nullptr, xml.GetAttrib(u"id"), xml.GetAttrib(u"value"))) {
             xml.LeaveElement();
-            return granted;
+            return true;
         }
         const int parent = xml.GetParentPosition();
         const int current = xml.GetCurrentPosition();
@@ -55,15 +54,28 @@ bool CheckRightInDocument(CXmlDoc& xml, const CString& document, const CString& 
             if (!xml.FindChildElement(action.name)) {
                 continue;
             }
-            if (xml.GetChildAttrib(u"id") == CString(code)) {
-                const bool granted = RightValueGranted(xml.GetChildAttrib(u"value"));
+            if (visit(function, &action, xml.GetChildAttrib(u"id"), xml.GetChildAttrib(u"value"))) {
                 xml.LeaveElement();
-                return granted;
+                return true;
             }
         }
     }
     xml.LeaveElement();
-    return false;
+    return true;
+}
+
+bool CheckRightInDocument(CXmlDoc& xml, const CString& document, const CString& code) {
+    bool granted = false;
+    WalkRightDocument(
+        xml, document,
+        [&](const RightFunction&, const RightAction*, const CString& id, const CString& value) {
+            if (id != code) {
+                return false;
+            }
+            granted = RightValueGranted(value);
+            return true;
+        });
+    return granted;
 }
 
 std::vector<CString> SplitRightCodes(const CString& codes) {

@@ -2,9 +2,10 @@
 
 #include "CommonTool.h"
 #include "GrapChexBox.h"
-#include "HintBalloon.h"
+#include "PPToolTip.h"
 #include "LayoutAnchor.h"
-#include "ServiceSupport.h"
+#include "LogLine.h"
+#include "QtText.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinFonts.h"
@@ -37,14 +38,11 @@ constexpr const char16_t* HINT_WRONG_PASSWORD = u"密码错误！请确认用户
 constexpr const char16_t* HINT_EMPTY_PASSWORD = u"初始密码为空！请直接点击“登录”按钮。";
 constexpr const char16_t* HINT_DATABASE = u"数据库未正常关闭，请退出并重新运行程序！";
 constexpr QRgb KEY_COLOUR = 0xFF00FF;
+constexpr int FRAME_LEFT = 107;
+constexpr int FRAME_TOP_USER = 143;
+constexpr int FRAME_TOP_PASSWORD = 175;
+constexpr int FRAME_CAP_WIDTH = 30;
 constexpr int CORNER_SIZE = 3;
-
-QString ToQt(const CString& text) {
-    return QString::fromStdU16String(text.str());
-}
-CString FromQt(const QString& text) {
-    return CString(text.toStdU16String());
-}
 
 CString SkinPath(const char16_t* relative) {
     CCommonTool tool;
@@ -124,11 +122,11 @@ void CUserLoginDlg::CreateControls() {
     CString hint = u"初始密码为";
     hint += LOGIN_INITIAL_PASSWORD;
     hint += u"，请及时修改！";
-    m_lblHint = new CSkinLabel(ToQt(hint), this);
+    m_lblHint = new CSkinLabel(QStringOf(hint), this);
     m_lblHint->hide();
     m_btnClose = new CSkinBtn(this);
     m_btnMin = new CSkinBtn(this);
-    m_balloon = new CHintBalloon(this);
+    m_balloon = new CPPToolTip(this);
 
     // Enter anywhere logs in; no button takes it as a default button.
     for (QPushButton* button :
@@ -152,7 +150,8 @@ void CUserLoginDlg::CreateControls() {
 
 void CUserLoginDlg::StyleControls() {
     m_lblHint->SetTextColor(0x0066FF);
-    m_chkRemember->SetBkColor(0xF0F0F0);
+    // The box sits on the window's picture, not on a dialog-grey face.
+    m_chkRemember->SetBkColor(CGrapChexBox::NoBackground);
     m_chkRemember->SetTextColors(0x3C3C3C, 0xFA0000);
     m_cmbUser->setFont(SkinFontNormal());
     m_editPassword->setFont(SkinFontNormal());
@@ -199,7 +198,7 @@ void CUserLoginDlg::OnInitDialog() {
         const UserEntry& selected = m_users[static_cast<size_t>(m_nSelUser)];
         CString password;
         if (selected.remember == 1 && OpenRememberedPassword(selected.id, password)) {
-            m_editPassword->setText(ToQt(password));
+            m_editPassword->setText(QStringOf(password));
             m_chkRemember->SetCheck(1);
             UserSecrets::WipeText(password);
         }
@@ -238,7 +237,7 @@ void CUserLoginDlg::LoadUsers() {
             entry.id = query.getIntField(u"ID", 0);
             entry.remember = query.getIntField(u"IsRemPwd", 0);
             m_users.push_back(entry);
-            m_cmbUser->addItem(ToQt(entry.name));
+            m_cmbUser->addItem(QStringOf(entry.name));
         }
     } catch (const CppSQLite3Exception& e) {
         WriteLogFormat(u"CUserLoginDlg::LoadUsers() %s", e.errorMessage());
@@ -268,11 +267,11 @@ const CUserLoginDlg::UserEntry* CUserLoginDlg::FindUser(const CString& name) con
 
 void CUserLoginDlg::OnSelchangeUser() {
     m_nSelUser = m_cmbUser->currentIndex();
-    const CString name = FromQt(m_cmbUser->currentText());
+    const CString name = CStringOf(m_cmbUser->currentText());
     if (const UserEntry* entry = FindUser(name)) {
         CString password;
         if (entry->remember == 1 && OpenRememberedPassword(entry->id, password)) {
-            m_editPassword->setText(ToQt(password));
+            m_editPassword->setText(QStringOf(password));
             UserSecrets::WipeText(password);
         } else {
             m_editPassword->clear();
@@ -299,7 +298,7 @@ void CUserLoginDlg::CheckEmptyPasswordHint() {
         return;
     }
     try {
-        if (m_sysBll.IsPwdEmpty(m_db, FromQt(m_cmbUser->currentText()))) {
+        if (m_sysBll.IsPwdEmpty(m_db, CStringOf(m_cmbUser->currentText()))) {
             ShowHint(HINT_EMPTY_PASSWORD, 10000);
         }
     } catch (const CppSQLite3Exception& e) {
@@ -329,8 +328,8 @@ void CUserLoginDlg::ShowDbErrorHint() {
 }
 
 void CUserLoginDlg::OnButtonLogin() {
-    CString name = FromQt(m_cmbUser->currentText());
-    CString password = FromQt(m_editPassword->text());
+    CString name = CStringOf(m_cmbUser->currentText());
+    CString password = CStringOf(m_editPassword->text());
     const int remember = m_chkRemember->GetCheck();
     try {
         int userID = -1;
@@ -490,8 +489,18 @@ void CUserLoginDlg::paintEvent(QPaintEvent*) {
                     QStringLiteral("操作员"));
         dc.drawText(QRect(63, 180, 44, 17), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     QStringLiteral("密码"));
-        m_imgFrame->DrawTransparentAt(&dc, 107, 143);
-        m_imgFrame->DrawTransparentAt(&dc, 107, 175);
+        // The picture is the main window's 181-pixel search bar: its caps stay, its middle
+        // stretches to frame each box with the same margin on both sides.
+        if (const QImage* frame = m_imgFrame->GetHBitmap()) {
+            for (const QWidget* box :
+                 {static_cast<QWidget*>(m_cmbUser), static_cast<QWidget*>(m_editPassword)}) {
+                const int top = box == m_cmbUser ? FRAME_TOP_USER : FRAME_TOP_PASSWORD;
+                const int margin = box->x() - FRAME_LEFT;
+                const QRect dest(FRAME_LEFT, top, box->width() + 2 * margin, frame->height());
+                CCommonTool::DrawBitmapHorz3Alpha(dc, *frame, dest, KEY_COLOUR, 255,
+                                                  FRAME_CAP_WIDTH);
+            }
+        }
     }
     // The key-coloured pixels of the four corners are cut out of the window.
     QRegion region(rect());

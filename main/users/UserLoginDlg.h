@@ -18,7 +18,7 @@
 #include <vector>
 
 class CGrapChexBox;
-class CHintBalloon;
+class CPPToolTip;
 class CSkinBitmapButton;
 class CSkinBtn;
 class CSkinImage;
@@ -65,7 +65,7 @@ public:
     CSkinBtn* CloseButton() const { return m_btnClose; }
     CSkinBtn* MinimizeButton() const { return m_btnMin; }
     CSkinLabel* InitialPasswordHint() const { return m_lblHint; }
-    CHintBalloon* Balloon() const { return m_balloon; }
+    CPPToolTip* Balloon() const { return m_balloon; }
     int SelectedUser() const { return m_nSelUser; }
 
     static constexpr int Width = 380;
@@ -119,7 +119,7 @@ private:
     CSkinLabel* m_lblHint;
     CSkinBtn* m_btnClose;
     CSkinBtn* m_btnMin;
-    CHintBalloon* m_balloon;
+    CPPToolTip* m_balloon;
     QSystemTrayIcon* m_trayIcon = nullptr;
 
     CSkinImage* m_imgBack; // Pictures of the cache, not owned.

@@ -3,6 +3,7 @@
 #include "CStringArray.h"
 #include "CommonTool.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
 #include "SuperLog.h"
 #include "Util.h"
 
@@ -26,8 +27,14 @@ ShellOpenHook& OpenHook() {
     return hook;
 }
 
-QString ToQt(const CString& text) {
-    return QString::fromStdU16String(text.str());
+FolderPickerHook& FolderHook() {
+    static FolderPickerHook hook;
+    return hook;
+}
+
+OpenFileDialogHook& OpenFileHook() {
+    static OpenFileDialogHook hook;
+    return hook;
 }
 
 // "Name(*.a)|*.a|Other|*.b||" to Qt's "Name(*.a) (*.a);;Other (*.b)".
@@ -39,9 +46,9 @@ QString QtFilter(const CString& filter) {
         if (parts[i].IsEmpty()) {
             break;
         }
-        QString patterns = ToQt(parts[i + 1]);
+        QString patterns = QStringOf(parts[i + 1]);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << ToQt(parts[i]) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        filters << QStringOf(parts[i]) + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -53,7 +60,7 @@ QString DefaultSuffix(const CString& filter) {
     if (parts.GetSize() < 2) {
         return QString();
     }
-    const QString pattern = ToQt(parts[1]).section(QLatin1Char(';'), 0, 0);
+    const QString pattern = QStringOf(parts[1]).section(QLatin1Char(';'), 0, 0);
     const QString suffix = pattern.mid(2);
     if (!pattern.startsWith(QStringLiteral("*.")) || suffix.contains(QLatin1Char('*')) ||
         suffix.contains(QLatin1Char('?'))) {
@@ -72,12 +79,49 @@ ShellOpenHook SetShellOpenHook(ShellOpenHook hook) {
     return std::exchange(OpenHook(), std::move(hook));
 }
 
+FolderPickerHook SetFolderPickerHook(FolderPickerHook hook) {
+    return std::exchange(FolderHook(), std::move(hook));
+}
+
+OpenFileDialogHook SetOpenFileDialogHook(OpenFileDialogHook hook) {
+    return std::exchange(OpenFileHook(), std::move(hook));
+}
+
+CString AskFolderPath(const FolderPickRequest& request, QWidget* parent) {
+    if (FolderHook()) {
+        return FolderHook()(request);
+    }
+    QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(),
+                       QStringOf(request.title), QStringOf(request.startFolder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return CString();
+    }
+    return CString(dialog.selectedFiles().constFirst().toStdU16String());
+}
+
+CString AskOpenFilePath(const OpenFileRequest& request, QWidget* parent) {
+    if (OpenFileHook()) {
+        return OpenFileHook()(request);
+    }
+    QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(),
+                       QStringOf(request.title), QString(), QtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return CString();
+    }
+    return CString(dialog.selectedFiles().constFirst().toStdU16String());
+}
+
 CString AskSaveFilePath(const SaveFileRequest& request, QWidget* parent) {
     if (SaveHook()) {
         return SaveHook()(request);
     }
     QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(),
-                       ToQt(request.title), ToQt(request.proposedName), QtFilter(request.filter));
+                       QStringOf(request.title), QStringOf(request.proposedName),
+                       QtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     // A name typed without an extension gets the filter's, as the Windows dialog gives it.
@@ -94,7 +138,8 @@ BOOL ShellOpen(const CString& target) {
     }
     const QString resolved = QString::fromStdString(ResolveProgramPathUtf8(target));
     const bool isFile = QFileInfo::exists(resolved);
-    const QUrl url = isFile ? QUrl::fromLocalFile(resolved) : QUrl::fromUserInput(ToQt(target));
+    const QUrl url =
+        isFile ? QUrl::fromLocalFile(resolved) : QUrl::fromUserInput(QStringOf(target));
     if (!QDesktopServices::openUrl(url)) {
         // A page's query may carry account data: only its scheme, host and path are logged.
         const CString shown = isFile ? target : CCommonTool::LoggableUrl(target);

@@ -1,5 +1,6 @@
 #include "SpreadGrid.h"
 
+#include "QtText.h"
 #include "SpreadGridDelegate.h"
 #include "SpreadGridModel.h"
 #include "SpreadGridView.h"
@@ -135,7 +136,7 @@ void CSpreadGrid::SetText(int col, int row, const QString& text) {
 }
 
 void CSpreadGrid::SetText(int col, int row, const CString& text) {
-    SetText(col, row, ToQString(text));
+    SetText(col, row, QStringOf(text));
 }
 
 void CSpreadGrid::SetText(int col, int row, const char* utf8) {
@@ -191,7 +192,7 @@ void CSpreadGrid::SetCellTag(int col, int row, const QString& tag) {
 }
 
 void CSpreadGrid::SetCellTag(int col, int row, const CString& tag) {
-    m_model->SetTag(col, row, ToQString(tag));
+    m_model->SetTag(col, row, QStringOf(tag));
 }
 
 void CSpreadGrid::SetCellTag(int col, int row, const char* utf8) {
@@ -1151,12 +1152,8 @@ COLORREF CSpreadGrid::ColorToRef(const QColor& color) {
            (static_cast<COLORREF>(color.blue()) << 16);
 }
 
-QString CSpreadGrid::ToQString(const CString& text) {
-    return QString::fromStdU16String(text.str());
-}
-
 CString CSpreadGrid::ToCString(const QString& text) {
-    return CString(text.toStdU16String());
+    return CStringOf(text);
 }
 
 int CSpreadGrid::ToVirtualKey(int qtKey) {

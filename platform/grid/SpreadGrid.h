@@ -213,7 +213,6 @@ public:
 
     static QColor ColorFromRef(COLORREF color);
     static COLORREF ColorToRef(const QColor& color);
-    static QString ToQString(const CString& text);
     static CString ToCString(const QString& text);
     // The Windows virtual-key code of a Qt key (VK_RETURN for Key_Return ...); 0 if none.
     static int ToVirtualKey(int qtKey);

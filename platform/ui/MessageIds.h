@@ -54,6 +54,8 @@ constexpr UINT WM_MEMO_REMINDER = 0x7F5;      // 2037
 constexpr UINT WM_APPSTORE_UPDATE = 0x7F6;    // 2038
 constexpr UINT WM_UPGRADE_CHECK_DONE = 0x7F8; // 2040
 constexpr UINT WM_RESTART_REQUEST = 0x8B2;    // 2226
+// The main window's restart command: WM_COMMAND with this id as wParam (the restores).
+constexpr WPARAM ID_MAIN_RESTART = 0x409; // 1033
 constexpr UINT WM_MAINMENU_ITEM = 0xE28;      // 3624
 // Home page windows to the home launcher panel: open the page of the record in wParam.
 constexpr UINT WM_HOME_OPENPAGE_SHORTCUT = 0x1D66; // 7526

@@ -415,6 +415,23 @@ QImage DrawCheckGlyph(const Picture& pic) {
     return Flatten(image, Qt::white);
 }
 
+// The state pictures of the rights tree: blank, an empty box and a box with a red tick.
+// White is the mask colour of the list that is made from it.
+QImage DrawTreeStates(const Picture& pic) {
+    QImage image = Canvas(pic);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int cell = 1; cell < 3; ++cell) {
+        FillShape(p, Rounded(QRectF(cell * 13 + 0.5, 0.5, 12, 12), 1.5), Qt::white,
+                  QColor(0x7A, 0x86, 0x99));
+        if (cell == 2) {
+            DrawGlyph(p, "check", QRectF(cell * 13 + 1.5, 1.5, 10, 10), QColor(0xD8, 0x1E, 0x1E));
+        }
+    }
+    p.end();
+    return Flatten(image, Qt::white);
+}
+
 QImage DrawRadio(const Picture& pic) {
     // 1 over, 2 pressed, 3 normal, unchecked; 4, 5, 6 the same checked. Kept with alpha.
     const int number = QFileInfo(pic.path).completeBaseName().toInt();
@@ -1046,6 +1063,7 @@ const std::map<QString, Painter>& Painters() {
         {"checkstrip", DrawCheckStrip},
         {"checkglyph", DrawCheckGlyph},
         {"radio", DrawRadio},
+        {"treestates", DrawTreeStates},
         {"button", DrawButton},
         {"splitarrow", DrawSplitArrow},
         {"tabbutton", DrawTabButton},

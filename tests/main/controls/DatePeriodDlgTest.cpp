@@ -10,6 +10,7 @@
 #include "SkinEdit.h"
 
 #include <QDateEdit>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -117,7 +118,7 @@ TEST_F(DatePeriodDlgTest, ClickingCustomAndOtherKeys) {
     m_picker->SetClock([] { return CString(u"2024-03-15"); });
     Open();
     EXPECT_EQ(m_picker->width(), 80 + 15 + 18);
-    EXPECT_EQ(m_picker->height(), CDatePeriodDlg::PopupHeight);
+    EXPECT_EQ(m_picker->height(), 4 * CDatePeriodDlg::RowHeight + 4);
     QTest::keyClick(m_field, Qt::Key_A); // letters do nothing
     QTest::keyClick(m_field, Qt::Key_Escape);
     EXPECT_TRUE(m_picker->isVisible());
@@ -143,6 +144,37 @@ TEST_F(DatePeriodDlgTest, FixedChoiceListsTouchNoDatePicker) {
     Open(CDatePeriodDlg::TypeIncomeExpenseAll);
     QTest::keyClick(m_field, Qt::Key_Down);
     EXPECT_EQ(m_field->text(), Text("收入"));
+}
+
+TEST_F(DatePeriodDlgTest, HeightFollowsTheRowsWithNoEmptyBandUnderTheLast) {
+    struct Case {
+        int type;
+        int rows;
+    };
+    const Case cases[] = {{CDatePeriodDlg::TypePeriod, 4},
+                          {CDatePeriodDlg::TypeCount, 4},
+                          {CDatePeriodDlg::TypeGrouping, 2},
+                          {CDatePeriodDlg::TypeIncomeExpenseAll, 3},
+                          {CDatePeriodDlg::TypeIncomeExpense, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        Open(c.type);
+        ASSERT_TRUE(m_picker->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_picker->geometry().topLeft(), m_field->mapToGlobal(QPoint(0, 24)));
+        // The rows and the list's 2-pixel inset above and below.
+        EXPECT_EQ(m_picker->height(), c.rows * CDatePeriodDlg::RowHeight + 4);
+        CPickerList* list = m_picker->List();
+        EXPECT_EQ(list->geometry(), m_picker->rect().adjusted(2, 2, -2, -2));
+        const int last = c.rows - 1;
+        EXPECT_EQ(list->rowViewportPosition(last) + list->rowHeight(last),
+                  list->viewport()->height());
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+        m_picker->hide();
+    }
+    // Longer lists would stop at the most and scroll.
+    EXPECT_EQ(CDatePeriodDlg::FittedHeight(5), CDatePeriodDlg::PopupHeight);
+    EXPECT_EQ(CDatePeriodDlg::FittedHeight(30), CDatePeriodDlg::PopupHeight);
 }
 
 TEST_F(DatePeriodDlgTest, NoAnchorOrNoMainWindow) {

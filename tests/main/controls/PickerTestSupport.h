@@ -4,7 +4,7 @@
 // children send, a picker data source with fixed rows, and a shown, active window.
 
 #include "ControlsTestSupport.h"
-#include "EditText.h"
+#include "QtText.h"
 #include "PickerDataSource.h"
 #include "PopupHost.h"
 #include "WindowMessage.h"

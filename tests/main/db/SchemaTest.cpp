@@ -53,7 +53,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"Project", false, 1, 26},
     {u"Products", false, 4, 0},
     {u"OnlineProducts", false, 2, 1},
-    {u"Stocks", false, 4, 0},
+    {u"Stocks", false, 5, 0},
     {u"BillCode", false, 0, 6},
     {u"User", false, 0, 2},
     {u"Resource", false, 0, 98},
@@ -115,7 +115,26 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              30);
+              31);
+}
+
+// The ledger of a product by name reads that product's rows before the date through the
+// name index, not the whole ledger.
+TEST_F(SchemaTest, LedgerByProductNameUsesTheNameIndex) {
+    ASSERT_TRUE(Open());
+    CppSQLite3DB db;
+    db.open(CString(DataPath()));
+    std::string plan;
+    for (CppSQLite3Query query = db.execQuery(
+             u"explain query plan select * from Stocks where BillDate<? and ProductName=? and "
+             u"ProductCode=? order by BillDate, BillType",
+             CString(u"2024-01-01"), CString(u"钢笔"), CString(u"P01"));
+         !query.eof(); query.nextRow()) {
+        plan += CString(query.getStringField(u"detail")).ToUtf8() + "\n";
+    }
+    EXPECT_NE(plan.find("USING INDEX stocks_index_name (ProductName=? AND BillDate<?)"),
+              std::string::npos)
+        << plan;
 }
 
 TEST_F(SchemaTest, SystemRecordAndNumberingSeeds) {

@@ -279,3 +279,40 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheCostingIndexesToAnOlderSet) {
     shipped(fresh);
     EXPECT_TRUE(fresh.accountSet.RunUpdateScripts(u"2.1.0.3", error)) << error;
 }
+
+// The shipped scripts add the ledger's product-name index to a set of an earlier version,
+// and the costing indexes besides to one older still.
+TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLedgerNameIndexToOlderSets) {
+    const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    struct Case {
+        const char16_t* version;
+        std::vector<const char16_t*> missing;
+    };
+    const Case cases[] = {
+        {u"2.1.0.4", {u"stocks_index_name"}},
+        {u"2.1.0.3", {u"stocks_index_name", u"stocks_index_cale", u"stocks_index_cale2"}},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.version).ToUtf8());
+        AccountSet set(CaseFolder(folder++));
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(bin) + "/UpdateScripts")) {
+            std::filesystem::copy(entry.path(), set.folder + "UpdateScripts/");
+        }
+        for (const char16_t* index : c.missing) {
+            set.db.execDML(u"drop index " + CString(index));
+        }
+        set.db.execDML(u"update SystemInfo set Version=?", CString(c.version));
+        CString error;
+        ASSERT_TRUE(set.accountSet.RunUpdateScripts(c.version, error)) << error;
+        EXPECT_EQ(CString(u"CREATE INDEX stocks_index_name ON Stocks (ProductName, BillDate)"),
+                  set.db.execScalarStr(u"select sql from sqlite_master where type='index' and "
+                                       u"name='stocks_index_name'"));
+        EXPECT_EQ(3, set.db.execScalar(u"select count(*) from sqlite_master where type='index' and "
+                                       u"name in ('stocks_index_name', 'stocks_index_cale', "
+                                       u"'stocks_index_cale2')"));
+        EXPECT_EQ(set.Version(), kProgramVersion);
+    }
+}

@@ -6,6 +6,7 @@
 #include "FunctionTable.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
+#include "ScopedPageFactory.h"
 #include "ScriptedMsgBox.h"
 
 #include <algorithm>
@@ -153,13 +154,17 @@ TEST_F(FunctionRouterTest, ARegisteredFactoryBuildsThePageAndGetsItsMessage) {
         std::vector<Seen> messages;
     };
     Probe* made = nullptr;
-    CFunctionPages::Register(u"进货单查询", [&made](const FunctionEntry& entry, QWidget* parent) {
-        made = new Probe(entry.name, parent);
-        return made;
-    });
-    ASSERT_TRUE(LogIn());
-    m_dialog->OpenFunction(1, u"进货单查询");
-    CFunctionPages::Register(u"进货单查询", nullptr);
+    {
+        ScopedPageFactory factory(
+            u"进货单查询", [&made](CPageContext&, const FunctionEntry& entry, QWidget* parent) {
+                made = new Probe(entry.name, parent);
+                return made;
+            });
+        ASSERT_TRUE(LogIn());
+        m_dialog->OpenFunction(1, u"进货单查询");
+    }
+    // The stand-in is back for the next test.
+    EXPECT_TRUE(CFunctionPages::IsRegistered(u"进货单查询"));
     ASSERT_NE(nullptr, made);
     EXPECT_EQ(made, m_dialog->m_tabBar->FindTabWindow(u"进货单查询"));
     ASSERT_FALSE(made->messages.empty());
@@ -173,15 +178,17 @@ TEST_F(FunctionRouterTest, APageThatGetsNoTabIsDeleted) {
     QPointer<QWidget> refused;
     QWidget* holder = nullptr;
     // While the page is being built, another page takes the name's tab.
-    CFunctionPages::Register(u"销售单查询", [&](const FunctionEntry& entry, QWidget* parent) {
-        holder = new CUnavailablePage(entry.name, parent);
-        m_dialog->m_tabBar->AddTab(entry.name, u"", holder, 0);
-        auto* page = new CUnavailablePage(entry.name, parent);
-        refused = page;
-        return page;
-    });
-    m_dialog->OpenFunction(1, u"销售单查询");
-    CFunctionPages::Register(u"销售单查询", nullptr);
+    {
+        ScopedPageFactory factory(u"销售单查询",
+                                  [&](CPageContext&, const FunctionEntry& entry, QWidget* parent) {
+                                      holder = new CUnavailablePage(entry.name, parent);
+                                      m_dialog->m_tabBar->AddTab(entry.name, u"", holder, 0);
+                                      auto* page = new CUnavailablePage(entry.name, parent);
+                                      refused = page;
+                                      return page;
+                                  });
+        m_dialog->OpenFunction(1, u"销售单查询");
+    }
     EXPECT_TRUE(refused.isNull());
     EXPECT_EQ(holder, m_dialog->m_tabBar->FindTabWindow(u"销售单查询"));
     EXPECT_EQ(1, m_dialog->m_tabBar->TabCount());

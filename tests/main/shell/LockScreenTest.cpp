@@ -2,7 +2,7 @@
 // logged-in user, and the window coming back as it was.
 
 #include "AutoCompleteEdit.h"
-#include "HintBalloon.h"
+#include "PPToolTip.h"
 #include "LockScreenDlg.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"

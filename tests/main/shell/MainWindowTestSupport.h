@@ -5,6 +5,7 @@
 
 #include "AWMainDlg.h"
 #include "AccountSetDB.h"
+#include "AllPages.h"
 #include "ProgramFolderFixture.h"
 #include "SkinImageCache.h"
 #include "SkinnedTestSupport.h"
@@ -26,7 +27,10 @@ constexpr int kClerkIndex = 1; // 营业员
 
 class MainWindowTest : public ProgramFolderTest {
 protected:
-    static void SetUpTestSuite() { StartSkinnedTestApplication(); }
+    static void SetUpTestSuite() {
+        StartSkinnedTestApplication();
+        RegisterAllPages(); // as the program does before its main dialog
+    }
 
     void SetUp() override {
         ProgramFolderTest::SetUp();

@@ -3,7 +3,7 @@
 // offscreen it reads the balloon's own window; run on an X server (the ctest entry under
 // xvfb-run) it reads the screen itself, where a window the server cannot draw shows black.
 
-#include "HintBalloon.h"
+#include "PPToolTip.h"
 #include "UserLoginDlg.h"
 #include "UsersTestSupport.h"
 
@@ -25,7 +25,7 @@ bool OnRealScreen() {
 }
 
 // What the screen shows where the balloon lies.
-QImage ShownPixels(CHintBalloon& balloon) {
+QImage ShownPixels(CPPToolTip& balloon) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return QImage();
@@ -94,7 +94,7 @@ TEST_F(HintBalloonTest, InitialPasswordBalloonOfTheLoginIsDrawn) {
     auto dialog = std::make_unique<CUserLoginDlg>(m_db, m_dbWeb);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    CHintBalloon* balloon = dialog->Balloon();
+    CPPToolTip* balloon = dialog->Balloon();
     ASSERT_TRUE(QTest::qWaitFor([&] { return balloon->isVisible(); }, 2000));
     EXPECT_EQ(u"初始密码为空！请直接点击“登录”按钮。", balloon->ShownText().str());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(balloon));
@@ -105,7 +105,7 @@ TEST_F(HintBalloonTest, InitialPasswordBalloonOfTheLoginIsDrawn) {
 }
 
 TEST_F(HintBalloonTest, BalloonWithoutOwnerWindowIsDrawnAndHides) {
-    CHintBalloon balloon(nullptr);
+    CPPToolTip balloon(nullptr);
     balloon.ShowHint(CString(u"密码错误！请输入当前用户的密码."), QPoint(60, 60), 1500);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&balloon));
     ExpectDrawnBalloon(ShownPixels(balloon), balloon.size(), "lock_balloon");

@@ -3,9 +3,11 @@
 
 #include "UserLoginDlg.h"
 #include "GrapChexBox.h"
-#include "HintBalloon.h"
+#include "PPToolTip.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
+#include "SkinImage.h"
+#include "SkinImageCache.h"
 #include "SkinLabel.h"
 #include "UsersTestSupport.h"
 
@@ -208,4 +210,48 @@ TEST_F(UserLoginDlgTest, LooksLikeTheLoginWindow) {
     EXPECT_NE(0xFF00FFu, shot.pixel(190, 60) & 0xFFFFFFu);
     QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/login_dialog.png")));
+}
+
+TEST_F(UserLoginDlgTest, BoxFramesHoldTheBoxesAndTheRememberBoxShowsTheWindowBehindIt) {
+    auto dialog = Open();
+    const QImage shot = dialog->grab().toImage();
+    CSkinImageCache* cache = CSkinImageCache::GetInstance();
+    const QImage* frame = cache->GetBitmap(CString(u"\\Skin2\\seach_price.bmp"));
+    CSkinImage* back = cache->GetImage(CString(u"\\skin2\\main\\loginwnd.bmp"));
+    ASSERT_TRUE(frame != nullptr && back != nullptr && back->GetHBitmap() != nullptr);
+    const QImage& backdrop = *back->GetHBitmap();
+    auto rgb = [](QRgb pixel) { return pixel & 0xFFFFFFu; };
+
+    // The search-bar picture is narrower than the boxes: its caps frame each box with three
+    // pixels on both sides, and the window's picture goes on right after the right cap.
+    const int fw = frame->width();
+    const int row = frame->height() / 2;
+    struct Box {
+        const char* name;
+        QWidget* widget;
+        int frameTop;
+    };
+    const Box boxes[] = {{"user", dialog->UserList(), 143},
+                         {"password", dialog->PasswordBox(), 175}};
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        const QRect place = box.widget->geometry();
+        const int y = box.frameTop + row;
+        ASSERT_TRUE(place.contains(place.center().x(), y));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(rgb(shot.pixel(place.left() - 3 + i, y)), rgb(frame->pixel(i, row))) << i;
+            EXPECT_EQ(rgb(shot.pixel(place.right() + 1 + i, y)), rgb(frame->pixel(fw - 3 + i, row)))
+                << i;
+        }
+        const int after = place.right() + 4;
+        EXPECT_EQ(rgb(shot.pixel(after, y)), rgb(backdrop.pixel(after, y)));
+    }
+
+    // No face of its own: beside its text the check box shows the window's picture.
+    const QRect remember = dialog->RememberBox()->geometry();
+    for (const QPoint& point : {QPoint(remember.right() - 5, remember.top() + 2),
+                                QPoint(remember.right() - 5, remember.bottom() - 1)}) {
+        SCOPED_TRACE(testing::Message() << point.x() << "," << point.y());
+        EXPECT_EQ(rgb(shot.pixel(point)), rgb(backdrop.pixel(point)));
+    }
 }

@@ -1,0 +1,179 @@
+// CRecPayBLL: the movements of a side and the statements built from them, shared by the
+// lists, the ledgers and the ranking so that they add up the same rows.
+
+#include "RecPayBLL.h"
+#include "ServiceSupport.h"
+
+namespace {
+
+// own: the bills that raise the balance; cross: the bills of the other kind made out to the
+// partner; settled: the journal column of a receipt or payment, journal its AccountType;
+// the notes of a bill without remark, for BillType 1 and for the other kinds.
+struct SideText {
+    const char16_t* own;
+    const char16_t* ownKey;
+    const char16_t* cross;
+    const char16_t* crossKey;
+    const char16_t* settled;
+    int partnerType;
+    const char16_t* journal;
+    const char16_t* ownNotes[2];
+    const char16_t* crossNotes[2];
+};
+
+const SideText kReceivable{u"SaleBills",
+                           u"SaleID",
+                           u"PurBills",
+                           u"PurID",
+                           u"InAmount",
+                           1,
+                           u"收入",
+                           {u"销售出货", u"销售退货"},
+                           {u"采购进货", u"采购退货"}};
+const SideText kPayable{u"PurBills",
+                        u"PurID",
+                        u"SaleBills",
+                        u"SaleID",
+                        u"OutAmount",
+                        2,
+                        u"支出",
+                        {u"采购进货", u"采购退货"},
+                        {u"销售出货", u"销售退货"}};
+
+const SideText& Text(bool payable) {
+    return payable ? kPayable : kReceivable;
+}
+
+// Date conditions; "@D" stands for the date column of a source. The unary "+" keeps the
+// planner off the date index: a partner's movements lie all over the dates, and fetching
+// half a table through the index is several times slower than reading it once.
+const char16_t* const kUpToPeriodEnd = u"(+@D<?1 or +@D<=?2)";
+const char16_t* const kBeforeDate = u"+@D<?1";
+const char16_t* const kInPeriod = u"+@D>=?1 and +@D<=?2";
+
+// The customer (supplier) named by the ledger arguments: ?3 its code when not empty, or ?4
+// its name. Its movements are those under its name, as in the list.
+const char16_t* const kOnePartner =
+    u" and CompanyName in (select CompanyName from Companies where CompanyType=?5 and "
+    u"((?3<>'' and CompanyCode=?3) or CompanyName=?4))";
+
+CString Dated(const CString& condition, const char16_t* column) {
+    CString text(condition);
+    text.Replace(u"@D", column);
+    return text;
+}
+
+// One ledger line per bill: ?7/?8 (own) or ?9/?10 (counter) are the notes of a bill without
+// remark.
+CString BillLines(const char16_t* table, const char16_t* key, int projectType, const char16_t* sign,
+                  const char16_t* notes, const CString& where) {
+    CString kind;
+    kind.Format(u"%d", projectType);
+    return u"select CompanyName, " + kind + u" as ProjectType, " + key +
+           u" as ID, BillType, BillDate, BillCode, case when ifnull(Remark,'')<>'' then Remark "
+           u"when BillType=1 then " +
+           notes + u" end as Note, " + sign +
+           u"OweAmount as OweAmount, 0 as InAmount, CreateDate from " + table + where;
+}
+
+// The movements of a side: own bills raise the balance (OweAmount), counter bills lower it
+// (OweAmount negated), receipts or payments settle it (InAmount). The sums shape has only
+// CompanyName, BillDate, OweAmount, InAmount; the lines shape has the ledger's columns, one
+// line per bill and per money bill (ProjectType, ID, BillType, BillCode, Note, CreateDate
+// besides).
+CString Movements(const SideText& side, const char16_t* dates, const char16_t* partner,
+                  bool lines) {
+    const CString bills = u" where OweAmount<>0 and " + Dated(dates, u"BillDate") + partner;
+    const CString settled = side.settled;
+    const CString journal = u" from Account where AccountType=?6 and ProjectType=2 and " + settled +
+                            u"<>0 and " + Dated(dates, u"AccountDate") + partner;
+    if (!lines) {
+        return u"select CompanyName, BillDate, OweAmount, 0 as InAmount from " + CString(side.own) +
+               bills + u" union all select CompanyName, BillDate, -OweAmount, 0 from " +
+               side.cross + bills + u" union all select CompanyName, AccountDate, 0, " + settled +
+               journal;
+    }
+    return BillLines(side.own, side.ownKey, 1, u"", u"?7 else ?8", bills) + u" union all " +
+           BillLines(side.cross, side.crossKey, 3, u"-", u"?9 else ?10", bills) +
+           u" union all select CompanyName, 2, AccountID, 0, AccountDate, AccountCode, "
+           u"min(AccountDesp), 0, sum(" +
+           settled + u"), min(CreateDate)" + journal +
+           u" group by AccountID, AccountCode, AccountDate, CompanyName having sum(" + settled +
+           u")<>0";
+}
+
+} // namespace
+
+CString CRecPayBLL::ListSql(Side side) {
+    const SideText& text = Text(side == Side::Payable);
+    // Per name first, then one row per partner: the partner lookup runs once per name.
+    const CString perName =
+        u"select CompanyName, sum(case when BillDate<?1 then OweAmount-InAmount else 0 end) as "
+        u"InitAmount, sum(case when BillDate<?1 then 0 else OweAmount end) as AddAmount, "
+        u"sum(case when BillDate<?1 then 0 else InAmount end) as GetAmount from (" +
+        Movements(text, kUpToPeriodEnd, u"", false) + u") group by CompanyName";
+    return u"select P.CompanyID, P.CompanyCode, P.CompanyName, sum(M.InitAmount) as InitAmount, "
+           u"sum(M.AddAmount) as AddAmount, sum(M.GetAmount) as GetAmount from (" +
+           perName +
+           u") M join Companies P on P.CompanyID=(select min(CompanyID) from Companies where "
+           u"CompanyName=M.CompanyName and CompanyType=?5) where "
+           u"instr(upper(ifnull(P.CompanyCode,'')), upper(?3))>0 or "
+           u"instr(upper(P.CompanyName), upper(?4))>0 or "
+           u"instr(upper(ifnull(P.SearchCode,'')), upper(?4))>0 "
+           u"group by P.CompanyID, P.CompanyCode, P.CompanyName having abs(sum(M.InitAmount))+"
+           u"abs(sum(M.AddAmount))+abs(sum(M.GetAmount))<>0 order by P.CompanyCode, "
+           u"P.CompanyName";
+}
+
+CString CRecPayBLL::RankingSql(Side side) {
+    return u"select * from (" + ListSql(side) +
+           u") where InitAmount+AddAmount-GetAmount>0 order by InitAmount+AddAmount-GetAmount "
+           u"desc";
+}
+
+CString CRecPayBLL::HeaderSql(Side side) {
+    return u"select ifnull(sum(OweAmount-InAmount), 0) as InitAmount from (" +
+           Movements(Text(side == Side::Payable), kBeforeDate, kOnePartner, false) + u")";
+}
+
+CString CRecPayBLL::LedgerSql(Side side) {
+    return u"select ID, BillType, ProjectType, BillDate, BillCode, Note, OweAmount, InAmount, "
+           u"CreateDate, BillDate from (" +
+           Movements(Text(side == Side::Payable), kInPeriod, kOnePartner, true) +
+           u") order by BillDate, BillCode, CreateDate";
+}
+
+CppSQLite3Query CRecPayBLL::Run(CppSQLite3DB& db, Side side, const CString& sql,
+                                const CString& from, const CString& to, const CString& code,
+                                const CString& name, long* count, CString& error, bool notes) {
+    const SideText& text = Text(side == Side::Payable);
+    const CString journal = text.journal;
+    const CString texts[4] = {text.ownNotes[0], text.ownNotes[1], text.crossNotes[0],
+                              text.crossNotes[1]};
+    const auto bind = [&](CppSQLite3Statement& statement) {
+        statement.bindAll(from, to, code, name, text.partnerType, journal);
+        for (int i = 0; notes && i < 4; ++i) {
+            statement.bind(7 + i, texts[i]);
+        }
+    };
+    try {
+        // The list and the ledger select "<columns> from (<movements>) ...": with a count the
+        // row total joins the columns, so the statement runs once.
+        CString text = sql;
+        const int from = text.Find(u" from (");
+        if (count != nullptr && from > 0) {
+            text = text.Left(from) + u", count(*) over () as RowTotal" + text.Mid(from);
+        }
+        CppSQLite3Statement statement = db.compileStatement(text);
+        bind(statement);
+        CppSQLite3Query query = statement.execQuery();
+        if (count != nullptr) {
+            *count = query.eof() ? 0 : query.getIntField(u"RowTotal", 0);
+        }
+        return query;
+    } catch (const CppSQLite3Exception& e) {
+        error = e.errorMessage();
+        WriteLogLine(error);
+    }
+    return CppSQLite3Query();
+}

@@ -1,0 +1,171 @@
+// Shared steps of the stock summaries: the summary and ledger statements and the type list.
+
+#include "StocksBLLStockSupport.h"
+
+#include "BaseBLL.h"
+#include "CStringArray.h"
+#include "ServiceSupport.h"
+#include "StocksBLL.h"
+#include "SysBLL.h"
+
+namespace stock_reports {
+
+namespace {
+
+constexpr int kTypeBaseType = 1;
+
+CString Placeholder(std::size_t index) {
+    CString text;
+    text.Format(u"?%d", static_cast<int>(index));
+    return text;
+}
+
+} // namespace
+
+bool IsAllTypes(const CString& strTypeName) {
+    return strTypeName.IsEmpty() || strTypeName == CString(u"全部类别");
+}
+
+std::vector<CString> TypeNames(CppSQLite3DB& db, CString strTypeName) {
+    CBaseBLL baseBLL;
+    CString strNames;
+    const int iTypeID = baseBLL.GetADBaseDataID(db, strTypeName, kTypeBaseType, strNames);
+    // ID 0 (no such type) has no descendants.
+    if (iTypeID > 0) {
+        CString strID;
+        strID.Format(u"%d", iTypeID);
+        baseBLL.GetBaseChildIDsByID(db, strID, kTypeBaseType, strNames);
+    }
+    CSysBLL::GetSafeString(strTypeName);
+    CStringArray parts;
+    CSysBLL().splitString(strNames.IsEmpty() ? strTypeName : strTypeName + u"," + strNames, ',',
+                          parts);
+    std::vector<CString> names;
+    for (int i = 0; i < parts.GetSize(); ++i) {
+        CString name = parts[i];
+        // Cleaning also drops the indentation the type tree puts before each level.
+        CSysBLL::GetSafeString(name);
+        if (!name.IsEmpty()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const CString& strFrom,
+                        const CString& strTo, const std::vector<CString>& typeNames) {
+    BoundQuery query;
+    query.values = {strFrom, strTo};
+    CString rows = u" from Stocks s";
+    CString filter;
+    if (strKey.IsEmpty()) {
+        rows += u" inner join Products p on p.ProductID=s.ProductID and p.IsDisable=0";
+        if (!typeNames.empty()) {
+            filter += u" and s.TypeName=p.TypeName";
+        }
+    } else {
+        query.values.push_back(u"%" + strKey + u"%");
+        filter += u" and (s.ProductName like ?3 or s.ProductCode like ?3 or s.SearchCode like ?3)";
+    }
+    if (!typeNames.empty()) {
+        filter += u" and s.TypeName in (";
+        for (std::size_t i = 0; i < typeNames.size(); ++i) {
+            query.values.push_back(typeNames[i]);
+            filter += (i == 0 ? u"" : u",") + Placeholder(query.values.size());
+        }
+        filter += u")";
+    }
+    const CString openingColumns =
+        u"s.ProductName, s.ProductCode, s.UnitName, s.LastCount as PreCount, " +
+        CString(shape.roundOpeningAmount ? u"round(s.LastAmount, 2)" : u"s.LastAmount") +
+        u" as PreAmount";
+    // Without row filters each enabled product's opening row is found through the covering
+    // index (ProductID, BillDate, SortID) instead of reading every earlier row. The order
+    // picks the row max() picks below: the greatest SortID, the first one in index order
+    // on a tie.
+    const bool rowFilters = !filter.IsEmpty();
+    // With max() SQLite takes the other columns from the row that holds the greatest SortID.
+    const CString opening =
+        rowFilters ? u"select s.ProductID, max(s.SortID) as LastSortID, " + openingColumns + rows +
+                         u" where s.BillDate<?1" + filter + u" group by s.ProductID"
+                   : u"select s.ProductID, s.SortID as LastSortID, " + openingColumns +
+                         u" from Products p join Stocks s on s.StockID=(select x.StockID from "
+                         u"Stocks x where x.ProductID=p.ProductID and x.BillDate<?1 order by "
+                         u"x.SortID desc, x.BillDate, x.StockID limit 1) where p.IsDisable=0";
+    // The period sums join only the opening's products, which already are enabled ones.
+    const CString periodRows = rowFilters ? rows : CString(u" from Stocks s");
+    const CString inAmount = shape.roundPeriodAmounts ? u"round(s.InAmount, 2)" : u"s.InAmount";
+    const CString outAmount = shape.roundPeriodAmounts ? u"round(s.OutAmount, 2)" : u"s.OutAmount";
+    const CString period = u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
+                           u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
+                           u") as OutAmount" + periodRows +
+                           u" where s.BillDate>=?1 and s.BillDate<=?2" + filter +
+                           u" group by s.ProductID";
+    query.sql = u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
+                u"o.PreAmount, m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
+                u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
+                u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount "
+                u"from (" +
+                opening + u") o left join (" + period + u") m on m.ProductID=o.ProductID";
+    if (shape.leaveOutUnmoved) {
+        // A product whose only ledger row is all zero was created without stock and never
+        // moved. Checked per listed product through the ProductID index: the second row is
+        // looked for first, the figures only when there is none.
+        query.sql += u" where case when (select count(*) from (select 1 from Stocks c where "
+                     u"c.ProductID=o.ProductID limit 2))=1 then not exists (select 1 from "
+                     u"Stocks u where u.ProductID=o.ProductID and u.LastAmount=0 and "
+                     u"u.LastCount=0 and u.OutAmount=0 and u.OutCount=0 and u.InAmount=0 and "
+                     u"u.InCount=0) else 1 end";
+    }
+    return query;
+}
+
+void CostProductIfNew(CppSQLite3DB& db, CStocksBLL& stocks, int iProductID) {
+    if (stocks.IsHaveNewData(db) == 1) {
+        stocks.CaculateCost(db, iProductID, false);
+    }
+}
+
+BoundQuery ProductLedger(CppSQLite3DB& db, int iProductID, const CString& strFrom,
+                         const CString& strTo) {
+    CppSQLite3Statement source = db.compileStatement(
+        u"select StockID from Stocks where ProductID=? and BillDate<? order by SortID desc "
+        u"limit 1");
+    source.bindAll(iProductID, strFrom);
+    const int iSourceID = ScalarInt(source);
+
+    BoundQuery query;
+    CString strSourceID;
+    strSourceID.Format(u"%d", iSourceID);
+    CString strProductID;
+    strProductID.Format(u"%d", iProductID);
+    query.values = {strSourceID, strProductID, strFrom, strTo};
+    // The opening line carries the last figures before the period; every other field is
+    // empty. The column "" holds SortID, which orders the opening line first.
+    query.sql =
+        u"select '' as StockID, SortID as \"\", '期初结存' as BillType, '' as BillDate, "
+        u"'' as BillCode, '' as BillItemID, '' as ProductID, ProductName, '' as ProductCode, "
+        u"'' as SearchCode, '' as CompanyID, '' as CompanyCode, '' as CompanyName, "
+        u"'' as TypeID, '' as TypeName, '' as UnitID, '' as UnitName, '' as InCount, "
+        u"'' as InPrice, '' as InAmount, '' as OutCount, '' as OutPrice, '' as OutAmount, "
+        u"LastCount, LastPrice, LastAmount, '' as IsSystem, '' as IsVirtual, '' as IsCale, "
+        u"'' as SyncState, '' as UserID, '' as UserName, '' as CreateDate, "
+        u"'' as LastUpdateDate from Stocks where StockID=?1 "
+        u"union all "
+        u"select StockID, SortID, BillType, BillDate, BillCode, BillItemID, ProductID, "
+        u"ProductName, ProductCode, SearchCode, CompanyID, CompanyCode, CompanyName, TypeID, "
+        u"TypeName, UnitID, UnitName, InCount, InPrice, round(InAmount, 2), OutCount, OutPrice, "
+        u"round(OutAmount, 2), LastCount, LastPrice, round(LastAmount, 2), IsSystem, IsVirtual, "
+        u"IsCale, SyncState, UserID, UserName, CreateDate, LastUpdateDate from Stocks "
+        u"where ProductID=?2 and BillDate>=?3 and BillDate<=?4 order by 2";
+    return query;
+}
+
+long ProductLedgerCount(CppSQLite3DB& db, const BoundQuery& ledger) {
+    CppSQLite3Statement count = ledger.Compile(
+        db, u"select (select count(*) from Stocks where StockID=?1) + (select count(*) from "
+            u"Stocks where ProductID=?2 and BillDate>=?3 and BillDate<=?4)");
+    return ScalarInt(count);
+}
+
+} // namespace stock_reports

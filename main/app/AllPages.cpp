@@ -1,0 +1,25 @@
+#include "AllPages.h"
+
+#include "BillsPages.h"
+#include "CashPages.h"
+#include "MasterdataPages.h"
+#include "PrintPages.h"
+#include "ReportsPages.h"
+#include "ShellPages.h"
+#include "TaobaoPages.h"
+#include "UsersPages.h"
+
+void RegisterAllPages() {
+    static const bool registered = [] {
+        RegisterShellPages();
+        RegisterUsersPages();
+        RegisterBillsPages();
+        RegisterMasterdataPages();
+        RegisterReportsPages();
+        RegisterCashPages();
+        RegisterPrintPages();
+        RegisterTaobaoPages();
+        return true;
+    }();
+    (void)registered;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// Backup and restore of the open account set, shared by the local backup page and the cloud
+// backup. The connections stay open throughout: a backup is written with SQLite's online
+// backup API into a temporary file beside the target, checked, and only then given the
+// target's name; a restore checks the file first, keeps a safety copy of the current data
+// and copies the file into the open connection in one transaction. No Qt.
+
+#include "AccountSetBackup.h"
+#include "CString.h"
+#include "CppSQLite3.h"
+
+class CDataBackupService {
+public:
+    // The safety copy of every restore, in the program folder.
+    static constexpr const char16_t* kSafetyCopyName = u"data_restore.bak";
+
+    // Both connections are the caller's and open; appDir is the program folder with its
+    // trailing separator (empty: GetProgramFolder()).
+    CDataBackupService(CppSQLite3DB& db, CppSQLite3DB& dbWeb, const CString& appDir = CString());
+
+    // A copy of the account set at targetPath (a path as the user gives it), replacing a
+    // file of that name only once the copy is complete and passed the integrity check. On a
+    // failure no file is left behind and an earlier file of that name is as it was.
+    bool BackupTo(const CString& targetPath, CString& strError);
+
+    // The file is a restorable account set (SystemInfo with a row, integrity check); its
+    // version into strVersion. Nothing is changed.
+    bool CheckRestoreFile(const CString& path, CString& strVersion, CString& strError);
+
+    // data_restore.bak in the program folder: a backup of the current account set.
+    bool WriteSafetyCopy(CString& strError);
+    CString SafetyCopyPath() const;
+
+    // Copies a checked file into the open account set. A failure leaves the account set as
+    // it was.
+    bool RestoreFrom(const CString& path, CString& strError);
+
+    // After a restore: when the file's version is lower than the program's, runs the update
+    // scripts from the restored account set's version. True when nothing needed running.
+    bool UpgradeRestored(const CString& strFileVersion, CString& strError);
+
+    // The program's version, "%d.%d.%d.%d".
+    static CString ProgramVersion();
+
+    // For tests: called between the steps of the restore copy (see CAccountSetBackup).
+    void SetRestoreStepCheck(CAccountSetBackup::StepCheck check) { m_stepCheck = std::move(check); }
+
+private:
+    CppSQLite3DB& m_db;    // data.lmr; not owned.
+    CppSQLite3DB& m_dbWeb; // web.info; not owned.
+    CString m_strAppDir;
+    CAccountSetBackup::StepCheck m_stepCheck;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the bill pages: sales and purchase bills with their lists, receipts and payments.
+void RegisterBillsPages();

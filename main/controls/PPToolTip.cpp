@@ -1,0 +1,177 @@
+#include "PPToolTip.h"
+
+#include "MessageIds.h"
+#include "Profile.h"
+#include "QtText.h"
+#include "SkinFonts.h"
+#include "WindowMessage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace {
+
+// Border 0xC8A08C and the white to 0xFFF5EB background, as colour references (BGR).
+const QColor kBorder(0x8C, 0xA0, 0xC8);
+const QColor kTop(0xFF, 0xFF, 0xFF);
+const QColor kBottom(0xEB, 0xF5, 0xFF);
+const QColor kText(0x3C, 0x3C, 0x3C);
+const QColor kLink(0x00, 0x00, 0xFF);
+// One pixel of border, then six of margin around the text.
+constexpr int kInset = 7;
+
+CPPToolTip::TipHook& TipHookSlot() {
+    static CPPToolTip::TipHook hook;
+    return hook;
+}
+
+// The tips' HTML names a link's message in its msg attribute; the text layout knows href.
+// Line ends and runs of blanks stay as written.
+QString ToDocumentHtml(const CString& text) {
+    QString html = QStringOf(text);
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    html.replace(QRegularExpression(QStringLiteral("<a\\s+msg\\s*="),
+                                    QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral("<a href="));
+    return QStringLiteral("<div style=\"white-space:pre-wrap\">") + html + QStringLiteral("</div>");
+}
+
+} // namespace
+
+CPPToolTip::CPPToolTip(QWidget* owner)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_document(new QTextDocument(this)), m_notify(owner), m_notifyMessage(WM_TOOLTIP_LINK) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // An opaque window that paints every pixel itself: no alpha channel for an X server
+    // without a compositor to show black, and no style sheet (the application's included)
+    // between the balloon and its background.
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setAttribute(Qt::WA_NoSystemBackground, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFont(SkinFont(12));
+    m_document->setDocumentMargin(0);
+    m_document->setDefaultFont(font());
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, &CPPToolTip::HideHint);
+}
+
+CPPToolTip::~CPPToolTip() = default;
+
+void CPPToolTip::SetNotifyWindow(QObject* target, UINT message) {
+    m_notify = target;
+    m_notifyMessage = message;
+}
+
+void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int autoHideMs) {
+    m_hideTimer.stop();
+    m_text = text;
+    if (Qt::mightBeRichText(QStringOf(text))) {
+        m_document->setHtml(ToDocumentHtml(text));
+    } else {
+        CString plain = text;
+        plain.Replace(u"\r\n", u"\n");
+        m_document->setPlainText(QStringOf(plain));
+    }
+    m_document->setTextWidth(-1);
+    const QSizeF content = m_document->size();
+    resize(static_cast<int>(std::ceil(content.width())) + 2 * kInset,
+           static_cast<int>(std::ceil(content.height())) + 2 * kInset);
+    move(screenPoint);
+    show();
+    raise();
+    update();
+    if (autoHideMs > 0) {
+        m_hideTimer.start(autoHideMs);
+    }
+}
+
+void CPPToolTip::ShowHelpTooltip(const CString& text, const QPoint& screenPoint) {
+    Record(text, screenPoint, CString(), true);
+    ShowHint(text, screenPoint, m_autoHideMs);
+}
+
+BOOL CPPToolTip::ShowTip(const CString& key, const CString& text, const QPoint& screenPoint) {
+    const bool shown = IsTipEnabled(key);
+    Record(text, screenPoint, key, shown);
+    if (shown) {
+        ShowHint(text, screenPoint, m_autoHideMs);
+    }
+    return shown;
+}
+
+void CPPToolTip::HideHint() {
+    m_hideTimer.stop();
+    hide();
+}
+
+CString CPPToolTip::ShownText() const {
+    return isVisible() ? m_text : CString();
+}
+
+BOOL CPPToolTip::IsTipEnabled(const CString& key) {
+    if (key.IsEmpty()) {
+        return TRUE;
+    }
+    return GetPrivateProfileInt(u"SHOWTOOLTIP", key, 1, u"\\AWMain.ini") == 1;
+}
+
+CPPToolTip::TipHook CPPToolTip::SetTipHook(TipHook hook) {
+    TipHook previous = std::move(TipHookSlot());
+    TipHookSlot() = std::move(hook);
+    return previous;
+}
+
+void CPPToolTip::Record(const CString& text, const QPoint& point, const CString& key,
+                        bool shown) const {
+    if (const TipHook& hook = TipHookSlot()) {
+        hook(TipRequest{text, point, key, shown});
+    }
+}
+
+QString CPPToolTip::LinkAt(const QPoint& point) const {
+    return m_document->documentLayout()->anchorAt(QPointF(point - QPoint(kInset, kInset)));
+}
+
+void CPPToolTip::paintEvent(QPaintEvent*) {
+    QPainter dc(this);
+    const QRect all = rect();
+    QLinearGradient fill(all.topLeft(), all.bottomLeft());
+    fill.setColorAt(0, kTop);
+    fill.setColorAt(1, kBottom);
+    dc.fillRect(all, fill);
+    dc.setPen(kBorder);
+    dc.drawRect(all.adjusted(0, 0, -1, -1));
+    dc.translate(kInset, kInset);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, kText);
+    context.palette.setColor(QPalette::Link, kLink);
+    context.clip = QRectF(QPointF(0, 0), m_document->size());
+    m_document->documentLayout()->draw(&dc, context);
+}
+
+void CPPToolTip::mouseMoveEvent(QMouseEvent* event) {
+    setCursor(LinkAt(event->position().toPoint()).isEmpty() ? Qt::ArrowCursor
+                                                            : Qt::PointingHandCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void CPPToolTip::mouseReleaseEvent(QMouseEvent* event) {
+    const QString link = LinkAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || link.isEmpty()) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    HideHint();
+    const CString message = CStringOf(link);
+    // Guarded: the link's owner may go while the balloon is up.
+    if (QObject* target = m_notify.data()) {
+        SendMessage(target, m_notifyMessage, reinterpret_cast<WPARAM>(&message), 0);
+    }
+}

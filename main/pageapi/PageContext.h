@@ -1,0 +1,94 @@
+#pragma once
+
+// What every page reaches of the main dialog: the two open databases, the logged-in
+// user, the shop name, the number formats and switches of the system settings, the busy
+// flag and the permission checks. A page's factory is handed it. No widgets: the main
+// dialog derives from it and shows what these members need shown.
+
+#include "CString.h"
+#include "CTime.h"
+#include "CppSQLite3.h"
+#include "SysBLL.h"
+#include "WinTypes.h"
+#include "XmlDoc.h"
+
+#include <atomic>
+#include <functional>
+
+class QFont;
+class QPainter;
+class QWidget;
+
+class CPageContext {
+public:
+    CPageContext();
+    virtual ~CPageContext();
+    CPageContext(const CPageContext&) = delete;
+    CPageContext& operator=(const CPageContext&) = delete;
+
+    // ---- Permission checks (UI thread) ----
+    // Administrators and the empty code pass; otherwise the stored document decides,
+    // read again on every call.
+    bool CheckRight(CString code);
+    // As CheckRight; a refusal is told to the user first.
+    bool CheckRightWithPrompt(CString code);
+    // A "|" list of codes; empty pieces are skipped, so a trailing "|" grants nothing by
+    // itself. A list without any code passes, as the empty code does.
+    bool CheckAnyRight(CString codes);
+    bool CheckAllRights(CString codes);
+    // Stores the default document for the logged-in user when none is stored yet.
+    void InitRightXml();
+
+    // Reloads decimal places, formats, accounting mode and switches from SysSetting.
+    void LoadSysSetting();
+    // Decimal places are kept within 2..6 for prices and 0..6 for quantities and money.
+    static constexpr int kMaxDecimals = 6;
+    // "%.0Nf" for N decimal places.
+    static CString MakeNumberFormat(int decimals);
+    // An older edition installed in the sub-folder "1.0" of the program folder.
+    virtual BOOL IsVersion1Installed();
+
+    // ---- Painting of page controls (UI thread) ----
+    // Has the control repainted in its parent a moment later. The main dialog queues it
+    // (WM_REDRAW_CONTROL); here the parent is told at once.
+    virtual void PostRedrawControl(QWidget* parent, QWidget* control);
+    // Draws the control's text into the parent's painter at the control's rectangle on a
+    // transparent background and hides the control, so that the parent shows the text.
+    virtual void PaintControlText(QPainter* dc, QWidget* parent, QWidget* control,
+                                  const QFont* font);
+
+    // How a refused right is told; the main dialog shows its message box. Without one the
+    // refusal is only logged.
+    using RightPrompt = std::function<void(const CString& caption, const CString& text)>;
+    void SetRightPrompt(RightPrompt prompt) { m_rightPrompt = std::move(prompt); }
+
+    CppSQLite3DB m_db;    // data.lmr, open for the program's life after the opening step
+    CppSQLite3DB m_dbWeb; // web.info (operation log)
+
+    CString m_strUserName;
+    CString m_strUserID; // User.ID as decimal text
+    BYTE m_bIsAdmin = 0;
+    CString m_strShopName;
+
+    int m_nPriceDecimal = 2;
+    int m_nMoneyDecimal = 2;
+    int m_nCountDecimal = 2;
+    CString m_strPriceFmt = u"%.02f";
+    CString m_strMoneyFmt = u"%.02f";
+    CString m_strCountFmt = u"%.02f";
+    int m_nAccountMode = 0;
+    BOOL m_bProdCode = FALSE;
+    BOOL m_bStockWarning = FALSE;
+    BOOL m_bCheckPrice = FALSE;
+
+    // Long database work in progress: workers and timers read it from other threads.
+    std::atomic<bool> m_bBusy{false};
+    BOOL m_bLocked = FALSE;
+
+    CTime m_timeStart;
+    CSysBLL m_sysBll;
+    CXmlDoc m_xmlRight; // the last document a check parsed
+
+private:
+    RightPrompt m_rightPrompt;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the printing pages: the template centre.
+void RegisterPrintPages();

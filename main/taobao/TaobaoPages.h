@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the Taobao shop pages.
+void RegisterTaobaoPages();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The function pages of the users, operators and settings.
+void RegisterUsersPages();

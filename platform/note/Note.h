@@ -1,0 +1,137 @@
+#pragma once
+
+// CNote: the print-designer control of the print dialog, runtime half. It loads and saves
+// .ndf templates, lays out records and entries into pages, prints, previews and writes PDF
+// files, runs the printer and page setup dialogs and asks its host for every field value
+// (OnGetValue) and tells it what happens (OnNotify: "PrePrint", "PrintInitError",
+// "EndPrint"). Properties are Get/Set pairs under the control's names.
+
+#include "CString.h"
+#include "NoteLayout.h"
+#include "NotePageSetup.h"
+#include "NoteTemplate.h"
+#include "WinTypes.h"
+
+#include <QVariant>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CNotePrinterAccess;
+
+// Command values.
+constexpr long NOTE_COMMAND_PRINTSETUP = 1;
+constexpr long NOTE_COMMAND_PRINT = 3;
+constexpr long NOTE_COMMAND_PREVIEW = 4;
+constexpr long NOTE_COMMAND_PAGESETUP = 5;
+// LoadTemplate results.
+constexpr short NOTE_LOAD_MISSING = 0;
+constexpr short NOTE_LOAD_UNREADABLE = 1;
+constexpr short NOTE_LOAD_OK = 2;
+
+class CNote : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CNote(QWidget* parent = nullptr);
+    ~CNote() override;
+
+    // Replaces the access the control started with (GetNotePrinterAccess).
+    void SetPrinterAccess(std::shared_ptr<CNotePrinterAccess> access);
+
+    // ---- Properties ----
+    // Writing runs the command at once: 1 printer setup, 3 print, 4 preview, 5 page setup.
+    void SetCommand(long command);
+    long GetCommand() const { return m_nCommand; }
+    // Rows of [caption (text), in entry (long), is money (bool)].
+    void SetFieldList(const QVariant& fields);
+    QVariant GetFieldList() const { return m_fieldList; }
+    void SetRecordCount(long count);
+    long GetRecordCount() const { return m_nRecordCount; }
+    void SetEntriesPerPage(short count) { m_nEntriesPerPage = count; }
+    short GetEntriesPerPage() const { return m_nEntriesPerPage; }
+    void SetOriginX(short mm) { m_nOriginX = mm; }
+    short GetOriginX() const { return m_nOriginX; }
+    void SetOriginY(short mm) { m_nOriginY = mm; }
+    short GetOriginY() const { return m_nOriginY; }
+    // A byte array (QByteArray); one that is not a readable setup block is ignored.
+    void SetPrintSetup(const QVariant& block);
+    QVariant GetPrintSetup() const;
+    // Empty when the system has no printer.
+    CString GetPrinterName() const;
+    // Until a setup is set, the page kind also chooses its default paper.
+    void SetPageKind(long kind);
+    long GetPageKind() const { return m_nPageKind; }
+    void SetSkipBlankRows(BOOL skip) { m_bSkipBlankRows = skip != FALSE; }
+    BOOL GetSkipBlankRows() const { return m_bSkipBlankRows ? TRUE : FALSE; }
+    // Indexed by record, from 1.
+    void SetEntryCount(long record, long count);
+    long GetEntryCount(long record) const;
+
+    // ---- Methods ----
+    // NOTE_LOAD_OK when loaded; a file that fails keeps what was loaded before.
+    short LoadTemplate(const CString& path);
+    // False when no template is loaded or the file cannot be written (an existing file then
+    // stays as it was).
+    BOOL SaveTemplate(const CString& path);
+    void CloseTemplate();
+    BOOL SetMoneyFormat(const CString& format);
+    // Selects the objects whose attribute ("Type", "Layer", "Field") has the value.
+    void SelectObjects(const CString& attribute, const QVariant& value);
+    // Sets "LineColor", "TextColor", "PrintVisible", "Layer", "Text" or "Field" of the
+    // selected objects. Set while "PrePrint" is handled, it holds for that print only.
+    void SetObjectAttribute(const CString& attribute, const QVariant& value);
+    BOOL ExportPdf(const CString& path);
+
+    // ---- For the host and tests ----
+    bool HasTemplate() const { return m_bLoaded; }
+    const CNoteTemplate& Template() const { return m_template; }
+    const CNotePageSetup& PageSetup() const { return m_setup; }
+    CString MoneyFormat() const { return m_strMoneyFormat; }
+    // Why the last LoadTemplate or SaveTemplate failed.
+    CString LastError() const { return m_strLastError; }
+    int SelectedCount() const { return static_cast<int>(m_selection.size()); }
+    // The pages a print would give now, with the values asked from the host.
+    CNoteDocument LayoutDocument();
+
+signals:
+    // The host writes the value of the field; reserved is not used.
+    void OnGetValue(const CString& caption, long record, long entry, CString& value,
+                    long& reserved);
+    void OnNotify(const CString& name, const QVariant& value1, const QVariant& value2,
+                  QVariant& value3);
+    void OnSelectionChange(short value1, short value2, short value3, short value4, short value5,
+                           short value6);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    enum class Output { Printer, Preview, Pdf };
+    bool RunPrint(Output output, const QString& pdfPath = QString());
+    void Notify(const char16_t* name, const QVariant& value1 = QVariant());
+    void RunSetupDialog(long command);
+    // Index -1, -2, -3: the table's rules, headings and cells; others index the objects.
+    CNoteStyle* SelectedStyle(int index);
+
+    std::shared_ptr<CNotePrinterAccess> m_access;
+    CNoteTemplate m_template;
+    bool m_bLoaded = false;
+    CNotePageSetup m_setup = CNotePageSetup::ForPageKind(NOTE_PAGEKIND_VOUCHER);
+    bool m_bSetupApplied = false;
+    long m_nCommand = 0;
+    QVariant m_fieldList;
+    long m_nRecordCount = 1;
+    std::map<long, long> m_entryCounts;
+    short m_nEntriesPerPage = 0;
+    short m_nOriginX = 0;
+    short m_nOriginY = 0;
+    long m_nPageKind = NOTE_PAGEKIND_VOUCHER;
+    bool m_bSkipBlankRows = false;
+    CString m_strMoneyFormat = u"##,##0.00";
+    CString m_strLastError;
+    std::vector<int> m_selection;
+    int m_nPrintRun = 0;
+};

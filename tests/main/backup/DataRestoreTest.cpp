@@ -1,0 +1,208 @@
+// The restore half of the local backup page: files that are no account set, the version
+// check before anything changes, the update scripts of an older backup, the restart after
+// a success, and a failure in the middle of the copy.
+
+#include "../db/ScriptFixture.h"
+#include "AccountSetBackup.h"
+#include "BackupTestSupport.h"
+#include "CommonTool.h"
+
+#include <QTest>
+
+namespace {
+
+class RestorePage : public BackupPageTest {
+protected:
+    // A backup of the current account set, changed by the statements, at target/name.
+    std::string MakeBackup(const std::string& name, const std::vector<CString>& changes) {
+        const std::string path = m_target.file(name);
+        CString error;
+        EXPECT_TRUE(CAccountSetBackup::CopyToFile(m_context.m_db, Text(path), error))
+            << error.ToUtf8();
+        CppSQLite3DB db;
+        db.open(Text(path));
+        for (const CString& change : changes) {
+            db.execDML(change);
+        }
+        return path;
+    }
+
+    // Runs the restore with the confirmation answered OK and further answers scripted.
+    void Restore(const std::string& path, std::vector<int> answers = {}) {
+        SetRestoreField(path);
+        m_boxes.Answer(MSGBOX_RESULT_OK);
+        for (int answer : answers) {
+            m_boxes.Answer(answer);
+        }
+        m_page->OnStartRestore();
+        // The restart command is posted: let it arrive.
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<CString> Texts() const {
+        std::vector<CString> texts;
+        for (const MsgBoxRequest& call : m_boxes.Calls()) {
+            texts.push_back(call.text);
+        }
+        return texts;
+    }
+
+    CString Version() {
+        return CString(m_context.m_db.execScalarStr(u"select Version from SystemInfo limit 1"));
+    }
+};
+
+TEST_F(RestorePage, FilesThatAreNoAccountSetAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string balloon; // an input error shown as a balloon
+        std::string message; // or the message after the confirmation
+    };
+    m_target.write("text.bak", "这不是数据库\nplain text\n");
+    m_target.write("notes.txt", "x");
+    const std::string emptyInfo = MakeBackup("empty.lmr", {u"delete from SystemInfo"});
+    const std::string noInfo = MakeBackup("noinfo.db", {u"drop table SystemInfo"});
+    const std::vector<Case> cases = {
+        {"a text file named .bak", m_target.file("text.bak"), "", "请选择有效备份文件还原数据！"},
+        {"an empty SystemInfo", emptyInfo, "", "请选择有效备份文件还原数据！"},
+        {"no SystemInfo", noInfo, "", "请选择有效备份文件还原数据！"},
+        {"no such file", m_target.file("missing.bak"), "数据文件路径错误", ""},
+        {"a folder", m_target.path().string(), "数据文件路径错误", ""},
+        {"not a backup name", m_target.file("notes.txt"), "数据文件格式错误！", ""},
+    };
+    const std::string before = Dump(m_context.m_db);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_tips.Clear();
+        const std::size_t boxesBefore = m_boxes.Calls().size();
+        Restore(row.path);
+        EXPECT_EQ(LastTip(), row.balloon);
+        if (!row.message.empty()) {
+            ASSERT_EQ(m_boxes.Calls().size(), boxesBefore + 2);
+            EXPECT_EQ(m_boxes.Calls()[boxesBefore].text,
+                      CString(u"本次操作将覆盖原来的数据！请确认是否进行恢复数据操作？"));
+            EXPECT_EQ(m_boxes.Calls().back().text, Text(row.message));
+            EXPECT_EQ(m_boxes.Calls().back().iconKind, 64);
+        } else {
+            EXPECT_EQ(m_boxes.Calls().size(), boxesBefore);
+        }
+    }
+    EXPECT_EQ(Dump(m_context.m_db), before);
+    EXPECT_FALSE(std::filesystem::exists(m_home.file("data_restore.bak")));
+    EXPECT_TRUE(m_mainWindow.commands.empty());
+    EXPECT_EQ(Ini(u"USERDATA", u"DROPTB"), CString(u"<none>"));
+}
+
+TEST_F(RestorePage, VersionsDecideTheQuestionAndTheScripts) {
+    const CString program = CCommonTool::GetFileVersion();
+    struct Case {
+        const char* name;
+        CString version;
+        std::vector<int> answers; // after the confirmation
+        bool asked;
+        bool restored;
+    };
+    const std::vector<Case> cases = {
+        {"older: scripts from its version", u"2.0.0.1", {}, false, true},
+        {"equal: no question", program, {}, false, true},
+        {"newer, cancelled", u"9.0.0.0", {MSGBOX_RESULT_CANCEL}, true, false},
+        {"newer, continued", u"9.0.0.0", {MSGBOX_RESULT_OK}, true, true},
+    };
+    // A script between the old backup and this program: only the older backup runs it.
+    std::filesystem::create_directories(m_home.path() / "UpdateScripts");
+    WriteUpdateScript(m_home.file("UpdateScripts/2.1.0.0.0.sql"),
+                      {u"create table ScriptRan (ID integer)"});
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::size_t first = m_boxes.Calls().size();
+        m_page->show();
+        m_mainWindow.commands.clear();
+        std::filesystem::remove(m_home.file("data_restore.bak"));
+        m_context.m_db.execDML(u"drop table if exists Marker");
+        m_context.m_db.execDML(u"drop table if exists ScriptRan");
+        const std::string path =
+            MakeBackup("v.lmr", {u"update SystemInfo set Version='" + row.version + u"'",
+                                 u"create table Marker (Name text)",
+                                 u"insert into Marker values ('" + row.version + u"')"});
+        m_context.m_db.execDML(u"update SystemInfo set Version='" + program + u"'");
+        const std::string before = Dump(m_context.m_db);
+        Restore(path, row.answers);
+
+        const std::vector<CString> all = Texts();
+        const std::vector<CString> texts(all.begin() + first, all.end());
+        CString question;
+        question.Format(u"该备份文件的版本(%s)高于本程序的版本(%s)，是否继续恢复？", row.version,
+                        program);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), question), row.asked ? 1 : 0);
+        if (row.asked) {
+            EXPECT_EQ(m_boxes.Calls()[first + 1].iconKind, MSGBOX_ICON_WARNING);
+            EXPECT_EQ(m_boxes.Calls()[first + 1].buttonSet, MSGBOX_BUTTONS_OKCANCEL);
+        }
+        if (!row.restored) {
+            EXPECT_EQ(Dump(m_context.m_db), before);
+            EXPECT_FALSE(std::filesystem::exists(m_home.file("data_restore.bak")));
+            EXPECT_TRUE(m_mainWindow.commands.empty());
+            continue;
+        }
+        EXPECT_EQ(m_context.m_db.execScalar(u"select count(*) from Marker"), 1);
+        const bool older = row.version == CString(u"2.0.0.1");
+        EXPECT_EQ(m_context.m_db.tableExists(u"ScriptRan"), older);
+        EXPECT_EQ(Version(), older ? program : row.version);
+        EXPECT_EQ(texts.back(), CString(u"数据恢复成功！Lumaro会重新启动！"));
+        EXPECT_EQ(m_mainWindow.commands, std::vector<WPARAM>{ID_MAIN_RESTART});
+    }
+}
+
+TEST_F(RestorePage, ASuccessKeepsASafetyCopyMarksTheTablesAndRestarts) {
+    const std::string before = Dump(m_context.m_db);
+    const std::string path =
+        MakeBackup("data_20240301120000.bak", {u"update SystemInfo set CompanyName='恢复的店'"});
+    const std::string restored = DumpFile(path);
+    ASSERT_NE(restored, before);
+    Restore(path);
+
+    EXPECT_EQ(Dump(m_context.m_db), restored);
+    EXPECT_EQ(DumpFile(m_home.file("data_restore.bak")), before);
+    EXPECT_EQ(Ini(u"USERDATA", u"DROPTB"), CString(u"1"));
+    EXPECT_FALSE(m_page->isVisible());
+    EXPECT_EQ(m_mainWindow.commands, std::vector<WPARAM>{ID_MAIN_RESTART});
+    ASSERT_FALSE(m_boxes.Calls().empty());
+    EXPECT_EQ(m_boxes.Calls().back().caption, CString(u"提示信息"));
+    EXPECT_EQ(m_boxes.Calls().back().iconKind, MSGBOX_ICON_SUCCESS);
+    // Another connection of the same file sees the restored data: it is data.lmr itself.
+    EXPECT_EQ(DumpFile(m_home.file("data.lmr")), restored);
+}
+
+TEST_F(RestorePage, AFailureInTheMiddleOfTheCopyLeavesTheDataAsBefore) {
+    // Enough pages for several steps of the copy.
+    std::vector<CString> changes = {u"create table Bulk (ID integer primary key, Note text)"};
+    for (int i = 0; i < 40; ++i) {
+        changes.push_back(u"insert into Bulk (Note) select printf('%0500d', value) from "
+                          u"(with recursive n(value) as (select 1 union all select value + 1 "
+                          u"from n limit 500) select value from n)");
+    }
+    const std::string path = MakeBackup("big.lmr", changes);
+    ASSERT_GT(std::filesystem::file_size(path),
+              std::uintmax_t(2) * CAccountSetBackup::kRestoreStepPages * 4096);
+    const std::string before = Dump(m_context.m_db);
+    int steps = 0;
+    m_page->Service().SetRestoreStepCheck([&steps] { return ++steps < 2; });
+    Restore(path);
+
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(Dump(m_context.m_db), before);
+    EXPECT_EQ(DumpFile(m_home.file("data.lmr")), before);
+    EXPECT_EQ(DumpFile(m_home.file("data_restore.bak")), before);
+    ASSERT_FALSE(m_boxes.Calls().empty());
+    EXPECT_EQ(m_boxes.Calls().back().caption, CString(u"备份恢复"));
+    EXPECT_EQ(m_boxes.Calls().back().text, CString(u"数据恢复失败，当前数据未改变！"));
+    EXPECT_EQ(m_boxes.Calls().back().iconKind, MSGBOX_ICON_WARNING);
+    EXPECT_TRUE(m_mainWindow.commands.empty());
+    EXPECT_EQ(Ini(u"USERDATA", u"DROPTB"), CString(u"<none>"));
+    EXPECT_TRUE(m_page->isVisible());
+    CString error;
+    EXPECT_TRUE(CAccountSetBackup::CheckIntegrity(Text(m_home.file("data.lmr")), error));
+}
+
+} // namespace
