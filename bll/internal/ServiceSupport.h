@@ -4,19 +4,8 @@
 
 #include "CString.h"
 #include "CppSQLite3.h"
+#include "LogLine.h"
 #include "SuperLog.h"
-
-// A service's failure line: level 1, written at once.
-inline void WriteLogLine(const CString& text) {
-    CString line(text);
-    CSuperLog::WriteLog(line, enLogLevelInfo, true);
-}
-
-template <typename... Args> void WriteLogFormat(const char16_t* format, const Args&... args) {
-    CString line;
-    line.Format(format, args...);
-    WriteLogLine(line);
-}
 
 // Money and quantities reach the database as text written with "%.08lf".
 inline CString AmountText(double value) {

@@ -572,19 +572,6 @@ void CAWMainDlg::PostRedrawControl(QWidget* parent, QWidget* control) {
                 reinterpret_cast<LPARAM>(control));
 }
 
-void CAWMainDlg::PaintControlText(QPainter* dc, QWidget* /*parent*/, QWidget* control,
-                                  const QFont* font) {
-    if (dc == nullptr || control == nullptr) {
-        return;
-    }
-    if (font != nullptr) {
-        dc->setFont(*font);
-    }
-    dc->drawText(control->geometry(), Qt::AlignLeft | Qt::AlignVCenter,
-                 control->property("text").toString());
-    control->hide();
-}
-
 void CAWMainDlg::AddOperateLog(CString code) {
     try {
         m_sysBll.AddOperateInfo(m_dbWeb, code);

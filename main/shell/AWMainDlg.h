@@ -74,7 +74,6 @@ public:
     QRect PageArea() const;
     QWidget* GetActivePage() const;
     void PostRedrawControl(QWidget* parent, QWidget* control);
-    void PaintControlText(QPainter* dc, QWidget* parent, QWidget* control, const QFont* font);
     void AddOperateLog(CString code);
     int GetStockWarningCount();
 

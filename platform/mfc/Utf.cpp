@@ -7,7 +7,9 @@ using utf::IsLowSurrogate;
 using utf::kReplacement;
 using utf::SetLost;
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
+} // namespace
+
+void utf::AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -24,8 +26,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-} // namespace
 
 void utf::AppendUtf16(std::u16string& out, std::uint32_t cp) {
     if (cp >= 0x10000) {
@@ -50,7 +50,7 @@ std::string Utf16ToUtf8(std::u16string_view text, bool* lost) {
             SetLost(lost);
             cp = kReplacement;
         }
-        AppendUtf8(out, cp);
+        utf::AppendUtf8(out, cp);
     }
     return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main program's failure lines, through the one logger of AWBLL: level 1, written at
-// once. (The business logic has its own helpers; they are private to it.)
+// A failure line through the one logger: level 1, written at once. Shared by the services
+// and the main program.
 
 #include "CString.h"
 #include "SuperLog.h"
