@@ -82,7 +82,7 @@ void ExpectDrawnBalloon(const QImage& shot, const QSize& size, const char* name)
     EXPECT_GT(qBlue(edge), qRed(edge)) << "no frame on the top edge";
 }
 
-class HintBalloonTest : public AccountSetFixture {
+class HintBalloonTest : public LoginAccountSetFixture {
 protected:
     static void SetUpTestSuite() { StartSkinnedTestApplication(); }
 };

@@ -273,7 +273,7 @@ TEST(SplitRightCodes, LeavesEmptyPiecesOut) {
     }
 }
 
-class DefaultDocumentTest : public AccountSetFixture {};
+class DefaultDocumentTest : public LoginAccountSetFixture {};
 
 TEST_F(DefaultDocumentTest, IsTheLayoutByteForByteWithTheUsersOlderGrants) {
     const CString expected = JoinLines(kClerkDefaultDocument, sizeof(kClerkDefaultDocument) /

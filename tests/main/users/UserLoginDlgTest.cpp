@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char16_t* WRONG_PASSWORD = u"密码错误！请确认用户身份和密码是否正确?";
 
-class UserLoginDlgTest : public AccountSetFixture {
+class UserLoginDlgTest : public LoginAccountSetFixture {
 protected:
     static void SetUpTestSuite() { StartSkinnedTestApplication(); }
 

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string>
 
-class AccountSetFixture : public ::testing::Test {
+class LoginAccountSetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("LUMARO_HOME", m_folder.path().c_str(), 1);
