@@ -1,6 +1,7 @@
 // Sales posting and moving weighted-average costing at the size of years of a busy shop:
-// 10,000 five-line sales bills, and a ledger of 1,000,000 rows (1,000 products x 1,000
-// rows), each beside a raw SQLite insert of the same rows on the same account set.
+// 10,000 five-line sales bills (and 1,000 posted one to a transaction), and a ledger of
+// 1,000,000 rows (1,000 products x 1,000 rows), each beside raw SQLite writes of the same
+// rows on the same account set: inserts for the postings, a scan-and-update for the costing.
 
 #include "BenchSupport.h"
 #include "BillItemRow.h"
@@ -83,6 +84,34 @@ double WriteLedger(CppSQLite3DB& db, int products, int rowsPerProduct, double sa
     return products * rowsPerProduct / Seconds(start);
 }
 
+// The plain SQLite form of a costing run, timed: each product's rows walked in date order
+// and every row's running figures written back. It writes what the costing stored, so the
+// ledger is left as it was: rows per second.
+double ScanAndUpdateLedger(CppSQLite3DB& db, int products) {
+    const Clock::time_point start = Clock::now();
+    long long rows = 0;
+    db.execDML(u"begin transaction;");
+    CppSQLite3Statement scan = db.compileStatement(
+        u"select StockID, LastCount, LastPrice, LastAmount, SortID, IsCale from Stocks where "
+        u"ProductID=? order by BillDate, BillType, BillCode, StockID");
+    CppSQLite3Statement update = db.compileStatement(
+        u"update Stocks set LastCount=?, LastPrice=?, LastAmount=?, SortID=?, IsCale=? where "
+        u"StockID=?");
+    for (int p = 1; p <= products; ++p) {
+        scan.bind(1, p);
+        for (CppSQLite3Query query = scan.execQuery(); !query.eof(); query.nextRow()) {
+            // The figures are numeric columns: a double carries them back unchanged.
+            update.bindAll(query.getFloatField(1, 0.0), query.getFloatField(2, 0.0),
+                           query.getFloatField(3, 0.0), query.getIntField(4, 0),
+                           query.getIntField(5, 0), query.getIntField(0, 0));
+            update.execDML();
+            ++rows;
+        }
+    }
+    db.execDML(u"commit transaction;");
+    return static_cast<double>(rows) / Seconds(start);
+}
+
 void CostLedger(benchmark::State& state, int products, int rowsPerProduct, double saleCount,
                 const char16_t* openingCount) {
     for (auto _ : state) {
@@ -101,6 +130,7 @@ void CostLedger(benchmark::State& state, int products, int rowsPerProduct, doubl
         const double costSeconds = Seconds(start);
 
         state.PauseTiming();
+        const double scanUpdateRate = ScanAndUpdateLedger(db, products);
         // One new sale per product, the everyday case: the run starts at the new row.
         db.execDML(u"begin transaction;");
         LedgerWriter writer(db);
@@ -125,6 +155,7 @@ void CostLedger(benchmark::State& state, int products, int rowsPerProduct, doubl
         state.counters["ledger_rows"] = rows;
         state.counters["cost_rows_per_s"] = rows / costSeconds;
         state.counters["raw_insert_rows_per_s"] = rawRate;
+        state.counters["raw_scan_update_rows_per_s"] = scanUpdateRate;
         state.counters["incremental_run_ms"] = incrementalSeconds * 1000;
     }
 }
@@ -141,9 +172,7 @@ void BM_CostNegativeLedger(benchmark::State& state) {
 }
 BENCHMARK(BM_CostNegativeLedger)->Iterations(1)->Unit(benchmark::kSecond);
 
-constexpr int kBills = 10000;
 constexpr int kLinesPerBill = 5;
-constexpr int kBillsPerTransaction = 1000;
 
 std::unique_ptr<BillItemRow[]> SaleLines(int bill) {
     auto rows = std::make_unique<BillItemRow[]>(kLinesPerBill);
@@ -164,7 +193,9 @@ std::unique_ptr<BillItemRow[]> SaleLines(int bill) {
     return rows;
 }
 
-void BM_PostSaleBills(benchmark::State& state) {
+// Posts the sales bills, billsPerTransaction of them in each transaction, then writes the
+// same number of ledger rows raw in transactions of the same size on the same account set.
+void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) {
     for (auto _ : state) {
         state.PauseTiming();
         BenchAccountSet accountSet;
@@ -179,8 +210,8 @@ void BM_PostSaleBills(benchmark::State& state) {
         state.ResumeTiming();
 
         const Clock::time_point start = Clock::now();
-        for (int bill = 0; bill < kBills; ++bill) {
-            if (bill % kBillsPerTransaction == 0) {
+        for (int bill = 0; bill < bills; ++bill) {
+            if (bill % billsPerTransaction == 0) {
                 db.execDML(u"begin transaction;");
             }
             CString error;
@@ -192,29 +223,47 @@ void BM_PostSaleBills(benchmark::State& state) {
                 state.SkipWithError(error.ToUtf8().c_str());
                 return;
             }
-            if (bill % kBillsPerTransaction == kBillsPerTransaction - 1) {
+            if (bill % billsPerTransaction == billsPerTransaction - 1 || bill == bills - 1) {
                 db.execDML(u"commit transaction;");
             }
         }
         const double postSeconds = Seconds(start);
 
         state.PauseTiming();
-        // The same number of ledger rows written raw, on the same account set.
+        const int rows = bills * kLinesPerBill;
+        const int rowsPerTransaction = billsPerTransaction * kLinesPerBill;
         const Clock::time_point raw = Clock::now();
-        db.execDML(u"begin transaction;");
-        LedgerWriter writer(db);
-        for (int row = 0; row < kBills * kLinesPerBill; ++row) {
-            writer.Write(1 + row % 50, row / 50, 1000000 + row, false, 2, 12);
+        {
+            LedgerWriter writer(db);
+            for (int row = 0; row < rows; ++row) {
+                if (row % rowsPerTransaction == 0) {
+                    db.execDML(u"begin transaction;");
+                }
+                writer.Write(1 + row % 50, row / 50, 1000000 + row, false, 2, 12);
+                if (row % rowsPerTransaction == rowsPerTransaction - 1 || row == rows - 1) {
+                    db.execDML(u"commit transaction;");
+                }
+            }
         }
-        db.execDML(u"commit transaction;");
         const double rawSeconds = Seconds(raw);
         state.ResumeTiming();
 
-        state.counters["bills_per_s"] = kBills / postSeconds;
-        state.counters["lines_per_s"] = kBills * kLinesPerBill / postSeconds;
-        state.counters["raw_insert_rows_per_s"] = kBills * kLinesPerBill / rawSeconds;
+        state.counters["bills_per_s"] = bills / postSeconds;
+        state.counters["lines_per_s"] = rows / postSeconds;
+        state.counters["raw_insert_rows_per_s"] = rows / rawSeconds;
     }
 }
+
+// 10,000 bills, 1,000 to a transaction: an import or a busy day replayed.
+void BM_PostSaleBills(benchmark::State& state) {
+    PostSaleBills(state, 10000, 1000);
+}
 BENCHMARK(BM_PostSaleBills)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One bill to a transaction, as the bill page posts them; each commit waits for the disk.
+void BM_PostSaleBillEach(benchmark::State& state) {
+    PostSaleBills(state, 1000, 1);
+}
+BENCHMARK(BM_PostSaleBillEach)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "StocksBLL.h"
 #include "SysBLL.h"
 
+#include <optional>
 #include <vector>
 
 const BillPostingKind kSalePosting = {
@@ -67,6 +68,8 @@ struct Header {
     double rate = 0;
     double paid = 0;
     double owe = 0;
+    // The "AccountMode" setting, read by the first line that needs it: once per bill.
+    std::optional<int> accountMode;
 };
 
 // The partner found by name, or 0: -1 with the database message (or the kind's text) in
@@ -241,10 +244,15 @@ int InsertHeader(CppSQLite3DB& db, const BillPostingKind& kind, const Header& h,
 // A sale remembers the customer's price of the line (for a partner of its own, a bill of the
 // form and the customer-price account mode). The price memory never stops the posting; its
 // failure is logged.
-void RememberCustomerPrice(CppSQLite3DB& db, const Header& h, const CString& strProductName,
+void RememberCustomerPrice(CppSQLite3DB& db, Header& h, const CString& strProductName,
                            const CString& strUnitName, double showPrice) {
-    if (h.companyID <= 3 || h.type == u"3" || h.type == u"4" ||
-        CSysBLL().GetSysSettingForint(db, u"AccountMode", 0) != 1) {
+    if (h.companyID <= 3 || h.type == u"3" || h.type == u"4") {
+        return;
+    }
+    if (!h.accountMode) {
+        h.accountMode = CSysBLL().GetSysSettingForint(db, u"AccountMode", 0);
+    }
+    if (*h.accountMode != 1) {
         return;
     }
     CString strLocal;
@@ -319,8 +327,8 @@ bool ReadHeadFigures(const BillPostingKind& kind, const BillPostingInput& in, He
 
 // One line: product resolved, line written, price remembered, stock moved. 1; -2 when the
 // code and name belong to different products; -1 on any other failure.
-int PostLine(CppSQLite3DB& db, const BillPostingKind& kind, const Header& h, int iBillID,
-             BillItemRow row, const LineFigures& figures, CString& strError) {
+int PostLine(CppSQLite3DB& db, const BillPostingKind& kind, Header& h, int iBillID, BillItemRow row,
+             const LineFigures& figures, CString& strError) {
     using C = BillItemRow;
     const int cleaned[] = {C::ProductCode, C::ProductName,  C::UnitName,
                            C::Remark,      C::ShowUnitName, C::Coefficient};

@@ -71,13 +71,34 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
         }
     }
     CSysBLL sysBLL;
+    // The search code and the change-log entry are made only when something is written (a bill
+    // line naming a known product just reads it); the entry names the type as given.
+    const CString strGivenType = strTypeName;
     CString strSearchCode;
-    sysBLL.GetFirstPY(strName, strSearchCode);
-    const CString strEntry = CacheEntry(strSearchCode, strName, strTypeName);
+    CString strEntry;
+    bool bEntryMade = false;
+    auto entry = [&]() -> const CString& {
+        if (!bEntryMade) {
+            sysBLL.GetFirstPY(strName, strSearchCode);
+            strEntry = CacheEntry(strSearchCode, strName, strGivenType);
+            bEntryMade = true;
+        }
+        return strEntry;
+    };
 
     CSQLiteTransaction transaction(db);
-    if (IsExists(db, strName)) {
-        if (IsExistsNet(db, strName, strCode)) {
+    // Whether the name is known at all and whether the catalogue holds it, in one read.
+    int iNamed = 0;
+    int iCatalogued = 0;
+    {
+        CppSQLite3Query named = db.execQuery(u"select count(*), count(case when IsLocal=0 then "
+                                             u"1 end) from Products where ProductName=?",
+                                             strName);
+        iNamed = named.getIntField(0, 0);
+        iCatalogued = named.getIntField(1, 0);
+    }
+    if (iNamed > 0) {
+        if (iCatalogued > 0) {
             int iCatalogueID = 0;
             CString strCatalogueUnit;
             CString strCatalogueType;
@@ -99,6 +120,7 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
             if (iCatalogueID > 0) {
                 // Adopting: the catalogue row makes way for a local product of its code.
                 db.execDML(u"delete from Products where ProductID=?", iCatalogueID);
+                entry();
                 const CString strCatalogueEntry =
                     CacheEntry(strSearchCode, strName, strCatalogueType);
                 WriteChangeLog(db, kCatalogueRemoved, strCatalogueEntry, strCatalogueEntry);
@@ -113,20 +135,22 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
         int iProductID = 0;
         bool bFound = false;
         CString strStoredUnit;
-        {
-            CppSQLite3Query query = GetProductByNameCode(db, strName, strCode);
-            if (!query.eof()) {
-                bFound = true;
-                iDisable = query.getIntField(u"IsDisable", 0);
-                iProductID = query.getIntField(u"ProductID", 0);
-                strTypeName = query.getStringField(u"TypeName");
-                strStoredUnit = query.getStringField(u"UnitName");
-            }
+        // Kept open: when nothing is changed it is the answer itself, read once.
+        CppSQLite3Query found = GetProductByNameCode(db, strName, strCode);
+        if (!found.eof()) {
+            bFound = true;
+            iDisable = found.getIntField(u"IsDisable", 0);
+            iProductID = found.getIntField(u"ProductID", 0);
+            strTypeName = found.getStringField(u"TypeName");
+            strStoredUnit = found.getStringField(u"UnitName");
+        }
+        if (bFound && iDisable != 0) {
+            found.finalize();
         }
         if (bFound && iDisable == 1) {
             db.execDML(u"update Products set IsDisable=0, IsDelete=0 where ProductID=?",
                        iProductID);
-            WriteChangeLog(db, kAdded, strEntry, u"");
+            WriteChangeLog(db, kAdded, entry(), u"");
         }
         if (bFound && iDisable != 0) {
             strStoredUnit.Trim();
@@ -141,9 +165,10 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
         }
         bExists = true;
         transaction.commit();
-        return GetProductByNameCode(db, strName, strCode);
+        return found;
     }
 
+    entry(); // the insert stores the search code
     const int iUnitID = EnsureUnit(db, strUnitName);
     const int iSecUnitID = EnsureUnit(db, strSecUnitName);
     CBaseBLL baseBLL;
@@ -167,7 +192,7 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
                strInPrice, strPrice, strPrice, strWholesalePrice, strInitCount,
                AmountText(_tstof(strInitCount) * _tstof(strInPrice)), strInitCount, strNow, strNow,
                strRemark, strSecUnitID, strSecUnitName, strCoefficient);
-    WriteChangeLog(db, kAdded, strEntry, u"");
+    WriteChangeLog(db, kAdded, entry(), u"");
     int iProductID = 0;
     for (CppSQLite3Query query = GetProductByNameCode(db, strName, strCode); !query.eof();
          query.nextRow()) {
