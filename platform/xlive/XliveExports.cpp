@@ -166,6 +166,16 @@ template <typename Body> XLIVE_RESULT Guarded(Body body) {
     }
 }
 
+// A call on behalf of a logged-in account: the body gets the token's login; an unknown
+// token gives XLIVE_E_BAD_TOKEN.
+template <typename Body> XLIVE_RESULT WithLogin(BSTR token, Body body) {
+    return Guarded([&] {
+        std::shared_ptr<const KitLogin> login;
+        const XLIVE_RESULT result = LoginOf(token, login);
+        return result != XLIVE_OK ? result : body(*login);
+    });
+}
+
 } // namespace
 
 XLIVE_API XLIVE_RESULT XLIVE_Login(BSTR account, BSTR password, BSTR /*deviceId*/,
@@ -199,11 +209,7 @@ XLIVE_API XLIVE_RESULT XLIVE_Login(BSTR account, BSTR password, BSTR /*deviceId*
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_Relogin(BSTR token) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        const XLIVE_RESULT result = LoginOf(token, login);
-        return result != XLIVE_OK ? result : CheckCredentials(*login);
-    });
+    return WithLogin(token, [](const KitLogin& login) { return CheckCredentials(login); });
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_ForkToken(BSTR token, BSTR* newToken) {
@@ -221,12 +227,8 @@ XLIVE_API XLIVE_RESULT XLIVE_ForkToken(BSTR token, BSTR* newToken) {
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_NewFolder(BSTR token, BSTR parentId, BSTR name, BSTR* folderId) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::string parent;
         const std::string folderName = Utf8FromBstr(name);
         if (folderId == nullptr || !IdArgument(parentId, parent) || !IsPlainName(folderName)) {
@@ -235,9 +237,9 @@ XLIVE_API XLIVE_RESULT XLIVE_NewFolder(BSTR token, BSTR parentId, BSTR name, BST
         const std::string id = ChildId(parent, folderName);
         DavCall call;
         call.method = "MKCOL";
-        call.url = UrlOfId(*login, id, true);
+        call.url = UrlOfId(login, id, true);
         DavAnswer answer;
-        result = PerformDav(*login, call, answer);
+        result = PerformDav(login, call, answer);
         if (result != XLIVE_OK) {
             return result;
         }
@@ -247,7 +249,7 @@ XLIVE_API XLIVE_RESULT XLIVE_NewFolder(BSTR token, BSTR parentId, BSTR name, BST
                 return ResultOfStatus(answer.status);
             }
             std::vector<DavEntry> entries;
-            result = Propfind(*login, id, true, 0, kPropfindEntries, entries);
+            result = Propfind(login, id, true, 0, kPropfindEntries, entries);
             if (result != XLIVE_OK) {
                 return result;
             }
@@ -304,19 +306,15 @@ XLIVE_API XLIVE_RESULT XLIVE_CancelTransport(XLIVE_HANDLE handle) {
 
 XLIVE_API XLIVE_RESULT XLIVE_Upload(BSTR token, BSTR parentId, BSTR remoteName, BSTR localPath,
                                     BSTR /*localFolder*/, BSTR* fileId, XLIVE_HANDLE progress) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::string parent;
         const std::string name = Utf8FromBstr(remoteName);
         if (!IdArgument(parentId, parent) || !IsPlainName(name)) {
             return XLIVE_E_INVALID_ARG;
         }
         const std::string id = ChildId(parent, name);
-        result = PutFile(*login, id, LocalPath(localPath), progress);
+        result = PutFile(login, id, LocalPath(localPath), progress);
         if (result == XLIVE_OK) {
             SetOut(fileId, id);
         }
@@ -326,36 +324,28 @@ XLIVE_API XLIVE_RESULT XLIVE_Upload(BSTR token, BSTR parentId, BSTR remoteName, 
 
 XLIVE_API XLIVE_RESULT XLIVE_Update(BSTR token, BSTR fileId, BSTR localPath, BSTR /*localFolder*/,
                                     XLIVE_HANDLE progress) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::string id;
         if (!IdArgument(fileId, id) || id.empty()) {
             return XLIVE_E_INVALID_ARG;
         }
         std::vector<DavEntry> entries;
-        result = Propfind(*login, id, false, 0, kPropfindEntries, entries);
+        result = Propfind(login, id, false, 0, kPropfindEntries, entries);
         if (result != XLIVE_OK) {
             return result;
         }
         if (!entries.empty() && entries.front().isCollection) {
             return XLIVE_E_INVALID_ARG;
         }
-        return PutFile(*login, id, LocalPath(localPath), progress);
+        return PutFile(login, id, LocalPath(localPath), progress);
     });
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_Download(BSTR token, BSTR fileId, BSTR localPath, BSTR /*localFolder*/,
                                       std::int32_t /*flags*/, XLIVE_HANDLE progressHandle) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::string id;
         const std::string target = LocalPath(localPath);
         std::shared_ptr<KitProgress> progress;
@@ -384,11 +374,11 @@ XLIVE_API XLIVE_RESULT XLIVE_Download(BSTR token, BSTR fileId, BSTR localPath, B
         }
         DavCall call;
         call.method = "GET";
-        call.url = UrlOfId(*login, id, false);
+        call.url = UrlOfId(login, id, false);
         call.sink = sink;
         call.progress = progress;
         DavAnswer answer;
-        result = PerformDav(*login, call, answer);
+        result = PerformDav(login, call, answer);
         if (result == XLIVE_OK && answer.status != 200) {
             result = ResultOfStatus(answer.status);
         }
@@ -413,18 +403,14 @@ XLIVE_API XLIVE_RESULT XLIVE_Download(BSTR token, BSTR fileId, BSTR localPath, B
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_EnumFiles(BSTR token, BSTR folderId, XLIVE_HANDLE* list) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::string folder;
         if (list == nullptr || !IdArgument(folderId, folder)) {
             return XLIVE_E_INVALID_ARG;
         }
         std::vector<DavEntry> entries;
-        result = Propfind(*login, folder, true, 1, kPropfindEntries, entries);
+        result = Propfind(login, folder, true, 1, kPropfindEntries, entries);
         if (result != XLIVE_OK) {
             return result;
         }
@@ -432,7 +418,7 @@ XLIVE_API XLIVE_RESULT XLIVE_EnumFiles(BSTR token, BSTR folderId, XLIVE_HANDLE* 
         for (const DavEntry& entry : entries) {
             std::string id;
             // The folder itself, and anything the server names outside it, is no entry.
-            if (!IdOfHref(*login, entry.href, id) || id == folder || ParentId(id) != folder) {
+            if (!IdOfHref(login, entry.href, id) || id == folder || ParentId(id) != folder) {
                 continue;
             }
             KitFileEntry file;
@@ -507,14 +493,10 @@ XLIVE_API XLIVE_RESULT XLIVE_DestoryFiles(XLIVE_HANDLE list) {
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_GetSpace(BSTR token, double* total, double* used) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::vector<DavEntry> entries;
-        result = Propfind(*login, std::string(), true, 0, kPropfindQuota, entries);
+        result = Propfind(login, std::string(), true, 0, kPropfindQuota, entries);
         if (result != XLIVE_OK) {
             return result;
         }
@@ -532,12 +514,8 @@ XLIVE_API XLIVE_RESULT XLIVE_GetSpace(BSTR token, double* total, double* used) {
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_Delete(BSTR token, BSTR fileId) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::string id;
         // The top level itself is never deleted.
         if (!IdArgument(fileId, id) || id.empty()) {
@@ -545,9 +523,9 @@ XLIVE_API XLIVE_RESULT XLIVE_Delete(BSTR token, BSTR fileId) {
         }
         DavCall call;
         call.method = "DELETE";
-        call.url = UrlOfId(*login, id, false);
+        call.url = UrlOfId(login, id, false);
         DavAnswer answer;
-        result = PerformDav(*login, call, answer);
+        result = PerformDav(login, call, answer);
         if (result != XLIVE_OK) {
             return result;
         }
@@ -556,19 +534,15 @@ XLIVE_API XLIVE_RESULT XLIVE_Delete(BSTR token, BSTR fileId) {
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_Rename(BSTR token, BSTR fileId, BSTR newName, BSTR* newId) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::string id;
         const std::string name = Utf8FromBstr(newName);
         if (!IdArgument(fileId, id) || id.empty() || !IsPlainName(name)) {
             return XLIVE_E_INVALID_ARG;
         }
         const std::string target = ChildId(ParentId(id), name);
-        result = MoveEntry(*login, id, target);
+        result = MoveEntry(login, id, target);
         if (result == XLIVE_OK) {
             SetOut(newId, target);
         }
@@ -577,12 +551,8 @@ XLIVE_API XLIVE_RESULT XLIVE_Rename(BSTR token, BSTR fileId, BSTR newName, BSTR*
 }
 
 XLIVE_API XLIVE_RESULT XLIVE_Move(BSTR token, BSTR fileId, BSTR newParentId, BSTR* newId) {
-    return Guarded([&] {
-        std::shared_ptr<const KitLogin> login;
-        XLIVE_RESULT result = LoginOf(token, login);
-        if (result != XLIVE_OK) {
-            return result;
-        }
+    return WithLogin(token, [&](const KitLogin& login) {
+        XLIVE_RESULT result = XLIVE_OK;
         std::string id;
         std::string parent;
         if (!IdArgument(fileId, id) || id.empty() || !IdArgument(newParentId, parent) ||
@@ -590,7 +560,7 @@ XLIVE_API XLIVE_RESULT XLIVE_Move(BSTR token, BSTR fileId, BSTR newParentId, BST
             return XLIVE_E_INVALID_ARG;
         }
         const std::string target = ChildId(parent, LastName(id));
-        result = MoveEntry(*login, id, target);
+        result = MoveEntry(login, id, target);
         if (result == XLIVE_OK) {
             SetOut(newId, target);
         }
