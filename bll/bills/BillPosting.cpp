@@ -70,6 +70,8 @@ struct Header {
     double owe = 0;
     // The "AccountMode" setting, read by the first line that needs it: once per bill.
     std::optional<int> accountMode;
+    // The default warehouse and the units of the stock moves, read once per bill.
+    CBillStockCache stock;
 };
 
 // The partner found by name, or 0: -1 with the database message (or the kind's text) in
@@ -264,16 +266,16 @@ void RememberCustomerPrice(CppSQLite3DB& db, Header& h, const CString& strProduc
 
 // Moves the product's stock figure and its default-warehouse stock by the line: false on a
 // reported failure.
-bool MoveStock(CppSQLite3DB& db, const BillPostingKind& kind, int iProductID,
+bool MoveStock(CppSQLite3DB& db, const BillPostingKind& kind, Header& h, int iProductID,
                const CString& strProductName, const CString& strUnitName, double count,
                double price) {
     CProductsBLL products;
     const int iMoved =
         kind.sale ? products.DecProductsStock(db, iProductID, AmountText(count), AmountText(price))
                   : products.AddProductsStock(db, iProductID, AmountText(count), AmountText(price));
-    return iMoved >= 0 &&
-           products.AddStockProductsFromBill(db, strProductName, kDefaultWarehouse, strUnitName,
-                                             u"0.0", AmountText(kind.sale ? count : -count));
+    return iMoved >= 0 && products.AddStockProductsFromBill(
+                              db, strProductName, kDefaultWarehouse, strUnitName, u"0.0",
+                              AmountText(kind.sale ? count : -count), h.stock);
 }
 
 // The figures of one line, read before anything is written.
@@ -391,7 +393,8 @@ int PostLine(CppSQLite3DB& db, const BillPostingKind& kind, Header& h, int iBill
             products.UpdateProductPrice(db, iProductID, h.companyID, 2, AmountText(price));
         }
         // Every stock move is checked: a lost one would leave the figures out of step.
-        if (!MoveStock(db, kind, iProductID, row[C::ProductName], row[C::UnitName], count, price)) {
+        if (!MoveStock(db, kind, h, iProductID, row[C::ProductName], row[C::UnitName], count,
+                       price)) {
             strError = lineFailed;
             return -1;
         }

@@ -4,6 +4,19 @@
 #include "CStringArray.h"
 #include "CppSQLite3.h"
 
+#include <utility>
+#include <vector>
+
+// What the warehouse-stock moves of one bill's lines share, read once per bill: the default
+// warehouse and the units found by name. Only units that exist are kept, since a later line
+// may add one; nothing of a posting changes the warehouses. Lives for one posting.
+struct CBillStockCache {
+    bool warehouseRead = false;
+    int warehouseID = 0;
+    CString warehouseCode;
+    std::vector<std::pair<CString, int>> units;
+};
+
 // Product service: products, their stock figures and prices, the product-list change log,
 // finders and paged lists. Stateless: built on the caller's stack; every member takes the
 // caller's open connection to the account set first. Values enter the statements as bound
@@ -99,6 +112,11 @@ public:
     bool AddStockProductsFromBill(CppSQLite3DB& db, CString strProductName,
                                   CString strWarehouseName, CString strUnitName,
                                   CString strInitStock, CString strOutCount);
+    // The same, with the default warehouse and the units taken from the bill's cache.
+    bool AddStockProductsFromBill(CppSQLite3DB& db, CString strProductName,
+                                  CString strWarehouseName, CString strUnitName,
+                                  CString strInitStock, CString strOutCount,
+                                  CBillStockCache& cache);
     // Price memory of a posted line: 0 for an empty price or one below 1e-8, else 1. A sale
     // (bill kind 1) fills a retail (price kind 2 or less) or wholesale price that is still
     // zero; a purchase (bill kind 2) always sets InPrice.

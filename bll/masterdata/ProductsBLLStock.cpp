@@ -40,6 +40,35 @@ Warehouse DefaultWarehouse(CppSQLite3DB& db) {
     return warehouse;
 }
 
+// The default warehouse, read once for the cache's bill.
+Warehouse CachedWarehouse(CppSQLite3DB& db, CBillStockCache& cache) {
+    if (!cache.warehouseRead) {
+        const Warehouse warehouse = DefaultWarehouse(db);
+        cache.warehouseID = warehouse.id;
+        cache.warehouseCode = warehouse.code;
+        cache.warehouseRead = true;
+    }
+    Warehouse warehouse;
+    warehouse.id = cache.warehouseID;
+    warehouse.code = cache.warehouseCode;
+    return warehouse;
+}
+
+// The unit of exactly that name (a partial match could pick another unit); 0 when there is
+// none, which is asked again next time.
+int CachedUnitID(CppSQLite3DB& db, CBillStockCache& cache, const CString& strUnitName) {
+    for (const auto& unit : cache.units) {
+        if (unit.first == strUnitName) {
+            return unit.second;
+        }
+    }
+    const int iUnitID = CBaseBLL().GetBaseDataID(db, strUnitName, kUnitBaseType);
+    if (iUnitID != 0) {
+        cache.units.emplace_back(strUnitName, iUnitID);
+    }
+    return iUnitID;
+}
+
 double ReadCurStock(CppSQLite3DB& db, int iProductID) {
     CppSQLite3Query query =
         db.execQuery(u"select CurStock from Products where ProductID=?", iProductID);
@@ -123,10 +152,12 @@ int CProductsBLL::DecStockProductsFromBill(CppSQLite3DB& db, int iProductID, CSt
     return 1;
 }
 
-bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
-                                    CString strWarehouseName, CString strUnitName,
-                                    CString strInitStock, CString strCurStock, CString strHighLimit,
-                                    CString strLowLimit) {
+namespace {
+
+// AddStockProducts with the default warehouse and the units taken from the cache.
+bool WriteStockRow(CppSQLite3DB& db, CString strProductName, CString strWarehouseName,
+                   CString strUnitName, CString strInitStock, CString strCurStock,
+                   CString strHighLimit, CString strLowLimit, CBillStockCache& cache) {
     const struct {
         const CString& text;
         const char16_t* what;
@@ -153,23 +184,24 @@ bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
         }
     }
     try {
-        // The unit of exactly that name: a partial match could pick another unit.
-        const int iUnitID =
-            strUnitName.IsEmpty() ? 0 : CBaseBLL().GetBaseDataID(db, strUnitName, kUnitBaseType);
-        const Warehouse warehouse = DefaultWarehouse(db);
+        const int iUnitID = strUnitName.IsEmpty() ? 0 : CachedUnitID(db, cache, strUnitName);
+        const Warehouse warehouse = CachedWarehouse(db, cache);
 
+        // The last product of that name.
         int iProductID = 0;
         CString strSearchCode;
         CString strProductCode;
-        CppSQLite3Statement product = db.compileStatement(
-            u"select ProductID, SearchCode, ProductCode, InitStock from Products where "
-            u"ProductName=? order by ProductID");
-        product.bind(1, strProductName);
-        for (CppSQLite3Query query = product.execQuery(); !query.eof(); query.nextRow()) {
-            iProductID = query.getIntField(0, 0);
-            strSearchCode = query.getStringField(1);
-            strProductCode = query.getStringField(2);
-            strInitStock = query.getStringField(3);
+        {
+            CppSQLite3Query query =
+                db.execQuery(u"select ProductID, SearchCode, ProductCode, InitStock from Products "
+                             u"where ProductName=? order by ProductID desc limit 1",
+                             strProductName);
+            if (!query.eof()) {
+                iProductID = query.getIntField(0, 0);
+                strSearchCode = query.getStringField(1);
+                strProductCode = query.getStringField(2);
+                strInitStock = query.getStringField(3);
+            }
         }
 
         CppSQLite3Query row =
@@ -222,9 +254,29 @@ bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
     }
 }
 
+} // namespace
+
+bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
+                                    CString strWarehouseName, CString strUnitName,
+                                    CString strInitStock, CString strCurStock, CString strHighLimit,
+                                    CString strLowLimit) {
+    CBillStockCache cache;
+    return WriteStockRow(db, strProductName, strWarehouseName, strUnitName, strInitStock,
+                         strCurStock, strHighLimit, strLowLimit, cache);
+}
+
 bool CProductsBLL::AddStockProductsFromBill(CppSQLite3DB& db, CString strProductName,
                                             CString strWarehouseName, CString strUnitName,
                                             CString strInitStock, CString strOutCount) {
+    CBillStockCache cache;
+    return AddStockProductsFromBill(db, strProductName, strWarehouseName, strUnitName, strInitStock,
+                                    strOutCount, cache);
+}
+
+bool CProductsBLL::AddStockProductsFromBill(CppSQLite3DB& db, CString strProductName,
+                                            CString strWarehouseName, CString strUnitName,
+                                            CString strInitStock, CString strOutCount,
+                                            CBillStockCache& cache) {
     for (CString* text :
          {&strProductName, &strWarehouseName, &strUnitName, &strInitStock, &strOutCount}) {
         CSysBLL::GetSafeString(*text);
@@ -243,8 +295,8 @@ bool CProductsBLL::AddStockProductsFromBill(CppSQLite3DB& db, CString strProduct
         stock = query.getFloatField(2, 0.0);
     }
     query.finalize();
-    return AddStockProducts(db, strProductName, strWarehouseName, strUnitName, strInitStock,
-                            AmountText(stock - _tstof(strOutCount)), strHighLimit, strLowLimit);
+    return WriteStockRow(db, strProductName, strWarehouseName, strUnitName, strInitStock,
+                         AmountText(stock - _tstof(strOutCount)), strHighLimit, strLowLimit, cache);
 }
 
 int CProductsBLL::UpdateProductPrice(CppSQLite3DB& db, int iProductID, int iPriceKind,
