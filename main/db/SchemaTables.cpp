@@ -1394,6 +1394,8 @@ std::vector<SchemaTable> BuildSchema() {
             u"CreateDate VARCHAR(30))",
             {
                 u"CREATE INDEX ProductStock_INDEX ON ProductStock (WarehouseName, ProductName)",
+                // The postings move a warehouse's stock of a product by their ids.
+                u"CREATE INDEX productstock_index_id ON ProductStock (ProductID, WarehouseID)",
             },
             {},
             {},

@@ -63,7 +63,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"SystemInfo", false, 0, 1},
     {u"SysPrintTestData", false, 1, 515},
     {u"Warehouse", false, 1, 1},
-    {u"ProductStock", false, 1, 0},
+    {u"ProductStock", false, 2, 0},
     {u"SettleAcct", false, 1, 1},
     {u"UserResourceNew", false, 0, 0},
 };
@@ -115,7 +115,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              31);
+              32);
 }
 
 // The ledger of a product by name reads that product's rows before the date through the

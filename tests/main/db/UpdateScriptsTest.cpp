@@ -290,8 +290,10 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLedgerNameIndexToOlderSets) {
         std::vector<const char16_t*> missing;
     };
     const Case cases[] = {
-        {u"2.1.0.4", {u"stocks_index_name"}},
-        {u"2.1.0.3", {u"stocks_index_name", u"stocks_index_cale", u"stocks_index_cale2"}},
+        {u"2.1.0.4", {u"stocks_index_name", u"productstock_index_id"}},
+        {u"2.1.0.3",
+         {u"stocks_index_name", u"productstock_index_id", u"stocks_index_cale",
+          u"stocks_index_cale2"}},
     };
     int folder = 0;
     for (const Case& c : cases) {
@@ -310,9 +312,13 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLedgerNameIndexToOlderSets) {
         EXPECT_EQ(CString(u"CREATE INDEX stocks_index_name ON Stocks (ProductName, BillDate)"),
                   set.db.execScalarStr(u"select sql from sqlite_master where type='index' and "
                                        u"name='stocks_index_name'"));
-        EXPECT_EQ(3, set.db.execScalar(u"select count(*) from sqlite_master where type='index' and "
+        EXPECT_EQ(CString(u"CREATE INDEX productstock_index_id ON ProductStock (ProductID, "
+                          u"WarehouseID)"),
+                  set.db.execScalarStr(u"select sql from sqlite_master where type='index' and "
+                                       u"name='productstock_index_id'"));
+        EXPECT_EQ(4, set.db.execScalar(u"select count(*) from sqlite_master where type='index' and "
                                        u"name in ('stocks_index_name', 'stocks_index_cale', "
-                                       u"'stocks_index_cale2')"));
+                                       u"'stocks_index_cale2', 'productstock_index_id')"));
         EXPECT_EQ(set.Version(), kProgramVersion);
     }
 }
