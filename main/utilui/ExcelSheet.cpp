@@ -187,16 +187,31 @@ CString StringItemText(const CXmlDoc& doc, int item) {
     return text;
 }
 
-// The worksheet part of the sheetIndex-th sheet, through the workbook's relationships.
+// The sheet index of the workbook view's active tab; 0 when the workbook names none.
+int ActiveTab(const CXmlDoc& workbook, int root) {
+    const int views = workbook.FindNextElement(root, 0, u"bookViews");
+    const int view = views != 0 ? workbook.FindNextElement(views, 0, u"workbookView") : 0;
+    if (view == 0) {
+        return 0;
+    }
+    const CString tab = workbook.GetAttributeAt(view, u"activeTab");
+    return tab.IsEmpty() ? 0 : std::min(RowNumber(tab, 0), kMaxRows);
+}
+
+// The worksheet part of the sheetIndex-th sheet (CExcelSheet::ActiveSheet: the active
+// one), through the workbook's relationships.
 std::string SheetPart(PartReader& parts, int sheetIndex, CString& sheetName) {
-    const std::string fallback = "xl/worksheets/sheet" + std::to_string(sheetIndex + 1) + ".xml";
     CString text;
     if (!parts.Read("xl/workbook.xml", text)) {
-        return fallback;
+        return "xl/worksheets/sheet" + std::to_string(std::max(sheetIndex, 0) + 1) + ".xml";
     }
     CXmlDoc workbook;
     LoadPart(workbook, text);
     const int root = workbook.FindNextElement(0, 0, u"workbook");
+    if (sheetIndex == CExcelSheet::ActiveSheet) {
+        sheetIndex = ActiveTab(workbook, root);
+    }
+    const std::string fallback = "xl/worksheets/sheet" + std::to_string(sheetIndex + 1) + ".xml";
     const int sheets = workbook.FindNextElement(root, 0, u"sheets");
     int sheet = 0;
     for (int i = 0; sheets != 0 && i <= sheetIndex; ++i) {
@@ -242,7 +257,7 @@ bool CExcelSheet::Open(const CString& path, int sheetIndex) {
         const std::string file = ResolveProgramPathUtf8(path);
         switch (SniffKind(file)) {
         case FileKind::Xls:
-            read = OpenXls(file, sheetIndex);
+            read = OpenXls(file, sheetIndex == ActiveSheet ? 0 : sheetIndex);
             break;
         case FileKind::Xlsx:
             read = OpenXlsx(file, sheetIndex);
@@ -259,6 +274,8 @@ bool CExcelSheet::Open(const CString& path, int sheetIndex) {
         m_cells.clear();
         m_rows = 0;
         m_cols = 0;
+        m_firstRow = 0;
+        m_firstCol = 0;
     }
     m_open = read;
     return read;
@@ -268,6 +285,8 @@ void CExcelSheet::Close() {
     m_cells.clear();
     m_rows = 0;
     m_cols = 0;
+    m_firstRow = 0;
+    m_firstCol = 0;
     m_open = false;
     m_name.Empty();
     m_error.Empty();
@@ -282,6 +301,8 @@ void CExcelSheet::SetCell(int row, int col, Cell cell) {
     if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols || cell.kind == CellKind::Empty) {
         return;
     }
+    m_firstRow = m_rows == 0 ? row : std::min(m_firstRow, row);
+    m_firstCol = m_cols == 0 ? col : std::min(m_firstCol, col);
     m_rows = std::max(m_rows, row);
     m_cols = std::max(m_cols, col);
     m_cells[{row, col}] = std::move(cell);
@@ -342,8 +363,9 @@ bool CExcelSheet::OpenXlsx(const std::string& path, int sheetIndex) {
             }
         }
     }
+    const bool known = sheetIndex >= 0 || sheetIndex == ActiveSheet;
     const std::string part =
-        sheetIndex < 0 || parts.tooBig ? std::string() : SheetPart(parts, sheetIndex, m_name);
+        !known || parts.tooBig ? std::string() : SheetPart(parts, sheetIndex, m_name);
     CString text;
     const bool sheetRead = !part.empty() && !parts.tooBig && parts.Read(part, text);
     if (parts.tooBig) {

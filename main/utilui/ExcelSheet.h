@@ -20,6 +20,10 @@ public:
         double number = 0.0;
     };
 
+    // Open's index of the sheet the workbook shows when opened: the active tab of the
+    // workbook view in .xlsx, the first sheet in .xls (freexl reports none).
+    static constexpr int ActiveSheet = -1;
+
     // Reads sheet sheetIndex (from 0, in the workbook's order) of the file; the kind is
     // found from the content, not the name. False with GetLastError when it cannot be read.
     bool Open(const CString& path, int sheetIndex = 0);
@@ -31,6 +35,11 @@ public:
     // The last row and column holding a cell; 0 for an empty sheet.
     int GetRowCount() const { return m_rows; }
     int GetColCount() const { return m_cols; }
+    // The used range: the first row and column holding a cell, and the rows from the first
+    // to the last one holding a cell; all 0 for an empty sheet.
+    int GetUsedFirstRow() const { return m_firstRow; }
+    int GetUsedFirstCol() const { return m_firstCol; }
+    int GetUsedRowCount() const { return m_rows == 0 ? 0 : m_rows - m_firstRow + 1; }
     // An empty cell for positions without one.
     const Cell& GetCell(int row, int col) const;
 
@@ -44,6 +53,8 @@ private:
     std::map<std::pair<int, int>, Cell> m_cells;
     int m_rows = 0;
     int m_cols = 0;
+    int m_firstRow = 0;
+    int m_firstCol = 0;
     bool m_open = false;
     CString m_name;
     CString m_error;
