@@ -25,7 +25,7 @@ constexpr int kNoteTop = 104;
 constexpr int kNoteMargin = 6;
 constexpr COLORREF kPanelBorder = 0xC4C4C4;
 
-struct ButtonSpec {
+struct PrintButton {
     int id;
     const char16_t* caption;
     const char16_t* icon;
@@ -34,7 +34,7 @@ struct ButtonSpec {
 };
 
 // The print row of the toolbar; the designer rows come with the designer tools.
-constexpr ButtonSpec kPrintRow[] = {
+constexpr PrintButton kPrintRow[] = {
     {IDC_NOTE_SAVE, u"保存", u"btn_logo_save.bmp", 13, 57},
     {IDC_NOTE_PRINT, u"打印", u"btn_logo_print.bmp", 70, 57},
     {IDC_NOTE_PREVIEW, u"预览", u"btn_logo_preview.bmp", 127, 57},
@@ -71,15 +71,15 @@ int CNotePrintDlg::DoModal() {
 void CNotePrintDlg::CreateButtons() {
     const CString folder = m_tool.GetAppPath();
     const CString hover = folder + u"\\skin2\\item.bk.bmp";
-    for (const ButtonSpec& spec : kPrintRow) {
+    for (const PrintButton& entry : kPrintRow) {
         auto* button = new CSkinBtn(this);
-        button->setText(QStringOf(CString(spec.caption)));
+        button->setText(QStringOf(CString(entry.caption)));
         button->SetBitmaps(CString(), hover, hover, CString());
-        const CString icon = folder + u"\\Skin2\\print\\" + spec.icon;
+        const CString icon = folder + u"\\Skin2\\print\\" + entry.icon;
         button->SetIconBitmaps(icon, icon, 5, 1);
         button->SetTextAlignRight(TRUE);
-        button->SetToolTipText(CString(spec.caption));
-        m_buttons[spec.id] = button;
+        button->SetToolTipText(CString(entry.caption));
+        m_buttons[entry.id] = button;
     }
     auto* close = new CSkinBtn(this);
     close->SetBitmaps(folder + u"\\skin2\\standard\\close_normal.bmp",
@@ -109,8 +109,8 @@ CSkinBtn* CNotePrintDlg::Button(int id) const {
 }
 
 void CNotePrintDlg::PlaceControls() {
-    for (const ButtonSpec& spec : kPrintRow) {
-        m_buttons[spec.id]->setGeometry(spec.left, kPrintRowTop, spec.width, 22);
+    for (const PrintButton& entry : kPrintRow) {
+        m_buttons[entry.id]->setGeometry(entry.left, kPrintRowTop, entry.width, 22);
     }
     m_buttons[IDC_NOTE_CLOSE]->setGeometry(width() - 38, 0, 38, 24);
     m_ctrlNote.setGeometry(kNoteMargin, kNoteTop, std::max(0, width() - 2 * kNoteMargin),

@@ -1,9 +1,9 @@
 // Fuzzes the CString::Format engine. The input is turned into a format of up to a dozen
-// pieces (text, %%, and conversions with flags, widths, precisions, "*" and the length
+// segments (text, %%, and conversions with flags, widths, precisions, "*" and the length
 // modifiers l, h, hh, ll, I64, I32) with arguments of the types callers pass for each
-// conversion. Integer pieces must equal the C library's output; text and character pieces
-// the padded text; floating pieces must read back close to the value with the digits
-// asked for. The whole format at once must give the pieces one after the other.
+// conversion. Integer segments must equal the C library's output; text and character segments
+// the padded text; floating segments must read back close to the value with the digits
+// asked for. The whole format at once must give the segments one after the other.
 
 #include "CString.h"
 #include "FuzzCheck.h"
@@ -26,14 +26,14 @@ namespace {
 using Value = std::variant<std::monostate, int, unsigned, short, unsigned short, signed char,
                            unsigned char, long long, unsigned long long, double, CString, char16_t>;
 
-struct Piece {
-    std::u16string spec;    // the piece of the format
-    std::string cSpec;      // the same for snprintf, integer pieces only
+struct Segment {
+    std::u16string format;  // this segment of the format
+    std::string cFormat;    // the same for snprintf, integer segments only
     std::vector<int> stars; // "*" width and precision arguments, in order
     Value value;
     char conversion = 0; // 0 for text and %%
     unsigned flags = 0;
-    int width = -1;      // -1: none; from the spec or a "*"
+    int width = -1;      // -1: none; from the digits or a "*"
     int precision = -1;  // -1: none
     std::u16string text; // literal text, or the text argument
 };
@@ -63,35 +63,35 @@ std::u16string Units(FuzzedDataProvider& input, std::size_t most, bool allowPerc
     return text;
 }
 
-// Flags, width and precision of a conversion, written into both spec texts.
-void FieldOf(FuzzedDataProvider& input, Piece& piece, bool allowHuge) {
+// Flags, width and precision of a conversion, written into both format texts.
+void FieldOf(FuzzedDataProvider& input, Segment& segment, bool allowHuge) {
     const unsigned flagBits = input.ConsumeIntegral<std::uint8_t>();
     std::string field;
     const char* names = "-+ #0";
     for (int i = 0; i < 5; ++i) {
         if (flagBits & (1u << i)) {
             field += names[i];
-            piece.flags |= 1u << i;
+            segment.flags |= 1u << i;
         }
     }
     switch (input.ConsumeIntegralInRange(0, allowHuge ? 3 : 2)) {
     case 1:
-        piece.width = input.ConsumeIntegralInRange(0, 300);
-        field += std::to_string(piece.width);
+        segment.width = input.ConsumeIntegralInRange(0, 300);
+        field += std::to_string(segment.width);
         break;
     case 2: {
         const int star = input.ConsumeIntegralInRange(-300, 300);
-        piece.stars.push_back(star);
+        segment.stars.push_back(star);
         field += '*';
         if (star < 0) {
-            piece.flags |= kLeft;
+            segment.flags |= kLeft;
         }
-        piece.width = std::abs(star);
+        segment.width = std::abs(star);
         break;
     }
     case 3:
         field += "123456789012";
-        piece.width = kFieldLimit;
+        segment.width = kFieldLimit;
         break;
     default:
         break;
@@ -99,56 +99,57 @@ void FieldOf(FuzzedDataProvider& input, Piece& piece, bool allowHuge) {
     switch (input.ConsumeIntegralInRange(0, 3)) {
     case 1:
         field += '.';
-        piece.precision = 0;
+        segment.precision = 0;
         break;
     case 2:
-        piece.precision = input.ConsumeIntegralInRange(0, 300);
-        field += '.' + std::to_string(piece.precision);
+        segment.precision = input.ConsumeIntegralInRange(0, 300);
+        field += '.' + std::to_string(segment.precision);
         break;
     case 3: {
         const int star = input.ConsumeIntegralInRange(-20, 300);
-        piece.stars.push_back(star);
+        segment.stars.push_back(star);
         field += ".*";
-        piece.precision = star < 0 ? -1 : star;
+        segment.precision = star < 0 ? -1 : star;
         break;
     }
     default:
         break;
     }
-    if (piece.flags & kLeft) {
-        piece.flags &= ~kZero;
+    if (segment.flags & kLeft) {
+        segment.flags &= ~kZero;
     }
-    piece.spec = u"%" + Ascii(field);
-    piece.cSpec = "%" + field;
+    segment.format = u"%" + Ascii(field);
+    segment.cFormat = "%" + field;
 }
 
-void IntegerPiece(FuzzedDataProvider& input, Piece& piece) {
-    FieldOf(input, piece, false);
+void IntegerSegment(FuzzedDataProvider& input, Segment& segment) {
+    FieldOf(input, segment, false);
     const char conversion = "diuoxX"[input.ConsumeIntegralInRange(0, 5)];
     const bool isSigned = conversion == 'd' || conversion == 'i';
-    piece.conversion = conversion;
+    segment.conversion = conversion;
     // The modifier as the business code writes it, and as the C library reads it.
     static const char* const kModifiers[][2] = {
         {"", ""}, {"l", ""}, {"I32", ""}, {"h", "h"}, {"hh", "hh"}, {"ll", "ll"}, {"I64", "ll"}};
     const int modifier = input.ConsumeIntegralInRange(0, 6);
-    piece.spec += Ascii(kModifiers[modifier][0]) + static_cast<char16_t>(conversion);
-    piece.cSpec += std::string(kModifiers[modifier][1]) + conversion;
+    segment.format += Ascii(kModifiers[modifier][0]) + static_cast<char16_t>(conversion);
+    segment.cFormat += std::string(kModifiers[modifier][1]) + conversion;
     const auto bits = input.ConsumeIntegral<std::uint64_t>();
     switch (modifier) {
     case 3:
-        piece.value =
+        segment.value =
             isSigned ? Value(static_cast<short>(bits)) : Value(static_cast<unsigned short>(bits));
         break;
     case 4:
-        piece.value = isSigned ? Value(static_cast<signed char>(bits))
-                               : Value(static_cast<unsigned char>(bits));
+        segment.value = isSigned ? Value(static_cast<signed char>(bits))
+                                 : Value(static_cast<unsigned char>(bits));
         break;
     case 5:
     case 6:
-        piece.value = isSigned ? Value(static_cast<long long>(bits)) : Value(bits);
+        segment.value = isSigned ? Value(static_cast<long long>(bits)) : Value(bits);
         break;
     default:
-        piece.value = isSigned ? Value(static_cast<int>(bits)) : Value(static_cast<unsigned>(bits));
+        segment.value =
+            isSigned ? Value(static_cast<int>(bits)) : Value(static_cast<unsigned>(bits));
         break;
     }
 }
@@ -170,84 +171,85 @@ double DoubleOf(FuzzedDataProvider& input) {
     }
 }
 
-void FloatingPiece(FuzzedDataProvider& input, Piece& piece) {
-    FieldOf(input, piece, true);
-    piece.conversion = "fFeEgG"[input.ConsumeIntegralInRange(0, 5)];
-    piece.spec += (input.ConsumeBool() ? u"l" : u"") + std::u16string(1, piece.conversion);
-    piece.value = DoubleOf(input);
+void FloatingSegment(FuzzedDataProvider& input, Segment& segment) {
+    FieldOf(input, segment, true);
+    segment.conversion = "fFeEgG"[input.ConsumeIntegralInRange(0, 5)];
+    segment.format += (input.ConsumeBool() ? u"l" : u"") + std::u16string(1, segment.conversion);
+    segment.value = DoubleOf(input);
 }
 
-void TextPiece(FuzzedDataProvider& input, Piece& piece) {
-    FieldOf(input, piece, true);
-    piece.conversion = input.ConsumeBool() ? 's' : 'c';
-    if (piece.conversion == 's') {
-        piece.text = Units(input, 24, true);
-        piece.value = CString(piece.text);
-        piece.spec += u"s";
+void TextSegment(FuzzedDataProvider& input, Segment& segment) {
+    FieldOf(input, segment, true);
+    segment.conversion = input.ConsumeBool() ? 's' : 'c';
+    if (segment.conversion == 's') {
+        segment.text = Units(input, 24, true);
+        segment.value = CString(segment.text);
+        segment.format += u"s";
     } else {
         const char16_t ch = input.ConsumeIntegral<char16_t>();
-        piece.text = std::u16string(1, ch);
-        piece.value = ch;
-        piece.spec += u"c";
+        segment.text = std::u16string(1, ch);
+        segment.value = ch;
+        segment.format += u"c";
     }
 }
 
-template <typename T> CString FormatPiece(const Piece& piece, const T& value) {
+template <typename T> CString FormatSegment(const Segment& segment, const T& value) {
     CString out;
-    const char16_t* spec = piece.spec.c_str();
-    if (piece.stars.empty()) {
-        out.Format(spec, value);
-    } else if (piece.stars.size() == 1) {
-        out.Format(spec, piece.stars[0], value);
+    const char16_t* format = segment.format.c_str();
+    if (segment.stars.empty()) {
+        out.Format(format, value);
+    } else if (segment.stars.size() == 1) {
+        out.Format(format, segment.stars[0], value);
     } else {
-        out.Format(spec, piece.stars[0], piece.stars[1], value);
+        out.Format(format, segment.stars[0], segment.stars[1], value);
     }
     return out;
 }
 
-template <typename T> std::u16string CLibraryPiece(const Piece& piece, const T& value) {
+template <typename T> std::u16string CLibrarySegment(const Segment& segment, const T& value) {
     char buffer[1024];
-    const char* spec = piece.cSpec.c_str();
+    const char* cformat = segment.cFormat.c_str();
     int count;
-    if (piece.stars.empty()) {
-        count = std::snprintf(buffer, sizeof(buffer), spec, value);
-    } else if (piece.stars.size() == 1) {
-        count = std::snprintf(buffer, sizeof(buffer), spec, piece.stars[0], value);
+    if (segment.stars.empty()) {
+        count = std::snprintf(buffer, sizeof(buffer), cformat, value);
+    } else if (segment.stars.size() == 1) {
+        count = std::snprintf(buffer, sizeof(buffer), cformat, segment.stars[0], value);
     } else {
-        count = std::snprintf(buffer, sizeof(buffer), spec, piece.stars[0], piece.stars[1], value);
+        count = std::snprintf(buffer, sizeof(buffer), cformat, segment.stars[0], segment.stars[1],
+                              value);
     }
     Check(count >= 0 && count < static_cast<int>(sizeof(buffer)), "snprintf");
     return Ascii(std::string(buffer, static_cast<std::size_t>(count)));
 }
 
 // The text padded to the field: zeros too with the 0 flag, as the Microsoft runtime does.
-std::u16string PaddedText(const Piece& piece) {
-    std::u16string body = piece.text;
-    if (piece.conversion == 's' && piece.precision >= 0 &&
-        body.size() > static_cast<std::size_t>(piece.precision)) {
-        body.resize(static_cast<std::size_t>(piece.precision));
+std::u16string PaddedText(const Segment& segment) {
+    std::u16string body = segment.text;
+    if (segment.conversion == 's' && segment.precision >= 0 &&
+        body.size() > static_cast<std::size_t>(segment.precision)) {
+        body.resize(static_cast<std::size_t>(segment.precision));
     }
-    const std::size_t width = piece.width > 0 ? static_cast<std::size_t>(piece.width) : 0;
+    const std::size_t width = segment.width > 0 ? static_cast<std::size_t>(segment.width) : 0;
     if (body.size() >= width) {
         return body;
     }
-    const std::u16string pad(width - body.size(), piece.flags & kZero ? u'0' : u' ');
-    return piece.flags & kLeft ? body + std::u16string(pad.size(), u' ') : pad + body;
+    const std::u16string pad(width - body.size(), segment.flags & kZero ? u'0' : u' ');
+    return segment.flags & kLeft ? body + std::u16string(pad.size(), u' ') : pad + body;
 }
 
-// Shows the piece that broke an invariant before the check aborts.
-void Report(bool ok, const Piece& piece, const char* value, const CString& out) {
+// Shows the segment that broke an invariant before the check aborts.
+void Report(bool ok, const Segment& segment, const char* value, const CString& out) {
     if (!ok) {
         std::fprintf(stderr, "format \"%s\" value %s gave \"%s\"\n",
-                     CString(piece.spec).ToUtf8().c_str(), value, out.ToUtf8().c_str());
+                     CString(segment.format).ToUtf8().c_str(), value, out.ToUtf8().c_str());
     }
 }
 
-void CheckFloating(const Piece& piece, double value, const CString& out) {
+void CheckFloating(const Segment& segment, double value, const CString& out) {
     char shown[40];
     std::snprintf(shown, sizeof(shown), "%.17g", value);
     const std::u16string& text = out.str();
-    const std::size_t width = piece.width > 0 ? static_cast<std::size_t>(piece.width) : 0;
+    const std::size_t width = segment.width > 0 ? static_cast<std::size_t>(segment.width) : 0;
     Check(text.size() >= width, "floating field narrower than its width");
     std::string narrow;
     for (char16_t ch : text) {
@@ -270,13 +272,13 @@ void CheckFloating(const Piece& piece, double value, const CString& out) {
     Check(narrow.find_first_not_of(' ', static_cast<std::size_t>(end - narrow.c_str())) ==
               std::string::npos,
           "floating field has more than a number");
-    if (!std::signbit(value) && (piece.flags & kPlus)) {
+    if (!std::signbit(value) && (segment.flags & kPlus)) {
         Check(narrow[first] == '+', "plus flag of a positive value");
     }
-    const int asked = piece.precision < 0 ? 6 : piece.precision;
+    const int asked = segment.precision < 0 ? 6 : segment.precision;
     const double magnitude = std::fabs(value);
     double allowed;
-    switch (piece.conversion) {
+    switch (segment.conversion) {
     case 'f':
     case 'F': {
         allowed = 0.5 * std::pow(10.0, -asked) + magnitude * 1e-14;
@@ -285,7 +287,7 @@ void CheckFloating(const Piece& piece, double value, const CString& out) {
                                        ? 0
                                        : static_cast<std::size_t>(end - narrow.c_str()) - point - 1;
         Check(digits == static_cast<std::size_t>(asked), "digits after the point");
-        Check(point != std::string::npos || (asked == 0 && !(piece.flags & kAlternate)),
+        Check(point != std::string::npos || (asked == 0 && !(segment.flags & kAlternate)),
               "decimal point");
         break;
     }
@@ -299,15 +301,15 @@ void CheckFloating(const Piece& piece, double value, const CString& out) {
     }
     const bool close = std::fabs(back - static_cast<long double>(value)) <=
                        static_cast<long double>(allowed) * (1 + 1e-9L) + 1e-300L;
-    Report(close, piece, shown, out);
+    Report(close, segment, shown, out);
     Check(close, "floating value off");
 }
 
-CString RunPiece(const Piece& piece) {
-    if (piece.conversion == 0) {
+CString RunSegment(const Segment& segment) {
+    if (segment.conversion == 0) {
         CString out;
-        out.Format(piece.spec.c_str());
-        Check(out.str() == (piece.spec == u"%%" ? u"%" : piece.spec), "text piece");
+        out.Format(segment.format.c_str());
+        Check(out.str() == (segment.format == u"%%" ? u"%" : segment.format), "text segment");
         return out;
     }
     return std::visit(
@@ -316,20 +318,20 @@ CString RunPiece(const Piece& piece) {
             if constexpr (std::is_same_v<T, std::monostate>) {
                 std::abort();
             } else {
-                const CString out = FormatPiece(piece, value);
+                const CString out = FormatSegment(segment, value);
                 if constexpr (std::is_same_v<T, CString> || std::is_same_v<T, char16_t>) {
-                    Check(out.str() == PaddedText(piece), "text or character piece");
+                    Check(out.str() == PaddedText(segment), "text or character segment");
                 } else if constexpr (std::is_same_v<T, double>) {
-                    CheckFloating(piece, value, out);
+                    CheckFloating(segment, value, out);
                 } else {
-                    const std::u16string expected = CLibraryPiece(piece, value);
-                    Report(out.str() == expected, piece, CString(expected).ToUtf8().c_str(), out);
-                    Check(out.str() == expected, "integer piece");
+                    const std::u16string expected = CLibrarySegment(segment, value);
+                    Report(out.str() == expected, segment, CString(expected).ToUtf8().c_str(), out);
+                    Check(out.str() == expected, "integer segment");
                 }
                 return out;
             }
         },
-        piece.value);
+        segment.value);
 }
 
 } // namespace
@@ -345,40 +347,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    std::vector<Piece> pieces;
+    std::vector<Segment> segments;
     const int count = input.ConsumeIntegralInRange(1, 12);
     for (int i = 0; i < count && input.remaining_bytes() > 0; ++i) {
-        Piece piece;
+        Segment segment;
         switch (input.ConsumeIntegralInRange(0, 4)) {
         case 0:
-            piece.spec = Units(input, 12, false);
+            segment.format = Units(input, 12, false);
             break;
         case 1:
-            piece.spec = u"%%";
+            segment.format = u"%%";
             break;
         case 2:
-            IntegerPiece(input, piece);
+            IntegerSegment(input, segment);
             break;
         case 3:
-            FloatingPiece(input, piece);
+            FloatingSegment(input, segment);
             break;
         default:
-            TextPiece(input, piece);
+            TextSegment(input, segment);
             break;
         }
-        pieces.push_back(std::move(piece));
+        segments.push_back(std::move(segment));
     }
 
     std::u16string format;
     std::u16string expected;
     std::vector<FormatArg> args;
-    for (const Piece& piece : pieces) {
-        format += piece.spec;
-        expected += RunPiece(piece).str();
-        for (int star : piece.stars) {
+    for (const Segment& segment : segments) {
+        format += segment.format;
+        expected += RunSegment(segment).str();
+        for (int star : segment.stars) {
             args.emplace_back(star);
         }
-        if (piece.conversion != 0) {
+        if (segment.conversion != 0) {
             args.push_back(std::visit(
                 [](const auto& value) -> FormatArg {
                     if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>) {
@@ -387,12 +389,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         return FormatArg(value);
                     }
                 },
-                piece.value));
+                segment.value));
         }
     }
     args.emplace_back();
     const std::u16string whole =
         CString::FormatText(format.c_str(), args.data(), static_cast<int>(args.size()) - 1);
-    Check(whole == expected, "the whole format differs from its pieces");
+    Check(whole == expected, "the whole format differs from its segments");
     return 0;
 }
