@@ -31,8 +31,7 @@ public:
     // Builds the print dialog without a parent and runs it; its result (2 when cancelled).
     virtual int RunNotePrint(CPageContext& context, NotePrintRequest& request);
     // Builds the import dialog over parent and runs it modally; its exec() result.
-    virtual int RunDataImport(CPageContext& context, DataImportRequest& request,
-                              QWidget* parent);
+    virtual int RunDataImport(CPageContext& context, DataImportRequest& request, QWidget* parent);
 
     // The runner pages use: the modal one unless a test installed another.
     static CDialogRunner& Current();

@@ -41,8 +41,7 @@ public:
         return result;
     }
 
-    int RunDataImport(CPageContext& context, DataImportRequest& request,
-                      QWidget* parent) override {
+    int RunDataImport(CPageContext& context, DataImportRequest& request, QWidget* parent) override {
         int result = 2;
         if (onImport) {
             result = onImport(context, request);

@@ -1,8 +1,8 @@
 // The dialog runner: the modal import dialog run for a page and closed by the user, and
 // the recorder that tests install in its place.
 
-#include "DataImportDlg.h"
 #include "DialogRunner.h"
+#include "DataImportDlg.h"
 #include "NotePrintFixture.h"
 #include "RecordingDialogRunner.h"
 
