@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -39,6 +40,11 @@ public:
     ~BenchAccountSet() {
         db.close();
         m_web.close();
+        // LUMARO_BENCH_KEEP leaves the account set for a look at its plans.
+        if (std::getenv("LUMARO_BENCH_KEEP") != nullptr) {
+            std::fprintf(stderr, "account set kept in %s\n", m_folder.c_str());
+            return;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

@@ -209,6 +209,8 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) 
         CSaleBLL sales;
         state.ResumeTiming();
 
+        // Every row the postings insert, update or delete (bill, lines, ledger, stock, journal).
+        const int changesBefore = db.execScalar(u"select total_changes()");
         const Clock::time_point start = Clock::now();
         for (int bill = 0; bill < bills; ++bill) {
             if (bill % billsPerTransaction == 0) {
@@ -228,6 +230,7 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) 
             }
         }
         const double postSeconds = Seconds(start);
+        const int written = db.execScalar(u"select total_changes()") - changesBefore;
 
         state.PauseTiming();
         const int rows = bills * kLinesPerBill;
@@ -251,6 +254,8 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) 
         state.counters["bills_per_s"] = bills / postSeconds;
         state.counters["lines_per_s"] = rows / postSeconds;
         state.counters["raw_insert_rows_per_s"] = rows / rawSeconds;
+        state.counters["written_rows_per_line"] = static_cast<double>(written) / rows;
+        state.counters["written_rows_per_s"] = written / postSeconds;
     }
 }
 

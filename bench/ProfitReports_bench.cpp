@@ -138,6 +138,13 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
          Plain(u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
                u"SaleAmount, OutAmount from Stocks where BillType='出货' order by "
                u"CompanyName, BillDate, ProductName")},
+        // The same lines with the bill line and the bill that the profit detail reads.
+        {"PlainLedgerLinesJoinedSorted",
+         Plain(u"select S.BillDate, S.BillCode, S.ProductName, S.CompanyName, "
+               u"I.ShowItemCount, I.ShowPrice*B.DiscountRate, S.SaleAmount, S.OutAmount from "
+               u"Stocks S left join SaleBillItems I on I.BillCode=S.BillCode and "
+               u"I.SaleItemID=S.BillItemID left join SaleBills B on B.SaleID=I.SaleID where "
+               u"S.BillType='出货' order by S.CompanyName, S.BillDate, S.ProductName")},
         {"PlainLedgerLinesOneMonth",
          Plain(u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
                u"SaleAmount, OutAmount from Stocks where BillType='出货' and "

@@ -4,6 +4,7 @@
 
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
+#include "PrintData.h"
 #include "ServiceSupport.h"
 #include "StocksBLL.h"
 
@@ -117,15 +118,68 @@ template <typename Staging> void RunStaging(benchmark::State& state, Staging sta
     state.counters["entries"] = static_cast<double>(count);
 }
 
+// The baseline of a staging: the plain query's rows read, then as many rows as the staging
+// writes inserted raw in one transaction with one prepared statement.
+template <typename Plain, typename Staging>
+void RunPlainStaging(benchmark::State& state, Plain plain, Staging staging) {
+    CppSQLite3DB& db = TheShop().db();
+    long count = 0;
+    if (staging(db, count) != 0) {
+        state.SkipWithError("staging failed");
+        return;
+    }
+    const int rows = db.execScalar(u"select count(*) from SysPrintData");
+    db.execDML(u"delete from SysPrintData");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plain(db));
+        CSQLiteTransaction transaction(db);
+        CppSQLite3Statement insert = db.compileStatement(CPrintData::kInsertRowSql);
+        for (int i = 0; i < rows; ++i) {
+            insert.bindAll(0, i / 12, CString(u"Field"), AmountText(i * 1.25), CString(u"库存"),
+                           CString(CPrintData::kMoney));
+            insert.execDML();
+            insert.reset();
+        }
+        transaction.commit();
+        state.PauseTiming();
+        db.execDML(u"delete from SysPrintData");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+long PlainPeriodSums(CppSQLite3DB& db) {
+    return Walk(db.execQuery(u"select ProductID, sum(InCount), sum(InAmount), sum(OutCount), "
+                             u"sum(OutAmount) from Stocks where BillDate>=? and BillDate<=? "
+                             u"group by ProductID",
+                             CString(kFrom), CString(kTo)));
+}
+
+long PlainProductRows(CppSQLite3DB& db) {
+    return Walk(db.execQuery(u"select * from Stocks where ProductID=? and BillDate>=? and "
+                             u"BillDate<=? order by SortID",
+                             500, CString(kFrom), CString(kTo)));
+}
+
+int StageSummary(CppSQLite3DB& db, long& count) {
+    return CStocksBLL().InsertPrintDataByInfo(db, u"", kFrom, kTo, u"库存统计报告", 1, count, u"",
+                                              {});
+}
+
+int StageProductLedger(CppSQLite3DB& db, long& count) {
+    return CStocksBLL().InsertPrintDataByID(db, 500, kFrom, kTo, u"库存统计明细", 1, count);
+}
+
 void BM_PlainPeriodSums(benchmark::State& state) {
-    RunReport(state, [](CppSQLite3DB& db) {
-        return Walk(db.execQuery(u"select ProductID, sum(InCount), sum(InAmount), sum(OutCount), "
-                                 u"sum(OutAmount) from Stocks where BillDate>=? and BillDate<=? "
-                                 u"group by ProductID",
-                                 CString(kFrom), CString(kTo)));
-    });
+    RunReport(state, PlainPeriodSums);
 }
 BENCHMARK(BM_PlainPeriodSums)->Unit(benchmark::kMillisecond);
+
+// The summary's plain sums, then its print rows written raw.
+void BM_PlainPeriodSumsStaged(benchmark::State& state) {
+    RunPlainStaging(state, PlainPeriodSums, StageSummary);
+}
+BENCHMARK(BM_PlainPeriodSumsStaged)->Unit(benchmark::kMillisecond);
 
 void BM_GetStocks(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {
@@ -181,13 +235,15 @@ void BM_GetCostChartData(benchmark::State& state) {
 BENCHMARK(BM_GetCostChartData)->Unit(benchmark::kMillisecond);
 
 void BM_PlainProductRows(benchmark::State& state) {
-    RunReport(state, [](CppSQLite3DB& db) {
-        return Walk(db.execQuery(u"select * from Stocks where ProductID=? and BillDate>=? and "
-                                 u"BillDate<=? order by SortID",
-                                 500, CString(kFrom), CString(kTo)));
-    });
+    RunReport(state, PlainProductRows);
 }
 BENCHMARK(BM_PlainProductRows)->Unit(benchmark::kMillisecond);
+
+// One product's plain period rows, then the print rows of its ledger written raw.
+void BM_PlainProductRowsStaged(benchmark::State& state) {
+    RunPlainStaging(state, PlainProductRows, StageProductLedger);
+}
+BENCHMARK(BM_PlainProductRowsStaged)->Unit(benchmark::kMillisecond);
 
 void BM_GetStocksByProduct(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {
@@ -225,17 +281,12 @@ void BM_GetWareChartData(benchmark::State& state) {
 BENCHMARK(BM_GetWareChartData)->Unit(benchmark::kMillisecond);
 
 void BM_InsertPrintDataByInfo(benchmark::State& state) {
-    RunStaging(state, [](CppSQLite3DB& db, long& count) {
-        return CStocksBLL().InsertPrintDataByInfo(db, u"", kFrom, kTo, u"库存统计报告", 1, count,
-                                                  u"", {});
-    });
+    RunStaging(state, StageSummary);
 }
 BENCHMARK(BM_InsertPrintDataByInfo)->Unit(benchmark::kMillisecond);
 
 void BM_InsertPrintDataByID(benchmark::State& state) {
-    RunStaging(state, [](CppSQLite3DB& db, long& count) {
-        return CStocksBLL().InsertPrintDataByID(db, 500, kFrom, kTo, u"库存统计明细", 1, count);
-    });
+    RunStaging(state, StageProductLedger);
 }
 BENCHMARK(BM_InsertPrintDataByID)->Unit(benchmark::kMillisecond);
 

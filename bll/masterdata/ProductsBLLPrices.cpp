@@ -61,13 +61,19 @@ PricePartner ReadPartner(CppSQLite3DB& db, const CString& strCompanyName) {
 }
 
 // Inserts the row of partner, product and unit, or sets the price of the rows there are: the
-// rows changed.
+// rows changed. Only a single price update renews the date of existing rows; the bulk loads
+// keep the first-written date, by which the price list orders.
 int StorePrice(CppSQLite3DB& db, const PricePartner& partner, const CString& strCompanyName,
                const PriceProduct& product, const CString& strProductName,
-               const CString& strUnitName, double price) {
+               const CString& strUnitName, double price, bool bRenewDate) {
     const int iRows = db.execScalar(u"select count(*) from CompPrice where CompanyName=? and "
                                     u"ProductName=? and UnitName=?",
                                     strCompanyName, strProductName, strUnitName);
+    if (iRows > 0 && !bRenewDate) {
+        return db.execDML(u"update CompPrice set Price=? where CompanyName=? and ProductName=? "
+                          u"and UnitName=?",
+                          price, strCompanyName, strProductName, strUnitName);
+    }
     if (iRows > 0) {
         return db.execDML(u"update CompPrice set Price=?, LastUpdateDate=? where CompanyName=? "
                           u"and ProductName=? and UnitName=?",
@@ -147,8 +153,8 @@ int CProductsBLL::UpdateCompPrice(CppSQLite3DB& db, int iPriceID, CString strCom
             }
         }
         sql = u"insert into CompPrice";
-        const int iRows =
-            StorePrice(db, partner, strCompanyName, product, strProductName, strUnitName, price);
+        const int iRows = StorePrice(db, partner, strCompanyName, product, strProductName,
+                                     strUnitName, price, true);
         transaction.commit();
         return iRows;
     } catch (const CppSQLite3Exception& e) {
@@ -229,8 +235,8 @@ int CProductsBLL::InsertCustPriceByCust(CppSQLite3DB& db, CString (*rows)[7], in
             }
             const PriceProduct product = ReadPriceProduct(query, strUnit);
             query.finalize();
-            iChanged =
-                StorePrice(db, partner, strCompanyName, product, strName, strUnit, prices[iRow]);
+            iChanged = StorePrice(db, partner, strCompanyName, product, strName, strUnit,
+                                  prices[iRow], false);
         }
         transaction.commit();
         return iChanged;
@@ -283,7 +289,7 @@ int CProductsBLL::InsertCustPriceByProd(CppSQLite3DB& db, CString (*rows)[4], in
                 partner.code = rows[iRow][0];
             }
             iChanged = StorePrice(db, partner, strCompanyName, product, strProductName, strUnitName,
-                                  prices[iRow]);
+                                  prices[iRow], false);
         }
         transaction.commit();
         return iChanged;

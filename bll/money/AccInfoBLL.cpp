@@ -275,9 +275,14 @@ int CAccInfoBLL::UpdateBaseData(CppSQLite3DB& db, int iSettleAcctID, CString str
                            strName, iSettleAcctID);
             }
             CString strEntryError;
-            if (UpdateAccountData(db, strName, newInit, strEntryError, 0) != 1 ||
-                iSettleAcctID < 0) {
+            const bool replaced = UpdateAccountData(db, strName, newInit, strEntryError, 0) == 1;
+            if (!replaced || iSettleAcctID < 0) {
                 AfxMessageBox(u"SQLERROR 004004004702", MB_OK);
+            }
+            if (!replaced) {
+                // A balance whose opening entry disagrees is not kept (logged where it failed).
+                strError = strEntryError;
+                return -1;
             }
         }
         transaction.commit();

@@ -31,7 +31,8 @@ public:
     int UpdateBaseAccount(CppSQLite3DB& db, CString strName, double amount, CString& strError,
                           int iWrite);
     // Edits an account; strAmount is its new balance (NumberInput.h; empty is 0). 0, or 1
-    // with the reason when it is no number or on a database error.
+    // with the reason when it is no number or on a database error; -1 when the opening entry
+    // could not be replaced (the box "SQLERROR 004004004702" is shown, nothing is kept).
     int UpdateBaseData(CppSQLite3DB& db, int iSettleAcctID, CString strType, CString strName,
                        CString strBankName, CString strBankNo, CString strAmount, CString& strError,
                        int iCascade);

@@ -117,10 +117,12 @@ public:
     CppSQLite3Query GetAccReportList(CppSQLite3DB& db, CString strAccountType,
                                      CString strProjectName, CString strFrom, CString strTo,
                                      long& lCount, CString& strError);
-    // The journal-by-bill rows behind the report.
+    // The journal-by-bill rows behind the report. With bExactItem a non-empty item keeps
+    // only the rows of exactly that item (a drill-down from "房租" leaves out "房租押金").
     CppSQLite3Query GetAccReportDetailList(CppSQLite3DB& db, CString strAccountType,
                                            CString strProjectName, CString strFrom, CString strTo,
-                                           long& lCount, CString& strError);
+                                           long& lCount, CString& strError,
+                                           bool bExactItem = false);
     // Up to iMax rows (label "[name]", amount) of the kind's largest items: the number of
     // items found, also those not written; -1 on a database error.
     int GetAccReportChartData(CppSQLite3DB& db, int iMax, CString strAccountType,
@@ -140,6 +142,7 @@ public:
     // Each job runs in one transaction (a savepoint inside the caller's): a failed one
     // leaves none of its rows.
 
+    // On a database error these two give lCount 0 and the reason in strError.
     // The journal of the period (by bill when iByBill is set) with its opening line.
     void InsertPrintData(CppSQLite3DB& db, CString strFrom, CString strTo, int iByBill,
                          long lUnused, CString strNoteType, long& lCount, CString& strError,
@@ -147,11 +150,11 @@ public:
     void InsertAccReportPrintData(CppSQLite3DB& db, CString strAccountType, CString strProjectName,
                                   CString strFrom, CString strTo, long lUnused, CString strNoteType,
                                   long& lCount, CString& strError);
-    // Database errors reach the caller.
+    // Database errors reach the caller. bExactItem as for GetAccReportDetailList.
     void InsertAccItemReportPrintData(CppSQLite3DB& db, CString strAccountType,
                                       CString strProjectName, CString strFrom, CString strTo,
                                       long lUnused, CString strNoteType, long& lCount,
-                                      CString& strError);
+                                      CString& strError, bool bExactItem = false);
 
 private:
     // Entry number of a new row: the one of the number's existing row, else the next key.

@@ -95,7 +95,10 @@ void CAccountBLL::InsertPrintData(CppSQLite3DB& db, CString strFrom, CString str
         sums.Foot(db, strNoteType);
         transaction.commit();
     } catch (const CppSQLite3Exception& e) {
+        // Rolled back: nothing is staged, and the caller must not print.
         WriteLogFormat(u"打印 %d,%s", e.errorCode(), e.errorMessage());
+        strError = e.errorMessage();
+        lCount = 0;
     }
 }
 
@@ -121,16 +124,18 @@ void CAccountBLL::InsertAccReportPrintData(CppSQLite3DB& db, CString strAccountT
         transaction.commit();
     } catch (const CppSQLite3Exception& e) {
         WriteLogFormat(u"打印%d, %s", e.errorCode(), e.errorMessage());
+        strError = e.errorMessage();
+        lCount = 0;
     }
 }
 
 void CAccountBLL::InsertAccItemReportPrintData(CppSQLite3DB& db, CString strAccountType,
                                                CString strProjectName, CString strFrom,
                                                CString strTo, long /*lUnused*/, CString strNoteType,
-                                               long& lCount, CString& strError) {
+                                               long& lCount, CString& strError, bool bExactItem) {
     CPrintData::StageInTransaction(db, [&] {
         CppSQLite3Query list = GetAccReportDetailList(db, strAccountType, strProjectName, strFrom,
-                                                      strTo, lCount, strError);
+                                                      strTo, lCount, strError, bExactItem);
         double sum = 0;
         for (long entry = 1; !list.isNull() && !list.eof(); list.nextRow(), ++entry) {
             InsertJournalTexts(db, list, entry, strNoteType);

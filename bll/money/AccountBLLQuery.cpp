@@ -261,15 +261,16 @@ CppSQLite3Query CAccountBLL::GetAccReportList(CppSQLite3DB& db, CString strAccou
 
 CppSQLite3Query CAccountBLL::GetAccReportDetailList(CppSQLite3DB& db, CString strAccountType,
                                                     CString strProjectName, CString strFrom,
-                                                    CString strTo, long& lCount,
-                                                    CString& strError) {
+                                                    CString strTo, long& lCount, CString& strError,
+                                                    bool bExactItem) {
     const CString& f = strFrom;
     const CString& t = strTo;
+    const CString item =
+        bExactItem ? CString(u" and (?='' or ProjectName=?)") : CString(CONTAINS(u"ProjectName"));
     const CString sql =
-        u"select * from (" + JournalByBill(false, u"not in (1,4,7)") +
-        u") where 1=1" CONTAINS(u"ProjectName") CONTAINS(
-            u"AccountType") u" order by AccountType desc, AccountDate, ProjectName, ProjectType, "
-                            u"BillCode";
+        u"select * from (" + JournalByBill(false, u"not in (1,4,7)") + u") where 1=1" + item +
+        CONTAINS(u"AccountType") u" order by AccountType desc, AccountDate, ProjectName, "
+                                 u"ProjectType, BillCode";
     return ListQuery(db, sql, &lCount, strError, f, t, f, t, f, t, strProjectName, strProjectName,
                      strAccountType, strAccountType);
 }

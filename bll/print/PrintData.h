@@ -39,8 +39,8 @@ public:
     int InsertClearanceAccountPrintData(CppSQLite3DB& db, long& lCount, CString strNoteType,
                                         CString& strError);
     // One line per product in warning (iMode as the warning list takes it) with its status
-    // and excess or shortfall; lCount := the products plus 1. 0. Database errors reach the
-    // caller.
+    // and excess or shortfall; lCount := the products plus 1. 0; -1 with strError and nothing
+    // staged when the list cannot be read. Other database errors reach the caller.
     int InsertStockWarningPrintData(CppSQLite3DB& db, long& lCount, CString strNoteType,
                                     CString& strError, int iMode);
 
@@ -49,7 +49,8 @@ public:
 
     // Store and period head rows, line 1 the opening balance ("期初"), then one line per
     // statement row (bill heads and receipts with the running balance, item lines), and the
-    // sums of additions and receipts; lCount := the last line number plus 3.
+    // sums of additions and receipts; lCount := the last line number plus 3. -1, count 0
+    // and nothing staged when the opening or the statement query fails (strError).
     int InsertStatementAccountByCust(CppSQLite3DB& db, CString strFrom, CString strTo,
                                      CString strCompanyName, CString strNoteType, long& lCount,
                                      CString& strError);

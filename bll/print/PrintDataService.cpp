@@ -25,23 +25,30 @@ int CPrintData::InsertClearanceAccountPrintData(CppSQLite3DB& db, long& lCount, 
                                                 CString& strError) {
     try {
         long entry = 0;
-        StageInTransaction(db, [&] {
+        const int result = StageInTransaction(db, [&] {
             if (db.execScalar(u"select count(*) from SettleAcct") > 0) {
                 InsertStoreRows(db, kHeadEntry, strNoteType);
             }
             CAccInfoBLL accounts;
             CppSQLite3Query query = accounts.GetAccDateForList(db, u"", strError);
-            for (; !query.isNull() && !query.eof(); query.nextRow()) {
+            if (query.isNull()) {
+                return -1; // an unreadable list is no empty one
+            }
+            for (; !query.eof(); query.nextRow()) {
                 ++entry;
                 InsertRowNo(db, entry, strNoteType);
                 InsertFieldRows(db, query, kAccountFields, entry, strNoteType);
             }
             return 0;
         });
+        if (result != 0) {
+            return -1;
+        }
         lCount = entry;
         return 0;
     } catch (const CppSQLite3Exception& e) {
-        WriteLogLine(e.errorMessage());
+        strError = e.errorMessage();
+        WriteLogLine(strError);
         return -1;
     }
 }
@@ -49,11 +56,14 @@ int CPrintData::InsertClearanceAccountPrintData(CppSQLite3DB& db, long& lCount, 
 int CPrintData::InsertStockWarningPrintData(CppSQLite3DB& db, long& lCount, CString strNoteType,
                                             CString& strError, int iMode) {
     long entry = 0;
-    StageInTransaction(db, [&] {
+    const int result = StageInTransaction(db, [&] {
         InsertStoreRows(db, kHeadEntry, strNoteType);
         CProductsBLL products;
         CppSQLite3Query query = products.GetCustProductForWaring(db, strError, iMode);
-        for (; !query.isNull() && !query.eof(); query.nextRow()) {
+        if (query.isNull()) {
+            return -1; // an unreadable list is no empty one: nothing staged
+        }
+        for (; !query.eof(); query.nextRow()) {
             ++entry;
             InsertRowNo(db, entry, strNoteType);
             InsertFieldRows(db, query, kWarningFields, entry, strNoteType);
@@ -76,6 +86,9 @@ int CPrintData::InsertStockWarningPrintData(CppSQLite3DB& db, long& lCount, CStr
         }
         return 0;
     });
+    if (result != 0) {
+        return -1;
+    }
     lCount = entry + 1;
     return 0;
 }

@@ -61,9 +61,13 @@ int InsertStatement(CPrintData& print, CppSQLite3DB& db, bool customer, const CS
                     CPrintData::kVarchar);
     print.InsertRow(db, CPrintData::kHeadEntry, u"BillSdt", from, noteType, CPrintData::kVarchar);
     print.InsertRow(db, CPrintData::kHeadEntry, u"BillEdt", to, noteType, CPrintData::kVarchar);
-    const CString opening = OpeningBalance(db, customer, from, to, name, error);
     error.Empty();
     count = 0;
+    const CString opening = OpeningBalance(db, customer, from, to, name, error);
+    if (!error.IsEmpty()) {
+        // No statement under a made-up opening of "0.00".
+        return -1;
+    }
     long entry = 1;
     print.InsertRowNo(db, entry, noteType);
     print.InsertRow(db, entry, u"ProductName", u"期初", noteType, CPrintData::kVarchar);
@@ -78,6 +82,9 @@ int InsertStatement(CPrintData& print, CppSQLite3DB& db, bool customer, const CS
     double balance = Number(opening);
     double sumAdd = 0;
     double sumPay = 0;
+    if (query.isNull() && !error.IsEmpty()) {
+        return -1;
+    }
     for (; !query.isNull() && !query.eof(); query.nextRow()) {
         ++entry;
         print.InsertRowNo(db, entry, noteType);

@@ -219,21 +219,30 @@ public:
     int GetCustProfitChartData(CppSQLite3DB& db, int iTopCount, CString strFrom, CString strTo,
                                CString strKeyword, CString (*const pairs)[2], CString& strError,
                                CString strUnused);
+    // The product chart takes the category (empty: all) as its last argument.
     int GetProdProfitChartData(CppSQLite3DB& db, int iTopCount, CString strFrom, CString strTo,
                                CString strKeyword, CString (*const pairs)[2], CString& strError,
-                               CString strUnused);
+                               CString strTypeName);
     // Print staging, one job replacing the previous one, in a transaction of its own (never
-    // inside the caller's): 0 with lCount := the entries, or -1 when rolled back, with lCount
-    // 0 and the first failure in strError (logged).
+    // inside the caller's): 0 with lCount := the entries of one record, each of the
+    // lRecordCount records holding all of them; or -1 when rolled back, with lCount 0 and the
+    // first failure in strError (logged). The product and ledger jobs take the category
+    // (empty: all) as the page shows it.
     int InsertCustProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
                                   CString strTo, long lRecordCount, CString strPrintType,
                                   long& lCount, CString& strError);
     int InsertProdProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
                                   CString strTo, long lRecordCount, CString strPrintType,
                                   long& lCount, CString& strError);
+    int InsertProdProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
+                                  CString strTo, long lRecordCount, CString strPrintType,
+                                  long& lCount, CString& strError, CString strTypeName);
     int InsertItemProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
                                   CString strTo, int iMode, long lRecordCount, long& lCount,
                                   CString& strError);
+    int InsertItemProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
+                                  CString strTo, int iMode, long lRecordCount, long& lCount,
+                                  CString& strError, CString strTypeName);
 
     // ---- Sales and purchase statistics (StocksBLLStatistics*.cpp) ----
     // Read from the bills themselves: iKind 1 sales (SaleBills), any other value purchases

@@ -109,6 +109,9 @@ CppSQLite3Query ProfitDetailRows(CppSQLite3DB& db, int iMode, CString strKeyword
                                  long& lTotal) {
     const Filters filters = Cleaned({strKeyword, strTypeName, strFrom, strTo});
     CBoundSql where(u" where S.BillType='出货'");
+    // The period first: SQLite tests the terms in this order, and the keyword's LIKE is the
+    // dearest of them.
+    AddPeriod(where, u"S.BillDate", filters);
     // The keyword always applies: an empty one still asks for a name to match.
     const CString like = LikeContains(filters.keyword);
     if (iMode == 1) {
@@ -121,14 +124,17 @@ CppSQLite3Query ProfitDetailRows(CppSQLite3DB& db, int iMode, CString strKeyword
     if (!filters.typeName.IsEmpty()) {
         where.Add(u" and S.TypeName=? and I.TypeName=?", filters.typeName, filters.typeName);
     }
-    AddPeriod(where, u"S.BillDate", filters);
+    // The rounded cost is computed once per line in the inner select, which its offset keeps
+    // from being merged into the outer one (that would round four times).
     CBoundSql sql(
-        u"select S.BillDate, S.BillCode, S.ProductCode, S.ProductName, S.CompanyName, "
-        u"S.TypeName, I.ShowItemCount as OutCount, I.ShowUnitName as UnitName, S.LastPrice, "
-        u"I.ShowPrice*B.DiscountRate as SalePrice, S.OutPrice, round(S.OutAmount, 2) as "
-        u"OutAmount, S.SaleAmount, round(S.OutAmount, 2) as CostAmount, "
-        u"S.SaleAmount-round(S.OutAmount, 2) as Profit, case when S.SaleAmount>0 then "
-        u"(S.SaleAmount-round(S.OutAmount, 2))*1.0/S.SaleAmount*100 else 0 end as ProfitRate");
+        u"select BillDate, BillCode, ProductCode, ProductName, CompanyName, TypeName, OutCount, "
+        u"UnitName, LastPrice, SalePrice, OutPrice, CostAmount as OutAmount, SaleAmount, "
+        u"CostAmount, SaleAmount-CostAmount as Profit, case when SaleAmount>0 then "
+        u"(SaleAmount-CostAmount)*1.0/SaleAmount*100 else 0 end as ProfitRate, RowTotal from "
+        u"(select S.StockID, S.BillDate, S.BillCode, S.ProductCode, S.ProductName, "
+        u"S.CompanyName, S.TypeName, I.ShowItemCount as OutCount, I.ShowUnitName as UnitName, "
+        u"S.LastPrice, I.ShowPrice*B.DiscountRate as SalePrice, S.OutPrice, round(S.OutAmount, "
+        u"2) as CostAmount, S.SaleAmount");
     CBoundSql rows(u" from Stocks S left join SaleBillItems I on I.BillCode=S.BillCode and "
                    u"I.SaleItemID=S.BillItemID left join SaleBills B on B.SaleID=I.SaleID");
     rows.Add(where);
@@ -140,8 +146,9 @@ CppSQLite3Query ProfitDetailRows(CppSQLite3DB& db, int iMode, CString strKeyword
     }
     counted.Add(where);
     sql.AddCountedRows(db, counted, rows, lTotal);
-    sql.Add(iMode == 1 ? u" order by S.CompanyName, S.BillDate, S.ProductName, S.StockID"
-                       : u" order by S.ProductName, S.BillDate, S.StockID");
+    sql.Add(u" limit -1 offset 0)");
+    sql.Add(iMode == 1 ? u" order by CompanyName, BillDate, ProductName, StockID"
+                       : u" order by ProductName, BillDate, StockID");
     return sql.Query(db);
 }
 
@@ -190,7 +197,7 @@ int CStocksBLL::GetCustProfitChartData(CppSQLite3DB& db, int iTopCount, CString 
 
 int CStocksBLL::GetProdProfitChartData(CppSQLite3DB& db, int iTopCount, CString strFrom,
                                        CString strTo, CString strKeyword, CString (*const pairs)[2],
-                                       CString& strError, CString /*strUnused*/) {
-    return ProfitChart(db, kByProduct, u"ProductName", iTopCount, {strKeyword, u"", strFrom, strTo},
-                       pairs, strError);
+                                       CString& strError, CString strTypeName) {
+    return ProfitChart(db, kByProduct, u"ProductName", iTopCount,
+                       {strKeyword, strTypeName, strFrom, strTo}, pairs, strError);
 }

@@ -48,16 +48,19 @@ struct Sums {
     double count = 0;
 };
 
-// The job: the entries of the source rows in record 1; every record gets the period, the
-// job's sums and the shop rows as its header. lCount := the entries.
-void StageProfitJob(CppSQLite3DB& db, const ProfitForm& form, CppSQLite3Query& query,
-                    const CString& strFrom, const CString& strTo, long lRecordCount,
-                    const CString& note, long& lCount) {
+// The job: every record holds the entries of the source rows, the period, the sums and the
+// shop rows as its header; the source is read anew for each record. lCount := the entries
+// of one record.
+void StageProfitJob(CppSQLite3DB& db, const ProfitForm& form,
+                    const std::function<CppSQLite3Query()>& source, const CString& strFrom,
+                    const CString& strTo, long lRecordCount, const CString& note, long& lCount) {
     const long head = CPrintData::kHeadEntry;
-    long entry = 1;
-    Sums sums;
+    long entries = 0;
     for (int record = 1; record <= lRecordCount; ++record) {
-        for (; record == 1 && !query.eof(); query.nextRow(), ++entry) {
+        CppSQLite3Query query = source();
+        long entry = 1;
+        Sums sums;
+        for (; !query.eof(); query.nextRow(), ++entry) {
             sums.sale += _tstof(query.getStringField(u"SaleAmount"));
             sums.cost += _tstof(query.getStringField(u"CostAmount"));
             sums.profit += _tstof(query.getStringField(u"Profit"));
@@ -68,9 +71,14 @@ void StageProfitJob(CppSQLite3DB& db, const ProfitForm& form, CppSQLite3Query& q
             rate.Format(u"%.2f%%", query.getFloatField(u"ProfitRate", 0.0));
             CPrintData::InsertRow(db, entry, u"ProfitRate", rate, note, CPrintData::kVarchar,
                                   record);
-            CPrintData::InsertRowNo(db, entry, note);
+            // The first record keeps its row numbers where the forms read them (record 0).
+            CString number;
+            number.Format(u"%ld", entry);
+            CPrintData::InsertRow(db, entry, u"RowNo", number, note, CPrintData::kVarchar,
+                                  record == 1 ? 0 : record);
         }
         query.finalize();
+        entries = entry - 1;
         CPrintData::InsertRow(db, head, u"BillSdt", strFrom, note, CPrintData::kVarchar, record);
         CPrintData::InsertRow(db, head, u"BillEdt", strTo, note, CPrintData::kVarchar, record);
         CPrintData::InsertRow(db, head, u"SumSaleAmount", AmountText(sums.sale), note,
@@ -85,7 +93,7 @@ void StageProfitJob(CppSQLite3DB& db, const ProfitForm& form, CppSQLite3Query& q
         }
         CPrintData::InsertStoreRows(db, head, note, record);
     }
-    lCount = entry - 1;
+    lCount = entries;
 }
 
 // One job in a transaction of its own; the source is read inside it.
@@ -96,9 +104,8 @@ int StageProfit(CppSQLite3DB& db, const ProfitForm& form,
     strError.Empty();
     return RunStagingJob(form.logFormat, lCount, strError, [&] {
         CSQLiteTransaction transaction(db);
-        CppSQLite3Query query = source();
         db.execDML(u" DELETE FROM SysPrintData;");
-        StageProfitJob(db, form, query, strFrom, strTo, lRecordCount, note, lCount);
+        StageProfitJob(db, form, source, strFrom, strTo, lRecordCount, note, lCount);
         transaction.commit();
     });
 }
@@ -119,26 +126,39 @@ int CStocksBLL::InsertCustProfitPrintData(CppSQLite3DB& db, CString strKeyword, 
 
 int CStocksBLL::InsertProdProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
                                           CString strTo, long lRecordCount, CString strPrintType,
-                                          long& lCount, CString& strError) {
-    // The printed summary covers every product type, whatever the page shows.
+                                          long& lCount, CString& strError, CString strTypeName) {
     return StageProfit(
         db, kProductForm,
         [&] {
             long total = 0;
-            return GetProfitSumByProd(db, strKeyword, u"", strFrom, strTo, total);
+            return GetProfitSumByProd(db, strKeyword, strTypeName, strFrom, strTo, total);
         },
         strFrom, strTo, lRecordCount, strPrintType, lCount, strError);
 }
 
 int CStocksBLL::InsertItemProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
                                           CString strTo, int iMode, long lRecordCount, long& lCount,
-                                          CString& strError) {
+                                          CString& strError, CString strTypeName) {
     return StageProfit(
         db, kItemForm,
         [&] {
             long total = 0;
-            return ProfitDetailRows(db, iMode, strKeyword, u"", strFrom, strTo, total);
+            return ProfitDetailRows(db, iMode, strKeyword, strTypeName, strFrom, strTo, total);
         },
         strFrom, strTo, lRecordCount, iMode == 1 ? u"客户利润明细" : u"货品利润明细", lCount,
         strError);
+}
+
+int CStocksBLL::InsertProdProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
+                                          CString strTo, long lRecordCount, CString strPrintType,
+                                          long& lCount, CString& strError) {
+    return InsertProdProfitPrintData(db, strKeyword, strFrom, strTo, lRecordCount, strPrintType,
+                                     lCount, strError, u"");
+}
+
+int CStocksBLL::InsertItemProfitPrintData(CppSQLite3DB& db, CString strKeyword, CString strFrom,
+                                          CString strTo, int iMode, long lRecordCount, long& lCount,
+                                          CString& strError) {
+    return InsertItemProfitPrintData(db, strKeyword, strFrom, strTo, iMode, lRecordCount, lCount,
+                                     strError, u"");
 }

@@ -89,8 +89,10 @@ CppSQLite3Query CStocksBLL::QueryBillRptDetail(CppSQLite3DB& db, int iKind, CStr
     CBoundSql lines(u" from ");
     lines.Add(tables.lines).Add(u" I join ").Add(tables.bills);
     lines.Add(u" B on B.BillCode=I.BillCode where B.BillDate>=? and B.BillDate<=?", strFrom, strTo);
+    // The partner as the summary selects it, so that a summary row and its detail hold the
+    // same lines.
     if (!strPartner.IsEmpty()) {
-        lines.Add(u" and B.CompanyName=?", strPartner);
+        lines.Add(u" and B.CompanyName like ?", LikeContains(strPartner));
     }
     if (!strProductName.IsEmpty()) {
         lines.Add(u" and I.ProductName=?", strProductName);

@@ -20,6 +20,14 @@ CString Placeholder(std::size_t index) {
     return text;
 }
 
+// round(column, 2) as SQLite gives it, without its text round trip for the values whose result
+// is known: a zero gives 0.0 and a whole number itself as a real, as round() returns them.
+// Most ledger rows are one-sided, so half the period amounts are zero.
+CString RoundedToCents(const CString& column) {
+    return u"case when " + column + u"=0 then 0.0 when typeof(" + column +
+           u")='integer' then cast(" + column + u" as real) else round(" + column + u", 2) end";
+}
+
 } // namespace
 
 bool IsAllTypes(const CString& strTypeName) {
@@ -80,22 +88,28 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
         CString(shape.roundOpeningAmount ? u"round(s.LastAmount, 2)" : u"s.LastAmount") +
         u" as PreAmount";
     // Without row filters each enabled product's opening row is found through the covering
-    // index (ProductID, BillDate, SortID) instead of reading every earlier row. The order
-    // picks the row max() picks below: the greatest SortID, the first one in index order
-    // on a tie.
+    // index (ProductID, BillDate, SortID) in one pass over its earlier entries, without a
+    // sort: the row that holds the greatest SortID, the first one in index order on a tie,
+    // as "order by SortID desc, BillDate, StockID limit 1" picks it. max() skips NULLs, so
+    // when every SortID is NULL the first row by date and StockID is taken, as that order
+    // takes it.
     const bool rowFilters = !filter.IsEmpty();
     // With max() SQLite takes the other columns from the row that holds the greatest SortID.
     const CString opening =
         rowFilters ? u"select s.ProductID, max(s.SortID) as LastSortID, " + openingColumns + rows +
                          u" where s.BillDate<?1" + filter + u" group by s.ProductID"
                    : u"select s.ProductID, s.SortID as LastSortID, " + openingColumns +
-                         u" from Products p join Stocks s on s.StockID=(select x.StockID from "
-                         u"Stocks x where x.ProductID=p.ProductID and x.BillDate<?1 order by "
-                         u"x.SortID desc, x.BillDate, x.StockID limit 1) where p.IsDisable=0";
+                         u" from Products p join Stocks s on s.StockID=coalesce((select case "
+                         u"when max(x.SortID) is not null then x.StockID end from Stocks x where "
+                         u"x.ProductID=p.ProductID and x.BillDate<?1), (select y.StockID from "
+                         u"Stocks y where y.ProductID=p.ProductID and y.BillDate<?1 order by "
+                         u"y.BillDate, y.StockID limit 1)) where p.IsDisable=0";
     // The period sums join only the opening's products, which already are enabled ones.
     const CString periodRows = rowFilters ? rows : CString(u" from Stocks s");
-    const CString inAmount = shape.roundPeriodAmounts ? u"round(s.InAmount, 2)" : u"s.InAmount";
-    const CString outAmount = shape.roundPeriodAmounts ? u"round(s.OutAmount, 2)" : u"s.OutAmount";
+    const CString inAmount =
+        shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
+    const CString outAmount =
+        shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
     const CString period = u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
                            u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
                            u") as OutAmount" + periodRows +

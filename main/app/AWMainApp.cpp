@@ -98,9 +98,16 @@ BOOL CAWMainApp::InitInstance() {
     RegisterAllPages();
 
     CAWMainDlg dialog;
+    // The new instance of a restart listens on the same channel: this one lets go first.
+    connect(&dialog, &CAWMainDlg::restartStarting, this, [this]() {
+        if (m_server != nullptr) {
+            m_server->close();
+        }
+    });
     if (dialog.OnInitDialog()) {
         dialog.DoModal();
     }
+    m_nExitCode = dialog.ExitCode();
     return FALSE;
 }
 
@@ -109,5 +116,5 @@ int CAWMainApp::ExitInstance() {
         m_server->close();
     }
     CSkinImageCache::ReleaseInstance();
-    return 0;
+    return m_nExitCode;
 }

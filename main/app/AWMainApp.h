@@ -19,6 +19,7 @@ public:
     // Runs the program; FALSE when another instance runs (it was asked to come forward)
     // and after the main dialog has ended.
     BOOL InitInstance();
+    // The process's exit code: -1 when a restart could not start the new instance.
     int ExitInstance();
 
     // The name of the single-instance channel of a program folder: "LMR_LumaroMain_" and
@@ -32,4 +33,5 @@ private:
     void OnInstanceConnection();
 
     QLocalServer* m_server = nullptr;
+    int m_nExitCode = 0;
 };

@@ -44,7 +44,7 @@ void CBillEditDlg::WriteFigure(int col, int row, double value, int decimals) {
 }
 
 void CBillEditDlg::OnLeaveCell(int col, int row, int newCol, int newRow) {
-    if (row < 1) {
+    if (row < 1 || m_bFillingLines) {
         return;
     }
     if (newCol > 0 && newRow > 0) {
@@ -75,7 +75,7 @@ void CBillEditDlg::OnLeaveCell(int col, int row, int newCol, int newRow) {
             return;
         }
         if (!CopyNewProductByName(row)) {
-            ProposePrice(row);
+            ProposePrice(row, TRUE);
         }
         if (row == m_pGridLines->GetMaxRows()) {
             m_pGridLines->SetMaxRows(row + 1);
@@ -256,25 +256,3 @@ void CBillEditDlg::CalcTotals() {
         m_editPaid->SetValueText(paidInFull ? newAmount : CString(u"0"));
     }
 }
-
-// ---- Hooks of the price proposal and the line editing ----
-
-bool CBillEditDlg::CopyNewProductByCode(int /*row*/) {
-    return false;
-}
-
-bool CBillEditDlg::CopyNewProductByName(int /*row*/) {
-    return false;
-}
-
-void CBillEditDlg::CheckProductCode(int /*row*/) {}
-
-void CBillEditDlg::ProposePrice(int /*row*/) {
-    CalcTotals();
-}
-
-void CBillEditDlg::ApplyShowUnit(int /*row*/) {}
-
-void CBillEditDlg::CheckLinePrice(int /*mode*/, int /*row*/) {}
-
-void CBillEditDlg::HidePopups() {}

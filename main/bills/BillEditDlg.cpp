@@ -17,6 +17,7 @@
 #include "SpreadGrid.h"
 #include "Util.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 
@@ -85,7 +86,9 @@ CBillEditDlg::CBillEditDlg(CPageContext& context, QWidget* parent)
     CreateControls();
 }
 
-CBillEditDlg::~CBillEditDlg() = default;
+CBillEditDlg::~CBillEditDlg() {
+    qApp->removeEventFilter(this);
+}
 
 void CBillEditDlg::CreateControls() {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -176,18 +179,9 @@ bool CBillEditDlg::OnInitDialog() {
     m_tooltip->SetAutoHideTime(3000);
     UpdateData(FALSE);
     LayoutControls();
-    connect(m_dtpBillDate, &QDateEdit::dateChanged, this,
-            [this](const QDate&) { OnDateChanged(); });
+    ConnectHeader();
+    ConnectLineEditing();
     return true;
-}
-
-void CBillEditDlg::OnDateChanged() {
-    UpdateData(TRUE);
-    m_strBillDate = BillDateToText(m_tmBillDate);
-    // A new bill takes its number from the month of its date.
-    if (m_strBillID.IsEmpty() || m_strBillID == u"0") {
-        MakeBillCode(m_tmBillDate);
-    }
 }
 
 void CBillEditDlg::ApplyKindTexts() {

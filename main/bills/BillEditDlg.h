@@ -8,17 +8,33 @@
 //
 // Sources: BillEditDlg.cpp (members, captions, clearing and loading), BillEditGrid.cpp (the
 // two grids), BillEditLayout.cpp (layout, look, line highlight, row menu), BillEditCalc.cpp
-// (line calculation and totals).
+// (line calculation and totals), BillEditHeader.cpp (partner, date, discount, paid amount,
+// account, kind, clear), BillEditSave.cpp (checks, posting, history button),
+// BillEditPrice.cpp (product look-up, price proposal, units, price check, quick-pick
+// fill), BillEditKeys.cpp (keys, clicks and pop-ups of the line grid), BillEditRows.cpp
+// (line operations, copies of new products, stock tip), BillEditPrint.cpp (printing and
+// importing lines).
 
+#include "BillItemRow.h"
+#include "BillLineStaging.h"
 #include "CString.h"
 #include "CTime.h"
+#include "CppSQLite3.h"
 #include "WinTypes.h"
 #include "WindowMessage.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class CGrapRadioBox;
+class CListPickerDlg;
+class CProdSelectDlg;
+class CUnitSelectDlg;
 class CNumberEdit;
 class CPPToolTip;
 class CPageContext;
@@ -29,6 +45,17 @@ class CSkinLabel;
 class CSpreadGrid;
 class QDateEdit;
 class QLabel;
+
+// One bill as SaveBill hands it to the posting: the header texts after their defaults and
+// the lines (taken over by the posting).
+struct BillPostRequest {
+    bool sale = true;
+    int billID = 0; // 0: a new bill
+    CString billCode, billType, account, billDate, partner, billAmount, discountAmount,
+        discountRate, paidAmount, memo, userID;
+    std::unique_ptr<BillItemRow[]> rows;
+    int rowCount = 0;
+};
 
 class CBillEditDlg : public CMessageWindow<QWidget> {
     Q_OBJECT
@@ -52,6 +79,45 @@ public:
     // a new bill. FALSE when the load failed.
     BOOL LoadBill();
 
+    // ---- Header fields (BillEditHeader.cpp) ----
+    void OnChangePartner();
+    void OnKillFocusPartner();
+    void OnBtnPartner();
+    void TogglePartnerPicker(CString filter);
+    void OnDateChange();
+    void OnChangeDiscountAmount();
+    void OnChangeDiscountRate();
+    void OnBtnPayFull();
+    void OnChangePaid();
+    void OnBtnAccount();
+    void OnChangeAccount();
+    void OnKillFocusAccount();
+    void OnRadioNormal();
+    void OnRadioReturn();
+    void OnBtnClear();
+    // Timer 2: the account is open for input only while something is paid; timer 9 (line
+    // editing) selects the active cell's text.
+    void OnTimer(UINT_PTR id) override;
+    // A line made negative for a return, back to positive figures.
+    void ApplyNormalSign(int row);
+
+    // ---- Saving (BillEditSave.cpp) ----
+    // The one entry of a save. keepForm: the stored bill stays on screen. TRUE when stored.
+    BOOL DoSave(BOOL keepForm);
+    BOOL SaveBill(CString billDate);
+    void OnBtnSaveNew();
+    // Asks to save a changed form first; FALSE when the form stays (a failed save).
+    BOOL OfferSave();
+    void OnBtnHistory();
+    int CountBillLines() const;
+    BOOL CheckDuplicateCodes();
+    void HidePopups();
+    // Posts one bill; tests put their own in place to provoke failures.
+    using BillPoster =
+        std::function<int(CppSQLite3DB& db, BillPostRequest& request, CString& error)>;
+    static int PostBill(CppSQLite3DB& db, BillPostRequest& request, CString& error);
+    BillPoster m_poster = &CBillEditDlg::PostBill;
+
     // ---- Layout and look (BillEditLayout.cpp) ----
     void InitSkin();
     void LayoutControls();
@@ -60,6 +126,56 @@ public:
     void HighlightRow();
     void OnRowMenu(int col, int row, const QPoint& globalPos);
     void OnGridCommand();
+
+    // ---- Price proposal and price check (BillEditPrice.cpp) ----
+    // The stored product of the row's name with its price by kind and partner; TRUE when
+    // one was found and a price proposed. bTotals: the totals follow.
+    BOOL ProposePrice(int row, BOOL bTotals);
+    // Converts quantity and price of the row to the unit in its shown-unit cell. TRUE.
+    BOOL ApplyShowUnit(int row);
+    // Resolves the row's code; ProposePrice's result when a product has it, else FALSE.
+    BOOL CheckProductCode(int row);
+    // Mode 1 colours the row's price (1); mode 2 asks before a save about the first line
+    // sold below its purchase price (1 go on, -1 the user declined). 0 when the check is off.
+    int CheckLinePrice(int mode, int row);
+    // Fills lines from m_strPickText at the active cell.
+    void FillPickedProducts();
+    LRESULT OnProductsPicked(LPARAM lParam);
+
+    // ---- Line editing (BillEditKeys.cpp, BillEditRows.cpp) ----
+    // The form's keys and the wheel before their control sees them; true eats the event.
+    bool PreTranslateMessage(QObject* watched, QEvent* event);
+    // A key pressed in the line grid or its editor.
+    void OnGridKeyPressed(int key, bool* handled);
+    void OnGridEnter();
+    void OnGridKeyUp(CSpreadGrid* grid, int key, int col, int row, const QString& text);
+    void OnGridClick(CSpreadGrid* grid, int col, int row);
+    void OnGridRowNotify(CSpreadGrid* grid);
+    void ShowProductPicker(CString filter);
+    void ShowUnitPicker();
+    LRESULT OnUnitPicked(LPARAM lParam);
+    void ApplyPickedUnits();
+    void OnUnitCellClicked();
+    void ShowStockTip(int row);
+    // kind 1 insert, 2 copy, 3 delete, 4 clear; every column moves with its line.
+    BOOL RowOperation(int row, int kind);
+    BOOL CopyNewProductByName(int row);
+    BOOL CopyNewProductByCode(int row);
+    void OnRowInsert();
+    void OnRowCopy();
+    void OnRowDelete();
+    void OnRowClear();
+    // Destroys the four pop-ups; the next use makes them again.
+    void OnLButtonUp();
+
+    // ---- Printing and import (BillEditPrint.cpp) ----
+    void OnBtnPrint();
+    void OnBtnPreview();
+    // Saves keeping the form, stages the bill and runs the print dialog with action.
+    void PrintBill(int action);
+    void OnBtnImport();
+    // The lines the import left in the scratch table; none after a database error (logged).
+    std::vector<BillLineStagingRow> LoadImportedLines();
 
     // ---- Line calculation (BillEditCalc.cpp) ----
     // The grid's leaveCell: (col, row) is the cell being left and still the active one.
@@ -87,6 +203,8 @@ public:
     static constexpr int kHeaderHeight = 26;
     static constexpr int kRowHeight = 22;
     static constexpr int kFooterHeight = 25;
+    static constexpr UINT_PTR kSelectTextTimer = 9;
+    static constexpr UINT kSelectTextMs = 100;
 
     // ---- Controls ----
     CSkinBtn* m_btnTitle;
@@ -120,6 +238,10 @@ public:
     CSkinBitmapButton* m_btnPreview;
     CSkinBitmapButton* m_btnClear;
     CPPToolTip* m_tooltip;
+    CListPickerDlg* m_pPartnerPicker = nullptr; // children of the form, made on first use
+    CListPickerDlg* m_pAccountPicker = nullptr;
+    CProdSelectDlg* m_pProdSelectDlg = nullptr;
+    CUnitSelectDlg* m_pUnitSelectDlg = nullptr;
 
     // ---- State ----
     CString m_strKind = u"单据类型";
@@ -136,6 +258,13 @@ public:
     CString m_strOrigBillCode;
     CString m_strPickText;
     CString m_strLastPick;
+    CString m_strPickedUnits;
+    COLORREF m_clrFootBack = 0xFFEBE1;
+    COLORREF m_clrFootText = 0x000000;
+    // Set while the form itself fills lines: the cells it leaves need no leave handling.
+    bool m_bFillingLines = false;
+    // Where the keyboard was when the unit picker opened.
+    QPointer<QWidget> m_unitPickerFocus;
     CTime m_tmBillDate;
     int m_nVisibleRows = kMinRows;
     int m_nMinRows = kMinRows;
@@ -173,13 +302,16 @@ public:
     static constexpr int kColumnCount = 22;
 
 protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateControls();
     void ApplyKindTexts();
-    void OnDateChanged();
+    void ConnectHeader();
     void ClearForNewBill();
     // Fills the form from the bill's rows; FALSE with the reason when it cannot be read.
     BOOL ReadStoredBill(CString& error);
@@ -202,14 +334,34 @@ private:
     // The paid amount a sale to the partner now typed gets with the new total.
     bool IsWalkInPartner() const;
 
-    // Filled in with the price proposal and the line editing; nothing to do yet.
-    bool CopyNewProductByCode(int row);
-    bool CopyNewProductByName(int row);
-    void CheckProductCode(int row);
-    void ProposePrice(int row);
-    void ApplyShowUnit(int row);
-    void CheckLinePrice(int mode, int row);
-    void HidePopups();
+    void ConnectLineEditing();
+    // A line that held a product, as a new name (code emptied) or a code without a
+    // product (name and product emptied) leaves it: units and prices empty, quantity 1.
+    void ResetLineForNewProduct(int row, bool byCode);
+    // The partner typed, and the same as the product look-ups take it (the built-in
+    // walk-in partners and the hint as none).
+    CString QueryPartner() const;
+    // The row's line, all columns, copied to another row, and emptied.
+    void CopyRowContent(int from, int to);
+    void EmptyRow(int row);
+    // The lowest row with a name; 0 when none has one.
+    int LastNamedRow() const;
+    void GrowGrid();
+    // The four pop-ups that may be shown, in the order the wheel looks at them.
+    QWidget* FirstVisiblePopup() const;
+
+    // Header texts as a save reads them: cleaned, the hint read as empty.
+    CString PartnerText() const;
+    CString AccountText() const;
+    // The footer's amount total as a number.
+    double TotalAmount() const;
+    // A balloon of the save's checks at a point of a widget, shown for ms.
+    void ShowBalloon(QWidget* widget, const QPoint& at, const CString& key, const CString& text,
+                     int ms = 3000);
+    void FocusAndSelect(QWidget* edit);
+    // The save's balloon at a line's cell: 25 px left of its right edge, raised by lift.
+    void LineBalloon(int col, int row, const CString& text, int lift);
+    BOOL RefuseHeader(QWidget* edit, const CString& key, const CString& text, bool focus);
 
     CPageContext& m_context;
     QImage m_bmpTitle;

@@ -275,7 +275,3 @@ void CBillEditDlg::OnRowMenu(int /*col*/, int /*row*/, const QPoint& globalPos) 
         SendMessage(this, WM_COMMAND, chosen->data().toUInt(), 0);
     }
 }
-
-void CBillEditDlg::OnGridCommand() {
-    HidePopups();
-}

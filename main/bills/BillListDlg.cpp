@@ -1,24 +1,472 @@
 #include "BillListDlg.h"
 
+#include "BillEditDlg.h"
+#include "CommonTool.h"
+#include "ControlId.h"
+#include "DatePeriodDlg.h"
+#include "ListPickerDlg.h"
+#include "LogLine.h"
+#include "MessageIds.h"
+#include "PPToolTip.h"
+#include "PageContext.h"
+#include "PopupHost.h"
+#include "ProgramFolder.h"
+#include "PurBLL.h"
+#include "QtText.h"
+#include "SaleBLL.h"
+#include "SkinBitmapButton.h"
+#include "SkinBtn.h"
+#include "SkinEdit.h"
+#include "SkinFonts.h"
+#include "SkinLabel.h"
+#include "SpreadGrid.h"
+#include "SysBLL.h"
+#include "Util.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QPainter>
+
+namespace {
+
+constexpr COLORREF kLine = 0xB2B2B2;
+constexpr COLORREF kKey = 0xFF00FF;
+constexpr int kTitleHeight = 33;
+constexpr int kKeywordLimit = 100;
+
+// Texts of the search edit that stand for "every partner".
+bool MeansAll(const CString& text) {
+    return text == u"全部供应商" || text == u"全部客户" || text == u"全部往来单位" ||
+           text == u"全部";
+}
+
+QDate DateOf(CTime time) {
+    return QDate(time.GetYear(), time.GetMonth(), time.GetDay());
+}
+
+CTime TimeOf(const QDate& date) {
+    return CTime(date.year(), date.month(), date.day(), 0, 0, 0);
+}
+
+CString DayText(const QDate& date) {
+    CString text;
+    text.Format(u"%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return text;
+}
+
+} // namespace
 
 CBillListDlg::CBillListDlg(CPageContext& context, QWidget* parent)
     : CMessageWindow<QWidget>(parent), m_context(context) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    CreateControls();
 }
 
 CBillListDlg::~CBillListDlg() = default;
 
+void CBillListDlg::CreateControls() {
+    auto label = [this](int id, const char16_t* text) {
+        auto* control = new CSkinLabel(QStringOf(CString(text)), this);
+        SetDlgCtrlID(control, id);
+        return control;
+    };
+    auto button = [this](int id, const char16_t* text) {
+        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
+        SetDlgCtrlID(control, id);
+        return control;
+    };
+    auto skinButton = [this](int id) {
+        auto* control = new CSkinBtn(this);
+        SetDlgCtrlID(control, id);
+        return control;
+    };
+    m_btnPreview = button(2193, u"预览");
+    m_btnBarUp = skinButton(2194);
+    m_btnBar = skinButton(1530);
+    m_btnBarDown = skinButton(1587);
+    for (CSkinBtn* bar : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setEnabled(false);
+    }
+    m_btnTitle = skinButton(2183);
+    m_btnTitle->setFocusPolicy(Qt::NoFocus);
+    m_editKeyword = new CSkinEdit(this);
+    SetDlgCtrlID(m_editKeyword, 2107);
+    m_lblFrom = label(2112, u"从");
+    m_lblTo = label(2114, u"至");
+    m_lblDate = label(2109, u"日期");
+    m_lblPartner = label(2106, u"往来:");
+    m_dtpFrom = new QDateEdit(this);
+    SetDlgCtrlID(m_dtpFrom, 2113);
+    m_dtpTo = new QDateEdit(this);
+    SetDlgCtrlID(m_dtpTo, 2115);
+    for (QDateEdit* picker : {m_dtpFrom, m_dtpTo}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        // Wider than the range the list keeps, so that the page's own bounds decide.
+        picker->setDateRange(QDate(1970, 1, 1), QDate(2199, 12, 31));
+        // A narrow arrow: the whole date fits the 90 pixels of the layout.
+        picker->setStyleSheet(QStringLiteral("QDateEdit { padding: 0px; border: 1px solid "
+                                             "#B2B2B2; background: #FFFFFF; } "
+                                             "QDateEdit::drop-down { width: 12px; border: none; }"
+                                             "QDateEdit::down-arrow { width: 7px; height: 7px; }"));
+    }
+    m_editPeriod = new CSkinEdit(this);
+    SetDlgCtrlID(m_editPeriod, 2110);
+    m_editPeriod->setReadOnly(true);
+    m_btnBack = button(2117, u"返回(&R)");
+    m_btnQuery = button(2116, u"查询(&Q)");
+    m_btnPrint = button(1193, u"打印(&P)");
+    m_btnExport = button(1194, u"导出(&E)");
+    m_btnPeriod = skinButton(2111);
+    m_btnPartner = skinButton(2108);
+    m_pGridBills = new CSpreadGrid(this);
+    SetDlgCtrlID(m_pGridBills, 2118);
+    m_pGridTotal = new CSpreadGrid(this);
+    SetDlgCtrlID(m_pGridTotal, 2119);
+    m_tooltip = new CPPToolTip(this);
+}
+
+void CBillListDlg::InitSkin() {
+    m_hbmTitleBand = CCommonTool::LoadImageAsBitmap(ResolveProgramPath(u"\\Skin2\\childtitle.bmp"));
+    const QFont& font = SkinFontNormal();
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_editKeyword, m_editPeriod, m_dtpFrom,
+                                                           m_dtpTo, m_lblDate, m_lblTo}) {
+        widget->setFont(font);
+    }
+    m_btnTitle->SetFontStyle(800, FALSE);
+    m_btnTitle->SetTextLeftAlign(TRUE);
+    m_btnTitle->SetTextColors(0x3C3C3C, 0x3C3C3C);
+    m_btnTitle->SetBtnCursor(nullptr);
+    for (CSkinBtn* arrow : {m_btnPeriod, m_btnPartner}) {
+        arrow->SetBitmaps(u"\\Skin2\\droparrow_normal.bmp", u"\\Skin2\\droparrow_on.bmp",
+                          u"\\Skin2\\droparrow_press.bmp", u"\\Skin2\\droparrow_disable.bmp");
+    }
+    const std::pair<CSkinBtn*, const char16_t*> bars[] = {
+        {m_btnBarUp, u"\\Skin2\\verbar\\verbar_up.bmp"},
+        {m_btnBar, u"\\Skin2\\verbar\\verbar.bmp"},
+        {m_btnBarDown, u"\\Skin2\\verbar\\verbar_down.bmp"},
+    };
+    for (const auto& [bar, picture] : bars) {
+        bar->SetBitmaps(picture, picture, picture, picture);
+    }
+    m_btnPrint->UsePrintSplitBitmaps(FALSE);
+    m_btnPreview->UsePrintSplitBitmaps(TRUE);
+}
+
 bool CBillListDlg::OnInitDialog() {
+    InitGrids();
+    InitSkin();
+    m_editPeriod->setText(QStringLiteral("本月"));
+    const CString today = m_context.m_sysBll.GetTimeNowShort();
+    // The form's conversion: no 2038 limit on the range.
+    m_timeTo = CBillEditDlg::BillDateFromText(today);
+    m_timeFrom = CBillEditDlg::BillDateFromText(today.Left(8) + u"01");
+    UpdateData(FALSE);
+    if (IsSale()) {
+        m_strKeywordHint = u"请输入单据号或客户名或品名规格或备注或说明";
+        m_btnTitle->setText(QStringLiteral("销售单列表"));
+    } else if (IsPurchase()) {
+        m_strKeywordHint = u"请输入单据号或供应商名或品名规格或备注或说明";
+        m_btnTitle->setText(QStringLiteral("进货单列表"));
+    }
+    m_editKeyword->SetHintText(m_strKeywordHint);
+    m_editKeyword->SetMaxLength(kKeywordLimit);
+
+    connect(m_btnQuery, &QPushButton::clicked, this, [this]() { OnQuery(); });
+    connect(m_btnBack, &QPushButton::clicked, this, [this]() { OnBack(); });
+    connect(m_btnPrint, &QPushButton::clicked, this, [this]() { PrintList(2); });
+    connect(m_btnPreview, &QPushButton::clicked, this, [this]() { PrintList(4); });
+    connect(m_btnExport, &QPushButton::clicked, this, [this]() { OnExport(); });
+    connect(m_btnPeriod, &QPushButton::clicked, this, [this]() { OnPeriodButton(); });
+    connect(m_btnPartner, &QPushButton::clicked, this, [this]() { OnPartnerButton(); });
+    // Typed text only: the picker's own writing of a chosen name must not reopen it.
+    connect(m_editKeyword, &QLineEdit::textEdited, this,
+            [this](const QString&) { OnKeywordChange(); });
+    connect(m_dtpFrom, &QDateEdit::dateChanged, this, [this](const QDate&) { OnFromDateChange(); });
+    connect(m_dtpTo, &QDateEdit::dateChanged, this, [this](const QDate&) { OnToDateChange(); });
+    for (QWidget* watched :
+         std::initializer_list<QWidget*>{m_editKeyword, m_editPeriod, m_btnPeriod, m_btnQuery}) {
+        watched->installEventFilter(this);
+    }
+
+    QueryBills();
+    m_tooltip->SetAutoHideTime(3000);
     return true;
+}
+
+void CBillListDlg::UpdateData(BOOL saveToMembers) {
+    if (saveToMembers) {
+        m_timeFrom = TimeOf(m_dtpFrom->date());
+        m_timeTo = TimeOf(m_dtpTo->date());
+        return;
+    }
+    m_bSettingDates = true;
+    m_dtpFrom->setDate(DateOf(m_timeFrom));
+    m_dtpTo->setDate(DateOf(m_timeTo));
+    m_bSettingDates = false;
+}
+
+void CBillListDlg::ReadFilter() {
+    UpdateData(TRUE);
+    m_strKeyword = m_editKeyword->GetWindowText();
+    CSysBLL::GetSafeString(m_strKeyword);
+    if (m_strKeyword == m_strKeywordHint || MeansAll(m_strKeyword)) {
+        m_strKeyword.Empty();
+    }
+    m_strFromDate = DayText(m_dtpFrom->date());
+    m_strToDate = DayText(m_dtpTo->date());
 }
 
 void CBillListDlg::QueryBills() {
     ++m_nQueries;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReadFilter();
+    for (CSpreadGrid* grid : {m_pGridBills, m_pGridTotal}) {
+        grid->ClearRange(1, 1, grid->GetMaxCols(), grid->GetMaxRows());
+    }
+    // Filler rows carry no buttons.
+    m_pGridBills->SetCellType(kColDelete, CSpreadGrid::AllRows, kColEdit, CSpreadGrid::AllRows,
+                              CSpreadCellType::StaticText());
+    CString error;
+    CppSQLite3Query query;
+    if (IsSale()) {
+        query = CSaleBLL().QuryBillList(m_context.m_db, m_strFromDate, m_strToDate, m_strKeyword,
+                                        error);
+    } else if (IsPurchase()) {
+        query =
+            CPurBLL().QuryBillList(m_context.m_db, m_strFromDate, m_strToDate, m_strKeyword, error);
+    }
+    if (!query.isNull()) {
+        FillGrids(query);
+        query.finalize();
+        LayoutControls();
+    }
+    QApplication::restoreOverrideCursor();
+    ApplyRights();
+}
+
+void CBillListDlg::FillGrids(CppSQLite3Query& query) {
+    // The columns once by name, then by position: 10,000 bills are read in one go.
+    enum { Date, Code, Company, Bill, Due, Paid, Account, Remark, User, ID, FieldCount };
+    const char16_t* const names[FieldCount] = {
+        u"BillDate",       u"BillCode",
+        u"CompanyName",    u"BillAmount",
+        u"DiscountAmount", u"GetAmount",
+        u"SettleAcctName", u"Remark",
+        u"UserID",         IsPurchase() ? u"PurID" : u"SaleID"};
+    int fields[FieldCount];
+    try {
+        for (int i = 0; i < FieldCount; ++i) {
+            fields[i] = query.fieldIndex(names[i]);
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogLine(u"CBillListDlg::QueryBills() " + e.errorMessage());
+        return;
+    }
+    const int moneyDecimals = m_context.m_nMoneyDecimal;
+    double sumBill = 0;
+    double sumDue = 0;
+    double sumPaid = 0;
+    int row = 0;
+    CSpreadGrid* grid = m_pGridBills;
+    grid->SetRedraw(false);
+    for (; !query.eof(); query.nextRow()) {
+        ++row;
+        if (row > grid->GetMaxRows()) {
+            // Grown in steps and cut to the bills at the end: one step per bill is slow.
+            grid->SetMaxRows(std::max(row, grid->GetMaxRows() * 2));
+        }
+        const double bill = _wtof(query.getStringField(fields[Bill]));
+        const double due = _wtof(query.getStringField(fields[Due]));
+        const double paid = _wtof(query.getStringField(fields[Paid]));
+        grid->SetText(1, row, CString(query.getStringField(fields[Date])));
+        grid->SetText(2, row, CString(query.getStringField(fields[Code])));
+        grid->SetText(3, row, CString(query.getStringField(fields[Company])));
+        grid->SetText(5, row, CUtil::FormatDecimal(due, moneyDecimals));
+        grid->SetText(4, row, CUtil::FormatDecimal(bill, moneyDecimals));
+        grid->SetText(6, row, CUtil::FormatDecimal(paid, moneyDecimals));
+        grid->SetText(7, row, CString(query.getStringField(fields[Account])));
+        grid->SetText(8, row, CString(query.getStringField(fields[Remark])));
+        grid->SetText(9, row, CString(query.getStringField(fields[User])));
+        grid->SetText(kColID, row, CString(query.getStringField(fields[ID])));
+        sumBill += bill;
+        sumDue += due;
+        sumPaid += paid;
+    }
+    MarkBillRows(row);
+    const bool any = row > 0;
+    for (QWidget* button : std::initializer_list<QWidget*>{m_btnPrint, m_btnPreview, m_btnExport}) {
+        button->setEnabled(any);
+    }
+    // Filler rows stay after the bills: at least a page of rows, no more than needed.
+    grid->SetMaxRows(std::max(row, m_nVisibleRows));
+    grid->SetRedraw(true);
+    m_pGridTotal->SetText(4, 1, CUtil::FormatDecimal(sumBill, moneyDecimals));
+    m_pGridTotal->SetText(5, 1, CUtil::FormatDecimal(sumDue, moneyDecimals));
+    m_pGridTotal->SetText(6, 1, CUtil::FormatDecimal(sumPaid, moneyDecimals));
+}
+
+// ---- Filter controls ----
+
+void CBillListDlg::OnQuery() {
+    HidePartnerPicker();
+    QueryBills();
+    m_pGridBills->SetActiveCell(0, 1);
+    HighlightActiveRow();
+}
+
+void CBillListDlg::OnBack() {
+    HidePartnerPicker();
+    if (m_pPeriodPicker != nullptr) {
+        m_pPeriodPicker->hide();
+    }
+    SendMessage(parentWidget(), WM_BILL_SWITCHVIEW, 2, -1);
+}
+
+void CBillListDlg::OnPeriodButton() {
+    if (m_pPeriodPicker == nullptr) {
+        m_pPeriodPicker = new CDatePeriodDlg(this);
+    }
+    m_pPeriodPicker->ShowBelow(m_editPeriod, m_dtpFrom, m_dtpTo, CPopupHost::MainWindow(),
+                               CDatePeriodDlg::TypePeriod);
+}
+
+void CBillListDlg::OnPartnerButton() {
+    ShowPartnerPicker(CString());
+    m_editKeyword->setFocus();
+}
+
+void CBillListDlg::OnKeywordChange() {
+    m_strKeyword = m_editKeyword->GetWindowText();
+    CSysBLL::GetSafeString(m_strKeyword);
+    if (m_strKeyword == m_strKeywordHint) {
+        m_strKeyword.Empty();
+    }
+    if (!m_strKeyword.IsEmpty()) {
+        ShowPartnerPicker(m_strKeyword);
+    }
+}
+
+void CBillListDlg::ShowPartnerPicker(const CString& filter) {
+    if (m_pPartnerPicker == nullptr) {
+        m_pPartnerPicker = new CListPickerDlg(this);
+    }
+    m_pPartnerPicker->ShowPartners(filter, IsPurchase() ? 2 : 1, m_editKeyword,
+                                   CPopupHost::MainWindow(), FALSE, TRUE, TRUE);
+}
+
+void CBillListDlg::HidePartnerPicker() {
+    if (m_pPartnerPicker != nullptr && m_pPartnerPicker->isVisible()) {
+        m_pPartnerPicker->hide();
+    }
+}
+
+void CBillListDlg::OnKeywordKillFocus() {
+    if (m_pPartnerPicker == nullptr || !m_pPartnerPicker->isVisible()) {
+        return;
+    }
+    if (m_pPartnerPicker->isActiveWindow() || QApplication::focusWidget() == m_editKeyword) {
+        return;
+    }
+    m_pPartnerPicker->hide();
+}
+
+// ---- Dates ----
+
+CTime CBillListDlg::BoundDate(CTime date) {
+    // Through the form's conversion: 2099-12-31 must not become a 2038 date.
+    if (!date.IsValid() || date.GetYear() < 2000) {
+        return CBillEditDlg::BillDateFromText(u"2000-01-01 00:00:00");
+    }
+    if (date.GetYear() > 2100) {
+        return CBillEditDlg::BillDateFromText(u"2099-12-31 0:00:00");
+    }
+    return date;
+}
+
+void CBillListDlg::OnDateChange(bool from) {
+    if (m_bSettingDates) {
+        return;
+    }
+    UpdateData(TRUE);
+    CTime& changed = from ? m_timeFrom : m_timeTo;
+    CTime& other = from ? m_timeTo : m_timeFrom;
+    changed = BoundDate(changed);
+    if (m_timeFrom > m_timeTo) {
+        other = changed;
+    }
+    UpdateData(FALSE);
+    m_editPeriod->setText(QStringLiteral("自定义"));
+}
+
+void CBillListDlg::OnFromDateChange() {
+    OnDateChange(true);
+}
+
+void CBillListDlg::OnToDateChange() {
+    OnDateChange(false);
+}
+
+// ---- Keys, mouse, painting ----
+
+bool CBillListDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == m_editPeriod) {
+        OnPeriodButton();
+    } else if (event->type() == QEvent::FocusOut && watched == m_editKeyword) {
+        OnKeywordKillFocus();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_editKeyword) {
+                // A highlighted suggestion was taken by the picker itself before this.
+                if (m_pPartnerPicker != nullptr) {
+                    HidePartnerPicker();
+                    m_btnQuery->setFocus();
+                }
+            } else if (watched == m_btnPeriod || watched == m_editPeriod) {
+                OnPeriodButton();
+            } else if (watched == m_btnQuery) {
+                OnQuery();
+            }
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            return true;
+        }
+    }
+    return CMessageWindow<QWidget>::eventFilter(watched, event);
+}
+
+void CBillListDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter and Esc never reach a dialog default: the page does not close.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    CMessageWindow<QWidget>::keyPressEvent(event);
+}
+
+void CBillListDlg::mouseReleaseEvent(QMouseEvent* event) {
+    HidePartnerPicker();
+    CMessageWindow<QWidget>::mouseReleaseEvent(event);
+}
+
+void CBillListDlg::resizeEvent(QResizeEvent* event) {
+    CMessageWindow<QWidget>::resizeEvent(event);
+    LayoutControls();
 }
 
 void CBillListDlg::paintEvent(QPaintEvent*) {
     QPainter dc(this);
     dc.fillRect(rect(), Qt::white);
+    if (!m_hbmTitleBand.isNull()) {
+        CCommonTool::DrawBitmapHorz3Alpha(dc, m_hbmTitleBand, QRect(0, 0, width(), kTitleHeight),
+                                          kKey, 255, 4);
+    }
+    dc.setPen(CSpreadGrid::ColorFromRef(kLine));
+    dc.drawLine(0, m_nGridTop - 1, width(), m_nGridTop - 1);
 }

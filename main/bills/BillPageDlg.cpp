@@ -48,12 +48,16 @@ void CBillPageDlg::CreatePages() {
 }
 
 void CBillPageDlg::LayoutPages() {
-    if (m_pBillForm == nullptr || m_pBillList == nullptr) {
+    LayoutPages(this, m_pBillList, m_pBillForm);
+}
+
+void CBillPageDlg::LayoutPages(QWidget* container, QWidget* first, QWidget* second) {
+    if (container == nullptr || first == nullptr || second == nullptr) {
         return;
     }
-    const QRect area = rect().adjusted(0, 0, 0, -kBottomGap);
-    m_pBillList->setGeometry(area);
-    m_pBillForm->setGeometry(area);
+    const QRect area = container->rect().adjusted(0, 0, 0, -kBottomGap);
+    first->setGeometry(area);
+    second->setGeometry(area);
 }
 
 void CBillPageDlg::resizeEvent(QResizeEvent* event) {
@@ -76,6 +80,11 @@ void CBillPageDlg::ShowView(int view) {
 }
 
 void CBillPageDlg::OpenInForm(long billID) {
+    // A stored bill is not loaded over what the user is typing unasked; a failed save
+    // keeps the form as it is.
+    if (billID > 0 && !m_pBillForm->isHidden() && !m_pBillForm->OfferSave()) {
+        return;
+    }
     ShowView(kViewForm);
     if (billID > 0) {
         m_pBillForm->m_strBillID.Format(u"%ld", billID);

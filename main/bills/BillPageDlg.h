@@ -4,7 +4,8 @@
 // the bill form and the bill list over its whole area and shows one of them at a time.
 // WM_BILL_SWITCHVIEW switches between them and opens a stored bill in the form:
 //   (1, < 0) the list; (2, id) the form with that bill, or cleared for a new bill when
-//   id <= 0; (0, id > 0) as (2, id); anything else is ignored.
+//   id <= 0; (0, id > 0) as (2, id); anything else is ignored. A stored bill opened over a
+//   shown form with changes first asks whether to save them.
 
 #include "FunctionPage.h"
 
@@ -24,6 +25,9 @@ public:
     // 1 the list (read again), 2 the form; a view already shown stays as it is.
     void ShowView(int view);
     void LayoutPages();
+    // Both pages over the container's area less a 10-pixel bottom gap, when both exist; the
+    // report containers lay out their two pages with it too.
+    static void LayoutPages(QWidget* container, QWidget* first, QWidget* second);
 
     CBillEditDlg* Form() const { return m_pBillForm; }
     CBillListDlg* List() const { return m_pBillList; }

@@ -2,6 +2,7 @@
 
 #include "BillPageDlg.h"
 #include "FunctionPages.h"
+#include "ReceiptPaymentDlg.h"
 
 void RegisterBillsPages() {
     // Sales and purchase bills, each opened on the form or (the "查询" names, by the
@@ -15,8 +16,8 @@ void RegisterBillsPages() {
                 return page;
             });
     }
-    // Each shows the stand-in page until its own page is registered here instead.
+    // Receipts and payments: one form, the direction by the page name.
     for (const char16_t* name : {u"收款单", u"付款单"}) {
-        CFunctionPages::RegisterStandIn(name);
+        CFunctionPages::Register(name, CreateReceiptPaymentPage);
     }
 }

@@ -140,3 +140,13 @@ void CPageContext::PaintControlText(QPainter* dc, QWidget* /*parent*/, QWidget* 
                  control->property("text").toString());
     control->hide();
 }
+
+void CPageContext::OpenFunction(int /*nSource*/, CString strName, int /*nReserved*/) {
+    WriteLogFormat(u"CPageContext::OpenFunction() %s: no router", strName);
+}
+
+QWidget* CPageContext::FindTabWindow(CString /*name*/) {
+    return nullptr;
+}
+
+void CPageContext::ActivateTab(CString /*name*/) {}

@@ -6,6 +6,7 @@
 // dialog derives from it and shows what these members need shown.
 
 #include "CString.h"
+#include "CStringArray.h"
 #include "CTime.h"
 #include "CppSQLite3.h"
 #include "SysBLL.h"
@@ -56,6 +57,26 @@ public:
     // transparent background and hides the control, so that the parent shows the text.
     virtual void PaintControlText(QPainter* dc, QWidget* parent, QWidget* control,
                                   const QFont* font);
+
+    // ---- Other pages (UI thread) ----
+    // The router: opens the page of that name, or activates its tab when it is open. The
+    // main dialog routes it; here it is only logged.
+    virtual void OpenFunction(int nSource, CString strName, int nReserved = 0);
+    // The page of the open tab of that name; null when none is open.
+    virtual QWidget* FindTabWindow(CString name);
+    // Makes that tab the current one and redraws the tab bar at once.
+    virtual void ActivateTab(CString name);
+
+    // Brings the main window's product quick-search lists up to the product change log, so
+    // that products a posting created are found at once. Without a main window: nothing.
+    virtual void UpdateProdListCache() {}
+    // Fills result with at most limit entries "SearchCode|ProductName|TypeName|1" of the
+    // shop's own products whose entry contains the text (letter case ignored), within the
+    // category ("" or "全部类别": all). Without a main window: none.
+    virtual void SearchProdListCache(CString /*text*/, int /*limit*/, CStringArray& result,
+                                     CString /*category*/) {
+        result.RemoveAll();
+    }
 
     // How a refused right is told; the main dialog shows its message box. Without one the
     // refusal is only logged.

@@ -76,6 +76,8 @@ public:
     // Whether the Excel format is chosen (always, for kinds other than 5 and 6).
     bool IsExcelSelected() const;
     bool IsBillLineKind() const { return m_nImportType == 5 || m_nImportType == 6; }
+    // The main dialog's connection, formats and cache, for the workers. Not owned.
+    CPageContext& Context() const { return m_context; }
 
     // The [USERDATA] keys of the last path and format of kinds 5 and 6.
     static CString PathKey(int kind);

@@ -1,6 +1,7 @@
 #include "PrintPages.h"
 
 #include "FunctionPages.h"
+#include "ImportWorkers.h"
 
 void RegisterPrintPages() {
     // Each shows the stand-in page until its own page is registered here instead.
@@ -9,4 +10,5 @@ void RegisterPrintPages() {
          }) {
         CFunctionPages::RegisterStandIn(name);
     }
+    RegisterImportWorkers();
 }

@@ -5,12 +5,14 @@
 #include "AutoCompleteEdit.h"
 #include "BaseBLL.h"
 #include "CommonTool.h"
+#include "FindPasswordDlg.h"
 #include "FunctionPage.h"
 #include "FunctionPages.h"
 #include "FunctionTable.h"
 #include "HomePanel.h"
 #include "LockScreenDlg.h"
 #include "LogLine.h"
+#include "MainMenuDlg.h"
 #include "MainPickerData.h"
 #include "MainTabBar.h"
 #include "MainTimers.h"
@@ -24,6 +26,7 @@
 #include "ProductsBLL.h"
 #include "Profile.h"
 #include "QtText.h"
+#include "SetupWizardDlg.h"
 #include "SkinBtn.h"
 #include "SkinFonts.h"
 #include "SkinImage.h"
@@ -38,6 +41,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSessionManager>
 #include <QWindow>
 
 #include <cstdio>
@@ -50,7 +54,10 @@ namespace {
 
 const char16_t* const kIniFile = u"\\AWMain.ini";
 const char16_t* const kNotAvailable = u"该功能尚未提供";
-constexpr int kCaptionHeight = 46; // the top bar above the tab bar: drags the window
+// A double click in this band at the top toggles the maximised state.
+constexpr int kDoubleClickBand = 80;
+constexpr int kMinimumWidth = 800;
+constexpr int kMinimumHeight = 600;
 
 void TellNotAvailable(const CString& name) {
     ShowMsgBox(u"提示", name + u"：" + kNotAvailable, MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
@@ -90,6 +97,8 @@ CAWMainDlg::CAWMainDlg(QWidget* parent) : CMessageWindow<QDialog>(parent) {
     CreateControls();
     CPopupHost::SetMainWindow(this);
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { OnEndSession(); });
 }
 
 CAWMainDlg::~CAWMainDlg() {
@@ -151,9 +160,17 @@ void CAWMainDlg::CreateControls() {
     m_btnOnlineUsers = new CSkinBtn(this);
     m_btnMsgCount->hide();
     m_btnOnlineUsers->hide();
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_btnClose, &QPushButton::clicked, this, &CAWMainDlg::OnCloseButton);
     connect(m_btnMax, &QPushButton::clicked, this, &CAWMainDlg::OnMaximizeButton);
-    connect(m_btnMin, &QPushButton::clicked, this, [this]() { showMinimized(); });
+    connect(m_btnMin, &QPushButton::clicked, this, &CAWMainDlg::OnMinimizeButton);
+    connect(m_btnSetupMenu, &QPushButton::clicked, this, &CAWMainDlg::OnSetupMenu);
+    connect(m_btnBusinessMenu, &QPushButton::clicked, this, &CAWMainDlg::OnBusinessMenu);
+    connect(m_btnReportMenu, &QPushButton::clicked, this, &CAWMainDlg::OnReportMenu);
+    connect(m_btnSearch, &QPushButton::clicked, this, &CAWMainDlg::OnPriceSearch);
+    connect(m_btnForum, &QPushButton::clicked, this, &CAWMainDlg::OnForumButton);
+    connect(m_btnMsgCount, &QPushButton::clicked, this, &CAWMainDlg::OnForumButton);
+    connect(m_btnHelp, &QPushButton::clicked, this, &CAWMainDlg::OnButtonHelp);
+    connect(m_btnMainMenu, &QPushButton::clicked, this, &CAWMainDlg::ShowMainMenu);
 }
 
 void CAWMainDlg::DressTopBar() {
@@ -231,6 +248,7 @@ bool CAWMainDlg::OnInitDialog() {
 
     {
         CUserLoginDlg login(m_db, m_dbWeb, this);
+        login.m_onFindPassword = [this, &login] { RunFindPassword(m_db, m_dbWeb, &login); };
         m_pLoginDlg = &login;
         TraceStartup("login shown");
         const int result = login.DoModal();
@@ -248,6 +266,16 @@ bool CAWMainDlg::OnInitDialog() {
     m_pickerData = std::make_unique<CMainPickerData>(m_db);
     CPopupHost::SetDataSource(m_pickerData.get());
     AddOperateLog(u"111");
+    if (!HasIndustry()) {
+        TraceStartup("wizard shown");
+        const bool finished =
+            m_wizardRunner ? m_wizardRunner(*this, this) : RunSetupWizard(*this, this);
+        if (!finished) {
+            TraceStartup("wizard cancelled");
+            CloseDataBases();
+            return false;
+        }
+    }
 
     try {
         if (!m_sysBll.HasSysSetting(m_db, u"IsProdCode")) {
@@ -281,6 +309,8 @@ bool CAWMainDlg::OnInitDialog() {
     m_toolTip->SetAutoHideTime(3000);
     m_toolTip->SetNotifyWindow(this, WM_UPGRADE_PROMPT);
 
+    AddTrayIcon();
+    RegisterHotKeys();
     m_bHotkeysOn = TRUE;
     const CString flag = GetPrivateProfileString(u"SYSCONFIG", u"VersionFlag", u"", kIniFile);
     m_sysBll.GetUserGUID(m_db, m_strUserGUID, flag.Left(255));
@@ -291,17 +321,12 @@ bool CAWMainDlg::OnInitDialog() {
         m_btnOnlineUsers->SetBtnCursor(nullptr);
     }
 
+    resize(DefaultWidth, DefaultHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - QPoint(DefaultWidth / 2, DefaultHeight / 2));
+    }
     if (GetPrivateProfileInt(u"SYSCONFIG", u"AUTOMAX", 0, kIniFile) != 0) {
-        m_bMaximized = TRUE;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            setGeometry(screen->availableGeometry());
-        }
-    } else {
-        resize(DefaultWidth, DefaultHeight);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            move(screen->availableGeometry().center() -
-                 QPoint(DefaultWidth / 2, DefaultHeight / 2));
-        }
+        MaximizeToWorkArea(); // the restore goes back to the centred default
     }
     GetOnlineAccount(m_strOnlineUser, m_strOnlinePwd);
     ArmTimer(main_timer::AppStore, main_timer::AppStoreMs);
@@ -310,16 +335,28 @@ bool CAWMainDlg::OnInitDialog() {
     return true;
 }
 
+bool CAWMainDlg::HasIndustry() {
+    try {
+        return m_sysBll.IsSelectIndustry(m_db);
+    } catch (const CppSQLite3Exception& e) {
+        // The wizard then asks again; it stores what it is told.
+        WriteLogFormat(u"CAWMainDlg::OnInitDialog() %s", e.errorMessage());
+        return false;
+    }
+}
+
+void CAWMainDlg::SetSetupWizardRunner(SetupWizardRunner runner) {
+    m_wizardRunner = std::move(runner);
+}
+
 int CAWMainDlg::DoModal() {
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    if (m_bMaximized) {
-        showMaximized();
-    } else {
-        show();
-    }
+    show(); // the window keeps its own maximised rectangle
     TraceStartup("main window shown");
-    loop.exec();
+    if (!m_bShutDown) {
+        loop.exec();
+    }
     Shutdown();
     return result();
 }
@@ -336,6 +373,18 @@ void CAWMainDlg::RaiseMainWindow() {
 }
 
 // ---- Function router ----
+
+QWidget* CAWMainDlg::FindTabWindow(CString name) {
+    return m_tabBar != nullptr ? m_tabBar->FindTabWindow(name) : nullptr;
+}
+
+void CAWMainDlg::ActivateTab(CString name) {
+    if (m_tabBar == nullptr) {
+        return;
+    }
+    m_tabBar->ActivateTab(name);
+    m_tabBar->repaint();
+}
 
 void CAWMainDlg::OpenFunction(int nSource, CString strName, int /*nReserved*/) {
     if (m_tabBar == nullptr) {
@@ -692,8 +741,11 @@ void CAWMainDlg::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const Qt::Edges edges = HitTestBorder(point, size(), m_bMaximized);
     if (edges != Qt::Edges()) {
+        // The smallest size applies to the user's resizing, not to the first size.
+        setMinimumSize(kMinimumWidth, kMinimumHeight);
         windowHandle()->startSystemResize(edges);
-    } else if (point.y() < kCaptionHeight && !m_bMaximized) {
+    } else if (!m_bMaximized) {
+        // Any free point of the window drags it.
         windowHandle()->startSystemMove();
     }
 }
@@ -714,23 +766,8 @@ void CAWMainDlg::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CAWMainDlg::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && event->position().y() < kCaptionHeight) {
+    if (event->button() == Qt::LeftButton && event->position().y() < kDoubleClickBand) {
         OnMaximizeButton();
-    }
-}
-
-void CAWMainDlg::OnMaximizeButton() {
-    m_bMaximized = !m_bMaximized;
-    if (m_bMaximized) {
-        m_btnMax->SetBitmaps(u"\\Skin2\\main\\restore_normal.bmp", u"\\Skin2\\main\\restore_on.bmp",
-                             u"\\Skin2\\main\\restore_press.bmp", u"\\Skin2\\main\\restore_on.bmp");
-        m_btnMax->SetToolTipText(u"还原");
-        showMaximized();
-    } else {
-        m_btnMax->SetBitmaps(u"\\Skin2\\main\\btn_max_normal.bmp", u"\\Skin2\\main\\btn_max_on.bmp",
-                             u"\\Skin2\\main\\btn_max_press.bmp", u"\\Skin2\\main\\btn_max_on.bmp");
-        m_btnMax->SetToolTipText(u"最大化");
-        showNormal();
     }
 }
 
@@ -742,6 +779,14 @@ void CAWMainDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CAWMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_bHotkeysRegistered && watched->isWidgetType()) {
+        // The hot keys work in every window of the program, modal dialogs included.
+        const int id = HotKeyId(*static_cast<QKeyEvent*>(event));
+        if (id != 0) {
+            OnHotKey(id);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this &&
@@ -757,6 +802,11 @@ bool CAWMainDlg::eventFilter(QObject* watched, QEvent* event) {
 void CAWMainDlg::LockScreen() {
     if (m_pLockDlg == nullptr) {
         m_pLockDlg = new CLockScreenDlg(*this, this);
+        // The lock screen has counted its "303" already; RunFindPassword would count it again.
+        m_pLockDlg->m_onFindPassword = [this] {
+            CFindPasswordDlg retrieval(m_db, nullptr);
+            retrieval.DoModal();
+        };
         RecalcLayout();
     }
     m_pLockDlg->ShowLocked();
@@ -955,6 +1005,20 @@ LRESULT CAWMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_OPEN_STOCK_WARNING:
         OpenFunction(1, u"库存预警报告");
         return 1;
+    case WM_COMMAND:
+        if (wParam >= 1020 && wParam <= 1065) {
+            OnLauncherCommand(static_cast<UINT>(wParam));
+            return 1;
+        }
+        return 0;
+    case WM_RESTART_REQUEST:
+        return OnRestartRequest(wParam, lParam);
+    case WM_MAINMENU_ITEM:
+        return OnMainMenuItem(wParam, lParam);
+    case WM_TRAYNOTIFY:
+        return OnTrayNotify(wParam, lParam);
+    case WM_MOUSEHOOK_CLICK:
+        return OnHookClick(wParam, lParam);
     default:
         return OnBackgroundMessage(message, wParam, lParam);
     }

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -21,6 +22,9 @@
 
 class CAppItem;
 class CAutoCompleteEdit;
+class CMainMenuDlg;
+class QMenu;
+class QSystemTrayIcon;
 class CLockScreenDlg;
 class CMainPickerData;
 class CMainTabBar;
@@ -37,6 +41,11 @@ struct TabRecord;
 
 class CAWMainDlg : public CMessageWindow<QDialog>, public CPageContext {
     Q_OBJECT
+signals:
+    // A restart is about to start the new instance: the single-instance channel goes now,
+    // so that this process's end does not take the new one's with it.
+    void restartStarting();
+
 public:
     // Sets g_pMainDlg.
     explicit CAWMainDlg(QWidget* parent = nullptr);
@@ -44,8 +53,12 @@ public:
 
     // Opens the account set, logs the user in, loads the settings and builds the window.
     // False when the program is to end: the account set could not be opened (told to the
-    // user) or the login was cancelled; both databases are closed then.
+    // user), the login was cancelled or the first-run wizard was closed; both databases
+    // are closed then.
     bool OnInitDialog();
+    // The opening step's test for the first-run wizard: a valid industry is stored. A
+    // database error counts as none.
+    bool HasIndustry();
     // Shows the window and runs until it is closed.
     int DoModal();
 
@@ -65,7 +78,9 @@ public:
     // ---- Function router ----
     // Opens or activates the page of that name; nSource 1 launcher and home panel, 2 and 7
     // app items, 4 pages linking to pages.
-    void OpenFunction(int nSource, CString strName, int nReserved = 0);
+    void OpenFunction(int nSource, CString strName, int nReserved = 0) override;
+    QWidget* FindTabWindow(CString name) override;
+    void ActivateTab(CString name) override;
     void GetOnlineAccount(CString& strUser, CString& strPassword);
 
     // ---- Layout and frame ----
@@ -149,9 +164,10 @@ public:
     // Starts the loader worker (timer 3); false when it was not started (logged).
     bool LoadProdListCache(int mode);
     void ReloadProdListCache(int mode);
-    void SearchProdListCache(CString text, int limit, CStringArray& result, CString category);
+    void SearchProdListCache(CString text, int limit, CStringArray& result,
+                             CString category) override;
     void OrderProdMatches(const CStringArray& candidates, CStringArray& result, CString text);
-    void UpdateProdListCache();
+    void UpdateProdListCache() override;
     bool ImportNetProducts(CString path);
     CProdListCache& ProdListCache() { return *m_prodListCache; }
     // Shared with the loader, which may outlive the window's bounded wait.
@@ -171,6 +187,85 @@ public:
     CString m_strVersionReply;
     CString m_strUpgradeArg;
     BYTE m_bAskOnExit = 1;
+
+    // ---- Close, exit backup and restart (AWMainDlgClose.cpp) ----
+    // Hides the program in the tray or exits it, as the user chose.
+    void OnClose();
+    // [SYSCONFIG] ExitMode and ExitValue of AWMain.ini, 0 when absent.
+    static int GetExitMode();
+    static int GetExitValue();
+    // The end of the desktop session: the exit sequence without hiding or asking.
+    void OnEndSession();
+    // The clean-up of the exit-backup folder: ".db" files older than 7 days.
+    void DeleteOldExitBackups();
+    // Ends this instance through the whole exit sequence and starts a new one last; the
+    // caller has set m_bRestarting and written RESTART=1.
+    void RestartProgram(BOOL closeThis);
+    LRESULT OnRestartRequest(WPARAM wParam, LPARAM lParam);
+    void SendOfflineStatus(BOOL shortWait);
+    // The process's exit code: -1 when a restart could not start the new instance.
+    int ExitCode() const { return m_nExitCode; }
+    bool HasExited() const { return m_bShutDown; }
+    // Starts the new instance of a restart; tests record instead.
+    using RestartStarter = std::function<bool(const QString& program, const QStringList& args)>;
+    void SetRestartStarter(RestartStarter starter);
+    // Told the name of every step of the exit sequence as it runs (tests follow the order).
+    using ExitStepObserver = std::function<void(const char* step)>;
+    void SetExitStepObserver(ExitStepObserver observer);
+    BOOL m_bExitNoAsk = FALSE;
+    BOOL m_bRestarting = FALSE;
+    // A restart after a restore keeps a backup already taken today: it holds the data from
+    // before the restore.
+    BOOL m_bKeepTodaysBackup = FALSE;
+
+    // ---- Launcher commands, menus and top-bar buttons (AWMainDlgLauncher.cpp) ----
+    void OnLauncherCommand(UINT id);
+    void OnSetupMenu();
+    void OnBusinessMenu();
+    void OnReportMenu();
+    // The drop-down menu of a top-bar button, as it is shown (the caller owns it).
+    QMenu* BuildTopMenu(int buttonId);
+    void OnCloseButton();
+    void OnMinimizeButton();
+    void OnMaximizeButton();
+    void MaximizeToWorkArea();
+    void RestoreFromMaximize();
+    void OnPriceSearch();
+    void OnForumButton();
+    void OnButtonHelp();
+    void ClosePriceQueryPopups();
+    // Shows the drop-down of a top-bar button; tests take the menu instead.
+    using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& at)>;
+    void SetMenuRunner(MenuRunner runner);
+    // Runs the first-run wizard of the opening step; true when it was finished. Tests
+    // answer it instead; the default is RunSetupWizard.
+    using SetupWizardRunner = std::function<bool(CPageContext& context, QWidget* parent)>;
+    void SetSetupWizardRunner(SetupWizardRunner runner);
+    // Hides the window in the tray; without a tray it is minimised.
+    void HideToTray();
+    QRect m_rcRestore;
+
+    // ---- Tray icon and hot keys (AWMainDlgTray.cpp) ----
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    // The tray menu with its greying, as a right click shows it (the caller owns it).
+    QMenu* BuildTrayMenu();
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHookClick(WPARAM wParam, LPARAM lParam);
+    void OnHotKey(int id);
+    // The hot-key id of a key press, 0 for other keys.
+    static int HotKeyId(const QKeyEvent& event);
+    // The desktop has a tray (hiding means hiding); tests set it.
+    void SetTrayAvailable(bool available) { m_bTrayAvailable = available; }
+    bool TrayAvailable() const { return m_bTrayAvailable; }
+    QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
+    QPointer<QWidget> m_pHiddenPopup;
+    QPointer<QMenu> m_pTrayMenu; // while the tray menu is open
+
+    // ---- Main-menu panel (AWMainDlgMainMenu.cpp) ----
+    void ShowMainMenu();
+    LRESULT OnMainMenuItem(WPARAM wParam, LPARAM lParam);
+    CMainMenuDlg* MainMenu() const { return m_pMainMenuDlg; }
 
     // The shared fonts of the pages (宋体).
     QFont* m_pFontNormal; // 12 px, 400
@@ -237,9 +332,19 @@ private:
     bool IsWebFunction(const CString& name, bool recordFuncId);
     void OpenWindowPage(const FunctionEntry& entry);
     void OpenTabPage(const FunctionEntry& entry, int nSource);
-    void OnMaximizeButton();
     void ShowHomePanel();
     void Shutdown();
+    void closeEvent(QCloseEvent* event) override;
+    // The exit sequence: services stopped in order, the databases closed, the backup.
+    void ExitSequence();
+    void ExitStep(const char* step);
+    void TakeExitBackup();
+    void StartRestartedInstance();
+    // A window of the main window (its modal dialog) is open over it.
+    bool IsOwnDialogOpen() const;
+    static bool TopWindowTitled(const CString& title);
+    void BringForward();
+    void RegisterHotKeys();
     // The messages of the timers, workers and notices.
     LRESULT OnBackgroundMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnUpgradeCheckTimer();
@@ -259,6 +364,17 @@ private:
     std::map<UINT_PTR, UINT> m_armedTimers;
     ProcessStarter m_startProcess;
     std::unique_ptr<CMainWorkers> m_workers;
+    RestartStarter m_startRestart;
+    ExitStepObserver m_exitObserver;
+    MenuRunner m_menuRunner;
+    SetupWizardRunner m_wizardRunner;
+    bool m_bRestartPending = false;
+    bool m_bExiting = false;
+    int m_nExitCode = 0;
+    bool m_bTrayAvailable = false;
+    bool m_bHotkeysRegistered = false;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    CMainMenuDlg* m_pMainMenuDlg = nullptr;
 };
 
 // The one main dialog, valid from its construction for the rest of the run.

@@ -13,6 +13,8 @@
 #include "WebServiceHosts.h"
 #include "WindowTimer.h"
 
+#include <QMenu>
+
 #include <exception>
 
 using namespace main_timer;
@@ -112,6 +114,13 @@ void CAWMainDlg::OnTimer(UINT_PTR id) {
         break;
     case MemoCheck:
         Guarded(u"读取备忘录定时提醒信息 异常.", [this]() { CheckMemoReminders(m_strUserName); });
+        break;
+    case TrayMenuRelease:
+        // A press outside the tray menu while it was open: the menu goes.
+        DisarmTimer(TrayMenuRelease);
+        if (m_pTrayMenu != nullptr) {
+            m_pTrayMenu->close();
+        }
         break;
     case AppStore:
         DisarmTimer(AppStore); // the catalogue is read once per run

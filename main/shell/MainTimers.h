@@ -27,6 +27,7 @@ constexpr UINT MsgCountMs = 300000;
 constexpr UINT UsedHoursMs = 1800000;
 constexpr UINT MemoCheckMs = 120000;
 constexpr UINT AppStoreMs = 10000;
+constexpr UINT TrayMenuReleaseMs = 350;
 
 // Seconds of running after which the day mark comes (timer 4 adds 30 per tick).
 constexpr int DaySeconds = 86400;
@@ -38,3 +39,7 @@ constexpr int DaySeconds = 86400;
 constexpr UINT WM_MSGCOUNT_RESULT = 0x7F9;
 // wParam the timer id, lParam its period: a worker asks for a timer on the UI thread.
 constexpr UINT WM_ARM_TIMER = 0x7FA;
+
+// The mouse message of a tray notification (lParam of WM_TRAYNOTIFY).
+constexpr LPARAM WM_TRAY_LBUTTONDBLCLK = 0x203;
+constexpr LPARAM WM_TRAY_RBUTTONUP = 0x205;

@@ -88,8 +88,9 @@ void CChangePasswordDlg::ShowHint(CSkinEdit* box, const CString& text) {
     box->setFocus();
 }
 
-void CChangePasswordDlg::ChangePassword() {
+bool CChangePasswordDlg::ChangePassword() {
     m_balloon->HideHint();
+    bool changed = false;
     CString newPassword = TrimmedText(m_editNew);
     CString confirmation = TrimmedText(m_editConfirm);
     // Empty as it would be stored: the store cleans what it saves.
@@ -115,12 +116,14 @@ void CChangePasswordDlg::ChangePassword() {
                        MSGBOX_BUTTONS_OK);
             UserSecrets::WipeText(m_strNewPassword);
             m_strNewPassword = newPassword;
+            changed = true;
         } else {
             ShowMsgBox(u"提示信息", u"密码修改失败！", 64, MSGBOX_BUTTONS_OK);
         }
     }
     UserSecrets::WipeText(newPassword);
     UserSecrets::WipeText(confirmation);
+    return changed;
 }
 
 bool CChangePasswordDlg::eventFilter(QObject* watched, QEvent* event) {

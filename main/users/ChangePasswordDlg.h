@@ -27,7 +27,8 @@ public:
 
     // Takes the logged-in user's name again (the centre calls it before showing the page).
     void OnInitDialog();
-    void ChangePassword();
+    // True after a stored change; a refusal or failure is shown and gives false.
+    bool ChangePassword();
 
     CSkinEdit* UserBox() const { return m_editUser; }
     CSkinEdit* OldPasswordBox() const { return m_editOld; }

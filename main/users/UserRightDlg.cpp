@@ -488,17 +488,17 @@ void CUserRightDlg::OnExpandAll() {
     m_btnExpand->setText(m_bExpandAll ? QStringLiteral("折叠") : QStringLiteral("展开"));
 }
 
-void CUserRightDlg::Save() {
-    SaveRights();
+bool CUserRightDlg::Save() {
+    return SaveRights();
 }
 
-void CUserRightDlg::SaveRights() {
+bool CUserRightDlg::SaveRights() {
     if (m_bNoUser || m_strSelUserID.IsEmpty()) {
-        return;
+        return true;
     }
     const CString document = m_xmlDoc.GetDocText();
     if (m_sysBll.GetXmlFromDataBase(m_context.m_db, m_strSelUserID) == document) {
-        return; // nothing changed since the last store
+        return true; // nothing changed since the last store
     }
     m_btnGrant->setEnabled(false);
     const int stored = m_sysBll.InsertXmlToDataBase(m_context.m_db, document, m_strSelUserID);
@@ -507,7 +507,7 @@ void CUserRightDlg::SaveRights() {
         ShowMsgBox(u"", u"权限设置失败，请稍后再试！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK);
         m_btnGrant->setEnabled(true);
         setFocus();
-        return;
+        return false;
     }
     WriteLogLine(document);
     if (m_bSelectAll) {
@@ -517,4 +517,5 @@ void CUserRightDlg::SaveRights() {
     ShowMsgBox(u"", u"权限设置完毕!", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK);
     setFocus();
     m_btnGrant->setEnabled(true);
+    return true;
 }

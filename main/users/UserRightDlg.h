@@ -34,8 +34,8 @@ public:
     void LoadUsers();
     // Makes that grid row the selected user; 0 selects no user.
     void SelectUserRow(int row);
-    // Stores the working copy for the selected user.
-    void Save();
+    // Stores the working copy for the selected user; false when the store failed.
+    bool Save();
 
     CSpreadGrid* Grid() const { return m_grid; }
     CRightTree* Tree() const { return m_tree; }
@@ -71,7 +71,7 @@ private:
     void OnStateClicked(QTreeWidgetItem* item);
     void OnSelectAll();
     void OnExpandAll();
-    void SaveRights();
+    bool SaveRights();
     void RefuseAdministratorEdit();
 
     void SetItemState(QTreeWidgetItem* item, int state);

@@ -170,9 +170,12 @@ TEST_F(AccInfoBLLTest, FailedOpeningReplacementShowsTheBoxAndKeepsTheEntry) {
     CString error;
     EXPECT_EQ(-1, m_accounts.UpdateAccountData(m_db, u"农行", 120, error, 0));
     EXPECT_EQ(before, Dump());
-    EXPECT_EQ(0, m_accounts.UpdateBaseData(m_db, id, u"1", u"农行", u"", u"", u"120", error, 1));
+    // The edit fails as a whole: a balance kept without its opening entry would disagree.
+    EXPECT_EQ(-1, m_accounts.UpdateBaseData(m_db, id, u"1", u"农行", u"", u"", u"120", error, 1));
     ASSERT_EQ(1u, m_boxes.size());
     EXPECT_EQ(CString(u"SQLERROR 004004004702"), m_boxes[0]);
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(before, Dump());
     EXPECT_DOUBLE_EQ(100, Number(u"select InAmount from Account where ProjectType=4"));
     CString none;
     EXPECT_EQ(2, m_accounts.UpdateAccountData(m_db, u"没有", 1, none, 0));

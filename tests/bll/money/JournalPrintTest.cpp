@@ -82,10 +82,15 @@ TEST_F(JournalPrintTest, AFailedStagingRollsBackItsRows) {
     long count = 0;
     m_journal.InsertPrintData(m_db, u"2012-03-01", u"2012-03-31", 0, 0, u"收支流水", count, error,
                               u"");
+    // A failed staging says so: no count to print, and its reason.
+    EXPECT_EQ(0, count);
+    EXPECT_FALSE(error.IsEmpty());
+    error.Empty();
+    count = 5;
     m_journal.InsertAccReportPrintData(m_db, u"", u"", u"2012-03-01", u"2012-03-31", 0, u"收支统计",
                                        count, error);
-    EXPECT_EQ(2, count); // as the list gave it
-    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_EQ(0, count);
+    EXPECT_FALSE(error.IsEmpty());
     EXPECT_FALSE(m_db.isInTransaction());
     StopFailing();
     EXPECT_EQ(0, Int(u"select count(*) from SysPrintData"));

@@ -125,7 +125,7 @@ TEST_P(BillStatisticsTest, DetailLineCarriesItsShareOfTheDiscount) {
     EXPECT_EQ(std::vector<CString>{Note(true)}, StagedTypes());
 }
 
-TEST_P(BillStatisticsTest, SummaryMatchesThePartnerByContainingDetailByEquality) {
+TEST_P(BillStatisticsTest, SummaryAndDetailMatchThePartnerByContaining) {
     Post(u"2024-03-05", u"张三", {Item(u"A01", u"苹果", 10, 1)});
     Post(u"2024-03-06", u"张三丰", {Item(u"A01", u"苹果", 20, 1)});
     Post(u"2024-03-07", u"李四", {Item(u"A01", u"苹果", 40, 1)});
@@ -135,16 +135,22 @@ TEST_P(BillStatisticsTest, SummaryMatchesThePartnerByContainingDetailByEquality)
         std::vector<std::string> summary;
         size_t detailRows;
     };
+    // A summary row and its detail hold the same lines, also for a part of a name.
     const std::vector<Case> cases = {
         {"all partners", u"", {"A01|苹果|个|3|70|70|0"}, 3},
-        {"part of two names", u"张三", {"A01|苹果|个|2|30|30|0"}, 1},
-        {"part of a name only", u"张", {"A01|苹果|个|2|30|30|0"}, 0},
+        {"part of two names", u"张三", {"A01|苹果|个|2|30|30|0"}, 2},
+        {"part of a name only", u"张", {"A01|苹果|个|2|30|30|0"}, 2},
+        {"a whole name", u"张三丰", {"A01|苹果|个|1|20|20|0"}, 1},
         {"no such partner", u"王五", {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.summary, Summary(c.partner, kFrom, kTo));
         EXPECT_EQ(c.detailRows, Detail(c.partner, u"").size());
+        long count = -1;
+        EXPECT_EQ(0, m_stocks.InsertPrintBillRptDetail(m_db, GetParam().kind, c.partner, u"", u"",
+                                                       kFrom, kTo, count));
+        EXPECT_EQ(static_cast<long>(c.detailRows) + 1, count);
     }
 }
 

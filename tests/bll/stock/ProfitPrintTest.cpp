@@ -166,16 +166,19 @@ TEST_F(ProfitPrintTest, EdgesOfTheJob) {
     EXPECT_EQ(6u + 5, Staged().size());
 }
 
-TEST_F(ProfitPrintTest, LaterRecordsRepeatTheHeaderOfTheJob) {
+TEST_F(ProfitPrintTest, LaterRecordsRepeatTheWholeJob) {
     long count = -1;
     CString error;
     EXPECT_EQ(0, m_stocks.InsertCustProfitPrintData(m_db, u"", kFrom, kTo, 2, u"客户利润报告",
                                                     count, error));
     EXPECT_EQ(2, count);
-    EXPECT_EQ(0, Int(u"select count(*) from SysPrintData where RecordNo=2 and EntryNo>0"));
+    // Record 2 holds every entry row of record 1 (whose row numbers stand in record 0).
+    EXPECT_EQ(Int(u"select count(*) from SysPrintData where RecordNo in (0, 1) and EntryNo>0"),
+              Int(u"select count(*) from SysPrintData where RecordNo=2 and EntryNo>0"));
     EXPECT_EQ((std::vector<CString>{u"BillSdt", u"BillEdt", u"SumSaleAmount", u"SumCostAmount",
                                     u"SumProfit", u"StoreName", u"StoreAddr", u"StoreLink"}),
-              Column(u"select KeyWordName from SysPrintData where RecordNo=2 order by rowid"));
+              Column(u"select KeyWordName from SysPrintData where RecordNo=2 and EntryNo<0 "
+                     u"order by rowid"));
     EXPECT_EQ(u"180.00000000", Text(u"select KeyWordValue from SysPrintData where RecordNo=2 "
                                     u"and KeyWordName='SumSaleAmount'"));
 }

@@ -169,4 +169,55 @@ TEST_F(StockSummaryTest, OlderFormTakesTheLastRowBeforeThePeriod) {
     EXPECT_EQ(std::vector<std::string>{expected[0]}, Summary(u"", u"2024-04-01", u"2024-04-30"));
 }
 
+// Ledgers the costing has not numbered (or numbered twice): without a key the opening row is
+// the one "order by SortID desc, BillDate, StockID limit 1" picks before the period, ties and
+// an all-NULL ledger taken in date and StockID order.
+TEST_F(StockSummaryTest, OpeningRowOfUnnumberedAndTiedLedgers) {
+    struct Row {
+        const char16_t* date;
+        int sortID; // 0: NULL
+        int lastCount;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        const char* preCount;
+    };
+    const Case cases[] = {
+        {"every SortID NULL",
+         {{u"2024-03-02", 0, 1}, {u"2024-03-01", 0, 2}, {u"2024-03-01", 0, 3}},
+         "2"},
+        {"NULLs around the greatest",
+         {{u"2024-03-01", 0, 1},
+          {u"2024-03-02", 5, 2},
+          {u"2024-03-03", 0, 3},
+          {u"2024-03-04", 3, 4}},
+         "2"},
+        {"greatest twice, earlier date first",
+         {{u"2024-03-05", 7, 1}, {u"2024-03-02", 7, 2}, {u"2024-03-03", 1, 3}},
+         "2"},
+        {"greatest twice on one day", {{u"2024-03-02", 7, 1}, {u"2024-03-02", 7, 2}}, "1"},
+        {"later rows left out", {{u"2024-03-01", 1, 1}, {u"2024-07-01", 9, 2}}, "1"},
+    };
+    const int product = NewProduct(u"钢笔", u"GB01", 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.execDML(u"delete from Stocks");
+        for (const Row& row : c.rows) {
+            m_db.execDML(u"insert into Stocks (ProductID, ProductName, ProductCode, SearchCode, "
+                         u"BillType, BillDate, SortID, InCount, LastCount, LastAmount, IsCale) "
+                         u"values (?, '钢笔', 'GB01', 'GB', '进货', ?, nullif(?, 0), 1, ?, ?, 1)",
+                         product, CString(row.date), row.sortID, row.lastCount, row.lastCount * 10);
+        }
+        EXPECT_EQ(CString(c.preCount),
+                  m_db.execScalarStr(u"select LastCount from Stocks where ProductID=? and "
+                                     u"BillDate<'2024-06-01' order by SortID desc, BillDate, "
+                                     u"StockID limit 1",
+                                     product));
+        EXPECT_EQ(std::vector<std::string>{std::string("钢笔|") + c.preCount},
+                  Summary(u"", u"2024-06-01", u"2024-06-30", u"全部类别", {},
+                          {u"ProductName", u"PreCount"}));
+    }
+}
+
 } // namespace

@@ -65,7 +65,8 @@ TEST_F(BillPageTest, PurchaseQueryOpensOnTheListWithTheFormReadyBehindIt) {
     ASSERT_NE(nullptr, page);
     EXPECT_TRUE(page->List()->isVisible());
     EXPECT_TRUE(page->Form()->isHidden());
-    EXPECT_EQ(1, page->List()->QueryCount());
+    // Once when the list was made, once when the page showed it.
+    EXPECT_EQ(2, page->List()->QueryCount());
     EXPECT_EQ(CString(u"进货"), page->Form()->m_strKind);
     EXPECT_EQ(QStringLiteral("进货单"), page->Form()->m_btnTitle->text());
     EXPECT_EQ(QStringLiteral("采购进货"), page->Form()->m_radNormal->text());

@@ -124,5 +124,44 @@ protected:
         return CStringOf(grid->GetText(col, row));
     }
 
+    // Puts a line into the form as the line calculation leaves it (unit 个, coefficient 1)
+    // and refreshes the totals with the money fields they drive.
+    static void PutLine(CBillEditDlg* form, int row, const CString& name, double count,
+                        double price, const CString& code = CString()) {
+        CSpreadGrid* grid = form->m_pGridLines;
+        auto figure = [](double value) {
+            CString text;
+            text.Format(u"%.2f", value);
+            return text;
+        };
+        grid->SetText(form->m_nColCode, row, code);
+        grid->SetText(form->m_nColName, row, name);
+        grid->SetText(form->m_nColUnit, row, CString(u"个"));
+        grid->SetText(form->m_nColShowUnit, row, CString(u"个"));
+        grid->SetText(form->m_nColCoeff, row, CString(u"1"));
+        grid->SetText(form->m_nColCount, row, figure(count));
+        grid->SetText(form->m_nColShowCount, row, figure(count));
+        grid->SetText(form->m_nColPrice, row, figure(price));
+        grid->SetText(form->m_nColShowPrice, row, figure(price));
+        grid->SetText(form->m_nColAmount, row, figure(count * price));
+        form->CalcTotals();
+    }
+
+    // Typed into a header field as the user types it.
+    static void TypeInto(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        TypeText(edit, text);
+        QApplication::processEvents();
+    }
+
+    int CountRows(const CString& sql) { return m_dialog->m_db.execScalar(sql); }
+    int LastNo(const CString& type, const CString& month) {
+        return m_dialog->m_db.execScalar(u"select ifnull(max(LastNO), 0) from BillCode where "
+                                         u"BillType=? and YearMonth=?",
+                                         type, month);
+    }
+
     int m_nPosted = 0;
 };

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -213,6 +214,23 @@ TEST_F(MsgBoxTest, ScriptedAnswersShowNothing) {
     EXPECT_EQ(script.Calls()[0].iconKind, 32);
     EXPECT_EQ(script.Calls()[0].buttonSet, 4);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MsgBoxTest, AScriptReplacedThroughAPointerKeepsAnsweringAndTheLastRestoresTheBox) {
+    auto script = std::make_unique<CScriptedMsgBox>(std::vector<int>{2});
+    // The new one is made before the old one goes.
+    script = std::make_unique<CScriptedMsgBox>(std::vector<int>{8});
+    EXPECT_EQ(ShowMsgBox(u"", u"替换后", 32, 4), 8);
+    ASSERT_EQ(script->Calls().size(), 1u);
+    {
+        CScriptedMsgBox inner({1});
+        script.reset(); // the older one goes first
+        EXPECT_EQ(ShowMsgBox(u"", u"内层", 32, 4), 1);
+        EXPECT_EQ(inner.Calls().size(), 1u);
+    }
+    // With none alive the real box shows again.
+    WhenShown([](CMsgBoxDlg& box) { Key(box.OkButton(), Qt::Key_Return); });
+    EXPECT_EQ(ShowMsgBox(u"", u"真的", 32, 1), 1);
 }
 
 TEST_F(MsgBoxTest, ThePlatformMessageBoxShowsThisBox) {

@@ -2,10 +2,12 @@
 // logged-in user, and the window coming back as it was.
 
 #include "AutoCompleteEdit.h"
-#include "PPToolTip.h"
+#include "FindPasswordDlg.h"
 #include "LockScreenDlg.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
+#include "ModalTestSupport.h"
+#include "PPToolTip.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
@@ -112,4 +114,19 @@ TEST_F(LockScreenTest, ForgottenPasswordRecordsItsCode) {
     Screen().OnForgotPassword();
     EXPECT_EQ(1, runs);
     EXPECT_EQ(1, UseCount(u"303"));
+}
+
+TEST_F(LockScreenTest, ForgottenPasswordOpensTheRetrievalOnItsOwn) {
+    Lock();
+    bool ownWindow = false;
+    ModalDriver<CFindPasswordDlg> retrieval([&ownWindow](CFindPasswordDlg& shown) {
+        ownWindow = shown.parentWidget() == nullptr;
+        shown.reject();
+    });
+    Screen().OnForgotPassword();
+    EXPECT_TRUE(retrieval.Seen());
+    EXPECT_TRUE(ownWindow);
+    // The lock screen counts it; the retrieval adds nothing.
+    EXPECT_EQ(1, UseCount(u"303"));
+    EXPECT_TRUE(m_dialog->m_bLocked);
 }

@@ -10,6 +10,7 @@
 #include "SkinImageCache.h"
 #include "SkinnedTestSupport.h"
 #include "UserLoginDlg.h"
+#include "WizardStandIn.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,6 +36,9 @@ protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         setenv("XDG_CONFIG_HOME", m_folder.file("config").c_str(), 1);
+        // The exit backup goes below the home folder.
+        std::filesystem::create_directories(m_folder.file("home"));
+        setenv("HOME", m_folder.file("home").c_str(), 1);
         CopyBuiltSkinPictures(m_folder.path());
         CSkinImageCache::ReleaseInstance();
     }
@@ -58,10 +62,20 @@ protected:
         web.close();
     }
 
-    // Runs the opening step with the user at that place of the login list.
+    // Runs the opening step with the user at that place of the login list. A new account set
+    // has no industry: unless m_bRealWizard is set, the wizard is answered as a finished one
+    // would leave it (StoreFirstIndustry).
     bool LogIn(int userIndex = kOwnerIndex) {
         m_dialog = std::make_unique<CAWMainDlg>();
         CAWMainDlg* dialog = m_dialog.get();
+        if (!m_bRealWizard) {
+            dialog->SetSetupWizardRunner([this](CPageContext& context, QWidget*) {
+                ++m_nWizardRuns;
+                const bool stored = StoreFirstIndustry(context);
+                EXPECT_TRUE(stored) << "the industry catalogue is empty";
+                return stored;
+            });
+        }
         QTimer::singleShot(0, dialog, [dialog, userIndex]() {
             CUserLoginDlg* login = dialog->LoginDialog();
             ASSERT_NE(nullptr, login);
@@ -81,4 +95,6 @@ protected:
     static void Flush() { QCoreApplication::processEvents(); }
 
     std::unique_ptr<CAWMainDlg> m_dialog;
+    bool m_bRealWizard = false; // set before LogIn: the opening step runs the real wizard
+    int m_nWizardRuns = 0;      // how often the opening step asked for the wizard
 };

@@ -1,0 +1,108 @@
+// The customer page's list read with 10,000 customers (goal: under 100 ms), beside the plain
+// query that reads the same rows and fields without a grid.
+
+#include "BenchSupport.h"
+#include "CustomerBLL.h"
+#include "CustomerDlg.h"
+#include "PageContext.h"
+#include "SQLiteTransaction.h"
+#include "SpreadGrid.h"
+
+#include <QApplication>
+
+#include <vector>
+
+namespace {
+
+constexpr int kCustomers = 10000;
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    static int argc = 1;
+    static char name[] = "customer-page-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// Customers with a receivable each, by direct inserts in one transaction.
+void InsertCustomers(CppSQLite3DB& db) {
+    CSQLiteTransaction transaction(db);
+    CppSQLite3Statement insert = db.compileStatement(
+        u"insert into Companies (CompanyType, CompanyName, CompanyCode, SearchCode, Contact, "
+        u"Tel, Fax, CurAmount, InitAmount, IsSystem, IsDisable) values (1, ?, ?, ?, '联系人', "
+        u"'13800000000', '', ?, 0, 0, 0)");
+    for (int i = 0; i < kCustomers; ++i) {
+        insert.bindAll(Text(u"客户%05d", i), Text(u"K%05d", i), Text(u"kh%05d", i),
+                       static_cast<double>(i % 500) - 100.0);
+        insert.execDML();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+// An account set opened into a page context, as the main window holds it.
+class BenchPageContext : public CPageContext {
+public:
+    BenchPageContext() {
+        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
+        CString error;
+        if (!accountSet.OpenDataBase(error)) {
+            throw std::runtime_error(error.ToUtf8());
+        }
+        m_bIsAdmin = 1;
+    }
+    ~BenchPageContext() override {
+        m_db.close();
+        m_dbWeb.close();
+    }
+};
+
+void BM_CustomerPageList(benchmark::State& state) {
+    EnsureApplication();
+    BenchAccountSet set;
+    InsertCustomers(set.db);
+    BenchPageContext context;
+    CCustomerDlg page(context, u"客户欠款", nullptr);
+    page.resize(1000, 600);
+    page.OnInitDialog();
+    for (auto _ : state) {
+        page.RefreshList();
+    }
+    state.counters["rows"] =
+        page.m_pGrid->GetText(CCustomerDlg::ColID, kCustomers).isEmpty() ? 0 : kCustomers;
+}
+BENCHMARK(BM_CustomerPageList)->Unit(benchmark::kMillisecond);
+
+// The same rows and fields read from the list query alone.
+void BM_CustomerPlainQuery(benchmark::State& state) {
+    BenchAccountSet set;
+    InsertCustomers(set.db);
+    long rows = 0;
+    for (auto _ : state) {
+        CString error;
+        CppSQLite3Query query = CCustomerBLL().QueryByKeyword(set.db, 1, u"", true, error);
+        rows = 0;
+        std::vector<int> fields;
+        for (const char16_t* field : {u"CompanyCode", u"CompanyName", u"Contact", u"Tel", u"Fax",
+                                      u"IsDisable", u"CompanyID"}) {
+            fields.push_back(query.fieldIndex(field));
+        }
+        const int amount = query.fieldIndex(u"CurAmount");
+        for (; !query.eof(); query.nextRow()) {
+            for (const int field : fields) {
+                benchmark::DoNotOptimize(CString(query.getStringField(field)));
+            }
+            benchmark::DoNotOptimize(query.getFloatField(amount, 0.0));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_CustomerPlainQuery)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,108 @@
+// The product quick-pick refilled from a quick-search cache of 100,000 products, once per
+// keystroke of a name being typed (goal: under 30 ms a keystroke), beside the plain search
+// of the cache for the same texts.
+
+#include "BenchSupport.h"
+#include "PageContext.h"
+#include "ProdListCache.h"
+#include "ProdSelectDlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <atomic>
+
+namespace {
+
+constexpr int kProducts = 100000;
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    static int argc = 1;
+    static char name[] = "prod-select-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// The main window's part the quick-pick reaches: the cache over a large account set.
+class CacheContext : public CPageContext {
+public:
+    CacheContext() : m_cache(m_bBusy) {
+        CppSQLite3DB& db = m_accountSet.db;
+        db.execDML(u"begin transaction;");
+        CppSQLite3Statement row = db.compileStatement(
+            u"insert into Products (SearchCode, ProductName, ProductCode, TypeName, IsLocal, "
+            u"IsDisable) values (?, ?, ?, ?, 1, 0)");
+        for (int i = 0; i < kProducts; ++i) {
+            row.bindAll(Text(u"hp%06d", i), Text(u"货品%06d", i), Text(u"P%06d", i),
+                        Text(u"类别%02d", i % 40));
+            row.execDML();
+        }
+        db.execDML(u"commit transaction;");
+        m_cache.ReloadProdListCache(db, 0);
+    }
+
+    void SearchProdListCache(CString text, int limit, CStringArray& result,
+                             CString category) override {
+        m_cache.SearchProdListCache(m_accountSet.db, text, limit, result, category);
+    }
+
+private:
+    BenchAccountSet m_accountSet;
+    CProdListCache m_cache;
+};
+
+CacheContext& Context() {
+    static CacheContext context;
+    return context;
+}
+
+// The texts of one name typed key by key: a few letters match everywhere (the list stops
+// at 1000 rows), the last ones a single product.
+const char16_t* const kTyped[] = {u"h", u"hp", u"hp0", u"hp09", u"hp099", u"hp0999", u"hp09999"};
+
+void BM_QuickPickRefillPerKeystroke(benchmark::State& state) {
+    EnsureApplication();
+    CacheContext& context = Context();
+    QWidget host;
+    auto* edit = new QLineEdit(&host);
+    host.resize(400, 80);
+    host.show();
+    CProdSelectDlg pick(&host);
+    int rows = 0;
+    for (auto _ : state) {
+        for (const char16_t* text : kTyped) {
+            pick.ShowForEdit(text, edit, &context, CString(), FALSE);
+            rows += pick.m_nItemCount;
+        }
+    }
+    state.counters["keystrokes"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * std::size(kTyped),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(rows);
+}
+BENCHMARK(BM_QuickPickRefillPerKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_PlainCacheSearchPerKeystroke(benchmark::State& state) {
+    CacheContext& context = Context();
+    CStringArray result;
+    int rows = 0;
+    for (auto _ : state) {
+        for (const char16_t* text : kTyped) {
+            context.SearchProdListCache(text, CProdSelectDlg::kMaxRows, result, CString());
+            rows += result.GetSize();
+        }
+    }
+    state.counters["keystrokes"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * std::size(kTyped),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(rows);
+}
+BENCHMARK(BM_PlainCacheSearchPerKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace

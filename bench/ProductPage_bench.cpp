@@ -1,0 +1,121 @@
+// The product page's list with 10,000 products and a search text (query, relevance order,
+// grid fill; goal: under 100 ms), beside the plain query that reads the same rows and fields
+// without ordering them or filling a grid.
+
+#include "BenchSupport.h"
+#include "PageContext.h"
+#include "ProductDlg.h"
+#include "ProductsBLL.h"
+#include "SQLiteTransaction.h"
+#include "SkinEdit.h"
+#include "SpreadGrid.h"
+
+#include <QApplication>
+
+#include <vector>
+
+namespace {
+
+constexpr int kProducts = 10000;
+// Found in about one name in twenty, at different places, and in search codes.
+const char16_t* const kKeyword = u"12";
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    static int argc = 1;
+    static char name[] = "product-page-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// Own, enabled products of the default category, by direct inserts in one transaction.
+void InsertProducts(CppSQLite3DB& db) {
+    CSQLiteTransaction transaction(db);
+    CppSQLite3Statement insert = db.compileStatement(
+        u"insert into Products (ProductCode, ProductName, SearchCode, TypeName, UnitName, "
+        u"CurStock, InitStock, InPrice, WholesalePrice, Price, Remark, IsLocal, IsDisable) "
+        u"values (?, ?, ?, '其他类别', '个', ?, 0, 1.5, 2.5, 3.5, '', 1, 0)");
+    for (int i = 0; i < kProducts; ++i) {
+        insert.bindAll(Text(u"P%05d", i), Text(u"货品%05d号", (i * 7919) % kProducts),
+                       Text(u"HP%05d", i), static_cast<double>(i % 50));
+        insert.execDML();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+// An account set opened into a page context, as the main window holds it.
+class BenchPageContext : public CPageContext {
+public:
+    BenchPageContext() {
+        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
+        CString error;
+        if (!accountSet.OpenDataBase(error)) {
+            throw std::runtime_error(error.ToUtf8());
+        }
+        m_bIsAdmin = 1;
+    }
+    ~BenchPageContext() override {
+        m_db.close();
+        m_dbWeb.close();
+    }
+};
+
+// The search as the user runs it: the text in the box, then 查找.
+void BM_ProductPageKeyword(benchmark::State& state) {
+    EnsureApplication();
+    BenchAccountSet set;
+    InsertProducts(set.db);
+    BenchPageContext context;
+    CProductDlg page(context, u"货品库存", nullptr);
+    page.resize(1000, 600);
+    page.OnInitDialog();
+    page.m_editSearch->setText(QString::fromStdU16String(kKeyword));
+    for (auto _ : state) {
+        page.OnSearch();
+    }
+    state.counters["rows"] = page.m_nNextRow - 1;
+}
+BENCHMARK(BM_ProductPageKeyword)->Unit(benchmark::kMillisecond);
+
+// The same query and fields alone.
+void BM_ProductPlainQuery(benchmark::State& state) {
+    BenchAccountSet set;
+    InsertProducts(set.db);
+    long rows = 0;
+    for (auto _ : state) {
+        long count = 0;
+        CppSQLite3Query query =
+            CProductsBLL().GetProductsByTypeID(set.db, u"全部类别", kKeyword, false, count, 0, 1);
+        std::vector<int> texts;
+        for (const char16_t* field :
+             {u"ProductCode", u"ProductName", u"SearchCode", u"TypeName", u"UnitName", u"ProductID",
+              u"SecUnitName", u"Coefficient", u"Remark"}) {
+            texts.push_back(query.fieldIndex(field));
+        }
+        std::vector<int> numbers;
+        for (const char16_t* field :
+             {u"CurStock", u"InPrice", u"WholesalePrice", u"Price", u"InitStock"}) {
+            numbers.push_back(query.fieldIndex(field));
+        }
+        rows = 0;
+        for (; !query.eof(); query.nextRow()) {
+            for (const int field : texts) {
+                benchmark::DoNotOptimize(CString(query.getStringField(field)));
+            }
+            for (const int field : numbers) {
+                benchmark::DoNotOptimize(query.getFloatField(field, 0.0));
+            }
+            ++rows;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ProductPlainQuery)->Unit(benchmark::kMillisecond);
+
+} // namespace

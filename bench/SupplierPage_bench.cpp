@@ -1,0 +1,124 @@
+// The supplier page opened on 10,000 suppliers (goal: under 100 ms), its list read again,
+// and beside them the plain list query that reads the same rows and fields without a grid.
+
+#include "BenchSupport.h"
+#include "CustomerBLL.h"
+#include "PageContext.h"
+#include "SQLiteTransaction.h"
+#include "SpreadGrid.h"
+#include "SupplierDlg.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSuppliers = 10000;
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "supplier-page-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// Suppliers with a payable each, by direct inserts in one transaction.
+void InsertSuppliers(CppSQLite3DB& db) {
+    CSQLiteTransaction transaction(db);
+    CppSQLite3Statement insert = db.compileStatement(
+        u"insert into Companies (CompanyType, CompanyName, CompanyCode, SearchCode, Contact, "
+        u"Tel, Fax, CurAmount, InitAmount, IsSystem, IsDisable) values (2, ?, ?, ?, '联系人', "
+        u"'13900000000', '', ?, 0, 0, 0)");
+    for (int i = 0; i < kSuppliers; ++i) {
+        insert.bindAll(Text(u"供应商%05d", i), Text(u"G%05d", i), Text(u"gys%05d", i),
+                       static_cast<double>(i % 700) * 1.5);
+        insert.execDML();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+// The shop and a page context on the same file, built once per run.
+CPageContext& Context() {
+    static BenchAccountSet shop;
+    static std::unique_ptr<CPageContext> context;
+    if (!context) {
+        InsertSuppliers(shop.db);
+        context = std::make_unique<CPageContext>();
+        context->m_db.open(CString(std::getenv("LUMARO_HOME")) + u"/data.lmr");
+        context->m_bIsAdmin = 1;
+    }
+    return *context;
+}
+
+// As the router opens it: made, initialised and laid out in its tab.
+void BM_SupplierPageOpen(benchmark::State& state) {
+    EnsureApplication();
+    CPageContext& context = Context();
+    int rows = 0;
+    for (auto _ : state) {
+        CSupplierDlg page(context, u"供应商欠款", nullptr);
+        page.resize(1000, 600);
+        page.OnInitDialog();
+        rows = page.m_pGrid->GetMaxRows();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_SupplierPageList(benchmark::State& state) {
+    EnsureApplication();
+    CPageContext& context = Context();
+    CSupplierDlg page(context, u"供应商欠款", nullptr);
+    page.resize(1000, 600);
+    page.OnInitDialog();
+    for (auto _ : state) {
+        page.RefreshList();
+    }
+    state.counters["rows"] = page.m_pGrid->GetMaxRows();
+}
+
+// The same rows and fields read from the list query alone.
+void BM_SupplierPlainQuery(benchmark::State& state) {
+    EnsureApplication();
+    CPageContext& context = Context();
+    long rows = 0;
+    for (auto _ : state) {
+        CString error;
+        CppSQLite3Query query = CCustomerBLL().QueryByKeyword(context.m_db, 2, u"", true, error);
+        rows = 0;
+        std::vector<int> fields;
+        for (const char16_t* field : {u"CompanyCode", u"CompanyName", u"Contact", u"Tel", u"Fax",
+                                      u"IsDisable", u"CompanyID"}) {
+            fields.push_back(query.fieldIndex(field));
+        }
+        const int amount = query.fieldIndex(u"CurAmount");
+        for (; !query.eof(); query.nextRow()) {
+            for (const int field : fields) {
+                benchmark::DoNotOptimize(CString(query.getStringField(field)));
+            }
+            benchmark::DoNotOptimize(query.getFloatField(amount, 0.0));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+const bool kRegistered = [] {
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"SupplierPlainQuery", BM_SupplierPlainQuery},
+        {"SupplierPageOpen", BM_SupplierPageOpen},
+        {"SupplierPageList", BM_SupplierPageList},
+    };
+    for (const auto& [name, run] : benchmarks) {
+        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,93 @@
+#pragma once
+
+// The entry view by partner of the customer price page: one partner, a grid of products
+// with their units and prices, saved in one go. Cancel sends the page
+// WM_CUSTPRICE_SHOWVIEW (0, 0); a save keeps the view open for the next entry.
+
+#include "CString.h"
+#include "WinTypes.h"
+#include "WindowMessage.h"
+
+#include <QWidget>
+
+class CListPickerDlg;
+class CPPToolTip;
+class CPageContext;
+class CProdSelectDlg;
+class CSkinBitmapButton;
+class CSkinBtn;
+class CSkinEdit;
+class CSkinLabel;
+class CSpreadGrid;
+class CUnitSelectDlg;
+
+class CCustPriceEditDlg : public CMessageWindow<QWidget> {
+    Q_OBJECT
+public:
+    CCustPriceEditDlg(CPageContext& context, QWidget* parent);
+    ~CCustPriceEditDlg() override;
+
+    // Clears the grid and fills row 1 with the product in that unit for the partner; three
+    // empty texts open the view empty.
+    void LoadRow(const CString& partner, const CString& product, const CString& unit);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void LookupByCode(int row);
+    void LookupByName(int row);
+    void ApplyPickedProduct(const CString& picked);
+    void RepriceByUnit(const CString& unit);
+    // False with the tip shown when a product repeats in the same unit.
+    bool CheckDuplicates();
+    void Save();
+    void Cancel();
+    void LayoutGrid();
+    // The partner edit's text, cleaned; the hint reads as empty.
+    CString Partner() const;
+
+    enum Column {
+        ColRowNo = 0,
+        ColCode = 1,
+        ColName = 2,
+        ColPick = 3,
+        ColUnit = 4,
+        ColUnitPick = 5,
+        ColOutPrice = 6,
+        ColWholesale = 7,
+        ColPrice = 8,
+        ColID = 9,
+    };
+    static constexpr int kLastCol = ColID;
+    static constexpr int kStartRows = 13;
+    static constexpr int kHeaderHeight = 26;
+    static constexpr int kRowHeight = 23;
+    static constexpr const char16_t* kHint = u"请直接输入或者选择往来单位";
+
+    CSkinLabel* m_lblPartner;
+    CSkinEdit* m_editPartner;
+    CSkinBtn* m_btnDrop;
+    CSpreadGrid* m_pGrid;
+    CSkinBitmapButton* m_btnSave;
+    CSkinBitmapButton* m_btnCancel;
+    CPPToolTip* m_tooltip;
+    CListPickerDlg* m_pPartnerPicker = nullptr;
+    CProdSelectDlg* m_pProductPicker = nullptr;
+    CUnitSelectDlg* m_pUnitPicker = nullptr;
+    int m_nHighlightRow = 1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void InitGrid();
+    void HighlightRow(int row);
+    void ClearGrid();
+    // Columns 1, 4, 6, 7, 8 and 9 of the row from the first row of the query; false when
+    // it has none or fails.
+    bool FillFromQuery(int row, int kind, const CString& name, const CString& unit);
+    void SetPrices(int row, const CString& text);
+    void ShowTipAt(QWidget* widget, QPoint point, const CString& text);
+    void ShowTipAtCell(int col, int row, const CString& text);
+    int FilledRows() const;
+
+    CPageContext& m_context;
+};

@@ -1,0 +1,334 @@
+// CRecPayItemDlg: controls, the fill, the partner steps, print and export.
+
+#include "RecItemDlg.h"
+
+#include "ControlId.h"
+#include "MsgBoxDlg.h"
+#include "PPToolTip.h"
+#include "PageContext.h"
+#include "QtText.h"
+#include "ReportFrame.h"
+#include "ReportPeriod.h"
+#include "SkinBitmapButton.h"
+#include "SkinBtn.h"
+#include "SkinEdit.h"
+#include "SkinLabel.h"
+#include "SpreadGrid.h"
+#include "Util.h"
+
+#include <QDateEdit>
+
+#include <algorithm>
+
+namespace {
+
+enum Id {
+    IdGrid,
+    IdPeriod,
+    IdPeriodDrop,
+    IdFrom,
+    IdToPicker,
+    IdTo,
+    IdName,
+    IdPrev,
+    IdNext,
+    IdReturn,
+    IdPrint
+};
+
+CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
+    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
+    SetDlgCtrlID(button, id);
+    return button;
+}
+
+template <class T> T* Control(QWidget* page, int id) {
+    auto* control = new T(page);
+    SetDlgCtrlID(control, id);
+    return control;
+}
+
+} // namespace
+
+CRecPayItemDlg::CRecPayItemDlg(CPageContext& context, const RecItemTraits& traits, QWidget* parent)
+    : CReportLedgerPage(context, parent), m_traits(traits) {
+    CreateControls();
+}
+
+CRecPayItemDlg::~CRecPayItemDlg() = default;
+
+void CRecPayItemDlg::CreateControls() {
+    const int* ids = m_traits.ids;
+    m_btnTitle = Control<CSkinBtn>(this, 1587);
+    m_btnTitle->setFocusPolicy(Qt::NoFocus);
+    m_editPeriod = Control<CSkinEdit>(this, ids[IdPeriod]);
+    m_editPeriod->setReadOnly(true);
+    m_btnPeriod = Control<CSkinBtn>(this, ids[IdPeriodDrop]);
+    m_dtpFrom = Control<QDateEdit>(this, ids[IdFrom]);
+    m_lblTo = Control<CSkinLabel>(this, ids[IdTo]);
+    m_lblTo->setText(QStringLiteral("至"));
+    m_dtpTo = Control<QDateEdit>(this, ids[IdToPicker]);
+    m_btnStat = Button(this, 1530, u"统计(&S)");
+    m_btnPrev = Button(this, ids[IdPrev], m_traits.previous);
+    m_btnNext = Button(this, ids[IdNext], m_traits.next);
+    m_btnReturn = Button(this, ids[IdReturn], u"返回(&T)");
+    m_btnExport = Button(this, 1909, u"导出(&E)");
+    m_btnPrint = Button(this, ids[IdPrint], u"打印(&P)");
+    m_btnPreview = Button(this, 1192, u"预览");
+    m_pGrid = Control<CSpreadGrid>(this, ids[IdGrid]);
+    m_btnBarUp = Control<CSkinBtn>(this, 2189);
+    m_btnBar = Control<CSkinBtn>(this, 2190);
+    m_btnBarDown = Control<CSkinBtn>(this, 2191);
+    m_lblName = Control<CSkinLabel>(this, ids[IdName]);
+    m_lblName->hide();
+}
+
+bool CRecPayItemDlg::OnInitDialog() {
+    InitSkin();
+    InitGrid();
+    m_btnTitle->setText(QStringOf(CString(m_traits.initialTitle)));
+    m_pPeriod = new CReportPeriod(this, ReportDateRule::Common(), m_editPeriod, m_dtpFrom, m_dtpTo);
+    m_pPeriod->InitThisMonth(m_context.m_sysBll.GetTimeNowShort());
+    m_strOpening = u"0.0";
+    m_strPeriod = u"本月";
+    m_btnPrint->setEnabled(false);
+    m_btnPreview->setEnabled(false);
+
+    connect(m_btnStat, &QAbstractButton::clicked, this, [this] { OnStatistics(); });
+    connect(m_btnPrev, &QAbstractButton::clicked, this, [this] { OnPrevPartner(); });
+    connect(m_btnNext, &QAbstractButton::clicked, this, [this] { OnNextPartner(); });
+    connect(m_btnReturn, &QAbstractButton::clicked, this, [this] { OnButtonReturn(); });
+    connect(m_btnPrint, &QAbstractButton::clicked, this, [this] { PrintLedger(2); });
+    connect(m_btnPreview, &QAbstractButton::clicked, this, [this] { PrintLedger(4); });
+    connect(m_btnExport, &QAbstractButton::clicked, this, [this] { OnExport(); });
+    connect(m_btnPeriod, &QAbstractButton::clicked, this, [this] { m_pPeriod->ShowPopup(); });
+    connect(m_pGrid, &CSpreadGrid::clicked, this, [this](int, int) { UpdateSelection(); });
+    connect(m_pGrid, &CSpreadGrid::doubleClicked, this,
+            [this](int, int) { m_pGrid->SetActiveCell(1, m_nActiveRow); });
+    connect(m_pGrid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { HideBalloons(); });
+    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
+            [this](int key, Qt::KeyboardModifiers, bool* handled) {
+                if (key == Qt::Key_Down || key == Qt::Key_Up) {
+                    MoveActiveRow(key == Qt::Key_Down ? 1 : -1);
+                    *handled = true;
+                }
+            });
+    m_editPeriod->installEventFilter(this);
+    RelayToBalloons();
+    LayoutControls();
+    return true;
+}
+
+CString CRecPayItemDlg::Money(double value) const {
+    CString text;
+    text.Format(m_context.m_strMoneyFmt.GetString(), value);
+    return text;
+}
+
+CString CRecPayItemDlg::PartnerName() const {
+    return CStringOf(m_lblName->text());
+}
+
+void CRecPayItemDlg::UpdateNavButtons() {
+    const bool several = m_arrCompanyID.size() > 1;
+    m_btnPrev->setEnabled(several);
+    m_btnNext->setEnabled(several);
+}
+
+void CRecPayItemDlg::LoadLedger() {
+    LoadLedger(ReportTimeText(m_pPeriod->m_tmFrom), ReportTimeText(m_pPeriod->m_tmTo),
+               PartnerName(), PartnerName(), m_strOpening);
+}
+
+void CRecPayItemDlg::LoadLedger(CString from, CString to, CString code, CString name,
+                                CString /*opening*/) {
+    const int last = static_cast<int>(m_arrCompanyID.size()) - 1;
+    if (m_nCurIndex <= 0) {
+        m_btnPrev->setEnabled(false);
+    }
+    if (m_nCurIndex >= last) {
+        m_btnNext->setEnabled(false);
+    }
+    m_pGrid->ClearRange(1, 1, kLastCol, m_pGrid->GetMaxRows(), CSpreadGrid::ClearText);
+    m_strPartnerName = name;
+    CString title;
+    title.Format(m_traits.titleFormat, name.GetString());
+    m_btnTitle->setText(QStringOf(title));
+    m_lblName->setText(QStringOf(name));
+    m_pPeriod->WritePeriod(m_strPeriod, ReportTimeFromText(from), ReportTimeFromText(to));
+
+    // The opening balance comes from its query only: a ledger whose opening cannot be read
+    // shows why and has no running balance, and nothing of it is printed.
+    m_strError.Empty();
+    CString balance;
+    m_bHasOpening = false;
+    const bool headerRan = RunReportCall(this, [&] {
+        CppSQLite3Query header =
+            (m_recPay.*m_traits.header)(m_context.m_db, from, code, name, m_strError);
+        if (header.isNull() || header.eof()) {
+            return;
+        }
+        balance = Money(header.getFloatField(u"InitAmount", 0.0));
+        m_bHasOpening = true;
+    });
+    if (headerRan && !m_bHasOpening) {
+        ShowMsgBox(CString(m_traits.boxCaption).GetString(), m_strError.GetString(), 48, 0, this);
+    }
+    m_btnPrint->setEnabled(m_bHasOpening);
+    m_btnPreview->setEnabled(m_bHasOpening);
+    if (m_bHasOpening) {
+        m_pGrid->SetText(1, 2, from);
+        m_pGrid->SetText(3, 2, CString(u"期初结存"));
+        m_pGrid->SetText(6, 2, balance);
+        m_pGrid->SetText(7, 2, CString(u"-1"));
+    }
+
+    long count = 0;
+    double sumOwe = 0;
+    double sumIn = 0;
+    const CString zero = Money(0.0);
+    m_strError.Empty();
+    const bool movementsRan = RunReportCall(this, [&] {
+        CppSQLite3Query rows =
+            (m_recPay.*m_traits.movements)(m_context.m_db, from, to, code, name, count, m_strError);
+        if (rows.isNull()) {
+            count = 0;
+            return;
+        }
+        m_pGrid->SetMaxRows(std::max(m_nVisibleRows, static_cast<int>(count) + 2));
+        int row = 3;
+        for (; !rows.eof(); rows.nextRow(), ++row) {
+            if (row > m_pGrid->GetMaxRows()) {
+                m_pGrid->SetMaxRows(row);
+            }
+            const double owe = rows.getFloatField(u"OweAmount", 0.0);
+            const double in = rows.getFloatField(u"InAmount", 0.0);
+            sumOwe += owe;
+            sumIn += in;
+            m_pGrid->SetText(1, row, CString(rows.getStringField(u"BillDate")));
+            m_pGrid->SetText(2, row, CString(rows.getStringField(u"BillCode")));
+            m_pGrid->SetText(3, row, CString(rows.getStringField(u"Note")));
+            m_pGrid->SetText(7, row, CString(rows.getStringField(u"ID")));
+            m_pGrid->SetText(8, row, CString(rows.getStringField(u"ProjectType")));
+            if (Money(owe) != zero) {
+                m_pGrid->SetText(4, row, Money(owe));
+            }
+            if (Money(in) != zero) {
+                m_pGrid->SetText(5, row, Money(in));
+            }
+            if (m_bHasOpening) {
+                // Rounded to the money decimals at every row, as the user reads it.
+                balance = Money(_wtof(balance) + owe - in);
+                m_pGrid->SetText(6, row, balance);
+            }
+        }
+        count = row - 3;
+    });
+    if (movementsRan && !m_strError.IsEmpty()) {
+        ShowMsgBox(CString(m_traits.boxCaption).GetString(), m_strError.GetString(), 48, 0, this);
+    }
+    m_nLastRow = static_cast<int>(count) + 2;
+    NumberRows(std::max(m_nVisibleRows, m_nLastRow));
+    m_pGrid->SetText(4, 1, Money(sumOwe));
+    m_pGrid->SetText(5, 1, Money(sumIn));
+    if (m_bHasOpening) {
+        m_pGrid->SetText(6, 1, balance);
+        m_strOpening = balance;
+    }
+    const bool fits = m_nVisibleRows >= m_pGrid->GetMaxRows();
+    for (CSkinBtn* piece : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
+        piece->setVisible(fits);
+    }
+    m_pPeriod->ReadPickers();
+    m_pGrid->setFocus();
+    UpdateSelection();
+}
+
+void CRecPayItemDlg::UpdateSelection() {
+    m_nActiveCol = m_pGrid->GetActiveCol();
+    m_nActiveRow = m_pGrid->GetActiveRow();
+    if (m_nActiveCol < 1 || m_nActiveRow < 1) {
+        m_nSelectedID = -1;
+        return;
+    }
+    const CString id = CUtil::GetCellText(m_pGrid, 7, m_nActiveRow);
+    const CString kind = CUtil::GetCellText(m_pGrid, 8, m_nActiveRow);
+    m_nSelectedID = id.IsEmpty() ? -1 : _wtoi(id);
+    m_nSelectedKind = kind.IsEmpty() ? 0 : _wtoi(kind);
+}
+
+void CRecPayItemDlg::OnPrevPartner() {
+    if (m_arrCompanyID.empty()) {
+        return;
+    }
+    StepTo(m_nCurIndex - 1);
+}
+
+void CRecPayItemDlg::OnNextPartner() {
+    if (m_arrCompanyID.empty()) {
+        return;
+    }
+    StepTo(m_nCurIndex + 1);
+}
+
+void CRecPayItemDlg::StepTo(int index) {
+    const int last = static_cast<int>(m_arrCompanyID.size()) - 1;
+    index = std::clamp(index, 0, last);
+    CString error;
+    CString name;
+    CString current;
+    bool found = false;
+    const bool ran = RunReportCall(this, [&] {
+        CppSQLite3Query company =
+            m_customers.QueryCompanyByID(m_context.m_db, m_arrCompanyID[index], error);
+        if (!company.isNull() && !company.eof()) {
+            name = company.getStringField(u"CompanyName");
+            current = company.getStringField(u"CurAmount");
+            found = true;
+        }
+    });
+    if (found) {
+        m_nCurIndex = index;
+        m_strOpening = current;
+        LoadLedger(ReportTimeText(m_pPeriod->m_tmFrom), ReportTimeText(m_pPeriod->m_tmTo), name,
+                   name, m_strOpening);
+    } else if (ran) {
+        // The partner shown stays, and so does the position.
+        const CString text = error.IsEmpty() ? CString(u"找不到该往来单位！") : error;
+        ShowMsgBox(CString(m_traits.boxCaption).GetString(), text.GetString(), 48, 0, this);
+    }
+    m_btnPrev->setEnabled(m_nCurIndex > 0);
+    m_btnNext->setEnabled(m_nCurIndex < last);
+}
+
+void CRecPayItemDlg::OnStatistics() {
+    m_pPeriod->ReadPickers();
+    m_pGrid->setFocus();
+    const CString name = PartnerName();
+    LoadLedger(ReportTimeText(m_pPeriod->m_tmFrom), ReportTimeText(m_pPeriod->m_tmTo), name, name,
+               m_strOpening);
+}
+
+void CRecPayItemDlg::PrintLedger(int action) {
+    if (!m_bHasOpening) {
+        return;
+    }
+    const CString name = PartnerName();
+    const CString from = ReportTimeText(m_pPeriod->m_tmFrom);
+    const CString to = ReportTimeText(m_pPeriod->m_tmTo);
+    ReportPrintJob job;
+    job.noteFile = m_traits.noteFile;
+    job.noteType = m_traits.noteType;
+    job.caption = m_traits.printCaption;
+    job.action = action;
+    RunDebtPrint(m_context, this, m_traits.boxCaption, job, [&](long& count, CString& error) {
+        return (m_recPay.*m_traits.staging)(m_context.m_db, name, name, from, to, 1,
+                                            m_traits.noteType, count, error);
+    });
+}
+
+void CRecPayItemDlg::OnExport() {
+    CString title;
+    title.Format(m_traits.exportFormat, m_strPartnerName.GetString());
+    ExportReportGrid(m_pGrid, title);
+}

@@ -1,0 +1,48 @@
+// The main-menu panel of the main-menu button and what its rows do.
+
+#include "AWMainDlg.h"
+#include "AboutDlg.h"
+#include "MainMenuDlg.h"
+#include "MsgBoxDlg.h"
+#include "Profile.h"
+#include "SkinBtn.h"
+
+namespace {
+
+constexpr const char16_t* kIniFile = u"\\AWMain.ini";
+
+} // namespace
+
+void CAWMainDlg::ShowMainMenu() {
+    if (m_pMainMenuDlg == nullptr) {
+        m_pMainMenuDlg = new CMainMenuDlg(*this, this, this);
+    }
+    m_pMainMenuDlg->BuildItems();
+    m_pMainMenuDlg->ShowAt(m_btnMainMenu->mapToGlobal(QPoint(0, m_btnMainMenu->height())));
+}
+
+LRESULT CAWMainDlg::OnMainMenuItem(WPARAM wParam, LPARAM) {
+    const auto* item = reinterpret_cast<const CMainMenuItem*>(wParam);
+    if (item == nullptr) {
+        return 0;
+    }
+    const CString name = item->m_strName;
+    if (name == u"注册与登录" || name == u"重新登录Ardnet") {
+        AddOperateLog(u"312");
+        // The member registration and login come with the member services.
+        ShowMsgBox(u"提示", u"注册与登录：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
+                   nullptr);
+    } else if (name == u"关于Lumaro") {
+        AddOperateLog(u"317");
+        CAboutDlg about(nullptr);
+        about.DoModal();
+    } else if (name == u"更改用户") {
+        AddOperateLog(u"316");
+        m_bRestarting = TRUE;
+        WritePrivateProfileString(u"SYSCONFIG", u"RESTART", u"1", kIniFile);
+        RestartProgram(TRUE);
+    } else if (name == u"退出系统") {
+        OnCloseButton();
+    }
+    return 1;
+}

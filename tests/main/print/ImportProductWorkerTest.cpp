@@ -1,0 +1,264 @@
+// The product and wholesale-price workers over real workbooks and a real account set: the
+// unit and limit rules, catalogue products making way, re-imports moving both stocks, the
+// code clashes, the quick-search replay, missing names looked up once and the exact price
+// row of a customer.
+
+#include "CustomerBLL.h"
+#include "ImportProductWorkers.h"
+#include "ImportWorkerTestSupport.h"
+#include "ProductsBLL.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A product row of the template: A code, B name ... M remark.
+struct ProductRow {
+    std::string code;
+    std::string name;
+    std::string unit;
+    std::string secUnit;
+    std::string rate;
+    std::string stock;
+    std::string high;
+    std::string low;
+
+    std::vector<std::string> Cells() const {
+        return {code, name, "五金", unit, secUnit, rate, stock, "#2", "#3", "#4", high, low, "备"};
+    }
+};
+
+class ImportProductWorkerTest : public ImportWorkerTest {
+protected:
+    int RunProducts(const std::vector<ProductRow>& products, bool exportFailed = false) {
+        SheetRows rows;
+        for (const ProductRow& product : products) {
+            rows.push_back(product.Cells());
+        }
+        CImportProducts worker(m_context);
+        return exportFailed ? RunAndExport(worker, rows) : Run(worker, rows);
+    }
+    // A product of the industry catalogue (IsLocal 0).
+    int AddCatalogueProduct(const CString& name, const CString& code) {
+        CProductsBLL().AddSysNetProducts(m_context.m_db, name, code, u"五金", u"个", u"0", u"1",
+                                         u"2", false);
+        return static_cast<int>(m_context.m_db.lastRowId());
+    }
+    int ProductCount(const CString& name, int isLocal) {
+        CString sql;
+        sql.Format(u"select count(*) from Products where ProductName='%s' and IsLocal=%d", name,
+                   isLocal);
+        return Int(sql);
+    }
+};
+
+TEST_F(ImportProductWorkerTest, UnitAndLimitRulesGiveTheirTexts) {
+    const std::string stockText = "最高,最低库存不可小于0，且最高库存不可小于最低库存;  ";
+    const std::string unitText =
+        "主单位不存在，辅单位和换算率需为空，主辅单位均不为空,且不可相同，则换算率须大于0，反之，"
+        "换算率大于0，主辅单位不可为空 ";
+    struct Case {
+        ProductRow row;
+        std::string reason; // "" for a row that is added
+    };
+    const Case cases[] = {
+        {{"", "无单位", "", "", "#0", "#1", "", ""}, ""},
+        {{"", "箱装", "个", "箱", "#12", "#1", "#10", "#2"}, ""},
+        {{"", "同单位", "个", "个", "#12", "#1", "", ""}, unitText},
+        {{"", "无换算", "个", "箱", "#0", "#1", "", ""}, unitText},
+        {{"", "只有换算", "个", "", "#5", "#1", "", ""}, unitText},
+        {{"", "上下限反", "个", "", "#0", "#1", "#10", "#20"}, stockText},
+        {{"", "两样都错", "个", "", "#5", "#1", "#-1", ""}, stockText + unitText},
+        {{"", "下限负", "", "", "#0", "#1", "#5", "#-1"}, stockText},
+    };
+    std::vector<ProductRow> rows;
+    std::vector<std::string> expected;
+    int added = 0;
+    for (const Case& c : cases) {
+        rows.push_back(c.row);
+        if (c.reason.empty()) {
+            ++added;
+        } else {
+            expected.push_back(c.row.name + "|" + c.reason);
+        }
+    }
+    EXPECT_EQ(RunProducts(rows, true), 1);
+    EXPECT_EQ(m_outcome.added, added);
+    // Export columns: code, name, ..., reason; the name and the reason are what tell.
+    std::vector<std::string> exported;
+    for (const std::string& row : ExportedRows(13)) {
+        const std::size_t first = row.find('|');
+        const std::size_t second = row.find('|', first + 1);
+        exported.push_back(row.substr(first + 1, second - first - 1) + "|" +
+                           row.substr(row.rfind('|') + 1));
+    }
+    EXPECT_EQ(exported, expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.name);
+        EXPECT_EQ(ProductCount(CString::FromUtf8(c.row.name), 1), c.reason.empty() ? 1 : 0);
+    }
+    EXPECT_EQ(Row(u"select HighLimit, LowLimit, CurStock from ProductStock where "
+                  u"ProductName='箱装'"),
+              "10|2|1");
+}
+
+TEST_F(ImportProductWorkerTest, ACatalogueProductMakesWayWithItsChangeLogEntry) {
+    struct Case {
+        const char* name;
+        CString catalogueName;
+        CString catalogueCode;
+    };
+    const Case cases[] = {{"same name", u"螺丝", u"NET1"}, {"same code", u"网上螺母", u"A01"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_context.m_db.execDML(u"delete from ProdCache;");
+        const int replays = m_context.m_replays;
+        AddCatalogueProduct(c.catalogueName, c.catalogueCode);
+        const std::string name = c.catalogueName == u"螺丝" ? "螺丝" : "螺母";
+        EXPECT_EQ(RunProducts({{"A01", name, "个", "", "#0", "#10", "", ""}}), 1);
+        EXPECT_EQ(m_outcome.added, 1);
+        EXPECT_EQ(ProductCount(c.catalogueName, 0), 0);
+        EXPECT_EQ(Row(u"select ProductCode, InitStock, CurStock, IsLocal from Products where "
+                      u"ProductName='" +
+                      CString::FromUtf8(name) + u"'"),
+                  "A01|10|10|1");
+        EXPECT_EQ(Int(u"select count(*) from ProdCache where Flag=5 and UpdateValue like '%" +
+                      c.catalogueName + u"%'"),
+                  1);
+        EXPECT_EQ(m_context.m_replays, replays + 1);
+        // The next case starts without own products.
+        m_context.m_db.execDML(u"delete from Products; delete from ProductStock; delete from "
+                               u"Stocks;");
+    }
+}
+
+TEST_F(ImportProductWorkerTest, AReImportMovesBothStocksAndRewritesTheWarehouseRow) {
+    EXPECT_EQ(RunProducts({{"A01", "螺丝", "个", "", "#0", "#10", "#50", "#5"}}), 1);
+    const int id = Int(u"select ProductID from Products where ProductName='螺丝'");
+    // Three sold since: the current stock is 7 against an opening stock of 10.
+    CProductsBLL().DecProductsStock(m_context.m_db, id, u"3", u"0");
+    EXPECT_EQ(RunProducts({{"A01", "螺丝", "", "", "#0", "#25", "#60", "#6"}}), 1);
+    EXPECT_EQ(m_outcome.updated, 1);
+    EXPECT_EQ(m_outcome.added, 0);
+    EXPECT_EQ(Row(u"select InitStock, CurStock, UnitName from Products where ProductID=" +
+                  CString::FromUtf8(std::to_string(id))),
+              "28|25|个");
+    EXPECT_EQ(Rows(u"select WarehouseName, CurStock, HighLimit, LowLimit from ProductStock "
+                   u"where ProductName='螺丝'"),
+              std::vector<std::string>{"默认仓库|25|60|6"});
+    EXPECT_EQ(m_context.m_replays, 2);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+TEST_F(ImportProductWorkerTest, ClashesKeepTheStoredAndTheCatalogueProducts) {
+    ASSERT_EQ(RunProducts({{"A01", "螺丝", "个", "箱", "#12", "#10", "", ""},
+                           {"", "无码货", "个", "", "#0", "#1", "", ""}}),
+              1);
+    AddCatalogueProduct(u"螺母", u"NET2");
+    AddCatalogueProduct(u"垫片", u"NET3");
+    m_context.m_db.execDML(u"delete from ProdCache;");
+    const int replays = m_context.m_replays;
+    const std::vector<ProductRow> rows = {
+        // A new name with the code of an own product.
+        {"A01", "螺母", "个", "", "#0", "#1", "", ""},
+        {"", "螺丝", "个", "", "#0", "#1", "", ""},
+        {"B02", "螺丝", "个", "", "#0", "#1", "", ""},
+        {"A01", "螺丝", "箱", "", "#0", "#1", "", ""},
+        // The rule fails: the catalogue product of the name stays too.
+        {"", "垫片", "个", "个", "#3", "#1", "", ""},
+    };
+    EXPECT_EQ(RunProducts(rows, true), 0);
+    EXPECT_EQ(m_outcome.invalid, 5);
+    std::vector<std::string> reasons;
+    for (const std::string& row : ExportedRows(13)) {
+        reasons.push_back(row.substr(row.rfind('|') + 1));
+    }
+    EXPECT_EQ(reasons[0], "货品代码重复");
+    EXPECT_EQ(reasons[1], "原货品有货品代码");
+    EXPECT_EQ(reasons[2], "货品代码或品名规格重复");
+    EXPECT_EQ(reasons[3], "货品主单位和辅助计量单位重复");
+    EXPECT_EQ(ProductCount(u"螺母", 0), 1);
+    EXPECT_EQ(ProductCount(u"垫片", 0), 1);
+    EXPECT_EQ(Int(u"select count(*) from ProdCache"), 0);
+    EXPECT_EQ(m_context.m_replays, replays);
+    EXPECT_EQ(Row(u"select ProductCode, CurStock from Products where ProductName='螺丝'"),
+              "A01|10");
+}
+
+TEST_F(ImportProductWorkerTest, AFailedUpdateMakesTheRowInvalid) {
+    // Two own products of one name and code: the update of the first is refused.
+    for (int i = 0; i < 2; ++i) {
+        const int id = AddCatalogueProduct(u"螺丝", u"A01");
+        CProductsBLL().SetNetProductsLocal(m_context.m_db, id, 1);
+    }
+    EXPECT_EQ(RunProducts({{"A01", "螺丝", "个", "", "#0", "#30", "", ""}}, true), 0);
+    EXPECT_EQ(m_outcome.invalid, 1);
+    const std::vector<std::string> exported = ExportedRows(13);
+    ASSERT_EQ(exported.size(), 1u);
+    EXPECT_EQ(exported[0].substr(exported[0].rfind('|') + 1), "货品更新失败");
+    EXPECT_EQ(Int(u"select count(*) from ProductStock"), 0);
+    EXPECT_EQ(Int(u"select count(*) from Products where CurStock=30"), 0);
+}
+
+class ImportPriceWorkerTest : public ImportProductWorkerTest {
+protected:
+    void SetUp() override {
+        ImportProductWorkerTest::SetUp();
+        CString error;
+        ASSERT_GT(CCustomerBLL().InsertCompany(m_context.m_db, u"甲", 1, error), 0);
+        bool exists = false;
+        for (const char16_t* name : {u"螺丝", u"螺丝钉"}) {
+            CProductsBLL().AddProducts(m_context.m_db, name, u"", u"", u"个", u"0", u"1", u"2",
+                                       u"2", u"", u"", false, u"", exists);
+        }
+    }
+    std::vector<std::string> Prices() {
+        return Rows(u"select CompanyName, ProductName, UnitName, Price from CompPrice order by "
+                    u"ProductName, UnitName");
+    }
+};
+
+TEST_F(ImportPriceWorkerTest, AProductContainedInAnothersNameGetsItsOwnRow) {
+    CString error;
+    ASSERT_GT(CProductsBLL().UpdateCompPrice(m_context.m_db, 0, u"甲", u"螺丝钉", u"个", u"3",
+                                             error, true),
+              0);
+    CImportWholesalePrices worker(m_context);
+    EXPECT_EQ(Run(worker, {{"甲", "螺丝", "个", "￥1,200.5"}}), 1);
+    EXPECT_EQ(m_outcome.added, 1);
+    EXPECT_EQ(Prices(), (std::vector<std::string>{"甲|螺丝|个|1200.5", "甲|螺丝钉|个|3"}));
+
+    CImportWholesalePrices again(m_context);
+    EXPECT_EQ(Run(again, {{"甲", "螺丝", "个", "#6"}, {"甲", "螺丝", "箱", "#70"}}), 1);
+    EXPECT_EQ(m_outcome.updated, 1);
+    EXPECT_EQ(m_outcome.added, 1);
+    EXPECT_EQ(Prices(),
+              (std::vector<std::string>{"甲|螺丝|个|6", "甲|螺丝|箱|70", "甲|螺丝钉|个|3"}));
+}
+
+TEST_F(ImportPriceWorkerTest, MissingNamesAreLookedUpOnce) {
+    struct Case {
+        const char* name;
+        std::string customer;
+        std::string product;
+        const char* table;
+    };
+    const Case cases[] = {{"customer", "无名", "螺丝", "from Companies"},
+                          {"product", "甲", "无此货", "from Products"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImportWholesalePrices worker(m_context);
+        CStatementCounter lookups(m_context.m_db, c.table);
+        EXPECT_EQ(Run(worker, {{c.customer, c.product, "个", "#5"},
+                               {c.customer, c.product, "个", "#6"},
+                               {c.customer, c.product, "个", "#7"}}),
+                  0);
+        EXPECT_EQ(lookups.Count(), 1);
+        EXPECT_EQ(m_outcome.invalid, 3);
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(BoxTexts()[0], "您共处理3条记录,其中：0条增加，0条更新,3条无效");
+    }
+    EXPECT_TRUE(Prices().empty());
+}
+
+} // namespace
