@@ -393,7 +393,7 @@ CppSQLite3Query CProductsBLL::GetCustProductByProdName(CppSQLite3DB& db, CString
                         u"P.UnitName, P.InPrice, P.WholesalePrice, P.Price as OutPrice, "
                         u"P.IsLocal, ifnull(C.Price, P.WholesalePrice) as CompPrice from Products "
                         u"P left join CompPrice C on C.ProductID=P.ProductID and C.CompanyName=? "
-                        u"where P.ProductName=?" +
+                        u"and C.UnitName=P.UnitName where P.ProductName=?" +
                             strLocal,
                         strCompanyName, strProductName);
 }

@@ -9,7 +9,7 @@
 //
 // Sources: CustPriceDlg.cpp (controls, views, filters, pickers, layout), CustPriceOutput.cpp
 // (export, import), CustPriceListDlg.cpp (the list), CustPriceEditDlg.cpp and
-// ProdCustPriceDlg.cpp (the entry views).
+// ProdCustPriceDlg.cpp (the entry views), CustPriceEntry.cpp (what the entry views share).
 
 #include "CString.h"
 #include "FunctionPage.h"

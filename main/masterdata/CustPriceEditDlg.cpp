@@ -85,6 +85,24 @@ CCustPriceEditDlg::CCustPriceEditDlg(CPageContext& context, QWidget* parent)
                     LookupByName(row);
                 }
             });
+    // Typing a name shows the quick-pick filtered by it, unless text and row are unchanged.
+    connect(m_pGrid, &CSpreadGrid::editChange, this, [this](int col, int row, const QString& text) {
+        if (col != ColName) {
+            return;
+        }
+        CString key;
+        key.Format(u"%s_%d", CStringOf(text), row);
+        if (key == m_strLastPickKey) {
+            return;
+        }
+        m_strLastPickKey = key;
+        if (m_pProductPicker == nullptr) {
+            m_pProductPicker = new CProdSelectDlg(this);
+        }
+        m_pProductPicker->ShowForGrid(CStringOf(text), m_pGrid, ColName, &m_context, FALSE);
+    });
+    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
+            [this](int key, Qt::KeyboardModifiers, bool* handled) { OnGridKey(key, handled); });
     connect(m_pGrid, &CSpreadGrid::clicked, this, [this](int col, int row) {
         if (row < 1) {
             return;
@@ -145,6 +163,36 @@ CString CCustPriceEditDlg::Partner() const {
     CString text = m_editPartner->GetWindowText();
     CSysBLL::GetSafeString(text);
     return text == kHint ? CString() : text;
+}
+
+void CCustPriceEditDlg::OnGridKey(int key, bool* handled) {
+    const bool picking = m_pProductPicker != nullptr && m_pProductPicker->isVisible();
+    if (picking && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        m_pProductPicker->MoveSelection(key == Qt::Key_Down ? 1 : -1);
+        *handled = true;
+        return;
+    }
+    if (picking && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        m_pProductPicker->m_nCurSel >= 0) {
+        m_pProductPicker->GetSelectedRows();
+        *handled = true;
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        *handled = true;
+        return;
+    }
+    if (key != Qt::Key_Up && key != Qt::Key_Down) {
+        return;
+    }
+    // Rows wrap at both ends; the column stays.
+    const int rows = m_pGrid->GetMaxRows();
+    int row = m_pGrid->GetActiveRow();
+    row = key == Qt::Key_Down ? (row >= rows ? 1 : row + 1) : (row <= 1 ? rows : row - 1);
+    *handled = true;
+    m_pGrid->SetActiveCell(std::max(1, m_pGrid->GetActiveCol()), row);
+    m_pGrid->ShowCell(m_pGrid->GetActiveCol(), row);
+    HighlightRow(row);
 }
 
 void CCustPriceEditDlg::ClearGrid() {

@@ -72,6 +72,8 @@ public:
     CProdSelectDlg* m_pProductPicker = nullptr;
     CUnitSelectDlg* m_pUnitPicker = nullptr;
     int m_nHighlightRow = 1;
+    // Cell text and row of the last quick-pick showing, as "%s_%d".
+    CString m_strLastPickKey;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +82,7 @@ protected:
 private:
     void InitGrid();
     void HighlightRow(int row);
+    void OnGridKey(int key, bool* handled);
     void ClearGrid();
     // Columns 1, 4, 6, 7, 8 and 9 of the row from the first row of the query; false when
     // it has none or fails.

@@ -4,6 +4,7 @@
 #include "CustPriceTestSupport.h"
 
 #include "MessageIds.h"
+#include "ProdSelectDlg.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ TEST_F(CustPriceEntryTest, ByPartnerProposesStoredWholesaleOrZeroPrices) {
     Customer(u"王五");
     Product(u"水管", 10, 8, true);
     Product(u"龙头", 50, 40, true);
+    // The price of the second unit, stored first, is no proposal for the base unit.
+    StorePrice(u"王五", u"水管", u"箱", u"99");
     StorePrice(u"王五", u"水管", u"个", u"7.5");
     CCustPriceEditDlg* view = OpenByPartner(page);
     struct Case {
@@ -262,4 +265,23 @@ TEST_F(CustPriceEntryTest, ByProductPicksPartnersUsesTheRightUnitAndRefusesMissi
     view->Save();
     EXPECT_EQ("[无名店]客户不存在！", TipTexts().back());
     EXPECT_EQ(-1, StoredPrice(u"甲店", u"水管", u"个"));
+}
+
+TEST_F(CustPriceEntryTest, ByPartnerKeysWrapRowsAndTypingShowsTheQuickPick) {
+    CCustPriceDlg* page = Open();
+    ASSERT_NE(nullptr, page);
+    Product(u"水管", 10, 8);
+    CCustPriceEditDlg* view = OpenByPartner(page);
+    CSpreadGrid* grid = view->m_pGrid;
+    ClickCell(grid, CCustPriceEditDlg::ColName, 1);
+    QTest::keyClick(Viewport(grid), Qt::Key_Up);
+    EXPECT_EQ(grid->GetMaxRows(), grid->GetActiveRow());
+    EXPECT_EQ(CCustPriceEditDlg::ColName, grid->GetActiveCol());
+    EXPECT_EQ(grid->GetMaxRows(), view->m_nHighlightRow);
+    QTest::keyClick(Viewport(grid), Qt::Key_Down);
+    EXPECT_EQ(1, grid->GetActiveRow());
+    // The name typed into the cell filters the quick-pick under it.
+    emit grid->editChange(CCustPriceEditDlg::ColName, 1, QStringLiteral("水"));
+    ASSERT_NE(nullptr, view->m_pProductPicker);
+    EXPECT_EQ(grid, view->m_pProductPicker->m_hOwner.data());
 }
