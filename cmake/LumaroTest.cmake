@@ -1,3 +1,12 @@
+# lumaro_lean_executable(target)
+# Test and benchmark binaries link every library statically; without their debug sections a
+# full build stays a few gigabytes. The sanitizer build keeps them for its reports.
+function(lumaro_lean_executable target)
+    if(NOT LUMARO_TEST_DEBUG_INFO AND NOT LUMARO_SANITIZE)
+        target_link_options(${target} PRIVATE -Wl,--strip-debug)
+    endif()
+endfunction()
+
 # lumaro_add_test(name SOURCES a.cpp b.cpp DEPENDS lib1 lib2 [QT])
 # One GoogleTest binary, registered with CTest; each test runs in its own temp program folder.
 function(lumaro_add_test name)
@@ -6,6 +15,7 @@ function(lumaro_add_test name)
     target_link_libraries(${name} PRIVATE ${T_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    lumaro_lean_executable(${name})
     # The program folder of a test binary until the test points it elsewhere; libraries
     # that start at load time (the logger) write here, never into the source tree.
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
