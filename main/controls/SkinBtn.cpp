@@ -243,9 +243,11 @@ void CSkinBtn::PaintButton(QPainter& dc) {
     const QFont textFont = TextFont();
     dc.setFont(textFont);
     dc.setPen(ToQColor(colour));
-    const QString shown =
-        QFontMetrics(textFont).elidedText(label, Qt::ElideRight, qMax(0, textRect.width()));
-    dc.drawText(textRect, align | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // "下一步(&N)": the "&" marks the access key, drawn underlined as a push button does.
+    const QString shown = QFontMetrics(textFont).elidedText(
+        label, Qt::ElideRight, qMax(0, textRect.width()), Qt::TextShowMnemonic);
+    dc.drawText(textRect, align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                shown);
 }
 
 void CSkinBtn::paintEvent(QPaintEvent* event) {

@@ -166,6 +166,35 @@ TEST_F(SkinBtnTest, OnlyTheHotIconIsDrawnWhileHot) {
     }
 }
 
+// The columns of the button that hold text pixels (anything but the normal picture).
+static std::pair<int, int> InkColumns(const QImage& shot, const QRect& button) {
+    int first = -1;
+    int last = -1;
+    for (int x = button.left(); x <= button.right(); ++x) {
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            if ((shot.pixel(x, y) & 0xFFFFFF) != kNormal) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(SkinBtnTest, AnAccessKeyMarkIsNotDrawn) {
+    m_button->setGeometry(20, 20, 160, 24);
+    m_page.resize(300, 120);
+    m_button->setText(QStringLiteral("下一步(N)"));
+    const std::pair<int, int> plain = InkColumns(Grab(m_page), m_button->geometry());
+    m_button->setText(QStringLiteral("下一步(&N)"));
+    const std::pair<int, int> marked = InkColumns(Grab(m_page), m_button->geometry());
+    ASSERT_GE(plain.first, 0);
+    // Same text width: the "&" is not drawn as a character.
+    EXPECT_EQ(marked.first, plain.first);
+    EXPECT_EQ(marked.second, plain.second);
+}
+
 TEST_F(SkinBtnTest, CheckButtonKeepsItsStateAndSwapsTheGlyph) {
     WriteSolid("Skin2/c_on.bmp", 0x00A000, 10, 10);
     WriteSolid("Skin2/c_on_hot.bmp", 0x00F000, 10, 10);
