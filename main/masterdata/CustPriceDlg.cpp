@@ -3,12 +3,14 @@
 #include "CommonTool.h"
 #include "ControlId.h"
 #include "CustPriceEditDlg.h"
+#include "CustPriceEntry.h"
 #include "CustPriceListDlg.h"
 #include "DropDownPopup.h"
 #include "FunctionEntry.h"
 #include "ListPickerDlg.h"
 #include "MessageIds.h"
 #include "PageContext.h"
+#include "PickerList.h"
 #include "PopupHost.h"
 #include "ProdCustPriceDlg.h"
 #include "ProdSelectDlg.h"
@@ -26,6 +28,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -101,8 +104,9 @@ BOOL CCustPriceDlg::OnInitDialog() {
     m_editProduct->SetHintText(kProductHint);
     for (CSkinEdit* edit : {m_editPartner, m_editProduct}) {
         edit->setFont(SkinFontNormal());
-        edit->installEventFilter(this);
     }
+    // The filter edits' focus losses, and the wheel over the page while a picker shows.
+    qApp->installEventFilter(this);
     ConnectControls();
     m_bInitialised = true;
     Layout();
@@ -282,8 +286,24 @@ void CCustPriceDlg::OnProductDropDown() {
 }
 
 bool CCustPriceDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        // Losing the focus to anything but its picker hides the picker.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() && isVisible() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+        // The wheel anywhere on the page goes to the filter picker that shows.
+        QAbstractScrollArea* list = nullptr;
+        if (CustPriceEntry::Visible(m_pPartnerPicker)) {
+            list = m_pPartnerPicker->List();
+        } else if (CustPriceEntry::Visible(m_pProductPicker)) {
+            list = m_pProductPicker->m_list;
+        }
+        if (list != nullptr) {
+            CustPriceEntry::ScrollList(list, static_cast<QWheelEvent*>(event)->angleDelta().y());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        // Losing the focus to anything but its picker hides the picker. The window losing
+        // the activation (perhaps to the picker itself) is the picker's own to judge.
         QWidget* focus = QApplication::focusWidget();
         if (watched == m_editPartner && m_pPartnerPicker != nullptr &&
             (focus == nullptr || !m_pPartnerPicker->isAncestorOf(focus))) {

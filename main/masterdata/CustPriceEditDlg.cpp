@@ -7,6 +7,7 @@
 #include "MessageIds.h"
 #include "PPToolTip.h"
 #include "PageContext.h"
+#include "PickerList.h"
 #include "PopupHost.h"
 #include "ProdSelectDlg.h"
 #include "ProductsBLL.h"
@@ -21,7 +22,11 @@
 #include "UnitSelectDlg.h"
 #include "Util.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <memory>
@@ -64,6 +69,7 @@ CCustPriceEditDlg::CCustPriceEditDlg(CPageContext& context, QWidget* parent)
         }
         m_pPartnerPicker->ShowPartners(CString(), 0, m_editPartner, CPopupHost::MainWindow(), FALSE,
                                        FALSE, TRUE);
+        m_bPickerEditing = false;
         m_editPartner->setFocus();
     });
     connect(m_editPartner, &QLineEdit::textEdited, this, [this](const QString&) {
@@ -72,6 +78,7 @@ CCustPriceEditDlg::CCustPriceEditDlg(CPageContext& context, QWidget* parent)
         }
         m_pPartnerPicker->ShowPartners(Partner(), 0, m_editPartner, CPopupHost::MainWindow(), FALSE,
                                        FALSE, TRUE);
+        m_bPickerEditing = false;
         m_editPartner->setFocus();
     });
     connect(m_pGrid, &CSpreadGrid::leaveCell, this,
@@ -79,6 +86,7 @@ CCustPriceEditDlg::CCustPriceEditDlg(CPageContext& context, QWidget* parent)
                 if (col == newCol && row == newRow) {
                     return;
                 }
+                HideGridPickers();
                 if (col == ColCode) {
                     LookupByCode(row);
                 } else if (col == ColName) {
@@ -100,10 +108,22 @@ CCustPriceEditDlg::CCustPriceEditDlg(CPageContext& context, QWidget* parent)
             m_pProductPicker = new CProdSelectDlg(this);
         }
         m_pProductPicker->ShowForGrid(CStringOf(text), m_pGrid, ColName, &m_context, FALSE);
+        m_bPickerEditing = true; // the quick-pick goes on with the name cell's edit
     });
     connect(m_pGrid, &CSpreadGrid::keyPressed, this,
             [this](int key, Qt::KeyboardModifiers, bool* handled) { OnGridKey(key, handled); });
+    connect(m_pGrid, &CSpreadGrid::focusChanged, this, [this](bool) { OnGridCommand(); });
+    // The focus leaving an open editor is not the grid's own focus loss.
+    connect(m_pGrid, &CSpreadGrid::editModeChanged, this, [this](int, int, bool editing, bool) {
+        if (!editing) {
+            OnGridCommand();
+        }
+    });
+    connect(m_pGrid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { OnGridCommand(); });
     connect(m_pGrid, &CSpreadGrid::clicked, this, [this](int col, int row) {
+        if (CustPriceEntry::Visible(m_pPartnerPicker)) {
+            m_pPartnerPicker->hide();
+        }
         if (row < 1) {
             return;
         }
@@ -116,13 +136,9 @@ CCustPriceEditDlg::CCustPriceEditDlg(CPageContext& context, QWidget* parent)
             }
             m_pGrid->SetActiveCell(ColName, row);
             m_pProductPicker->ShowForGrid(CString(), m_pGrid, ColName, &m_context, FALSE);
+            m_bPickerEditing = true;
         } else if (col == ColUnitPick) {
-            if (m_pUnitPicker == nullptr) {
-                m_pUnitPicker = new CUnitSelectDlg(m_context, this);
-            }
-            m_pGrid->SetActiveCell(ColUnit, row);
-            m_pUnitPicker->FillByProduct(CUtil::GetCellText(m_pGrid, ColName, row), m_pGrid,
-                                         ColUnit);
+            ShowUnitPicker(row);
         }
     });
 }
@@ -166,15 +182,28 @@ CString CCustPriceEditDlg::Partner() const {
 }
 
 void CCustPriceEditDlg::OnGridKey(int key, bool* handled) {
-    const bool picking = m_pProductPicker != nullptr && m_pProductPicker->isVisible();
-    if (picking && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool upDown = key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool picking = CustPriceEntry::Visible(m_pProductPicker);
+    if (picking && upDown) {
         m_pProductPicker->MoveSelection(key == Qt::Key_Down ? 1 : -1);
         *handled = true;
         return;
     }
-    if (picking && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        m_pProductPicker->m_nCurSel >= 0) {
+    if (picking && enter && m_pProductPicker->m_nCurSel >= 0) {
         m_pProductPicker->GetSelectedRows();
+        *handled = true;
+        return;
+    }
+    const int col = m_pGrid->GetActiveCol();
+    // The unit picker under the unit cell takes the keys that choose in it.
+    if (CustPriceEntry::Visible(m_pUnitPicker) && (col == ColUnit || col == ColUnitPick) &&
+        (upDown || enter)) {
+        if (enter) {
+            m_pUnitPicker->ReturnCurrent();
+        } else {
+            m_pUnitPicker->MoveSelection(key == Qt::Key_Down);
+        }
         *handled = true;
         return;
     }
@@ -182,7 +211,12 @@ void CCustPriceEditDlg::OnGridKey(int key, bool* handled) {
         *handled = true;
         return;
     }
-    if (key != Qt::Key_Up && key != Qt::Key_Down) {
+    if (col == ColUnitPick && !CustPriceEntry::IsNavigationKey(key)) {
+        ShowUnitPicker(m_pGrid->GetActiveRow());
+        *handled = true;
+        return;
+    }
+    if (!upDown) {
         return;
     }
     // Rows wrap at both ends; the column stays.
@@ -193,6 +227,45 @@ void CCustPriceEditDlg::OnGridKey(int key, bool* handled) {
     m_pGrid->SetActiveCell(std::max(1, m_pGrid->GetActiveCol()), row);
     m_pGrid->ShowCell(m_pGrid->GetActiveCol(), row);
     HighlightRow(row);
+}
+
+void CCustPriceEditDlg::ShowUnitPicker(int row) {
+    if (row < 1) {
+        return;
+    }
+    if (m_pUnitPicker == nullptr) {
+        m_pUnitPicker = new CUnitSelectDlg(m_context, this);
+    }
+    // The unit cell first: that move would hide a picker already shown.
+    m_pGrid->SetActiveCell(ColUnit, row);
+    m_pUnitPicker->FillByProduct(CUtil::GetCellText(m_pGrid, ColName, row), m_pGrid, ColUnit);
+    m_bPickerEditing = false;
+}
+
+void CCustPriceEditDlg::HideGridPickers() {
+    for (QWidget* popup :
+         {static_cast<QWidget*>(m_pProductPicker), static_cast<QWidget*>(m_pUnitPicker)}) {
+        if (CustPriceEntry::Visible(popup)) {
+            popup->hide();
+        }
+    }
+}
+
+void CCustPriceEditDlg::OnGridCommand() {
+    // The grid's editors take the focus from it and give it back while a name is typed:
+    // look once the focus has settled.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && (focus == m_pGrid || m_pGrid->isAncestorOf(focus))) {
+            return;
+        }
+        for (QWidget* popup :
+             {static_cast<QWidget*>(m_pProductPicker), static_cast<QWidget*>(m_pUnitPicker)}) {
+            if (CustPriceEntry::Visible(popup) && !popup->isActiveWindow()) {
+                popup->hide();
+            }
+        }
+    });
 }
 
 void CCustPriceEditDlg::ClearGrid() {
@@ -535,6 +608,64 @@ void CCustPriceEditDlg::LayoutGrid() {
     const double codeShare = m_context.m_bProdCode ? 0.1 : 0;
     CUtil::SetColWidthsByRatio(m_pGrid, W, kLastCol + 1, 0.06, codeShare, -1, 0.06, 0.06, 0.03, 0.1,
                                0.1, 0.1, 0);
+}
+
+bool CCustPriceEditDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+        (watched == m_pPartnerPicker || watched == m_pProductPicker || watched == m_pUnitPicker)) {
+        // A window system that activates a picker anyway: the keys go back to this window,
+        // into the cell being typed into when there was one. The window's loss of the
+        // activation ends that edit after this, so it opens again once that is done.
+        window()->activateWindow();
+        QTimer::singleShot(0, this, [this] {
+            if (m_bPickerEditing && !m_pGrid->IsEditing()) {
+                m_pGrid->SetEditMode(true, false);
+            } else if (QWidget* focus = window()->focusWidget()) {
+                focus->setFocus(Qt::OtherFocusReason);
+            }
+        });
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && watched == m_editPartner &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        m_tooltip->HideHint();
+    }
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+        // The partner list first, then the grid's pickers; else the view scrolls as usual.
+        QAbstractScrollArea* list = nullptr;
+        if (CustPriceEntry::Visible(m_pPartnerPicker)) {
+            list = m_pPartnerPicker->List();
+        } else if (CustPriceEntry::Visible(m_pProductPicker)) {
+            list = m_pProductPicker->m_list;
+        } else if (CustPriceEntry::Visible(m_pUnitPicker)) {
+            list = m_pUnitPicker->List();
+        }
+        if (list != nullptr) {
+            CustPriceEntry::ScrollList(list, static_cast<QWheelEvent*>(event)->angleDelta().y());
+            return true;
+        }
+    }
+    return CMessageWindow<QWidget>::eventFilter(watched, event);
+}
+
+void CCustPriceEditDlg::mousePressEvent(QMouseEvent* event) {
+    // A click on the background.
+    m_tooltip->HideHint();
+    if (CustPriceEntry::Visible(m_pPartnerPicker)) {
+        m_pPartnerPicker->hide();
+    }
+    CMessageWindow<QWidget>::mousePressEvent(event);
+}
+
+void CCustPriceEditDlg::showEvent(QShowEvent* event) {
+    qApp->installEventFilter(this);
+    CMessageWindow<QWidget>::showEvent(event);
+}
+
+void CCustPriceEditDlg::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    CMessageWindow<QWidget>::hideEvent(event);
 }
 
 void CCustPriceEditDlg::resizeEvent(QResizeEvent* event) {

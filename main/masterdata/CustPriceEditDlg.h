@@ -72,17 +72,31 @@ public:
     CProdSelectDlg* m_pProductPicker = nullptr;
     CUnitSelectDlg* m_pUnitPicker = nullptr;
     int m_nHighlightRow = 1;
+    // Whether a grid cell was being typed into when a picker last showed.
+    bool m_bPickerEditing = false;
     // Cell text and row of the last quick-pick showing, as "%s_%d".
     CString m_strLastPickKey;
 
 protected:
+    // The wheel over the view goes to a shown picker; the partner edit losing the focus
+    // hides the tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void InitGrid();
     void HighlightRow(int row);
     void OnGridKey(int key, bool* handled);
+    // The units of the row's product under its unit cell.
+    void ShowUnitPicker(int row);
+    // The quick-pick and the unit picker, when they show.
+    void HideGridPickers();
+    // The grid lost the focus or scrolled: its pickers go once the focus is elsewhere.
+    void OnGridCommand();
     void ClearGrid();
     // Columns 1, 4, 6, 7, 8 and 9 of the row from the first row of the query; false when
     // it has none or fails.

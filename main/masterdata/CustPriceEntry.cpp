@@ -5,7 +5,9 @@
 #include "SpreadGrid.h"
 #include "Util.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -104,6 +106,41 @@ void PaintGridLines(QPainter& dc, const QWidget* grid) {
     dc.setPen(CSpreadGrid::ColorFromRef(kLine));
     const QRect area = grid->geometry().adjusted(-1, -1, 0, 0);
     dc.drawRect(area);
+}
+
+bool Visible(const QWidget* widget) {
+    return widget != nullptr && widget->isVisible();
+}
+
+bool IsNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ScrollList(QAbstractScrollArea* list, int delta) {
+    if (list == nullptr) {
+        return;
+    }
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->value() - delta / 120 * 3 * bar->singleStep());
 }
 
 } // namespace CustPriceEntry

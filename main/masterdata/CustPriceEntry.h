@@ -11,6 +11,7 @@
 
 class CSkinBtn;
 class CSpreadGrid;
+class QAbstractScrollArea;
 class QPainter;
 class QWidget;
 
@@ -34,5 +35,11 @@ int RowsAfterResize(int fit, int lastFilledRow, int minRows);
 // The cell's number with the decimals; "0" style for an empty cell.
 CString PriceText(const CSpreadGrid* grid, int col, int row, int decimals);
 void PaintGridLines(QPainter& dc, const QWidget* grid);
+// The widget exists and shows.
+bool Visible(const QWidget* widget);
+// Keys that move around instead of typing: arrows, Tab, paging, Home/End, Esc, modifiers.
+bool IsNavigationKey(int key);
+// Three rows a notch of the wheel, as the pickers scroll under their own anchor.
+void ScrollList(QAbstractScrollArea* list, int delta);
 
 } // namespace CustPriceEntry

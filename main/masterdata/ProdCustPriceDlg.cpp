@@ -8,6 +8,7 @@
 #include "MessageIds.h"
 #include "PPToolTip.h"
 #include "PageContext.h"
+#include "PickerList.h"
 #include "ProdSelectDlg.h"
 #include "ProductsBLL.h"
 #include "QtText.h"
@@ -20,7 +21,11 @@
 #include "SysBLL.h"
 #include "Util.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <memory>
@@ -67,7 +72,11 @@ CProdCustPriceDlg::CProdCustPriceDlg(CPageContext& context, QWidget* parent)
     connect(m_editProduct, &QLineEdit::editingFinished, this, [this] { UpdateInfo(); });
     connect(m_pGrid, &CSpreadGrid::leaveCell, this,
             [this](int col, int row, int newCol, int newRow, bool*) {
-                if (col == ColPartner && (col != newCol || row != newRow)) {
+                if (col == newCol && row == newRow) {
+                    return;
+                }
+                HidePartnerPicker();
+                if (col == ColPartner) {
                     ApplyPartner(row);
                 }
             });
@@ -78,8 +87,18 @@ CProdCustPriceDlg::CProdCustPriceDlg(CPageContext& context, QWidget* parent)
             ShowPartnerPicker(filter, 1);
         }
     });
+    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
+            [this](int key, Qt::KeyboardModifiers, bool* handled) { OnGridKey(key, handled); });
+    connect(m_pGrid, &CSpreadGrid::focusChanged, this, [this](bool) { OnGridCommand(); });
+    // The focus leaving an open editor is not the grid's own focus loss.
+    connect(m_pGrid, &CSpreadGrid::editModeChanged, this, [this](int, int, bool editing, bool) {
+        if (!editing) {
+            OnGridCommand();
+        }
+    });
+    connect(m_pGrid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { OnGridCommand(); });
     connect(m_pGrid, &CSpreadGrid::clicked, this, [this](int col, int row) {
-        if (m_pProductPicker != nullptr) {
+        if (CustPriceEntry::Visible(m_pProductPicker)) {
             m_pProductPicker->hide();
         }
         if (row < 1) {
@@ -209,11 +228,66 @@ void CProdCustPriceDlg::HighlightRow(int row) {
     m_nHighlightRow = row;
 }
 
+void CProdCustPriceDlg::OnGridKey(int key, bool* handled) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool upDown = key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool listing = CustPriceEntry::Visible(m_pPartnerPicker);
+    if (listing && enter && m_pPartnerPicker->GetHighlightedRow() >= 0) {
+        // What was typed goes into the cell first; the chosen partners then write over it.
+        m_pGrid->SetEditMode(false);
+        m_pPartnerPicker->ReturnSelection(TRUE);
+        *handled = true;
+        return;
+    }
+    if (listing && upDown && m_pGrid->IsEditing()) {
+        m_pPartnerPicker->MoveSelection(key == Qt::Key_Down ? 1 : 0);
+        *handled = true;
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        *handled = true;
+        return;
+    }
+    if (!upDown) {
+        return;
+    }
+    // Rows wrap at both ends; the column stays.
+    const int rows = m_pGrid->GetMaxRows();
+    int row = m_pGrid->GetActiveRow();
+    row = key == Qt::Key_Down ? (row >= rows ? 1 : row + 1) : (row <= 1 ? rows : row - 1);
+    *handled = true;
+    m_pGrid->SetActiveCell(std::max(1, m_pGrid->GetActiveCol()), row);
+    m_pGrid->ShowCell(m_pGrid->GetActiveCol(), row);
+    HighlightRow(row);
+    HidePartnerPicker();
+}
+
+void CProdCustPriceDlg::HidePartnerPicker() {
+    if (CustPriceEntry::Visible(m_pPartnerPicker)) {
+        m_pPartnerPicker->hide();
+    }
+}
+
+void CProdCustPriceDlg::OnGridCommand() {
+    // The grid's editors take the focus from it and give it back while a name is typed:
+    // look once the focus has settled.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && (focus == m_pGrid || m_pGrid->isAncestorOf(focus))) {
+            return;
+        }
+        if (CustPriceEntry::Visible(m_pPartnerPicker) && !m_pPartnerPicker->isActiveWindow()) {
+            m_pPartnerPicker->hide();
+        }
+    });
+}
+
 void CProdCustPriceDlg::ShowProductPicker(const CString& filter) {
     if (m_pProductPicker == nullptr) {
         m_pProductPicker = new CProdSelectDlg(this);
     }
     m_pProductPicker->ShowForEditWithUnits(filter, m_editProduct, &m_context, CString(), FALSE);
+    m_bPickerEditing = false;
     m_editProduct->setFocus();
 }
 
@@ -221,7 +295,13 @@ void CProdCustPriceDlg::ShowPartnerPicker(const CString& filter, int kind) {
     if (m_pPartnerPicker == nullptr) {
         m_pPartnerPicker = new CListPickerDlg(this);
     }
+    const bool editing = m_pGrid->IsEditing();
     m_pPartnerPicker->ShowPartnersEx(filter, m_pGrid, ColPartner, kind, FALSE, FALSE, FALSE);
+    m_bPickerEditing = editing;
+    // Typing goes on after what was typed.
+    if (editing && !m_pGrid->IsEditing()) {
+        m_pGrid->SetEditMode(true, false);
+    }
 }
 
 void CProdCustPriceDlg::ApplyPartner(int row) {
@@ -293,7 +373,8 @@ LRESULT CProdCustPriceDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_PARTNERS_PICKED && lParam != 0) {
-        ApplyPickedPartners(MessageText(lParam));
+        // The list picker sends the characters of its text, not a CString.
+        ApplyPickedPartners(CString(reinterpret_cast<const char16_t*>(lParam)));
         return 0;
     }
     return CMessageWindow<QWidget>::OnMessage(message, wParam, lParam);
@@ -398,6 +479,62 @@ void CProdCustPriceDlg::LayoutGrid() {
     CustPriceEntry::Place(m_btnCancel, W - 70, buttonTop, W - 10, buttonTop + 25);
     CustPriceEntry::Place(m_btnSave, W - 140, buttonTop, W - 80, buttonTop + 25);
     CUtil::SetColWidthsByRatio(m_pGrid, W, kLastCol + 1, 0.06, -1, 0.06, 0.3, 0);
+}
+
+bool CProdCustPriceDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+        (watched == m_pProductPicker || watched == m_pPartnerPicker)) {
+        // A window system that activates a picker anyway: the keys go back to this window,
+        // into the cell being typed into when there was one. The window's loss of the
+        // activation ends that edit after this, so it opens again once that is done.
+        window()->activateWindow();
+        QTimer::singleShot(0, this, [this] {
+            if (m_bPickerEditing && !m_pGrid->IsEditing()) {
+                m_pGrid->SetEditMode(true, false);
+            } else if (QWidget* focus = window()->focusWidget()) {
+                focus->setFocus(Qt::OtherFocusReason);
+            }
+        });
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && watched == m_editProduct &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        m_tooltip->HideHint();
+    }
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+        // The product quick-pick first, then the partner list; else the view scrolls.
+        QAbstractScrollArea* list = nullptr;
+        if (CustPriceEntry::Visible(m_pProductPicker)) {
+            list = m_pProductPicker->m_list;
+        } else if (CustPriceEntry::Visible(m_pPartnerPicker)) {
+            list = m_pPartnerPicker->List();
+        }
+        if (list != nullptr) {
+            CustPriceEntry::ScrollList(list, static_cast<QWheelEvent*>(event)->angleDelta().y());
+            return true;
+        }
+    }
+    return CMessageWindow<QWidget>::eventFilter(watched, event);
+}
+
+void CProdCustPriceDlg::mousePressEvent(QMouseEvent* event) {
+    // A click on the background.
+    m_tooltip->HideHint();
+    if (CustPriceEntry::Visible(m_pProductPicker)) {
+        m_pProductPicker->hide();
+    }
+    CMessageWindow<QWidget>::mousePressEvent(event);
+}
+
+void CProdCustPriceDlg::showEvent(QShowEvent* event) {
+    qApp->installEventFilter(this);
+    CMessageWindow<QWidget>::showEvent(event);
+}
+
+void CProdCustPriceDlg::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    CMessageWindow<QWidget>::hideEvent(event);
 }
 
 void CProdCustPriceDlg::resizeEvent(QResizeEvent* event) {

@@ -65,14 +65,27 @@ public:
     CString m_strPickedProduct;
     CString m_strPickedUnit;
     int m_nHighlightRow = 1;
+    // Whether a grid cell was being typed into when a picker last showed.
+    bool m_bPickerEditing = false;
 
 protected:
+    // The wheel over the view goes to a shown picker; the product edit losing the focus
+    // hides the tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void InitGrid();
     void HighlightRow(int row);
+    void OnGridKey(int key, bool* handled);
+    void HidePartnerPicker();
+    // The grid lost the focus or scrolled: the partner list goes once the focus is
+    // elsewhere.
+    void OnGridCommand();
     void ShowProductPicker(const CString& filter);
     void ShowPartnerPicker(const CString& filter, int kind);
     void ShowTipAt(QWidget* widget, QPoint point, const CString& text);

@@ -1,5 +1,5 @@
 // CProfitRptDlg: controls, the view kind, the statistics run and the query, summary and
-// ledger, grid clicks, the search and category pickers and the keys.
+// ledger, grid clicks, the search and category pickers.
 
 #include "ProfitRptDlg.h"
 
@@ -25,11 +25,8 @@
 #include "StockRptShared.h"
 #include "SysBLL.h"
 
-#include <QApplication>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 
 namespace {
 
@@ -216,6 +213,7 @@ void CProfitRptDlg::EnableOutput(bool enable) {
 }
 
 void CProfitRptDlg::HidePopups() {
+    m_pChoiceAnchor = nullptr;
     for (QWidget* popup :
          std::initializer_list<QWidget*>{m_pPartnerPicker, m_pTypePicker, m_pPeriodPopup}) {
         if (popup != nullptr) {
@@ -416,18 +414,6 @@ void CProfitRptDlg::OnGridDblClk(int row) {
     }
 }
 
-void CProfitRptDlg::MoveActiveRow(int delta) {
-    const int rows = m_pGrid->GetMaxRows();
-    int row = m_pGrid->GetActiveRow() + delta;
-    if (row > rows) {
-        row = 1;
-    } else if (row < 1) {
-        row = rows;
-    }
-    m_pGrid->SetActiveCell(0, row);
-    OnGridClick(row);
-}
-
 void CProfitRptDlg::OnSearchDrop() {
     m_strNameFilter = CStringOf(m_editSearch->text());
     m_strTypeFilter = CStringOf(m_editType->text());
@@ -495,6 +481,14 @@ LRESULT CProfitRptDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RunQuery();
             ShowBarPieces(false);
         }
+        for (QWidget* edit :
+             std::initializer_list<QWidget*>{m_editView, m_editTopN, m_editPeriod}) {
+            // The pop-up, still showing, gives the focus back to its field next.
+            CDatePeriodDlg* popup = PopupOf(edit);
+            if (lParam == GetDlgCtrlID(edit) && popup != nullptr && popup->isVisible()) {
+                m_pChoiceAnchor = edit;
+            }
+        }
         return 0;
     }
     if (message == WM_PRODUCTS_PICKED) {
@@ -512,71 +506,4 @@ LRESULT CProfitRptDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return CReportPage::OnMessage(message, wParam, lParam);
-}
-
-bool CProfitRptDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && m_pPeriod != nullptr) {
-        if (watched == m_editPeriod) {
-            m_btnPeriod->setFocus();
-            HidePopups();
-            m_pPeriod->ShowPopup();
-        } else if (watched == m_editTopN) {
-            m_btnTopN->setFocus();
-            m_btnTopN->click();
-        } else if (watched == m_editView) {
-            m_btnView->setFocus();
-            m_btnView->click();
-            m_editType->setText(QStringOf(m_strAllTypes));
-        } else if (watched == m_editType) {
-            ShowTypePicker();
-        }
-    }
-    if (event->type() == QEvent::FocusOut && watched == m_editSearch) {
-        QWidget* to = QApplication::focusWidget();
-        for (QWidget* picker : std::initializer_list<QWidget*>{m_pPartnerPicker, m_pProdPicker}) {
-            if (picker != nullptr && picker->isVisible() &&
-                (to == nullptr || !picker->isAncestorOf(to))) {
-                picker->hide();
-            }
-        }
-    }
-    if (event->type() == QEvent::KeyPress && (watched == m_editView || watched == m_editPeriod ||
-                                              watched == m_editTopN || watched == m_editType)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            const int direction = key == Qt::Key_Down ? 1 : 0;
-            CDatePeriodDlg* popup = watched == m_editPeriod ? m_pPeriod->Popup() : m_pPeriodPopup;
-            if (watched == m_editType) {
-                if (m_pTypePicker != nullptr && m_pTypePicker->isVisible()) {
-                    m_pTypePicker->MoveSelection(direction);
-                    return true;
-                }
-            } else if (popup != nullptr && popup->isVisible()) {
-                popup->MoveSelection(direction);
-                return true;
-            }
-        }
-    }
-    if (event->type() == QEvent::KeyPress && watched == m_editSearch) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool partner = m_pPartnerPicker != nullptr && m_pPartnerPicker->isVisible();
-        const bool product = m_pProdPicker != nullptr && m_pProdPicker->isVisible();
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            if (partner) {
-                m_pPartnerPicker->MoveSelection(key == Qt::Key_Down ? 1 : 0);
-            } else if (product) {
-                m_pProdPicker->MoveSelection(key == Qt::Key_Down ? 1 : -1);
-            }
-            return partner || product;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (partner) {
-                m_pPartnerPicker->ReturnSelection(TRUE);
-            } else if (product) {
-                m_pProdPicker->GetSelectedRows();
-            }
-            return true;
-        }
-    }
-    return CReportPage::eventFilter(watched, event);
 }

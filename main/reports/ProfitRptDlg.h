@@ -7,8 +7,9 @@
 // ledger, 0902 export, 0903 print and preview, 0100 the cost, profit and rate figures
 // (else "***").
 //
-// Sources: ProfitRptDlg.cpp (controls, views, runs, clicks, pickers, keys), ProfitRptGrid.cpp
-// (the four grid layouts and their fills), ProfitRptOutput.cpp (layout, chart, print, export).
+// Sources: ProfitRptDlg.cpp (controls, views, runs, clicks, pickers), ProfitRptKeys.cpp (keys,
+// wheel, window state), ProfitRptGrid.cpp (the four grid layouts and their fills),
+// ProfitRptOutput.cpp (layout, chart, print, export).
 
 #include "CString.h"
 #include "ReportPage.h"
@@ -27,6 +28,7 @@ class CSkinLabel;
 class CSpreadGrid;
 class CppSQLite3Query;
 class QDateEdit;
+class QWheelEvent;
 
 class CProfitRptDlg : public CReportPage {
     Q_OBJECT
@@ -126,12 +128,17 @@ public:
     int m_nMaxCols = 11;
     int m_nPrintSetting = 1;
     bool m_bInQuery = false; // a category text written by a run runs nothing
+    // The field a pop-up's choice gives the focus back to: that focus opens no pop-up again.
+    QWidget* m_pChoiceAnchor = nullptr;
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // A maximise is undone: the page stays the size of its tab.
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -149,6 +156,14 @@ private:
     void EnableOutput(bool enable);
     void ShowBarPieces(bool show);
     void MoveActiveRow(int delta);
+    // Enter on one of these buttons runs it; on the others it does nothing.
+    bool RunsOnEnter(const QObject* button) const;
+    // The shared pop-up that an edit or its drop button opened, while it is theirs.
+    CDatePeriodDlg* PopupOf(const QObject* control) const;
+    // A key in a child; true when the page took it.
+    bool OnChildKey(QObject* watched, int key);
+    // The wheel to the visible picker's list; false when no picker shows.
+    bool RelayWheel(QWheelEvent* event);
     void TakeRowName(int row);
     bool ShowsFigures();
     // The search text as the queries take it: the placeholders mean all.

@@ -23,10 +23,14 @@
 #include "SpreadGrid.h"
 #include "Util.h"
 
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -257,6 +261,21 @@ LRESULT CStockWarningDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     return CReportPage::OnMessage(message, wParam, lParam);
+}
+
+bool CStockWarningDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched) != nullptr) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            HideBalloons();
+            const QObject* const runs[] = {m_btnExport, m_btnPrint, m_btnPreview, m_btnRefresh};
+            if (std::find(std::begin(runs), std::end(runs), watched) != std::end(runs)) {
+                static_cast<QAbstractButton*>(watched)->click();
+            }
+            return true;
+        }
+    }
+    return CReportPage::eventFilter(watched, event);
 }
 
 LRESULT CStockWarningDlg::OnGridClick() {

@@ -10,16 +10,6 @@ namespace {
 
 class CustPriceEntryTest : public CustPriceTest {
 protected:
-    CCustPriceEditDlg* OpenByPartner(CCustPriceDlg* page) {
-        Click(page->m_btnAddByPartner);
-        EXPECT_TRUE(page->m_pEditDlg->isVisible());
-        return page->m_pEditDlg;
-    }
-    CProdCustPriceDlg* OpenByProduct(CCustPriceDlg* page) {
-        Click(page->m_btnAddByProduct);
-        EXPECT_TRUE(page->m_pProdDlg->isVisible());
-        return page->m_pProdDlg;
-    }
     // The product typed into the name cell of the row, then the cell left.
     static void EnterName(CCustPriceEditDlg* view, int row, const CString& name) {
         view->m_pGrid->SetText(CCustPriceEditDlg::ColName, row, name);
@@ -118,9 +108,9 @@ TEST_F(CustPriceEntryTest, ByPartnerSavesUnitsRefusesRepeatsAndEmptyPrices) {
     CppSQLite3Query old =
         Db().execQuery(u"select LastUpdateDate, UnitID from CompPrice where UnitName='个'");
     EXPECT_EQ(CString(u"2025-01-02 03:04:05"), CString(old.getStringField(0)));
-    EXPECT_EQ(6, old.getIntField(1, 0));
+    EXPECT_EQ(UnitIdOf(u"个"), old.getIntField(1, 0));
     CppSQLite3Query box = Db().execQuery(u"select UnitID from CompPrice where UnitName='箱'");
-    EXPECT_EQ(9, box.getIntField(0, 0));
+    EXPECT_EQ(UnitIdOf(u"箱"), box.getIntField(0, 0));
     // A saved view is empty for the next entry and stays open.
     EXPECT_TRUE(Cell(grid, CCustPriceEditDlg::ColName, 1).IsEmpty());
     EXPECT_TRUE(view->isVisible());
@@ -222,8 +212,9 @@ TEST_F(CustPriceEntryTest, ByProductPicksPartnersUsesTheRightUnitAndRefusesMissi
 
     // Three partners picked at once fill three rows with their proposals.
     grid->SetActiveCell(CProdCustPriceDlg::ColPartner, 1);
+    // As the list picker sends it: the characters of the text.
     CString picked = u"甲店~乙店,乙店,x~丙店~";
-    SendMessage(view, WM_PARTNERS_PICKED, 0, reinterpret_cast<LPARAM>(&picked));
+    SendMessage(view, WM_PARTNERS_PICKED, 0, reinterpret_cast<LPARAM>(picked.GetString()));
     for (int row = 1; row <= 3; ++row) {
         EXPECT_FALSE(Cell(grid, CProdCustPriceDlg::ColPartner, row).IsEmpty()) << row;
     }

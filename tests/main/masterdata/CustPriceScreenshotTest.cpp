@@ -2,6 +2,9 @@
 
 #include "CustPriceTestSupport.h"
 
+#include "ListPickerDlg.h"
+#include "UnitSelectDlg.h"
+
 namespace {
 
 class CustPriceScreenshotTest : public CustPriceTest {};
@@ -29,6 +32,14 @@ TEST_F(CustPriceScreenshotTest, ListAndEntryViews) {
     ClickCell(page->m_pListDlg->m_pGrid, CCustPriceListDlg::ColEdit, 1);
     Flush();
     SaveShot(page, "custprice_by_partner.png");
+    // A key in the unit cell's "…" opens the unit picker under the unit.
+    CSpreadGrid* grid = page->m_pEditDlg->m_pGrid;
+    grid->SetActiveCell(CCustPriceEditDlg::ColUnitPick, 1);
+    QTest::keyClick(KeyTarget(grid), Qt::Key_Space);
+    Flush();
+    ASSERT_NE(nullptr, page->m_pEditDlg->m_pUnitPicker);
+    ASSERT_TRUE(page->m_pEditDlg->m_pUnitPicker->isVisible());
+    SaveShot(page->m_pEditDlg->m_pUnitPicker, "custprice_unit_picker.png");
     Click(page->m_pEditDlg->m_btnCancel);
 
     Click(page->m_btnAddByProduct);
@@ -38,4 +49,10 @@ TEST_F(CustPriceScreenshotTest, ListAndEntryViews) {
     page->m_pProdDlg->ApplyPartner(1);
     Flush();
     SaveShot(page, "custprice_by_product.png");
+    // Typing a partner shows the customers under the cell.
+    TypeInCell(page->m_pProdDlg->m_pGrid, CProdCustPriceDlg::ColPartner, 2, QStringLiteral("华"));
+    ASSERT_NE(nullptr, page->m_pProdDlg->m_pPartnerPicker);
+    ASSERT_TRUE(page->m_pProdDlg->m_pPartnerPicker->isVisible());
+    SaveShot(page, "custprice_by_product_typing.png");
+    SaveShot(page->m_pProdDlg->m_pPartnerPicker, "custprice_partner_list.png");
 }

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 #include <string>
@@ -99,15 +100,27 @@ protected:
         EXPECT_GT(id, 0) << error.ToUtf8();
         return id;
     }
+    // The unit's ID in the unit table, added when the account set has none of that name.
+    int UnitIdOf(const CString& name) {
+        const CString find = u"select ifnull(min(ID), 0) from BaseData where BaseName=? and "
+                             u"BaseType=2";
+        if (Db().execScalar(find, name) == 0) {
+            Db().execDML(u"insert into BaseData (BaseName, SearchCode, BaseType) values (?, ?, 2)",
+                         name, name);
+        }
+        return Db().execScalar(find, name);
+    }
     // A product in unit "个" (and "箱" when secondUnit) with its retail and wholesale price.
     int Product(const CString& name, double price, double wholesale, bool secondUnit = false,
                 const CString& code = CString()) {
+        const int unitID = UnitIdOf(u"个");
+        const int boxID = secondUnit ? UnitIdOf(u"箱") : 0;
         Db().execDML(u"insert into Products (ServerID, ProductName, ProductCode, SearchCode, "
                      u"UnitID, UnitName, TypeID, TypeName, IsLocal, IsDisable, IsDelete, "
                      u"CurStock, SecUnitID, SecUnitName, Coefficient, Price, OutPrice, InPrice, "
-                     u"WholesalePrice, InitStock) values (0, ?, ?, ?, 6, '个', 2, '其他类别', 1, "
+                     u"WholesalePrice, InitStock) values (0, ?, ?, ?, ?, '个', 2, '其他类别', 1, "
                      u"0, 0, 0, ?, ?, ?, ?, ?, 0, ?, 0)",
-                     name, code.IsEmpty() ? name : code, name, secondUnit ? 9 : 0,
+                     name, code.IsEmpty() ? name : code, name, unitID, boxID,
                      CString(secondUnit ? u"箱" : u""), secondUnit ? 12.0 : 0.0, price, price,
                      wholesale);
         return static_cast<int>(Db().lastRowId());
@@ -194,6 +207,64 @@ protected:
         }
         QApplication::processEvents();
     }
+    // Key presses carrying each character, as an input method delivers Chinese ones.
+    static void TypeText(QWidget* target, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &release);
+        }
+        QApplication::processEvents();
+    }
+    // Clicks into the cell and types over it, leaving the editor open; the editor.
+    static QLineEdit* TypeInCell(CSpreadGrid* grid, int col, int row, const QString& text) {
+        ClickCell(grid, col, row);
+        if (!grid->IsEditing()) {
+            grid->SetEditMode(true);
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor == nullptr) {
+            QWidget* focus = QApplication::focusWidget();
+            ADD_FAILURE() << "no editor opened on the cell; focus: "
+                          << (focus != nullptr ? focus->metaObject()->className() : "none")
+                          << " editing " << grid->IsEditing() << " active " << grid->GetActiveCol()
+                          << "," << grid->GetActiveRow() << " window "
+                          << (QApplication::activeWindow()
+                                  ? QApplication::activeWindow()->metaObject()->className()
+                                  : "none");
+            return nullptr;
+        }
+        editor->selectAll();
+        TypeText(editor, text);
+        // A picker the typing showed may have taken the window's activation for a moment.
+        QApplication::processEvents();
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+    // The widget that has the keys now: the open editor, else the grid's view.
+    static QWidget* KeyTarget(CSpreadGrid* grid) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && grid->isAncestorOf(focus) ? focus : Viewport(grid);
+    }
+    static void Wheel(QWidget* target, int delta) {
+        const QPoint at = target->rect().center();
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        QApplication::processEvents();
+    }
+
+    CCustPriceEditDlg* OpenByPartner(CCustPriceDlg* page) {
+        Click(page->m_btnAddByPartner);
+        EXPECT_TRUE(page->m_pEditDlg->isVisible());
+        return page->m_pEditDlg;
+    }
+    CProdCustPriceDlg* OpenByProduct(CCustPriceDlg* page) {
+        Click(page->m_btnAddByProduct);
+        EXPECT_TRUE(page->m_pProdDlg->isVisible());
+        return page->m_pProdDlg;
+    }
+
     // Filters typed into the bar, then 查找.
     static void Find(CCustPriceDlg* page, const QString& partner, const QString& product) {
         Type(page->m_editPartner, partner);

@@ -12,15 +12,20 @@
 #include "SkinLabel.h"
 #include "SpreadGrid.h"
 #include "StockWarningDlg.h"
+#include "UtilUiHooks.h"
 #include "WindowMessage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <sqlite3.h>
+
+#include <functional>
 
 namespace {
 
@@ -355,6 +360,66 @@ TEST_F(StockWarningTest, MoreRowsGrowTheGridAndStayWhenTheListShrinks) {
     EXPECT_EQ(20u, Rows(page).size());
     EXPECT_EQ(40, page->m_nRowCount);
     EXPECT_GE(page->m_pGrid->GetMaxRows(), 40);
+}
+
+// Enter runs 刷新(&R), 导 出(&E), 打印(&P) and 预览 when one of them has the focus; on the
+// filter drop button it opens no menu. Enter never reaches another handler.
+TEST_F(StockWarningTest, EnterRunsRefreshExportPrintAndPreviewOnly) {
+    ASSERT_TRUE(LogIn());
+    m_dialog->show();
+    Stock();
+    CStockWarningDlg* page = Open();
+    ASSERT_NE(nullptr, page);
+    CRecordingDialogRunner runner;
+    int exports = 0;
+    SaveFileDialogHook previous = SetSaveFileDialogHook([&](const SaveFileRequest&) {
+        ++exports;
+        return CString();
+    });
+    static int s_menus = 0;
+    s_menus = 0;
+    CStockWarningDlg::s_menuShown = [](QMenu* menu) {
+        ++s_menus;
+        QTimer::singleShot(0, menu, [menu] { menu->close(); });
+    };
+    const size_t listed = Rows(page).size();
+    struct Case {
+        const char* name;
+        QAbstractButton* button;
+        bool runs;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"刷新", page->m_btnRefresh, true, [&] { EXPECT_EQ(listed + 1, Rows(page).size()); }},
+        {"导 出", page->m_btnExport, true, [&] { EXPECT_EQ(1, exports); }},
+        {"打印", page->m_btnPrint, true,
+         [&] {
+             ASSERT_EQ(1u, runner.prints.size());
+             EXPECT_EQ(2, runner.prints[0].request.m_nAction);
+         }},
+        {"预览", page->m_btnPreview, true,
+         [&] {
+             ASSERT_EQ(2u, runner.prints.size());
+             EXPECT_EQ(4, runner.prints[1].request.m_nAction);
+         }},
+        {"filter drop", page->m_btnStatus, false, [&] { EXPECT_EQ(0, s_menus); }},
+    };
+    // A new warning that only a rerun shows.
+    m_dialog->m_db.execDML(
+        u"insert into ProductStock (ProductID, ProductName, ProductCode, "
+        u"WarehouseID, WarehouseName, UnitID, UnitName, CurStock, HighLimit, "
+        u"LowLimit) values (99, '新超出', 'W99', 1, '主仓', 6, '个', 30, 10, 2)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.button->setFocus();
+        QSignalSpy clicks(c.button, &QAbstractButton::clicked);
+        QTest::keyClick(c.button, Qt::Key_Return);
+        Flush();
+        EXPECT_EQ(c.runs ? 1 : 0, clicks.count());
+        c.check();
+    }
+    CStockWarningDlg::s_menuShown = nullptr;
+    SetSaveFileDialogHook(std::move(previous));
 }
 
 TEST_F(StockWarningTest, ScreenshotWithTheFilterMenuOpen) {
