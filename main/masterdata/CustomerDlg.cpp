@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kAmountLimit = 1e15;
@@ -125,8 +127,11 @@ BOOL CCustomerDlg::OnInitDialog() {
     WatchChildren();
     m_bInitialised = true;
     ShowPanelControls(false);
-    OnSearch();
-    RecalcLayout(m_bPanelWanted);
+    // The first search is the layout's own fill of the list.
+    HidePicker();
+    m_strSearchText = SearchBoxText();
+    m_strQueryKeyword = m_strSearchText;
+    LayOutOnceSized();
     return TRUE;
 }
 
@@ -260,12 +265,13 @@ void CCustomerDlg::RefreshList() {
             const int amountField = query.fieldIndex(u"CurAmount");
             for (; !query.eof(); query.nextRow()) {
                 ++row;
-                if (row > m_nRowCount) {
-                    m_nRowCount = row;
-                    grid->SetMaxRows(row);
+                if (row > grid->GetMaxRows()) {
+                    // Rows are added in growing blocks, not one at a time; the count is
+                    // trimmed to the rows listed below.
+                    grid->SetMaxRows(std::max(row, 2 * grid->GetMaxRows()));
                 }
                 for (const auto& [col, field] : texts) {
-                    grid->SetText(col, row, CString(query.getStringField(field)));
+                    grid->SetText(col, row, query.getStringField(field));
                 }
                 CString amount;
                 amount.Format(moneyFmt, query.getFloatField(amountField, 0.0));
@@ -277,6 +283,9 @@ void CCustomerDlg::RefreshList() {
         WriteLogFormat(u"CCustomerDlg::RefreshList %s", m_strError);
         failed = true;
     }
+    // The rows listed, never fewer than the rows the page shows.
+    m_nRowCount = std::max(m_nRowCount, row);
+    grid->SetMaxRows(m_nRowCount);
     if (row > 0) {
         grid->SetCellType(ColDelete, 1, ColDelete, row, LinkCell(u"删除"));
         grid->SetCellType(ColEdit, 1, ColEdit, row, LinkCell(u"修改"));

@@ -16,6 +16,7 @@
 #include "WinTypes.h"
 
 #include <QImage>
+#include <QSize>
 
 struct FunctionEntry;
 class CListPickerDlg;
@@ -191,9 +192,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
+    // The first layout with its fill of the list, as soon as the page has been given a size.
+    void LayOutOnceSized();
     void CreatePanelControls();
     void ConnectControls();
     void InitGrids();
@@ -227,6 +231,8 @@ private:
     QImage m_bmpTitle;
     QImage m_bmpBand;
     bool m_bInitialised = false;
+    // The page's size at its last layout; invalid before the first.
+    QSize m_laidOutSize;
     bool m_bSettingSearch = false;
 };
 

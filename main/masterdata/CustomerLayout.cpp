@@ -16,6 +16,8 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -209,7 +211,26 @@ void CCustomerDlg::RecalcLayout(bool showPanel) {
     Place(m_btnStatementIcon, 145, H - 47, 180, H - 12);
     Place(m_btnStatement, 190, H - 47, 270, H - 12);
     ApplyRights();
+    m_laidOutSize = size();
     update();
+}
+
+void CCustomerDlg::LayOutOnceSized() {
+    if (testAttribute(Qt::WA_Resized) || isVisible()) {
+        RecalcLayout(m_bPanelWanted);
+    }
+}
+
+void CCustomerDlg::showEvent(QShowEvent* event) {
+    CFunctionPage::showEvent(event);
+    if (m_bInitialised && !m_laidOutSize.isValid()) {
+        // Shown before anyone sized it: laid out at the size it has once the opener is done.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_laidOutSize.isValid()) {
+                RecalcLayout(m_bPanelWanted);
+            }
+        });
+    }
 }
 
 void CCustomerDlg::resizeEvent(QResizeEvent* event) {
@@ -217,7 +238,13 @@ void CCustomerDlg::resizeEvent(QResizeEvent* event) {
     if (!m_bInitialised || isMinimized()) {
         return;
     }
-    RecalcLayout(m_bPanelWanted);
+    // The router makes a page before it gives it its place, and Qt repeats a hidden page's
+    // size when it is first shown: a page nobody has sized yet waits for its size, and a
+    // repeat of the last layout's size needs no new layout nor fill of the list.
+    if (testAttribute(Qt::WA_Resized) &&
+        (event->size() != m_laidOutSize || m_bPanelDisplayed != m_bPanelWanted)) {
+        RecalcLayout(m_bPanelWanted);
+    }
     m_pGrid->update();
     if (!m_bmpTitle.isNull() && width() > 0 && height() > 0) {
         QImage drawing(size(), QImage::Format_RGB32);

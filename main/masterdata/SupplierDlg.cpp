@@ -26,6 +26,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kAmountLimit = 1e15;
@@ -159,7 +161,7 @@ BOOL CSupplierDlg::OnInitDialog() {
     // The first search is the layout's own fill of the list.
     m_strSearchText = SearchBoxText();
     m_strQueryKeyword = m_strSearchText;
-    RecalcLayout(m_bPanelWanted);
+    LayOutOnceSized();
     return TRUE;
 }
 
@@ -289,21 +291,25 @@ void CSupplierDlg::RefreshList() {
                 {ColID, query.fieldIndex(u"CompanyID")},
             };
             const int amountField = query.fieldIndex(u"CurAmount");
+            const QString deleteText = QStringLiteral("删除");
+            const QString editText = QStringLiteral("修改");
+            const QString paymentText = QStringLiteral("付款");
             for (; !query.eof(); query.nextRow()) {
                 ++row;
-                if (row > m_nRowCount) {
-                    m_nRowCount = row;
-                    grid->SetMaxRows(row);
+                if (row > grid->GetMaxRows()) {
+                    // Rows are added in growing blocks, not one at a time; the count is
+                    // trimmed to the rows listed below.
+                    grid->SetMaxRows(std::max(row, 2 * grid->GetMaxRows()));
                 }
                 for (const auto& [col, field] : texts) {
-                    grid->SetText(col, row, CString(query.getStringField(field)));
+                    grid->SetText(col, row, query.getStringField(field));
                 }
                 CString amount;
                 amount.Format(moneyFmt, query.getFloatField(amountField, 0.0));
                 grid->SetText(ColAmount, row, amount);
-                grid->SetText(ColDelete, row, CString(u"删除"));
-                grid->SetText(ColEdit, row, CString(u"修改"));
-                grid->SetText(ColPayment, row, CString(u"付款"));
+                grid->SetText(ColDelete, row, deleteText);
+                grid->SetText(ColEdit, row, editText);
+                grid->SetText(ColPayment, row, paymentText);
             }
         }
     } catch (const CppSQLite3Exception& e) {
@@ -311,6 +317,9 @@ void CSupplierDlg::RefreshList() {
         WriteLogFormat(u"CSupplierDlg::RefreshList %s", m_strError);
         failed = true;
     }
+    // The rows listed, never fewer than the rows the page shows.
+    m_nRowCount = std::max(m_nRowCount, row);
+    grid->SetMaxRows(m_nRowCount);
     if (row > 0) {
         grid->SetCellType(ColDelete, 1, ColDelete, row, LinkCell(u"删除"));
         grid->SetCellType(ColEdit, 1, ColEdit, row, LinkCell(u"修改"));

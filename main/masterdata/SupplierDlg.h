@@ -16,6 +16,7 @@
 #include "WinTypes.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <memory>
 
@@ -191,11 +192,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class CSearchEnterFilter;
 
     void CreateControls();
+    // The first layout with its fill of the list, as soon as the page has been given a size.
+    void LayOutOnceSized();
     void CreatePanelControls();
     void ConnectControls();
     void InitGrids();
@@ -238,6 +242,8 @@ private:
     QImage m_bmpTitle;
     QImage m_bmpBand;
     bool m_bInitialised = false;
+    // The page's size at its last layout; invalid before the first.
+    QSize m_laidOutSize;
 };
 
 // The router's factory of "供应商欠款": the page, initialised.

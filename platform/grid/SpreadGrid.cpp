@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 
 CSpreadGrid::CSpreadGrid(QWidget* parent) : QWidget(parent) {
     m_model = new CSpreadGridModel(this);
@@ -135,8 +136,31 @@ void CSpreadGrid::SetText(int col, int row, const QString& text) {
     }
 }
 
+namespace {
+
+// What QStringOf makes of a UTF-16 text, without the decoder's pass over it when the text
+// opens with no byte-order mark (the only thing the decoder acts on): a list fill writes
+// ten thousand rows of them.
+QString TextOfUtf16(const char16_t* text, qsizetype size) {
+    if (size > 0 && (text[0] == u'\uFEFF' || text[0] == u'\uFFFE')) {
+        return QString::fromUtf16(text, size);
+    }
+    return QString(reinterpret_cast<const QChar*>(text), size);
+}
+
+} // namespace
+
 void CSpreadGrid::SetText(int col, int row, const CString& text) {
-    SetText(col, row, QStringOf(text));
+    SetText(col, row, TextOfUtf16(text.str().data(), static_cast<qsizetype>(text.str().size())));
+}
+
+void CSpreadGrid::SetText(int col, int row, const char16_t* text) {
+    if (text == nullptr) {
+        SetText(col, row, QString());
+        return;
+    }
+    SetText(col, row,
+            TextOfUtf16(text, static_cast<qsizetype>(std::char_traits<char16_t>::length(text))));
 }
 
 void CSpreadGrid::SetText(int col, int row, const char* utf8) {

@@ -84,6 +84,8 @@ public:
     void SetText(int col, int row, const QString& text);
     void SetText(int col, int row, const CString& text);
     void SetText(int col, int row, const char* utf8);
+    // A text as a result set hands it out; null is an empty text.
+    void SetText(int col, int row, const char16_t* text);
     QString GetText(int col, int row) const;
     CString GetData(int col, int row) const;
     void SetData(int col, int row, const CString& text) { SetText(col, row, text); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -35,6 +36,46 @@ const SpreadAttr<T>* Latest(const SpreadAttr<T>* a, const SpreadAttr<T>* b,
     }
     return best;
 }
+
+// One style call over many cells: cells that shared a look before share the new one, so
+// that a range costs one look per distinct old look rather than one per cell.
+class CellRestyler {
+public:
+    CellRestyler(const CSpreadGridModel::StyleSetter& setter, quint64 stamp)
+        : m_setter(setter), m_stamp(stamp) {}
+
+    void operator()(SpreadCell& cell) {
+        const SpreadStyle* old = cell.style.get();
+        if (m_hasLast && old == m_lastOld) {
+            cell.style = m_lastNew;
+            return;
+        }
+        auto found = m_made.find(old);
+        if (found == m_made.end()) {
+            auto fresh =
+                old ? std::make_shared<SpreadStyle>(*old) : std::make_shared<SpreadStyle>();
+            m_setter(*fresh, m_stamp);
+            // The old look is kept alive while the call runs: its address is the key.
+            found = m_made.emplace(old, Made{cell.style, std::move(fresh)}).first;
+        }
+        m_hasLast = true;
+        m_lastOld = old;
+        m_lastNew = found->second.fresh;
+        cell.style = m_lastNew;
+    }
+
+private:
+    struct Made {
+        std::shared_ptr<const SpreadStyle> old;
+        std::shared_ptr<const SpreadStyle> fresh;
+    };
+    const CSpreadGridModel::StyleSetter& m_setter;
+    const quint64 m_stamp;
+    std::unordered_map<const SpreadStyle*, Made> m_made;
+    bool m_hasLast = false;
+    const SpreadStyle* m_lastOld = nullptr;
+    std::shared_ptr<const SpreadStyle> m_lastNew;
+};
 
 bool Overlaps(const SpreadSpan& a, const SpreadSpan& b) {
     return a.col < b.col + b.cols && b.col < a.col + a.cols && a.row < b.row + b.rows &&
@@ -259,7 +300,7 @@ void CSpreadGridModel::SetRawText(int col, int row, const QString& text) {
     }
     cell->text = text;
     NotifyCell(col, row);
-    if (HasMerges() && m_redraw) {
+    if (m_redraw && HasMerges()) {
         emit spansChanged();
     }
 }
@@ -282,23 +323,35 @@ QString CSpreadGridModel::DisplayText(int col, int row) const {
 
 const QString& CSpreadGridModel::Tag(int col, int row) const {
     const SpreadCell* cell = CellPtr(col, row);
-    return cell ? cell->tag : EmptyText();
+    return cell && cell->notes ? cell->notes->tag : EmptyText();
 }
 
 void CSpreadGridModel::SetTag(int col, int row, const QString& tag) {
     if (SpreadCell* cell = CellPtr(col, row)) {
-        cell->tag = tag;
+        if (!cell->notes) {
+            if (tag.isEmpty()) {
+                return;
+            }
+            cell->notes = std::make_unique<SpreadCellNotes>();
+        }
+        cell->notes->tag = tag;
     }
 }
 
 const QString& CSpreadGridModel::Tip(int col, int row) const {
     const SpreadCell* cell = CellPtr(col, row);
-    return cell ? cell->tip : EmptyText();
+    return cell && cell->notes ? cell->notes->tip : EmptyText();
 }
 
 void CSpreadGridModel::SetTip(int col, int row, const QString& tip) {
     if (SpreadCell* cell = CellPtr(col, row)) {
-        cell->tip = tip;
+        if (!cell->notes) {
+            if (tip.isEmpty()) {
+                return;
+            }
+            cell->notes = std::make_unique<SpreadCellNotes>();
+        }
+        cell->notes->tip = tip;
     }
 }
 
@@ -364,24 +417,18 @@ void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2, const St
     }
     NormalizeColumns(&col, &col2);
     NormalizeRows(&row, &row2);
+    CellRestyler restyle(setter, stamp);
     if (HeaderIndex(row) >= 0) {
         for (int c = std::max(col, 0); c <= col2; ++c) {
-            SpreadCell* cell = CellPtr(c, row);
-            if (!cell->style) {
-                cell->style = std::make_unique<SpreadStyle>();
-            }
-            setter(*cell->style, stamp);
+            restyle(*CellPtr(c, row));
         }
         emit headerChanged();
         return;
     }
     for (int r = std::max(row, 1); r <= row2; ++r) {
+        std::vector<SpreadCell>& cells = m_rows[r - 1].cells;
         for (int c = std::max(col, 0); c <= col2; ++c) {
-            SpreadCell* cell = CellPtr(c, r);
-            if (!cell->style) {
-                cell->style = std::make_unique<SpreadStyle>();
-            }
-            setter(*cell->style, stamp);
+            restyle(cells[c]);
         }
     }
     NotifyRange(col, row, col2, row2);
@@ -767,8 +814,7 @@ void CSpreadGridModel::ClearRange(int col, int row, int col2, int row2, int what
                 cell->text.clear();
             }
             if (what & 2) {
-                cell->tag.clear();
-                cell->tip.clear();
+                cell->notes.reset();
             }
             if (what & 4) {
                 cell->style.reset();

@@ -2,6 +2,7 @@
 
 #include "CString.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -11,9 +12,65 @@ bool IsIgnoredChar(QChar ch) {
            ch == u'$';
 }
 
+// The common text of a number cell, a sign, digits and at most one point with digits on both
+// sides, read without Qt's locale machinery: a page sums ten thousand of them. False for any
+// other text, which takes the full reading.
+bool ParsePlainAscii(const QString& text, double* value) {
+    // At most 40 characters: no overflow or underflow, and from_chars rounds correctly as
+    // Qt's reading does.
+    constexpr int kMaxChars = 40;
+    char buffer[kMaxChars];
+    int size = 0;
+    for (QChar ch : text) {
+        if (IsIgnoredChar(ch)) {
+            continue;
+        }
+        const char16_t code = ch.unicode();
+        if (size == kMaxChars || code > 0x7F) {
+            return false;
+        }
+        buffer[size++] = static_cast<char>(code);
+    }
+    const char* begin = buffer;
+    const char* end = buffer + size;
+    const char* digits = begin;
+    if (digits != end && *digits == '+') {
+        begin = ++digits; // from_chars takes no plus sign
+    } else if (digits != end && *digits == '-') {
+        ++digits;
+    }
+    int before = 0;
+    int after = 0;
+    bool point = false;
+    for (const char* p = digits; p != end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            ++(point ? after : before);
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (before == 0 || (point && after == 0)) {
+        return false;
+    }
+    double parsed = 0.0;
+    const auto [ptr, error] = std::from_chars(begin, end, parsed);
+    if (error != std::errc() || ptr != end) {
+        return false;
+    }
+    if (value) {
+        *value = parsed;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CSpreadNumberText::Parse(const QString& text, double* value) {
+    if (ParsePlainAscii(text, value)) {
+        return true;
+    }
     QString plain;
     plain.reserve(text.size());
     for (QChar ch : text) {

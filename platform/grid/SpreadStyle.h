@@ -43,11 +43,19 @@ struct SpreadStyle {
     SpreadAttr<SpreadBorderLine> border[kSpreadEdgeCount];
 };
 
-struct SpreadCell {
-    QString text;
+// The hidden texts a few cells carry.
+struct SpreadCellNotes {
     QString tag;
     QString tip;
-    std::unique_ptr<SpreadStyle> style;
+};
+
+// A cell's own look is shared with every cell that was styled by the same calls (a page
+// colours ten thousand rows at once); it is never changed in place, only replaced. Tags and
+// tips live apart, so that the cells of a long list stay small.
+struct SpreadCell {
+    QString text;
+    std::shared_ptr<const SpreadStyle> style;
+    std::unique_ptr<SpreadCellNotes> notes;
 
     SpreadCell() = default;
     SpreadCell(SpreadCell&&) = default;
@@ -55,10 +63,9 @@ struct SpreadCell {
     SpreadCell Clone() const {
         SpreadCell copy;
         copy.text = text;
-        copy.tag = tag;
-        copy.tip = tip;
-        if (style) {
-            copy.style = std::make_unique<SpreadStyle>(*style);
+        copy.style = style;
+        if (notes) {
+            copy.notes = std::make_unique<SpreadCellNotes>(*notes);
         }
         return copy;
     }

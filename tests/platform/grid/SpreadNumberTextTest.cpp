@@ -36,6 +36,16 @@ TEST(SpreadNumberTextTest, ParsesPageAndUserTexts) {
         {"--1", false, 0.0},
         {"1e5", false, 0.0},
         {"\xEF\xBC\x91\xEF\xBC\x92", false, 0.0}, // full-width digits are not a number
+        {"+-5", false, 0.0},
+        {"-+5", false, 0.0},
+        {"5-", false, 0.0},
+        {"1.5%%", false, 0.0},
+        {"-0.00", true, 0.0},
+        {"00012.50", true, 12.5},
+        {"1,234,567,890,123.45", true, 1234567890123.45},
+        // Longer than the quick reading takes: the full reading still answers.
+        {"123456789012345678901234567890123456789012345.5", true, 1.2345678901234568e44},
+        {"0.000000000000000000000000000000000000000000000001", true, 1e-48},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -45,6 +55,35 @@ TEST(SpreadNumberTextTest, ParsesPageAndUserTexts) {
             EXPECT_DOUBLE_EQ(value, c.value);
         }
     }
+}
+
+// Sums of page texts must come out to the bit as Qt's own reading gives them: the totals
+// row adds ten thousand of them.
+TEST(SpreadNumberTextTest, ReadsTextsToTheNearestDouble) {
+    const char* const exact[] = {"0.1",
+                                 "0.3",
+                                 "2.675",
+                                 "9007199254740993", // between two doubles: rounds to even
+                                 "-1234567.891",
+                                 "+0.30000000000000004",
+                                 "123456789.123456789",
+                                 "99999999999999999999999"};
+    for (const char* text : exact) {
+        SCOPED_TRACE(text);
+        double value = 0.0;
+        ASSERT_TRUE(CSpreadNumberText::Parse(QString::fromLatin1(text), &value));
+        EXPECT_EQ(value, QString::fromLatin1(text).toDouble());
+    }
+    double sum = 0.0;
+    double expected = 0.0;
+    for (int i = 0; i < 10000; ++i) {
+        const QString text = QString::number(i * 1.37 - 3000.0, 'f', 2);
+        double value = 0.0;
+        ASSERT_TRUE(CSpreadNumberText::Parse(text, &value)) << text.toStdString();
+        sum += value;
+        expected += text.toDouble();
+    }
+    EXPECT_EQ(sum, expected);
 }
 
 struct FormatCase {
