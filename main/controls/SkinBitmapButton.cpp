@@ -75,7 +75,8 @@ void CSkinBitmapButton::paintEvent(QPaintEvent*) {
                                   item.top() + item.height(), kBorder, kBorder, kBorder, kBorder);
     dc.setFont(font());
     dc.setPen(ToQColor(m_textColors[state]));
-    dc.drawText(item, Qt::AlignCenter | Qt::TextSingleLine, text());
+    // An access key ("下一步(&N)") is drawn underlined, not as an "&".
+    dc.drawText(item, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
 }
 
 void CSkinBitmapButton::mouseMoveEvent(QMouseEvent* event) {

@@ -480,13 +480,14 @@ QImage DrawButton(const Picture& pic) {
     return Flatten(image, Qt::white);
 }
 
-QImage DrawSplitArrow(const Picture& pic) {
+// The right half of the print button carries a text of its own ("预览"): a plain face whose
+// square left edge is the split line.
+QImage DrawSplitRight(const Picture& pic) {
     QImage image = Canvas(pic);
     QPainter p(&image);
     const ButtonLook look = LookOf("light", pic.state);
     const QPainterPath shape = RoundedCorners(Inset(image), 3, false, true, true, false);
     FillShape(p, shape, Vertical(0, pic.height, look.top, look.bottom), look.border);
-    DrawGlyph(p, "arrowdown", GlyphBox(image, 12), GlyphColour(pic.state));
     p.end();
     return Flatten(image, Qt::white);
 }
@@ -1065,7 +1066,7 @@ const std::map<QString, Painter>& Painters() {
         {"radio", DrawRadio},
         {"treestates", DrawTreeStates},
         {"button", DrawButton},
-        {"splitarrow", DrawSplitArrow},
+        {"splitright", DrawSplitRight},
         {"tabbutton", DrawTabButton},
         {"iconbtn", DrawIconButton},
         {"pagebtn", DrawPageButton},

@@ -167,12 +167,13 @@ TEST_F(SkinBtnTest, OnlyTheHotIconIsDrawnWhileHot) {
 }
 
 // The columns of the button that hold text pixels (anything but the normal picture).
-static std::pair<int, int> InkColumns(const QImage& shot, const QRect& button) {
+static std::pair<int, int> InkColumns(const QImage& shot, const QRect& button,
+                                      QRgb background = kNormal) {
     int first = -1;
     int last = -1;
     for (int x = button.left(); x <= button.right(); ++x) {
         for (int y = button.top(); y <= button.bottom(); ++y) {
-            if ((shot.pixel(x, y) & 0xFFFFFF) != kNormal) {
+            if ((shot.pixel(x, y) & 0xFFFFFF) != background) {
                 first = first < 0 ? x : first;
                 last = x;
                 break;
@@ -282,6 +283,18 @@ TEST_F(SkinBitmapButtonTest, PressedLookNeedsThePointerOverAndClearsOnReleaseOut
     EXPECT_EQ(ButtonPixel(), kNormal);
     m_button->setEnabled(false);
     EXPECT_EQ(ButtonPixel(), kDisabled);
+}
+
+TEST_F(SkinBitmapButtonTest, AnAccessKeyMarkIsNotDrawn) {
+    m_button->setGeometry(20, 20, 160, 28);
+    const QRect inside = m_button->geometry().adjusted(6, 6, -6, -6);
+    m_button->setText(QStringLiteral("下一步(N)"));
+    const std::pair<int, int> plain = InkColumns(Grab(m_page), inside);
+    m_button->setText(QStringLiteral("下一步(&N)"));
+    const std::pair<int, int> marked = InkColumns(Grab(m_page), inside);
+    ASSERT_GE(plain.first, 0);
+    EXPECT_EQ(marked.first, plain.first);
+    EXPECT_EQ(marked.second, plain.second);
 }
 
 TEST_F(SkinBitmapButtonTest, PrintSplitHalvesUseTheirOwnPictures) {
