@@ -16,6 +16,26 @@ void CPrintData::InsertRowNo(CppSQLite3DB& db, long lEntryNo, const CString& str
     InsertRow(db, lEntryNo, u"RowNo", strRow, strNoteType, kVarchar);
 }
 
+int CPrintData::HideKeywords(CppSQLite3DB& db, const CString& strNoteType,
+                             std::initializer_list<const char16_t*> names) {
+    int changed = 0;
+    try {
+        for (const char16_t* name : names) {
+            changed += db.execDML(u"update SysPrintData set KeyWordValue='***', KeyWordType=? "
+                                  u"where BillType=? and KeyWordName=?",
+                                  CString(kVarchar), strNoteType, CString(name));
+        }
+    } catch (const CppSQLite3Exception&) {
+        // No job is printed half hidden: its rows go, when the database lets them.
+        try {
+            db.execDML(u"delete from SysPrintData where BillType=?", strNoteType);
+        } catch (const CppSQLite3Exception&) {
+        }
+        throw;
+    }
+    return changed;
+}
+
 bool CPrintData::InsertStoreRows(CppSQLite3DB& db, long lEntryNo, const CString& strNoteType,
                                  int iRecordNo) {
     CppSQLite3Query query =

@@ -4,6 +4,8 @@
 #include "CppSQLite3.h"
 #include "SQLiteTransaction.h"
 
+#include <initializer_list>
+
 // Print staging: every print writer turns its data into rows of SysPrintData, one row per
 // field (EntryNo -1 for head and foot fields, 1, 2, 3 ... for the lines of the list, each
 // line with a "RowNo" row), which the print dialog reads and empties when it closes.
@@ -96,6 +98,12 @@ public:
     // ("ProviderRemark", or "CustomerRemark" on a sales bill).
     static void InsertPartnerRows(CppSQLite3DB& db, int iCompanyType, const CString& strCompanyName,
                                   const CString& strNoteType, const char16_t* strRemarkName);
+
+    // For a user who may not see purchase prices and costs: the values of the named keywords
+    // of one print job become the text "***". The rows changed; database errors reach the
+    // caller.
+    static int HideKeywords(CppSQLite3DB& db, const CString& strNoteType,
+                            std::initializer_list<const char16_t*> names);
 
     // The statement of one staging row, for the failure texts of the writers.
     static constexpr const char16_t* kInsertRowSql =

@@ -142,9 +142,13 @@ void CostProductIfNew(CppSQLite3DB& db, CStocksBLL& stocks, int iProductID) {
 
 BoundQuery ProductLedger(CppSQLite3DB& db, int iProductID, const CString& strFrom,
                          const CString& strTo) {
+    // The row with the greatest SortID before the period, as the summary's opening part finds
+    // it: one pass over the covering index (ProductID, BillDate, SortID) without a sort, the
+    // first in index order on a tie; when every SortID is NULL the first by date and StockID.
     CppSQLite3Statement source = db.compileStatement(
-        u"select StockID from Stocks where ProductID=? and BillDate<? order by SortID desc "
-        u"limit 1");
+        u"select coalesce((select case when max(SortID) is not null then StockID end from "
+        u"Stocks where ProductID=?1 and BillDate<?2), (select StockID from Stocks where "
+        u"ProductID=?1 and BillDate<?2 order by BillDate, StockID limit 1))");
     source.bindAll(iProductID, strFrom);
     const int iSourceID = ScalarInt(source);
 
@@ -168,10 +172,12 @@ BoundQuery ProductLedger(CppSQLite3DB& db, int iProductID, const CString& strFro
         u"union all "
         u"select StockID, SortID, BillType, BillDate, BillCode, BillItemID, ProductID, "
         u"ProductName, ProductCode, SearchCode, CompanyID, CompanyCode, CompanyName, TypeID, "
-        u"TypeName, UnitID, UnitName, InCount, InPrice, round(InAmount, 2), OutCount, OutPrice, "
-        u"round(OutAmount, 2), LastCount, LastPrice, round(LastAmount, 2), IsSystem, IsVirtual, "
-        u"IsCale, SyncState, UserID, UserName, CreateDate, LastUpdateDate from Stocks "
-        u"where ProductID=?2 and BillDate>=?3 and BillDate<=?4 order by 2";
+        u"TypeName, UnitID, UnitName, InCount, InPrice, " +
+        RoundedToCents(u"InAmount") + u", OutCount, OutPrice, " + RoundedToCents(u"OutAmount") +
+        u", LastCount, LastPrice, " + RoundedToCents(u"LastAmount") +
+        u", IsSystem, IsVirtual, IsCale, SyncState, UserID, UserName, CreateDate, "
+        u"LastUpdateDate from Stocks where ProductID=?2 and BillDate>=?3 and BillDate<=?4 "
+        u"order by 2";
     return query;
 }
 

@@ -9,6 +9,7 @@
 #include "MsgBoxDlg.h"
 #include "PPToolTip.h"
 #include "PageContext.h"
+#include "PrintData.h"
 #include "ProductsBLL.h"
 #include "QtText.h"
 #include "ReportFrame.h"
@@ -300,6 +301,14 @@ void CProfitRptDlg::PrintReport(int action) {
         }
     });
     if (!done || result < 0 || count <= 0) {
+        return;
+    }
+    // The printout hides what the grid hides from a user without the cost right.
+    if (!ShowsFigures() && !RunReportCall(this, [&] {
+            CPrintData::HideKeywords(m_context.m_db, view.noteType,
+                                     {u"CostAmount", u"Profit", u"ProfitRate", u"SumCostAmount",
+                                      u"SumProfit"});
+        })) {
         return;
     }
     NotePrintRequest request;

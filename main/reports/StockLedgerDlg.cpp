@@ -38,6 +38,20 @@ template <class T> T* Control(QWidget* page, int id) {
     return control;
 }
 
+// The ledger's columns the page reads, by their index in the result.
+struct LedgerColumns {
+    explicit LedgerColumns(const CppSQLite3Query& query)
+        : productName(query.fieldIndex(u"ProductName")), billType(query.fieldIndex(u"BillType")),
+          billDate(query.fieldIndex(u"BillDate")), companyName(query.fieldIndex(u"CompanyName")),
+          inCount(query.fieldIndex(u"InCount")), inPrice(query.fieldIndex(u"InPrice")),
+          inAmount(query.fieldIndex(u"InAmount")), outCount(query.fieldIndex(u"OutCount")),
+          outPrice(query.fieldIndex(u"OutPrice")), outAmount(query.fieldIndex(u"OutAmount")),
+          lastCount(query.fieldIndex(u"LastCount")), lastPrice(query.fieldIndex(u"LastPrice")),
+          lastAmount(query.fieldIndex(u"LastAmount")) {}
+    int productName, billType, billDate, companyName, inCount, inPrice, inAmount, outCount,
+        outPrice, outAmount, lastCount, lastPrice, lastAmount;
+};
+
 // The ledger's pickers: no year bound; a date the pickers cannot give becomes today and the
 // changed bound goes back to the other one.
 ReportDateRule LedgerDateRule() {
@@ -178,36 +192,41 @@ void CStockLedgerDlg::LoadLedger(int productID, CString from, CString to, CStrin
             return;
         }
         haveResult = true;
+        if (query.eof()) {
+            return;
+        }
+        // The columns are looked up by name once, not in every row.
+        const LedgerColumns col(query);
         for (; !query.eof(); query.nextRow()) {
             ++row;
             if (row > m_pGrid->GetMaxRows()) {
                 m_pGrid->SetMaxRows(row);
             }
             if (row == 2) {
-                m_strProductName = query.getStringField(u"ProductName");
+                m_strProductName = query.getStringField(col.productName);
                 CString title;
                 title.Format(u"货品库存报告>>“%s” 明细账", m_strProductName);
                 m_btnTitle->setText(QStringOf(title));
                 m_pGrid->SetText(1, row, CString(u"期初"));
-                const CString lastCount = Format(countFmt, query.getFloatField(u"LastCount", 0));
+                const CString lastCount = Format(countFmt, query.getFloatField(col.lastCount, 0));
                 openCount = _wtof(lastCount);
                 m_pGrid->SetText(10, row, lastCount);
-                const double price = openCount == 0 ? 0.0 : query.getFloatField(u"LastPrice", 0);
+                const double price = openCount == 0 ? 0.0 : query.getFloatField(col.lastPrice, 0);
                 m_pGrid->SetText(11, row, amount(priceFmt, price));
                 const CString lastAmount =
-                    Format(moneyFmt, query.getFloatField(u"LastAmount", 0.0));
+                    Format(moneyFmt, query.getFloatField(col.lastAmount, 0.0));
                 openAmount = _wtof(lastAmount);
                 m_pGrid->SetText(12, row, amounts ? lastAmount : stars);
                 continue;
             }
-            const CString type = query.getStringField(u"BillType");
+            const CString type = query.getStringField(col.billType);
             m_pGrid->SetText(1, row, type);
-            m_pGrid->SetText(2, row, CString(query.getStringField(u"BillDate")));
-            m_pGrid->SetText(3, row, CString(query.getStringField(u"CompanyName")));
+            m_pGrid->SetText(2, row, CString(query.getStringField(col.billDate)));
+            m_pGrid->SetText(3, row, CString(query.getStringField(col.companyName)));
             // Receipts are the types that contain "进货"; every other type is an issue.
             const bool receipt = type.Find(u"进货") >= 0;
             const int first = receipt ? 4 : 7;
-            const double quantity = query.getFloatField(receipt ? u"InCount" : u"OutCount", 0);
+            const double quantity = query.getFloatField(receipt ? col.inCount : col.outCount, 0);
             double& sumCount = receipt ? inCount : outCount;
             double& sumAmount = receipt ? inAmount : outAmount;
             if (quantity != 0) {
@@ -217,15 +236,15 @@ void CStockLedgerDlg::LoadLedger(int productID, CString from, CString to, CStrin
             }
             m_pGrid->SetText(
                 first + 1, row,
-                amount(priceFmt, query.getFloatField(receipt ? u"InPrice" : u"OutPrice", 0.0)));
+                amount(priceFmt, query.getFloatField(receipt ? col.inPrice : col.outPrice, 0.0)));
             if (quantity != 0) {
                 const CString text = Format(
-                    moneyFmt, query.getFloatField(receipt ? u"InAmount" : u"OutAmount", 0.0));
+                    moneyFmt, query.getFloatField(receipt ? col.inAmount : col.outAmount, 0.0));
                 m_pGrid->SetText(first + 2, row, amounts ? text : stars);
                 sumAmount += _wtof(text);
             }
-            m_pGrid->SetText(10, row, Format(countFmt, query.getFloatField(u"LastCount", 0.0)));
-            m_pGrid->SetText(11, row, amount(priceFmt, query.getFloatField(u"LastPrice", 0.0)));
+            m_pGrid->SetText(10, row, Format(countFmt, query.getFloatField(col.lastCount, 0.0)));
+            m_pGrid->SetText(11, row, amount(priceFmt, query.getFloatField(col.lastPrice, 0.0)));
             m_pGrid->SetText(12, row, amount(moneyFmt, openAmount + inAmount - outAmount));
         }
     });
@@ -336,10 +355,18 @@ void CStockLedgerDlg::PrintLedger(int action) {
     job.noteType = u"库存统计明细";
     job.caption = u"库存统计明细打印";
     job.action = action;
-    PrintStockJob(m_context, this, job, 0, [&](long& count) {
+    const auto staging = [&](long& count) {
         return m_stocks.InsertPrintDataByID(m_context.m_db, m_nProductID, from, to, job.noteType, 1,
                                             count);
-    });
+    };
+    // The printout hides the prices and amounts the grid hides.
+    if (ShowsAmounts()) {
+        PrintStockJob(m_context, this, job, 0, staging);
+    } else {
+        PrintStockJob(m_context, this, job, 0, staging,
+                      {u"InPrice", u"InAmount", u"OutPrice", u"OutAmount", u"LastPrice",
+                       u"LastAmount", u"SumInAmount", u"SumOutAmount", u"SumLastAmount"});
+    }
 }
 
 void CStockLedgerDlg::OnGridClick() {

@@ -113,10 +113,18 @@ void CStockRptDlg::PrintReport(int action) {
     job.caption = u"库存统计报告打印";
     job.action = action;
     // The staging counts one entry beyond the last product (its sums).
-    PrintStockJob(m_context, this, job, 1, [&](long& count) {
+    const auto staging = [&](long& count) {
         return m_stocks.InsertPrintDataByInfo(m_context.m_db, keyword, from, to, job.noteType, 1,
                                               count, typeName, filter);
-    });
+    };
+    // The printout hides the amounts the grid hides.
+    if (ShowsAmounts()) {
+        PrintStockJob(m_context, this, job, 1, staging);
+    } else {
+        PrintStockJob(m_context, this, job, 1, staging,
+                      {u"PreAmount", u"InAmount", u"OutAmount", u"LastAmount", u"SumPreAmount",
+                       u"SumInAmount", u"SumOutAmount", u"SumLastAmount"});
+    }
 }
 
 void CStockRptDlg::OnExport() {

@@ -4,6 +4,7 @@
 #include "DialogRunner.h"
 #include "MsgBoxDlg.h"
 #include "PageContext.h"
+#include "PrintData.h"
 #include "StocksBLL.h"
 
 bool CostStocksIfNew(CPageContext& context, QWidget* page, CStocksBLL& stocks) {
@@ -28,7 +29,7 @@ bool CostStocksIfNew(CPageContext& context, QWidget* page, CStocksBLL& stocks) {
 }
 
 BOOL PrintStockJob(CPageContext& context, QWidget* page, const ReportPrintJob& job, int countOffset,
-                   const StockStaging& staging) {
+                   const StockStaging& staging, std::initializer_list<const char16_t*> hidden) {
     long count = 0;
     int result = -1;
     if (!RunReportCall(page, [&] { result = staging(count); })) {
@@ -40,6 +41,10 @@ BOOL PrintStockJob(CPageContext& context, QWidget* page, const ReportPrintJob& j
     }
     if (count <= 0) {
         ShowMsgBox(u"提示", u"没有打印内容！", 48, 0, page);
+        return FALSE;
+    }
+    if (hidden.size() > 0 &&
+        !RunReportCall(page, [&] { CPrintData::HideKeywords(context.m_db, job.noteType, hidden); })) {
         return FALSE;
     }
     NotePrintRequest request;

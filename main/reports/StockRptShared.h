@@ -7,6 +7,7 @@
 #include "ReportFrame.h"
 
 #include <functional>
+#include <initializer_list>
 
 class CPageContext;
 class CStocksBLL;
@@ -21,7 +22,9 @@ bool CostStocksIfNew(CPageContext& context, QWidget* page, CStocksBLL& stocks);
 // The staging (0, or -1 after a failure with nothing staged) and then the print dialog.
 // A failed staging shows the frame's text; nothing staged (count 0) shows "没有打印内容！"
 // for print and preview alike; otherwise the dialog gets count - countOffset records.
+// The staged values of the keywords in hidden read "***" (a user without the cost right).
 // TRUE when the dialog ran.
 using StockStaging = std::function<int(long& count)>;
 BOOL PrintStockJob(CPageContext& context, QWidget* page, const ReportPrintJob& job, int countOffset,
-                   const StockStaging& staging);
+                   const StockStaging& staging,
+                   std::initializer_list<const char16_t*> hidden = {});

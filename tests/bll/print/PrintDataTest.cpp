@@ -65,6 +65,35 @@ TEST_F(PrintDataTest, FailedStoreOrPartnerRowsLeaveNoneAndKeepTheCallersWork) {
     StopFailingStaging(m_db);
 }
 
+// Hiding touches only the named keywords of that job; when it cannot finish, the job's rows
+// go (nothing half hidden stays to be printed) and other jobs' rows stay.
+TEST_F(PrintDataTest, HiddenKeywordsReadStarsAndAFailedHidingDropsTheJob) {
+    auto stage = [&](const char16_t* job) {
+        CPrintData::InsertRow(m_db, 1, u"CostAmount", u"12.50000000", job, CPrintData::kMoney);
+        CPrintData::InsertRow(m_db, 1, u"SaleAmount", u"20.00000000", job, CPrintData::kMoney);
+        CPrintData::InsertRow(m_db, 2, u"CostAmount", u"3.00000000", job, CPrintData::kMoney);
+    };
+    stage(u"货品利润报告");
+    stage(u"客户利润报告");
+    EXPECT_EQ(2, CPrintData::HideKeywords(m_db, u"货品利润报告", {u"CostAmount", u"Profit"}));
+    EXPECT_EQ((std::vector<std::string>{"1|CostAmount|***|varchar",
+                                        "1|SaleAmount|20.00000000|varMoneyfloat",
+                                        "2|CostAmount|***|varchar"}),
+              FieldRows(m_db.execQuery(u"select EntryNo, KeyWordName, KeyWordValue, KeyWordType "
+                                       u"from SysPrintData where BillType='货品利润报告' "
+                                       u"order by EntryNo, KeyWordName"),
+                        {u"EntryNo", u"KeyWordName", u"KeyWordValue", u"KeyWordType"}));
+    EXPECT_EQ(2, Int(u"select count(*) from SysPrintData where BillType='客户利润报告' and "
+                     u"KeyWordName='CostAmount' and KeyWordValue<>'***'"));
+
+    m_db.execDML(u"create trigger refuse before update on SysPrintData begin "
+                 u"select raise(abort, 'refused'); end;");
+    EXPECT_THROW(CPrintData::HideKeywords(m_db, u"客户利润报告", {u"CostAmount"}),
+                 CppSQLite3Exception);
+    EXPECT_EQ(0, Int(u"select count(*) from SysPrintData where BillType='客户利润报告'"));
+    EXPECT_EQ(3, Int(u"select count(*) from SysPrintData where BillType='货品利润报告'"));
+}
+
 TEST_F(PrintDataTest, StoreRowsNeedTheSystemRecord) {
     EXPECT_EQ(0, m_print.InsertStoreInfo(m_db, u"单"));
     EXPECT_EQ((std::vector<std::string>{"-1|StoreName|小店|varchar", "-1|StoreAddr|路1号|varchar",

@@ -3,6 +3,8 @@
 
 #include "StockReportsFixture.h"
 
+#include <iterator>
+
 namespace {
 
 class StockLedgerTest : public StockReportsFixture {
@@ -62,6 +64,115 @@ TEST_F(StockLedgerTest, PeriodAmountsRoundedOpeningLineNot) {
     EXPECT_EQ((std::vector<std::string>{"1|期初结存|||||||3|1.23456|3.70368",
                                         "3|进货|2024-02-01|1|1.23|0|1.23456|0|4|1.23456|4.94"}),
               Ledger(screw, u"2024-01-01", u"2024-12-31"));
+}
+
+// The opening line comes from the row the summary takes as its opening (greatest SortID before
+// the period, the first in date and StockID order on a tie or when none is numbered), so the
+// ledger's 期初结存 and the report's opening figures never disagree.
+TEST_F(StockLedgerTest, OpeningLineOfUnnumberedAndTiedLedgersIsTheSummarysOpening) {
+    struct Row {
+        const char16_t* date;
+        int sortID; // 0: NULL
+        int lastCount;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        std::vector<std::string> ledger;
+        const char* opening; // the summary's PreCount|PreAmount; nullptr: not listed
+    };
+    const Case cases[] = {
+        {"every SortID NULL",
+         {{u"2024-03-02", 0, 1}, {u"2024-03-01", 0, 2}, {u"2024-03-01", 0, 3}},
+         {"-|期初结存|2|20"},
+         "2|20"},
+        {"NULLs around the greatest",
+         {{u"2024-03-01", 0, 1},
+          {u"2024-03-02", 5, 2},
+          {u"2024-03-03", 0, 3},
+          {u"2024-03-04", 3, 4}},
+         {"5|期初结存|2|20"},
+         "2|20"},
+        {"greatest twice, earlier date first",
+         {{u"2024-03-05", 7, 1}, {u"2024-03-02", 7, 2}, {u"2024-03-03", 1, 3}},
+         {"7|期初结存|2|20"},
+         "2|20"},
+        {"greatest twice on one day",
+         {{u"2024-03-02", 7, 1}, {u"2024-03-02", 7, 2}},
+         {"7|期初结存|1|10"},
+         "1|10"},
+        {"period rows follow by SortID",
+         {{u"2024-03-01", 1, 1}, {u"2024-06-20", 9, 2}, {u"2024-06-10", 8, 3}},
+         {"1|期初结存|1|10", "8|进货|3|30", "9|进货|2|20"},
+         "1|10"},
+        {"nothing before the period", {{u"2024-06-05", 4, 6}}, {"4|进货|6|60"}, nullptr},
+    };
+    const int product = NewProduct(u"钢笔", u"GB01", 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.execDML(u"delete from Stocks");
+        for (const Row& row : c.rows) {
+            m_db.execDML(u"insert into Stocks (ProductID, ProductName, ProductCode, SearchCode, "
+                         u"BillType, BillDate, SortID, InCount, LastCount, LastAmount, IsCale, "
+                         u"IsCale2) values (?, '钢笔', 'GB01', 'GB', '进货', ?, nullif(?, 0), 1, "
+                         u"?, ?, 1, 1)",
+                         product, CString(row.date), row.sortID, row.lastCount, row.lastCount * 10);
+        }
+        const auto ledger = [&](long& count) {
+            return m_stocks.GetStocksByProduct(m_db, product, u"2024-06-01", u"2024-06-30", count);
+        };
+        EXPECT_EQ(c.ledger, Listed(ledger, {u"", u"BillType", u"LastCount", u"LastAmount"}));
+        long count = 0;
+        const std::vector<std::string> opening = AllRows(
+            m_stocks.GetStocks(m_db, u"", u"2024-06-01", u"2024-06-30", count, u"全部类别", {}),
+            {u"PreCount", u"PreAmount"});
+        EXPECT_EQ(c.opening ? std::vector<std::string>{c.opening} : std::vector<std::string>(),
+                  opening);
+    }
+}
+
+// The period rows' amounts are what round(x, 2) gives for every kind of stored value, zeros,
+// whole numbers, texts and NULL included, down to the storage class a caller may read as text.
+TEST_F(StockLedgerTest, PeriodAmountsAreRoundToCentsOfEveryStoredKind) {
+    const int product = NewProduct(u"钢笔", u"GB01", 0, 0);
+    m_db.execDML(u"delete from Stocks");
+    const char16_t* const values[] = {u"0",    u"0.0",   u"-0.0",   u"5",       u"-5",
+                                      u"2.5",  u"1.005", u"-1.005", u"4.93824", u"123456789.125",
+                                      u"NULL", u"''",    u"'abc'",  u"'3.333'"};
+    int day = 0;
+    for (const char16_t* value : values) {
+        CString date;
+        date.Format(u"2024-06-%02d", ++day);
+        m_db.execDML(u"insert into Stocks (ProductID, ProductName, BillType, BillDate, SortID, "
+                     u"InAmount, OutAmount, LastAmount, IsCale, IsCale2) values (" +
+                     CString(std::to_string(product)) + u", '钢笔', '进货', '" + date + u"', " +
+                     CString(std::to_string(day)) + u", " + value + u", " + value + u", " + value +
+                     u", 1, 1)");
+    }
+    long count = 0;
+    CppSQLite3Query ledger =
+        m_stocks.GetStocksByProduct(m_db, product, u"2024-06-01", u"2024-06-30", count);
+    CppSQLite3Query expected = m_db.execQuery(
+        u"select round(InAmount, 2), round(OutAmount, 2), round(LastAmount, 2) from Stocks "
+        u"where ProductID=? order by SortID",
+        product);
+    EXPECT_EQ(static_cast<long>(std::size(values)), count);
+    for (const char16_t* value : values) {
+        SCOPED_TRACE(CString(value).ToUtf8());
+        ASSERT_FALSE(ledger.eof());
+        ASSERT_FALSE(expected.eof());
+        const char16_t* const columns[] = {u"InAmount", u"OutAmount", u"LastAmount"};
+        for (int i = 0; i < 3; ++i) {
+            const int field = ledger.fieldIndex(columns[i]);
+            EXPECT_EQ(expected.fieldDataType(i), ledger.fieldDataType(field)) << i;
+            EXPECT_EQ(CString(expected.getStringField(i, u"-")),
+                      CString(ledger.getStringField(field, u"-")))
+                << i;
+        }
+        ledger.nextRow();
+        expected.nextRow();
+    }
+    EXPECT_TRUE(ledger.eof());
 }
 
 TEST_F(StockLedgerTest, ProductWithoutRowsGivesAnEmptyLedger) {

@@ -18,6 +18,8 @@
 
 #include <QTest>
 
+#include <set>
+
 namespace {
 
 TEST_F(ProfitRptTest, SummariesByPartnerAndByProductWithTotalsAndRates) {
@@ -97,6 +99,57 @@ TEST_F(ProfitRptTest, WithoutRight0100FiguresReadStars) {
     EXPECT_EQ("合计|||||5.00||24.00|***|***|", rows[0]);
     EXPECT_EQ("3|小计||||1.00||10.00|***|***|", rows[3]);
     EXPECT_NE(std::string::npos, rows[2].find("|10.00|***|***|***"));
+}
+
+// The printouts hide what the grid hides: cost, profit and rate are staged as "***" in the
+// summary and the ledger of both views; sales amounts and quantities are staged as numbers.
+TEST_F(ProfitRptTest, WithoutRight0100ThePrintoutsHideCostProfitAndRate) {
+    ASSERT_TRUE(LogIn());
+    m_dialog->show();
+    BuildShop();
+    m_dialog.reset();
+    ASSERT_TRUE(LogInClerkWith({u"0900", u"0901", u"0902", u"0903"}));
+    CProfitRptDlg* page = Open();
+    ASSERT_NE(nullptr, page);
+    Run(page);
+    CRecordingDialogRunner runner;
+    std::vector<std::pair<std::set<std::string>, std::set<std::string>>> jobs;
+    runner.onPrint = [&](CPageContext& context, NotePrintRequest&) {
+        std::set<std::string> hidden;
+        std::set<std::string> shown;
+        for (CppSQLite3Query q = context.m_db.execQuery(
+                 u"select KeyWordName, KeyWordValue from SysPrintData");
+             !q.eof(); q.nextRow()) {
+            const std::string name = CString(q.getStringField(0)).ToUtf8();
+            (CString(q.getStringField(1)) == u"***" ? hidden : shown).insert(name);
+        }
+        jobs.emplace_back(hidden, shown);
+        return 1;
+    };
+    page->m_btnPrint->click(); // partners, summary
+    page->m_btnLedger->click();
+    Flush();
+    page->m_btnPrint->click(); // partners, ledger
+    ChooseView(page, "按货品");
+    Flush();
+    page->m_btnPrint->click(); // products, ledger
+    page->m_btnReturn->click();
+    Flush();
+    page->m_btnPrint->click(); // products, summary
+    ASSERT_EQ(4u, jobs.size());
+    const std::set<std::string> secret = {"CostAmount", "Profit", "ProfitRate",
+                                          "SumCostAmount", "SumProfit"};
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(jobs[i].first.empty());
+        for (const std::string& name : jobs[i].first) {
+            EXPECT_EQ(1u, secret.count(name)) << name;
+        }
+        for (const std::string& name : secret) {
+            EXPECT_EQ(0u, jobs[i].second.count(name)) << name;
+        }
+        EXPECT_EQ(1u, jobs[i].second.count("SaleAmount"));
+    }
 }
 
 TEST_F(ProfitRptTest, PrintStagesWhatTheViewShowsWithRatesAndFullCopies) {

@@ -19,6 +19,8 @@
 
 #include <QTreeWidget>
 
+#include <set>
+
 namespace {
 
 class StockRptTest : public StockReportsTest {
@@ -205,6 +207,74 @@ TEST_F(StockRptTest, AmountsReadStarsWithoutRight0100) {
                                         "2|进货|2024-03-05|供货商甲|20.00|***|***||||30.00|***|***",
                                         "3|出货|2024-03-10|张三||||25.00|***|***|5.00|***|***"}),
               Cells(ledger->m_pGrid, 1, 4, 12));
+}
+
+// What the grid hides from a user without 0100 is not printed either: every amount (and in
+// the ledger every price) is staged as "***"; the quantities are staged as numbers.
+TEST_F(StockRptTest, PrintoutsHideTheAmountsWithoutRight0100) {
+    ASSERT_TRUE(LogIn());
+    m_dialog->show();
+    BuildMarchShop();
+    m_dialog.reset();
+    ASSERT_TRUE(LogInClerkWith({u"0500", u"0501", u"0502"}));
+    m_dialog->show();
+    m_dialog->resize(1100, 720);
+    ASSERT_NE(nullptr, OpenStock());
+    CStockRptDlg* page = Report();
+    RunMarch(page);
+    CRecordingDialogRunner runner;
+    struct Staged {
+        std::set<std::string> hiddenKinds; // keywords staged as "***"
+        std::set<std::string> shownKinds;  // keywords with another value
+    };
+    std::vector<Staged> jobs;
+    runner.onPrint = [&](CPageContext& context, NotePrintRequest&) {
+        Staged staged;
+        for (CppSQLite3Query q = context.m_db.execQuery(
+                 u"select KeyWordName, KeyWordValue, KeyWordType from SysPrintData");
+             !q.eof(); q.nextRow()) {
+            const std::string name = CString(q.getStringField(0)).ToUtf8();
+            const bool hidden = CString(q.getStringField(1)) == u"***";
+            if (hidden) {
+                EXPECT_EQ("varchar", CString(q.getStringField(2)).ToUtf8()) << name;
+            }
+            (hidden ? staged.hiddenKinds : staged.shownKinds).insert(name);
+        }
+        jobs.push_back(staged);
+        return 1;
+    };
+    page->m_btnPrint->click();
+    ClickCell(page->m_pGrid, 2, 2, true);
+    CStockLedgerDlg* ledger = Ledger();
+    ASSERT_TRUE(ledger->isVisible());
+    ledger->m_btnPrint->click();
+    ASSERT_EQ(2u, jobs.size());
+
+    struct Case {
+        const char* what;
+        std::set<std::string> hidden;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"summary",
+         {"PreAmount", "InAmount", "OutAmount", "LastAmount", "SumPreAmount", "SumInAmount",
+          "SumOutAmount", "SumLastAmount"},
+         {"ProductName", "PreCount", "InCount", "OutCount", "LastCount", "SumLastCount"}},
+        {"ledger",
+         {"InPrice", "InAmount", "OutPrice", "OutAmount", "LastPrice", "LastAmount",
+          "SumInAmount", "SumOutAmount", "SumLastAmount"},
+         {"BillType", "InCount", "OutCount", "LastCount", "SumInCount", "SumLastCount"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(cases[i].hidden, jobs[i].hiddenKinds);
+        for (const std::string& name : cases[i].shown) {
+            EXPECT_EQ(1u, jobs[i].shownKinds.count(name)) << name;
+        }
+        for (const std::string& name : cases[i].hidden) {
+            EXPECT_EQ(0u, jobs[i].shownKinds.count(name)) << name;
+        }
+    }
 }
 
 // Each toggle turns the other off and reruns; its caption then tells how to undo it.
