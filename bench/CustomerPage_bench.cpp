@@ -1,5 +1,5 @@
-// The customer page's list read with 10,000 customers (goal: under 100 ms), beside the plain
-// query that reads the same rows and fields without a grid.
+// The customer page opened and its list read with 10,000 customers (goal: under 100 ms),
+// beside the plain query that reads the same rows and fields without a grid.
 
 #include "BenchSupport.h"
 #include "CustomerBLL.h"
@@ -61,6 +61,23 @@ public:
         m_dbWeb.close();
     }
 };
+
+// As the router opens it: made, initialised and laid out in its tab.
+void BM_CustomerPageOpen(benchmark::State& state) {
+    EnsureApplication();
+    BenchAccountSet set;
+    InsertCustomers(set.db);
+    BenchPageContext context;
+    int rows = 0;
+    for (auto _ : state) {
+        CCustomerDlg page(context, u"客户欠款", nullptr);
+        page.resize(1000, 600);
+        page.OnInitDialog();
+        rows = page.m_pGrid->GetMaxRows();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CustomerPageOpen)->Unit(benchmark::kMillisecond);
 
 void BM_CustomerPageList(benchmark::State& state) {
     EnsureApplication();

@@ -50,7 +50,12 @@ void BM_SaleListStaging(benchmark::State& state) {
     }
     state.counters["bills"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_SaleListStaging)->Unit(benchmark::kMillisecond);
+// A few milliseconds each, both are taken five times and give their medians, so that one
+// slow moment of a shared machine does not decide the ratio.
+BENCHMARK(BM_SaleListStaging)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same number of rows written raw in one transaction with one prepared statement.
 void BM_RawStagingRows(benchmark::State& state) {
@@ -77,7 +82,10 @@ void BM_RawStagingRows(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_RawStagingRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawStagingRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same number of rows, each its own autocommit with its journal syncs.
 void BM_RowsOneAutocommitEach(benchmark::State& state) {

@@ -90,8 +90,44 @@ void BM_PageStockLedgerOneProduct(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(page.m_nDataRows - 1);
 }
 
-// The same rows as plain SQLite reads them: the period sums per product, and the chart's
-// ranking of closing values; one product's period rows.
+// The same rows as plain SQLite reads them. The period sums per product alone, and with each
+// product's opening row (its row of the greatest SortID before the period, found in one pass
+// over the ProductID index), which the report shows as 期初结存 and adds into the closing figures;
+// chart mode runs that summary twice, once for the grid and once ranked by closing amount.
+// One product's period rows alone, and with what the ledger shows besides: its opening row
+// and the range of product IDs that decides its two step buttons.
+const char16_t* const kPlainSummary =
+    u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.LastCount, o.LastAmount, "
+    u"m.InCount, m.InAmount, m.OutCount, m.OutAmount, o.LastCount + ifnull(m.InCount, 0) - "
+    u"ifnull(m.OutCount, 0) as Closing, o.LastAmount + ifnull(m.InAmount, 0) - "
+    u"ifnull(m.OutAmount, 0) as ClosingAmount from (select p.ProductID, s.ProductName, "
+    u"s.ProductCode, s.UnitName, s.LastCount, s.LastAmount from Products p join Stocks s on "
+    u"s.StockID=(select StockID from (select x.StockID, max(x.SortID) from Stocks x where "
+    u"x.ProductID=p.ProductID and x.BillDate<?1))) o left join (select ProductID, "
+    u"sum(InCount) as InCount, sum(InAmount) as InAmount, sum(OutCount) as OutCount, "
+    u"sum(OutAmount) as OutAmount from Stocks where BillDate>=?1 and BillDate<=?2 group by "
+    u"ProductID) m on m.ProductID=o.ProductID";
+
+void BM_PlainStockSummary(benchmark::State& state) {
+    CPageContext& context = Context();
+    long rows = 0;
+    for (auto _ : state) {
+        rows = Walk(context.m_db.execQuery(kPlainSummary, CString(kFrom), CString(kTo)));
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_PlainStockSummaryTwice(benchmark::State& state) {
+    CPageContext& context = Context();
+    const CString ranked = CString(kPlainSummary) + u" order by ClosingAmount desc";
+    long rows = 0;
+    for (auto _ : state) {
+        rows = Walk(context.m_db.execQuery(kPlainSummary, CString(kFrom), CString(kTo)));
+        rows += Walk(context.m_db.execQuery(ranked, CString(kFrom), CString(kTo)));
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void BM_PlainPeriodSums(benchmark::State& state) {
     CPageContext& context = Context();
     long rows = 0;
@@ -115,16 +151,39 @@ void BM_PlainProductRows(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+void BM_PlainProductLedger(benchmark::State& state) {
+    CPageContext& context = Context();
+    long rows = 0;
+    for (auto _ : state) {
+        rows = Walk(context.m_db.execQuery(u"select * from Stocks where StockID=(select StockID "
+                                           u"from (select StockID, max(SortID) from Stocks "
+                                           u"where ProductID=? and BillDate<?))",
+                                           500, CString(kFrom)));
+        rows += Walk(context.m_db.execQuery(u"select * from Stocks where ProductID=? and "
+                                            u"BillDate>=? and BillDate<=? order by SortID",
+                                            500, CString(kFrom), CString(kTo)));
+        benchmark::DoNotOptimize(Walk(context.m_db.execQuery(
+            u"select max(ProductID), min(ProductID) from Products where IsDisable=0 and "
+            u"IsLocal=1")));
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 const bool kRegistered = [] {
+    // Each runs for as long as the library finds it needs (a slow report a few times, the
+    // ledger a few hundred), so that one slow run does not decide a time.
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
         {"PlainPeriodSums", BM_PlainPeriodSums},
+        {"PlainStockSummary", BM_PlainStockSummary},
         {"PageStockRptList", BM_PageStockRptList},
+        {"PlainStockSummaryTwice", BM_PlainStockSummaryTwice},
         {"PageStockRptChart", BM_PageStockRptChart},
         {"PlainProductRows", BM_PlainProductRows},
+        {"PlainProductLedger", BM_PlainProductLedger},
         {"PageStockLedgerOneProduct", BM_PageStockLedgerOneProduct},
     };
     for (const auto& [name, run] : benchmarks) {
-        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

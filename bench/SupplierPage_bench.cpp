@@ -71,6 +71,28 @@ void BM_SupplierPageOpen(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
+// The router's whole way: made as a child of the shown main window, initialised, shown by
+// its tab and then placed over the tab area by the main window's layout.
+void BM_SupplierPageInTab(benchmark::State& state) {
+    EnsureApplication();
+    CPageContext& context = Context();
+    QWidget window;
+    window.resize(1000, 680);
+    window.show();
+    QCoreApplication::processEvents();
+    int rows = 0;
+    for (auto _ : state) {
+        auto page = std::make_unique<CSupplierDlg>(context, u"供应商欠款", &window);
+        page->OnInitDialog();
+        page->hide();
+        page->show();
+        page->setGeometry(0, 80, 1000, 600);
+        QCoreApplication::processEvents();
+        rows = page->m_pGrid->GetMaxRows();
+    }
+    state.counters["rows"] = rows;
+}
+
 void BM_SupplierPageList(benchmark::State& state) {
     EnsureApplication();
     CPageContext& context = Context();
@@ -113,6 +135,7 @@ const bool kRegistered = [] {
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
         {"SupplierPlainQuery", BM_SupplierPlainQuery},
         {"SupplierPageOpen", BM_SupplierPageOpen},
+        {"SupplierPageInTab", BM_SupplierPageInTab},
         {"SupplierPageList", BM_SupplierPageList},
     };
     for (const auto& [name, run] : benchmarks) {

@@ -4,6 +4,8 @@
 #include "RecPayBLL.h"
 #include "ServiceSupport.h"
 
+#include <vector>
+
 namespace {
 
 // own: the bills that raise the balance; cross: the bills of the other kind made out to the
@@ -51,11 +53,17 @@ const char16_t* const kUpToPeriodEnd = u"(+@D<?1 or +@D<=?2)";
 const char16_t* const kBeforeDate = u"+@D<?1";
 const char16_t* const kInPeriod = u"+@D>=?1 and +@D<=?2";
 
-// The customer (supplier) named by the ledger arguments: ?3 its code when not empty, or ?4
-// its name. Its movements are those under its name, as in the list.
-const char16_t* const kOnePartner =
-    u" and CompanyName in (select CompanyName from Companies where CompanyType=?5 and "
-    u"((?3<>'' and CompanyCode=?3) or CompanyName=?4))";
+// The customer (supplier) named by the ledger arguments: its code when not empty, or its
+// name. Its movements are those under its name, as in the list. Run reads the names first
+// and puts their placeholders for "@P": a row is then tested against bound values, not
+// looked up in the subquery's list, and the test leads the conditions since it turns away
+// nearly every row.
+const char16_t* const kOnePartner = u"CompanyName in (@P) and ";
+const char16_t* const kPartnerNames =
+    u"select distinct CompanyName from Companies where CompanyType=? and ((?<>'' and "
+    u"CompanyCode=?) or CompanyName=?) and CompanyName is not null";
+// The first placeholder of the names, after those Run binds by number.
+const int kFirstName = 11;
 
 CString Dated(const CString& condition, const char16_t* column) {
     CString text(condition);
@@ -83,10 +91,12 @@ CString BillLines(const char16_t* table, const char16_t* key, int projectType, c
 // besides).
 CString Movements(const SideText& side, const char16_t* dates, const char16_t* partner,
                   bool lines) {
-    const CString bills = u" where OweAmount<>0 and " + Dated(dates, u"BillDate") + partner;
+    const CString bills =
+        u" where " + CString(partner) + u"OweAmount<>0 and " + Dated(dates, u"BillDate");
     const CString settled = side.settled;
-    const CString journal = u" from Account where AccountType=?6 and ProjectType=2 and " + settled +
-                            u"<>0 and " + Dated(dates, u"AccountDate") + partner;
+    const CString journal = u" from Account where " + CString(partner) +
+                            u"AccountType=?6 and ProjectType=2 and " + settled + u"<>0 and " +
+                            Dated(dates, u"AccountDate");
     if (!lines) {
         return u"select CompanyName, BillDate, OweAmount, 0 as InAmount from " + CString(side.own) +
                bills + u" union all select CompanyName, BillDate, -OweAmount, 0 from " +
@@ -148,6 +158,7 @@ CppSQLite3Query CRecPayBLL::Run(CppSQLite3DB& db, Side side, const CString& sql,
                                 const CString& name, long* count, CString& error, bool notes) {
     const SideText& text = Text(side == Side::Payable);
     const CString journal = text.journal;
+    const int partnerType = text.partnerType;
     const CString texts[4] = {text.ownNotes[0], text.ownNotes[1], text.crossNotes[0],
                               text.crossNotes[1]};
     const auto bind = [&](CppSQLite3Statement& statement) {
@@ -160,12 +171,27 @@ CppSQLite3Query CRecPayBLL::Run(CppSQLite3DB& db, Side side, const CString& sql,
         // The list and the ledger select "<columns> from (<movements>) ...": with a count the
         // row total joins the columns, so the statement runs once.
         CString text = sql;
+        std::vector<CString> names;
+        if (text.Find(u"@P") >= 0) {
+            CppSQLite3Query found = db.execQuery(kPartnerNames, partnerType, code, code, name);
+            CString list;
+            for (; !found.eof(); found.nextRow()) {
+                CString placeholder;
+                placeholder.Format(u"?%d", kFirstName + static_cast<int>(names.size()));
+                list += list.IsEmpty() ? placeholder : u", " + placeholder;
+                names.push_back(found.getStringField(0));
+            }
+            text.Replace(u"@P", list);
+        }
         const int from = text.Find(u" from (");
         if (count != nullptr && from > 0) {
             text = text.Left(from) + u", count(*) over () as RowTotal" + text.Mid(from);
         }
         CppSQLite3Statement statement = db.compileStatement(text);
         bind(statement);
+        for (size_t i = 0; i < names.size(); ++i) {
+            statement.bind(kFirstName + static_cast<int>(i), names[i]);
+        }
         CppSQLite3Query query = statement.execQuery();
         if (count != nullptr) {
             *count = query.eof() ? 0 : query.getIntField(u"RowTotal", 0);

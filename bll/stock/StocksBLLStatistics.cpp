@@ -102,7 +102,16 @@ CppSQLite3Query CStocksBLL::QueryBillRptDetail(CppSQLite3DB& db, int iKind, CStr
                   u"Price, I.Amount as ItemAmount, B.DiscountRate, "
                   u"I.ShowItemCount*I.ShowPrice*(1.0-B.DiscountRate) as DiscountAmount, "
                   u"I.ShowItemCount*I.ShowPrice*B.DiscountRate as RealAmount");
+    const char16_t* const order =
+        u" order by I.ProductName, B.BillDate, B.BillCode, B.CompanyName, I.rowid";
+    // The lines of one product are few: the window counts them as they are sorted, where a
+    // count first would read the bills and lines twice. The lines of all products are many,
+    // and the window would hold each of them once more: they are counted first.
+    if (!strProductName.IsEmpty()) {
+        sql.Add(CBoundSql::kRowTotal).Add(lines).Add(order);
+        return sql.QueryCounted(db, lTotal);
+    }
     sql.AddCountedRows(db, lines, lTotal);
-    sql.Add(u" order by I.ProductName, B.BillDate, B.BillCode, B.CompanyName, I.rowid");
+    sql.Add(order);
     return sql.Query(db);
 }

@@ -172,6 +172,59 @@ TEST_F(RecPayLedgerTest, LedgerLinesPerBillAndMoneyBill) {
     }
 }
 
+// The partner is every customer (supplier) whose code is the code or whose name is the
+// name; its movements are those under the names found, each once.
+TEST_F(RecPayLedgerTest, PartnerIsEveryNameTheCodeOrTheNameFinds) {
+    // A second customer under the name 张三, and a supplier with an empty name that owns
+    // the sales bill under no name.
+    m_db.execDML(u"insert into Companies (CompanyName, CompanyCode, CompanyType) values "
+                 u"('张三', 'C09', 1), ('', 'S77', 2)");
+    m_db.execDML(u"insert into SaleBills (BillCode, BillType, CompanyName, BillAmount, "
+                 u"OweAmount, BillDate, CreateDate) values ('XS9', 1, '', 5, 5, '2024-02-01', "
+                 u"'2024-02-01 10:00:00')");
+    struct Case {
+        const char* label;
+        bool receivable;
+        const char16_t* code;
+        const char16_t* name;
+        const char* opening;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {"the code and the name find two customers",
+         true,
+         u"C02",
+         u"张三",
+         "70",
+         {"XS2|50", "JH1|-40"}},
+        {"a name two customers share counts once", true, u"C09", u"", "70", {"XS2|50"}},
+        {"by the shared name", true, u"", u"张三", "70", {"XS2|50"}},
+        {"an empty code and name find nobody", true, u"", u"", "0", {}},
+        {"a supplier with an empty name", false, u"S77", u"", "0", {"XS9|-5"}},
+        {"a code of the other side finds nobody", true, u"S01", u"", "0", {}},
+        {"the name of a customer adds nothing to a supplier",
+         false,
+         u"S01",
+         u"李四",
+         "150",
+         {"FK1|0", "XS5|-25"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.opening, Opening(c.receivable, u"2024-02-01", c.code, c.name).ToUtf8());
+        CString error;
+        long count = -1;
+        CppSQLite3Query query = c.receivable
+                                    ? m_recPay.GetRecItem(m_db, u"2024-02-01", u"2024-12-31",
+                                                          c.code, c.name, count, error)
+                                    : m_recPay.GetPayItem(m_db, u"2024-02-01", u"2024-12-31",
+                                                          c.code, c.name, count, error);
+        EXPECT_TRUE(error.IsEmpty()) << error.ToUtf8();
+        EXPECT_EQ(c.lines, Table(query, {u"BillCode", u"OweAmount"}));
+        EXPECT_EQ(static_cast<long>(c.lines.size()), count);
+    }
+}
+
 TEST_F(RecPayLedgerTest, PeriodBoundsIncludeBothEnds) {
     long count = 0;
     EXPECT_EQ((Lines{"2024-01-05|XS1|销售出货|1|1|100|0", "2024-01-10|SK1|收款|2|0|0|30"}),

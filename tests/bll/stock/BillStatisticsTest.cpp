@@ -154,6 +154,48 @@ TEST_P(BillStatisticsTest, SummaryAndDetailMatchThePartnerByContaining) {
     }
 }
 
+// The detail of one product counts its lines as they are read; the others count first. Both
+// give the lines' number, also when there are none.
+TEST_P(BillStatisticsTest, DetailCountsItsLinesWithAndWithoutAProduct) {
+    Post(u"2024-03-05", u"张三", {Item(u"A01", u"苹果", 10, 1), Item(u"B01", u"梨", 3, 2)});
+    Post(u"2024-03-06", u"李四", {Item(u"A01", u"苹果", 12, 1)});
+    Post(u"2024-04-02", u"张三", {Item(u"A01", u"苹果", 11, 1)});
+    struct Case {
+        const char* name;
+        CString partner;
+        CString product;
+        size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"one product", u"", u"苹果", 2},
+        {"one product of one partner", u"张三", u"苹果", 1},
+        {"a product on one bill", u"", u"梨", 1},
+        {"a product without lines", u"", u"西瓜", 0},
+        {"a partner without lines of the product", u"王五", u"苹果", 0},
+        {"every product", u"", u"", 3},
+        {"every product of a partner without lines", u"王五", u"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.rows, Detail(c.partner, c.product).size());
+        long count = -1;
+        EXPECT_EQ(0, m_stocks.InsertPrintBillRptDetail(m_db, GetParam().kind, c.partner, c.product,
+                                                       u"", kFrom, kTo, count));
+        EXPECT_EQ(static_cast<long>(c.rows) + 1, count);
+    }
+
+    m_db.execDML(GetParam().kind == 1 ? u"alter table SaleBillItems rename to Away"
+                                      : u"alter table PurBillItems rename to Away");
+    long total = 0;
+    EXPECT_THROW(
+        m_stocks.QueryBillRptDetail(m_db, GetParam().kind, u"", u"苹果", u"", kFrom, kTo, total),
+        CppSQLite3Exception);
+    long count = -1;
+    EXPECT_EQ(-1, m_stocks.InsertPrintBillRptDetail(m_db, GetParam().kind, u"", u"苹果", u"", kFrom,
+                                                    kTo, count));
+    EXPECT_EQ(0, count);
+}
+
 TEST_P(BillStatisticsTest, EmptyDatesMeanTheYears2000To2100) {
     Post(u"1999-12-31", u"张三", {Item(u"A01", u"苹果", 1, 1)});
     Post(u"2000-01-01", u"张三", {Item(u"A01", u"苹果", 2, 1)});
