@@ -12,8 +12,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,26 +90,36 @@ double WriteLedger(CppSQLite3DB& db, int products, int rowsPerProduct, double sa
     return products * rowsPerProduct / Seconds(start);
 }
 
-// The plain SQLite form of a costing run, timed: each product's rows walked in date order
-// and every row's running figures written back. It writes what the costing stored, so the
-// ledger is left as it was: rows per second.
+// The plain SQLite form of a costing run, timed: each product's rows read in ledger order
+// with what a walk needs (flags, counts and amounts in, the results), and every row's
+// number, flags and results written back: the columns a first costing changes. It writes
+// what the costing stored, so the ledger is left as it was: rows per second.
 double ScanAndUpdateLedger(CppSQLite3DB& db, int products) {
     const Clock::time_point start = Clock::now();
     long long rows = 0;
     db.execDML(u"begin transaction;");
     CppSQLite3Statement scan = db.compileStatement(
-        u"select StockID, LastCount, LastPrice, LastAmount, SortID, IsCale from Stocks where "
-        u"ProductID=? order by BillDate, BillType, BillCode, StockID");
+        u"select StockID, SortID, IsCale, IsCale2, InCount, InAmount, OutCount, OutPrice, "
+        u"OutAmount, LastCount, LastPrice, LastAmount from Stocks where ProductID=? order by "
+        u"BillDate, BillType, BillCode, StockID");
     CppSQLite3Statement update = db.compileStatement(
-        u"update Stocks set LastCount=?, LastPrice=?, LastAmount=?, SortID=?, IsCale=? where "
-        u"StockID=?");
+        u"update Stocks set SortID=?, IsCale=?, IsCale2=?, OutPrice=?, OutAmount=?, "
+        u"LastCount=?, LastPrice=?, LastAmount=? where StockID=?");
     for (int p = 1; p <= products; ++p) {
         scan.bind(1, p);
         for (CppSQLite3Query query = scan.execQuery(); !query.eof(); query.nextRow()) {
+            // The inputs of the walk, read as the costing reads them.
+            double in = 0;
+            for (int i = 4; i <= 6; ++i) {
+                in += query.getFloatField(i, 0.0);
+            }
+            benchmark::DoNotOptimize(in);
             // The figures are numeric columns: a double carries them back unchanged.
-            update.bindAll(query.getFloatField(1, 0.0), query.getFloatField(2, 0.0),
-                           query.getFloatField(3, 0.0), query.getIntField(4, 0),
-                           query.getIntField(5, 0), query.getIntField(0, 0));
+            update.bindAll(query.getIntField(1, 0), query.getIntField(2, 0),
+                           query.getIntField(3, 0), query.getFloatField(7, 0.0),
+                           query.getFloatField(8, 0.0), query.getFloatField(9, 0.0),
+                           query.getFloatField(10, 0.0), query.getFloatField(11, 0.0),
+                           query.getIntField(0, 0));
             update.execDML();
             ++rows;
         }
@@ -173,11 +189,12 @@ void BM_CostNegativeLedger(benchmark::State& state) {
 BENCHMARK(BM_CostNegativeLedger)->Iterations(1)->Unit(benchmark::kSecond);
 
 constexpr int kLinesPerBill = 5;
+constexpr int kShopProducts = 50;
 
 std::unique_ptr<BillItemRow[]> SaleLines(int bill) {
     auto rows = std::make_unique<BillItemRow[]>(kLinesPerBill);
     for (int i = 0; i < kLinesPerBill; ++i) {
-        const int product = 1 + (bill + i) % 50;
+        const int product = 1 + (bill + i) % kShopProducts;
         BillItemRow& r = rows[i];
         r[BillItemRow::ProductCode] = Text(u"HP%d", product);
         r[BillItemRow::ProductName] = Text(u"货品%d", product);
@@ -193,19 +210,213 @@ std::unique_ptr<BillItemRow[]> SaleLines(int bill) {
     return rows;
 }
 
+void AddShopProducts(CppSQLite3DB& db) {
+    CProductsBLL products;
+    for (int p = 1; p <= kShopProducts; ++p) {
+        bool exists = false;
+        products.AddProducts(db, Text(u"货品%d", p), Text(u"HP%d", p), u"", u"个", u"100000", u"5",
+                             u"12", u"12", u"", u"", false, u"", exists);
+    }
+}
+
+// The rows a sales posting writes, each by one plain prepared statement and nothing read:
+// the partner (made by the first bill with its opening-debt bill and numbering row, then
+// re-enabled), the header, per line the line, the product's stock, its warehouse stock (made
+// by the product's first line) and the ledger row, then the day's and the month's journal
+// (made by the first bill) and the partner's debt.
+class RawSalePosting {
+public:
+    explicit RawSalePosting(CppSQLite3DB& db)
+        : m_db(db), m_enable(db.compileStatement(
+                        u"update Companies set IsDisable=0, IsDelete=0 where CompanyID=?")),
+          m_header(db.compileStatement(
+              u"insert into SaleBills (BillCode, CompanyID, CompanyCode, CompanyName, "
+              u"SettleAcctID, SettleAcctName, BillAmount, DiscountAmount, DiscountRate, "
+              u"GetAmount, OweAmount, BillDate, UserID, UserName, CreateDate, LastUpdateDate, "
+              u"Remark, BillType) values (?, ?, 'PF002', '客户甲', 0, '', ?, ?, ?, ?, ?, "
+              u"'2024-03-05', 0, '操作员', ?, ?, '', '1')")),
+          m_line(db.compileStatement(
+              u"insert into SaleBillItems (SaleID, BillCode, ProductCode, ProductName, TypeName, "
+              u"UnitName, UserName, CreateDate, LastUpdateDate, Remark, ProductID, TypeID, "
+              u"UnitID, Price, Amount, UserID, ItemCount, SearchCode, ShowUnitID, ShowUnitName, "
+              u"Coefficient, ShowItemCount, ShowPrice) values (?, ?, ?, ?, '其他类别', '个', "
+              u"'操作员', ?, ?, '', ?, 2, 6, ?, ?, 0, ?, ?, 6, '个', '1', ?, ?)")),
+          m_productStock(db.compileStatement(u"update Products set CurStock=? where ProductID=?")),
+          m_newWarehouseStock(db.compileStatement(
+              u"insert into ProductStock (ProductID, ProductName, ProductCode, SearchCode, "
+              u"WarehouseID, WarehouseName, WarehouseCode, UnitID, UnitName, InitStock, "
+              u"CurStock, HighLimit, LowLimit) values (?, ?, ?, ?, 1, '默认仓库', 'W001', 6, "
+              u"'个', ?, ?, '0.00000000', '0.00000000')")),
+          m_warehouseStock(db.compileStatement(
+              u"update ProductStock set ProductName=?, ProductCode=?, SearchCode=?, "
+              u"WarehouseName='默认仓库', WarehouseCode='W001', UnitID=6, UnitName='个', "
+              u"InitStock=?, CurStock=?, HighLimit='0.00000000', LowLimit='0.00000000' where "
+              u"ProductID=? and WarehouseID=1")),
+          m_ledger(db.compileStatement(
+              u"insert into Stocks (BillType, BillDate, BillCode, BillItemID, ProductID, "
+              u"ProductName, ProductCode, SearchCode, TypeID, TypeName, UnitID, UnitName, "
+              u"CompanyID, CompanyCode, CompanyName, OutCount, SalePrice, SaleAmount, IsSystem, "
+              u"IsVirtual, IsCale, SyncState, UserID, UserName, CreateDate, LastUpdateDate) "
+              u"values ('出货', '2024-03-05', ?, ?, ?, ?, ?, ?, 2, '其他类别', 6, '个', ?, "
+              u"'PF002', '客户甲', ?, ?, ?, 0, 0, 0, 0, 0, '', ?, ?)")),
+          m_dayJournal(db.compileStatement(
+              u"update Account set InAmount=ifnull(InAmount, 0)+? where FID=?")),
+          m_monthJournal(
+              db.compileStatement(u"update AccountMonth set InAmount=ifnull(InAmount, 0)+?, "
+                                  u"Balance=ifnull(Balance, 0)+? where SettleAcctName='' and "
+                                  u"strftime('%Y-%m', Month)=strftime('%Y-%m', ?)")),
+          m_debt(db.compileStatement(u"update Companies set CurAmount=? where CompanyID=?")) {
+        for (double& stock : m_stock) {
+            stock = 100000;
+        }
+    }
+
+    void Post(int bill, const BillItemRow* rows, int count) {
+        const CString now = u"2026-01-01 00:00:00";
+        if (bill == 0) {
+            MakePartner(now);
+        } else {
+            m_enable.bindAll(m_partnerID).execDML();
+        }
+        const CString code = Text(u"XSD%08d", bill + 1);
+        m_header.bindAll(code, m_partnerID, AmountText(120), AmountText(120), AmountText(1),
+                         AmountText(0), AmountText(120), now, now);
+        m_header.execDML();
+        const int billID = static_cast<int>(m_db.lastRowId());
+        for (int i = 0; i < count; ++i) {
+            const BillItemRow& r = rows[i];
+            const int product = 1 + (bill + i) % kShopProducts;
+            m_line.bindAll(billID, code, r[BillItemRow::ProductCode], r[BillItemRow::ProductName],
+                           now, now, product, r[BillItemRow::Price], r[BillItemRow::Amount],
+                           r[BillItemRow::Count], r[BillItemRow::ProductCode],
+                           r[BillItemRow::ShowItemCount], r[BillItemRow::ShowPrice]);
+            m_line.execDML();
+            const long long lineID = m_db.lastRowId();
+            const double before = m_stock[product - 1];
+            const double after = before - 2;
+            m_stock[product - 1] = after;
+            m_productStock.bindAll(AmountText(after), product).execDML();
+            if (!m_warehouseMade[product - 1]) {
+                m_newWarehouseStock.bindAll(
+                    product, r[BillItemRow::ProductName], r[BillItemRow::ProductCode],
+                    r[BillItemRow::ProductCode], AmountText(100000), AmountText(-2));
+                m_newWarehouseStock.execDML();
+                m_warehouseMade[product - 1] = true;
+                m_warehouse[product - 1] = -2;
+            } else {
+                const double stock = m_warehouse[product - 1];
+                m_warehouseStock.bindAll(r[BillItemRow::ProductName], r[BillItemRow::ProductCode],
+                                         r[BillItemRow::ProductCode], AmountText(stock),
+                                         AmountText(stock - 2), product);
+                m_warehouseStock.execDML();
+                m_warehouse[product - 1] = stock - 2;
+            }
+            m_ledger.bindAll(code, static_cast<int>(lineID), product, r[BillItemRow::ProductName],
+                             r[BillItemRow::ProductCode], r[BillItemRow::ProductCode], m_partnerID,
+                             r[BillItemRow::Count], r[BillItemRow::Price], r[BillItemRow::Amount],
+                             u"2026-01-01", now);
+            m_ledger.execDML();
+        }
+        if (bill == 0) {
+            m_db.execDML(
+                u"insert into Account (AccountID, AccountDate, AccountCode, CompanyID, "
+                u"CompanyCode, CompanyName, SettleAcctID, SettleAcctName, ProjectID, ProjectName, "
+                u"ProjectType, AccountType, InAmount, OutAmount, AccountDesp, IsSystem, IsDelete, "
+                u"SyncState, UserID, UserName, CreateDate, LastUpdateDate, Remark) values (1, "
+                u"'2024-03-05', '', 1, '', '零售客户', -1, '', 1, '销售收入', 1, '收入', ?, ?, "
+                u"'销售货品', 1, 0, 0, '', '', ?, ?, '')",
+                AmountText(0), AmountText(0), now, now);
+            m_journalID = static_cast<int>(m_db.lastRowId());
+            m_db.execDML(u"insert into AccountMonth (Month, SettleAcctName, SettleAcctID, "
+                         u"InAmount, OutAmount, Balance) values ('2024-03-05', '', 0, ?, ?, ?)",
+                         AmountText(0), AmountText(0), AmountText(0));
+        } else {
+            m_dayJournal.bindAll(AmountText(0), m_journalID).execDML();
+        }
+        m_monthJournal.bindAll(AmountText(0), AmountText(0), u"2024-03-05").execDML();
+        CString debt;
+        debt.Format(u"%0.2lf", 120.0 * (bill + 1));
+        m_debt.bindAll(debt, m_partnerID).execDML();
+    }
+
+private:
+    void MakePartner(const CString& now) {
+        m_db.execDML(
+            u"insert into Companies (CompanyName, CompanyCode, SearchCode, FullName, "
+            u"CompanyType, Contact, Tel, Fax, QQ, Email, Address, PostCode, CurAmount, "
+            u"InitAmount, IsBoth, UserID, UserName, CreateDate, LastUpdateDate, Remark, "
+            u"ContactGroup, Mobile) values ('客户甲', 'PF002', 'KHJ', '客户甲', 1, '', '', "
+            u"'', '', '', '', '', 0, ?, 0, 0, 'Admin', ?, ?, '', '客户', '')",
+            AmountText(0), now, now);
+        m_partnerID = static_cast<int>(m_db.lastRowId());
+        m_db.execDML(u"insert into BillCode (BillType, PreCode, YearMonth, LastNO) values ('XSD', "
+                     u"'XSD', '197001', 0)");
+        m_db.execDML(
+            u"insert into SaleBills (BillCode, BillType, CompanyID, CompanyCode, "
+            u"CompanyName, BillAmount, DiscountAmount, OweAmount, GetAmount, IsSystem, "
+            u"BillDate, UserID, UserName, CreateDate, LastUpdateDate, Remark) values "
+            u"('XSD1970010001', 0, ?, 'PF002', '客户甲', ?, ?, ?, '0.00', 1, '1970-01-01', "
+            u"0, 'Admin', '2026-01-01', '2026-01-01', '虚拟单据')",
+            m_partnerID, AmountText(0), AmountText(0), AmountText(0));
+    }
+
+    CppSQLite3DB& m_db; // Not owned.
+    CppSQLite3Statement m_enable, m_header, m_line, m_productStock, m_newWarehouseStock,
+        m_warehouseStock, m_ledger, m_dayJournal, m_monthJournal, m_debt;
+    int m_partnerID = 0;
+    int m_journalID = 0;
+    double m_stock[kShopProducts];
+    double m_warehouse[kShopProducts] = {};
+    bool m_warehouseMade[kShopProducts] = {};
+};
+
+// Rows of every table, and the rows changed since the connection opened.
+std::vector<std::pair<std::string, int>> TableRows(CppSQLite3DB& db) {
+    std::vector<std::pair<std::string, int>> rows;
+    std::vector<CString> tables;
+    for (CppSQLite3Query query =
+             db.execQuery(u"select name from sqlite_master where type='table' order by name");
+         !query.eof(); query.nextRow()) {
+        tables.push_back(query.getStringField(0));
+    }
+    for (const CString& table : tables) {
+        rows.emplace_back(table.ToUtf8(),
+                          db.execScalar(u"select count(*) from \"" + table + u"\""));
+    }
+    rows.emplace_back("(rows changed)", db.execScalar(u"select total_changes()"));
+    return rows;
+}
+
+// A baseline that wrote other rows than the posting compares nothing: the run stops.
+void CheckSameRows(CppSQLite3DB& posted, CppSQLite3DB& raw) {
+    const auto expected = TableRows(posted);
+    const auto actual = TableRows(raw);
+    bool same = expected.size() == actual.size();
+    for (size_t i = 0; same && i < expected.size(); ++i) {
+        same = expected[i] == actual[i];
+    }
+    if (same) {
+        return;
+    }
+    std::fprintf(stderr, "the raw baseline wrote other rows than the posting:\n");
+    for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        std::fprintf(stderr, "  %-24s %8d %8d\n",
+                     i < expected.size() ? expected[i].first.c_str() : actual[i].first.c_str(),
+                     i < expected.size() ? expected[i].second : -1,
+                     i < actual.size() ? actual[i].second : -1);
+    }
+    std::abort();
+}
+
 // Posts the sales bills, billsPerTransaction of them in each transaction, then writes the
-// same number of ledger rows raw in transactions of the same size on the same account set.
+// rows the postings wrote raw, in transactions of the same size, on an account set of the
+// same products; both account sets must then hold the same rows.
 void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) {
     for (auto _ : state) {
         state.PauseTiming();
-        BenchAccountSet accountSet;
-        CppSQLite3DB& db = accountSet.db;
-        CProductsBLL products;
-        for (int p = 1; p <= 50; ++p) {
-            bool exists = false;
-            products.AddProducts(db, Text(u"货品%d", p), Text(u"HP%d", p), u"", u"个", u"100000",
-                                 u"5", u"12", u"12", u"", u"", false, u"", exists);
-        }
+        auto posted = std::make_unique<BenchAccountSet>();
+        CppSQLite3DB& db = posted->db;
+        AddShopProducts(db);
         CSaleBLL sales;
         state.ResumeTiming();
 
@@ -233,29 +444,36 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) 
         const int written = db.execScalar(u"select total_changes()") - changesBefore;
 
         state.PauseTiming();
-        const int rows = bills * kLinesPerBill;
-        const int rowsPerTransaction = billsPerTransaction * kLinesPerBill;
+        BenchAccountSet rawSet;
+        CppSQLite3DB& rawDB = rawSet.db;
+        AddShopProducts(rawDB);
+        const int rawBefore = rawDB.execScalar(u"select total_changes()");
         const Clock::time_point raw = Clock::now();
         {
-            LedgerWriter writer(db);
-            for (int row = 0; row < rows; ++row) {
-                if (row % rowsPerTransaction == 0) {
-                    db.execDML(u"begin transaction;");
+            RawSalePosting writer(rawDB);
+            for (int bill = 0; bill < bills; ++bill) {
+                if (bill % billsPerTransaction == 0) {
+                    rawDB.execDML(u"begin transaction;");
                 }
-                writer.Write(1 + row % 50, row / 50, 1000000 + row, false, 2, 12);
-                if (row % rowsPerTransaction == rowsPerTransaction - 1 || row == rows - 1) {
-                    db.execDML(u"commit transaction;");
+                writer.Post(bill, SaleLines(bill).get(), kLinesPerBill);
+                if (bill % billsPerTransaction == billsPerTransaction - 1 || bill == bills - 1) {
+                    rawDB.execDML(u"commit transaction;");
                 }
             }
         }
         const double rawSeconds = Seconds(raw);
+        const int rawWritten = rawDB.execScalar(u"select total_changes()") - rawBefore;
+        CheckSameRows(db, rawDB);
+        posted.reset();
         state.ResumeTiming();
 
+        const int rows = bills * kLinesPerBill;
         state.counters["bills_per_s"] = bills / postSeconds;
         state.counters["lines_per_s"] = rows / postSeconds;
+        // The raw rate in posted lines: the same rows, written plainly.
         state.counters["raw_insert_rows_per_s"] = rows / rawSeconds;
         state.counters["written_rows_per_line"] = static_cast<double>(written) / rows;
-        state.counters["written_rows_per_s"] = written / postSeconds;
+        state.counters["raw_written_rows_per_line"] = static_cast<double>(rawWritten) / rows;
     }
 }
 

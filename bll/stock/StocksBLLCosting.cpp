@@ -11,9 +11,12 @@
 #include "ServiceSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -132,6 +135,43 @@ ValueMask WholeValues(const LedgerRow& row) {
     return whole;
 }
 
+// StoredValue of a value in [1, 1e15) that is not whole, from its bits: the fifteen
+// significant digits rounded from the exact binary value, halves to even as the digits are
+// made, then below 1e6 to eight decimals with halves up.
+double StoredFromBits(double magnitude) {
+    __extension__ typedef unsigned __int128 Wide;
+    static constexpr std::array<uint64_t, 16> kTens = [] {
+        std::array<uint64_t, 16> tens{};
+        uint64_t ten = 1;
+        for (uint64_t& t : tens) {
+            t = ten;
+            ten *= 10;
+        }
+        return tens;
+    }();
+    int exponent = 0;
+    while (magnitude >= static_cast<double>(kTens[exponent + 1])) {
+        ++exponent;
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const uint64_t mantissa = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    // magnitude = mantissa / 2^shift, shift from 3 to 52 in this range.
+    const int shift = 1075 - static_cast<int>(bits >> 52);
+    const Wide product = static_cast<Wide>(mantissa) * kTens[14 - exponent];
+    uint64_t digits = static_cast<uint64_t>(product >> shift);
+    const Wide rest = product - (static_cast<Wide>(digits) << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) {
+        ++digits;
+    }
+    if (exponent >= 6) {
+        return static_cast<double>(digits) / static_cast<double>(kTens[14 - exponent]);
+    }
+    const uint64_t cut = kTens[6 - exponent];
+    return static_cast<double>((digits + cut / 2) / cut) / 1e8;
+}
+
 // The value as _tstof reads its text ("%.08lf") back, as the walks have always taken the
 // previous row's price, without making the text. The text is the value taken to 15
 // significant digits, then to eight decimals with halves away from zero: a whole number of
@@ -144,6 +184,21 @@ double StoredValue(double value) {
     const double magnitude = std::fabs(value);
     if (IsWhole(value)) {
         return value;
+    }
+    if (magnitude >= 1 && magnitude < 1e15) {
+        return value < 0 ? -StoredFromBits(magnitude) : StoredFromBits(magnitude);
+    }
+    if (magnitude < 1) {
+        // Below 1 the fifteenth digit moves the value by less than 1e-15 and the product
+        // below is off by less than 1e-16, so away from a half of 1e-8 both roundings fall
+        // as the digits' would.
+        const double scaled = magnitude * 1e8;
+        const double units = std::floor(scaled);
+        const double fraction = scaled - units;
+        if (fraction < 0.4 || fraction > 0.6) {
+            const double stored = (fraction > 0.5 ? units + 1 : units) / 1e8;
+            return value < 0 ? -stored : stored;
+        }
     }
     if (!(magnitude < 1e22)) {
         return _tstof(AmountText(value));
@@ -209,6 +264,8 @@ public:
     // row is stored.
     void Read() {
         m_rows.clear();
+        m_numberedUpTo = 0;
+        m_firstUncalculated = 0;
         m_storedVirtual = false;
         for (CppSQLite3Query query = m_db.execQuery(kRowSelect, m_productID); !query.eof();
              query.nextRow()) {
@@ -268,23 +325,37 @@ public:
         }));
     }
 
-    // UpdateFlagAfterFirst on the rows in memory.
+    // UpdateFlagAfterFirst on the rows in memory. Calculated rows before the first row
+    // inserted since the last numbering keep their numbers, so the numbering starts after
+    // them.
     void OrderAndMark() {
-        int counter = 1;
+        size_t first = 0;
+        const size_t numbered = std::min(m_numberedUpTo, m_rows.size());
+        while (first < numbered && m_rows[first].isCale == 1) {
+            ++first;
+        }
+        int counter = 1 + 2 * static_cast<int>(first);
         bool inRange = false;
-        for (LedgerRow& row : m_rows) {
+        m_firstUncalculated = m_rows.size();
+        for (size_t i = first; i < m_rows.size(); ++i) {
+            LedgerRow& row = m_rows[i];
             inRange = inRange || row.isCale != 1;
             if (inRange || !row.hasSortID || row.sortID <= 0) {
                 row.isCale = 0;
                 row.isCale2 = 0;
             }
+            if (row.isCale != 1 && m_firstUncalculated == m_rows.size()) {
+                m_firstUncalculated = i;
+            }
             row.hasSortID = true;
             row.sortID = counter;
             counter += 2;
         }
+        m_numberedUpTo = m_rows.size();
     }
 
-    // One walk of a pass: true when it stopped for a restart after adding a virtual row.
+    // One walk of a pass, after OrderAndMark: true when it stopped for a restart after
+    // adding a virtual row.
     bool Walk(const Balance& opening) {
         Balance running = opening;
         // LastPrice of the row before (GetLastSalePrice while the rows are numbered in walk
@@ -294,7 +365,13 @@ public:
         auto lastSalePrice = [&] {
             return previousComputed ? StoredValue(previousPrice) : previousPrice;
         };
-        for (size_t i = 0; i < m_rows.size(); ++i) {
+        // The calculated rows before the first uncalculated one are carried as they are: the
+        // walk starts from the last of them.
+        size_t begin = std::min(m_firstUncalculated, m_rows.size());
+        if (begin > 0) {
+            --begin;
+        }
+        for (size_t i = begin; i < m_rows.size(); ++i) {
             LedgerRow& row = m_rows[i];
             if (row.isCale == 1 || row.isSystem == kVirtualRow || row.kind == RowKind::Opening) {
                 // Carried with its stored values; an uncalculated virtual or opening row has
@@ -418,8 +495,18 @@ public:
             BindFlag(statement, 4, isVirtual);
             int param = 5;
             if (row.written) {
-                for (const double value : row.value) {
-                    statement.bind(param++, AmountText(value));
+                for (int i = 0; i < kValueCount; ++i, ++param) {
+                    // A value its text would give back, whole or read back already, is
+                    // bound as the number the table then holds (a whole one as an integer,
+                    // as its text would be); the others as their text.
+                    const double value = row.value[i];
+                    if (IsWhole(value)) {
+                        statement.bind(param, value + 0.0);
+                    } else if (row.clean & (1u << i)) {
+                        statement.bind(param, value);
+                    } else {
+                        statement.bind(param, AmountText(value));
+                    }
                 }
             }
             statement.bind(param, row.stockID);
@@ -458,7 +545,13 @@ private:
             if (row.storedNotNumber & bit) {
                 return true;
             }
-            const double held = (row.exact & bit) ? row.value[i] : TableValue(row.value[i]);
+            const double value = row.value[i];
+            // Its text is within 0.5e-8 and 15 digits of the value: farther off, it differs.
+            if (!(row.exact & bit) &&
+                std::fabs(value - row.stored[i]) > 1e-8 + 1e-13 * std::fabs(value)) {
+                return true;
+            }
+            const double held = (row.exact & bit) ? value : TableValue(value);
             if (held != row.stored[i]) {
                 return true;
             }
@@ -546,6 +639,7 @@ private:
                 }
                 row.clean = kAllValues;
                 m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(next), row);
+                m_numberedUpTo = std::min(m_numberedUpTo, next);
                 ++m_virtualRows;
                 ++purchase;
                 Notify(CStocksBLL::CostingEvent::VirtualAdded, m_rows[next]);
@@ -570,6 +664,10 @@ private:
     CppSQLite3DB& m_db; // Not owned.
     int m_productID;
     std::vector<LedgerRow> m_rows;
+    // Rows before this index are numbered as OrderAndMark left them.
+    size_t m_numberedUpTo = 0;
+    // The first row OrderAndMark left uncalculated.
+    size_t m_firstUncalculated = 0;
     bool m_storedVirtual = false;
     bool m_deleteStoredVirtual = false;
     int m_virtualRows = 0; // made since the last write

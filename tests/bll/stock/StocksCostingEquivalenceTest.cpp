@@ -248,6 +248,10 @@ protected:
         const CString path = CString(m_folder.str()) + u"/reference.lmr";
         m_db.execDML(u"vacuum into '" + path + u"'");
         m_reference.open(path);
+        // Both copies skip the disk syncs: the rule walker writes one statement at a time,
+        // and only the stored values are compared.
+        m_db.execDML(u"PRAGMA synchronous=OFF;");
+        m_reference.execDML(u"PRAGMA synchronous=OFF;");
     }
     void TearDown() override {
         m_reference.close();
@@ -363,6 +367,109 @@ TEST_F(StocksCostingEquivalenceTest, GeneratedLedgersAreCostedAsByTheRules) {
     ASSERT_EQ(1, stocks.CaculateCost(m_db, 4, false));
     reference.Product(4, false);
     ExpectSameTables("one-product run");
+}
+
+// Ledgers that restart many times: long negative runs that dip and recover, stock that
+// never recovers, products without an opening row (no row to anchor a virtual row) and
+// fractional counts. Each is costed once with the short passes of an all-products run and
+// once, from scratch, with full walks (an observer asks for them): both as by the rules.
+TEST_F(StocksCostingEquivalenceTest, RestartingLedgersAreCostedAsByTheRulesEitherWay) {
+    struct Case {
+        unsigned seed;
+        const char16_t* openingCount; // nullptr: no opening row
+        const char16_t* openingPrice;
+        int saleBias;
+        int rows;
+    };
+    const Case cases[] = {
+        {11, u"0", u"2.50", 25, 150},    {12, u"0", u"0", 35, 150},
+        {13, nullptr, nullptr, 25, 120}, {14, u"3", u"4.10", 15, 200},
+        {15, u"0.25", u"1.7", 30, 150},  {16, nullptr, nullptr, 40, 90},
+        {17, u"-2", u"6.00", 20, 150},   {18, u"40", u"3.3", 5, 200},
+    };
+    CStocksBLL stocks;
+    ReferenceCosting reference(m_reference);
+    int productID = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        const int product = ++productID;
+        Both([&](CppSQLite3DB& db) {
+            LedgerGenerator generator(c.seed);
+            CString name;
+            name.Format(u"货品%d", product);
+            if (c.openingCount != nullptr) {
+                stocks.AddStockVirtual(db, u"", product, name, name, u"", u"个", c.openingCount,
+                                       c.openingPrice);
+            }
+            generator.Rows(db, product, c.rows, 0, 120, c.saleBias);
+        });
+        ASSERT_EQ(1, stocks.CaculateCost(m_db));
+        reference.AllProducts();
+        ExpectSameTables("short passes");
+
+        CStocksBLL::SetCostingObserver([](const CStocksBLL::CostingEvent&, void*) {}, nullptr);
+        const int result = stocks.CaculateCost(m_db, product, true);
+        CStocksBLL::SetCostingObserver(nullptr, nullptr);
+        ASSERT_EQ(1, result);
+        reference.Product(product, true);
+        ExpectSameTables("full walks");
+    }
+    // The cases restart: virtual rows were made (their ids stay taken).
+    EXPECT_GT(Count(u"select seq from sqlite_sequence where name='Stocks'"),
+              Count(u"select max(StockID) from Stocks"));
+}
+
+// Previous prices of every size, taken back as their text reads: below one, at halves of
+// 1e-8 (2.000000005 / 2), in the thousands, and past a million where the text keeps fifteen
+// digits, with prices written as raw doubles too. Sales run the stock negative so that
+// most rows take the previous row's price.
+TEST_F(StocksCostingEquivalenceTest, PricesOfEverySizeAreCostedAsByTheRules) {
+    struct Case {
+        const char* name;
+        double price;  // of the purchases, varied by a seventh at each
+        double counts; // largest purchase and sale count
+        bool raw;      // prices written as doubles, not as their text
+    };
+    const Case cases[] = {
+        {"below one", 0.0123456789, 4, true},
+        {"halves of 1e-8", 2.000000005, 2, true},
+        {"thousands", 1234.5678901, 8, false},
+        {"thousands, raw", 4321.987654321, 3, true},
+        {"millions", 7252632.0067959785, 6, true},
+        {"billions", 7.4475952325163e9, 5, true},
+        {"quarters", 10.25, 4, false},
+    };
+    CStocksBLL stocks;
+    ReferenceCosting reference(m_reference);
+    int product = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++product;
+        Both([&](CppSQLite3DB& db) {
+            CString name;
+            name.Format(u"货品%d", product);
+            stocks.AddStockVirtual(db, u"", product, name, name, u"", u"个", u"1", u"3");
+            LedgerGenerator generator(static_cast<unsigned>(product));
+            for (int i = 0; i < 45; ++i) {
+                CString code;
+                code.Format(u"P%03d", i);
+                const double count = 1 + generator.Next(static_cast<int>(c.counts));
+                if (i % 3 == 2) {
+                    const double price = c.price * (1 + generator.Next(7) / 7.0);
+                    LedgerGenerator::Row(db, product, true, i, code, count, price, c.raw);
+                } else {
+                    LedgerGenerator::Row(db, product, false, i, code, count + 1, 0, c.raw);
+                }
+            }
+        });
+        ASSERT_EQ(1, stocks.CaculateCost(m_db));
+        reference.AllProducts();
+        ExpectSameTables("all products");
+
+        ASSERT_EQ(1, stocks.CaculateCost(m_db, product, true));
+        reference.Product(product, true);
+        ExpectSameTables("from scratch");
+    }
 }
 
 } // namespace
