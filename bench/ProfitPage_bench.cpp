@@ -93,8 +93,10 @@ void BM_GetProfitDetailOneProduct(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-// The same rows as plain SQLite reads them: the period's sales summed per product; one
-// product's sales lines with their bill line and bill, by date.
+// The same rows as plain SQLite reads them: the period's sales summed per product; the sales
+// lines whose product name or search code contains the page's search text, with their bill
+// line and bill, by product and date. The search's contains-match reads every ledger row, as
+// the page's query must; reading one name through the name index would be another question.
 void BM_PlainProfitSumByProduct(benchmark::State& state) {
     CPageContext& context = Context();
     long rows = 0;
@@ -108,17 +110,22 @@ void BM_PlainProfitSumByProduct(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The scan is asked for: through the name index, which gives the rows in the order asked,
+// each row costs a seek of its own (about four times slower).
 void BM_PlainProfitLedgerOneProduct(benchmark::State& state) {
     CPageContext& context = Context();
+    const CString like = u"%" + CString(kOneProduct) + u"%";
     long rows = 0;
     for (auto _ : state) {
         rows = Walk(context.m_db.execQuery(
-            u"select S.BillDate, S.BillCode, S.CompanyName, I.ShowItemCount, "
-            u"I.ShowPrice*B.DiscountRate, S.SaleAmount, round(S.OutAmount, 2) from Stocks S "
-            u"left join SaleBillItems I on I.BillCode=S.BillCode and I.SaleItemID=S.BillItemID "
-            u"left join SaleBills B on B.SaleID=I.SaleID where S.BillType='出货' and "
-            u"S.ProductName=? and S.BillDate>=? and S.BillDate<=? order by S.BillDate",
-            CString(kOneProduct), kFrom, kTo));
+            u"select S.BillDate, S.BillCode, S.ProductCode, S.ProductName, S.CompanyName, "
+            u"S.TypeName, I.ShowItemCount, I.ShowUnitName, S.LastPrice, "
+            u"I.ShowPrice*B.DiscountRate, S.OutPrice, S.SaleAmount, round(S.OutAmount, 2) from "
+            u"Stocks S not indexed left join SaleBillItems I on I.BillCode=S.BillCode and "
+            u"I.SaleItemID=S.BillItemID left join SaleBills B on B.SaleID=I.SaleID where "
+            u"S.BillType='出货' and S.BillDate>=? and S.BillDate<=? and (S.ProductName like ? "
+            u"or S.SearchCode like ?) order by S.ProductName, S.BillDate",
+            kFrom, kTo, like, like));
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

@@ -108,21 +108,31 @@ CppSQLite3Query ProfitDetailRows(CppSQLite3DB& db, int iMode, CString strKeyword
                                  CString strTypeName, CString strFrom, CString strTo,
                                  long& lTotal) {
     const Filters filters = Cleaned({strKeyword, strTypeName, strFrom, strTo});
-    CBoundSql where(u" where S.BillType='出货'");
-    // The period first: SQLite tests the terms in this order, and the keyword's LIKE is the
+    // The cheap terms first: SQLite tests them in this order, and the keyword's LIKE is the
     // dearest of them.
+    CBoundSql where(u" where S.BillType='出货'");
     AddPeriod(where, u"S.BillDate", filters);
-    // The keyword always applies: an empty one still asks for a name to match.
+    if (!filters.typeName.IsEmpty()) {
+        where.Add(u" and S.TypeName=?", filters.typeName);
+    }
+    // The keyword always applies: an empty one still asks for a name, and "%%" matches every
+    // text, so then the names need only be there.
+    const bool keyword = !filters.keyword.IsEmpty();
     const CString like = LikeContains(filters.keyword);
-    if (iMode == 1) {
+    if (iMode == 1 && keyword) {
         where.Add(u" and (S.CompanyName like ? or S.CompanyName in (select CompanyName from "
                   u"Companies where SearchCode like ?))",
                   like, like);
-    } else {
+    } else if (iMode == 1) {
+        // A name in the partners' list is a name.
+        where.Add(u" and S.CompanyName is not null");
+    } else if (keyword) {
         where.Add(u" and (S.ProductName like ? or S.SearchCode like ?)", like, like);
+    } else {
+        where.Add(u" and (S.ProductName is not null or S.SearchCode is not null)");
     }
     if (!filters.typeName.IsEmpty()) {
-        where.Add(u" and S.TypeName=? and I.TypeName=?", filters.typeName, filters.typeName);
+        where.Add(u" and I.TypeName=?", filters.typeName);
     }
     // The rounded cost is computed once per line in the inner select, which its offset keeps
     // from being merged into the outer one (that would round four times).
@@ -138,6 +148,16 @@ CppSQLite3Query ProfitDetailRows(CppSQLite3DB& db, int iMode, CString strKeyword
     CBoundSql rows(u" from Stocks S left join SaleBillItems I on I.BillCode=S.BillCode and "
                    u"I.SaleItemID=S.BillItemID left join SaleBills B on B.SaleID=I.SaleID");
     rows.Add(where);
+    const char16_t* const order = iMode == 1
+                                      ? u" order by CompanyName, BillDate, ProductName, StockID"
+                                      : u" order by ProductName, BillDate, StockID";
+    if (keyword) {
+        // A keyword leaves few lines: they count themselves in the one scan of the ledger that
+        // the keyword's LIKE needs, which a count first would make twice.
+        sql.Add(CBoundSql::kRowTotal).Add(rows).Add(u" limit -1 offset 0)").Add(order);
+        return sql.QueryCounted(db, lTotal);
+    }
+    // Every line of the period: counted first, as the window would hold them all back.
     // The bill line and its bill (each by its key) add no rows; only the type reads them.
     CBoundSql counted(u" from Stocks S left join SaleBillItems I on I.BillCode=S.BillCode and "
                       u"I.SaleItemID=S.BillItemID");
@@ -146,9 +166,7 @@ CppSQLite3Query ProfitDetailRows(CppSQLite3DB& db, int iMode, CString strKeyword
     }
     counted.Add(where);
     sql.AddCountedRows(db, counted, rows, lTotal);
-    sql.Add(u" limit -1 offset 0)");
-    sql.Add(iMode == 1 ? u" order by CompanyName, BillDate, ProductName, StockID"
-                       : u" order by ProductName, BillDate, StockID");
+    sql.Add(u" limit -1 offset 0)").Add(order);
     return sql.Query(db);
 }
 
