@@ -10,7 +10,7 @@ BUILD="${LUMARO_BUILD_DIR:-$ROOT/build}"
 
 # What building and running the program needs.
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config python3
     libsqlite3-dev libcrypto++-dev libjsoncpp-dev
     qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev libgl-dev
     libxkbcommon-dev
