@@ -1,7 +1,7 @@
 #include "DropDownPopup.h"
 
-#include "QtText.h"
 #include "PopupHost.h"
+#include "QtText.h"
 #include "SkinEdit.h"
 #include "SkinImageCache.h"
 #include "SkinPaint.h"
@@ -136,6 +136,16 @@ bool CDropDownPopup::OnAnchorKey(int key) {
     if (key == Qt::Key_Escape) {
         hide();
         return true;
+    }
+    return false;
+}
+
+bool CDropDownPopup::WheelToShown(std::initializer_list<CDropDownPopup*> popups, int delta) {
+    for (CDropDownPopup* popup : popups) {
+        if (popup != nullptr && popup->isVisible()) {
+            popup->OnAnchorWheel(delta);
+            return true;
+        }
     }
     return false;
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <initializer_list>
 
 class QAbstractScrollArea;
 class QPainter;
@@ -60,6 +61,10 @@ public:
     static QRect ScreenOf(const QRect& rect);
 
     QWidget* AnchorWidget() const { return m_anchorWidget.data(); }
+
+    // A wheel turn elsewhere on a page goes to the first of popups that shows, as if it came
+    // over that pop-up's anchor; false when none shows (the page scrolls as usual).
+    static bool WheelToShown(std::initializer_list<CDropDownPopup*> popups, int delta);
     const QImage* FramePicture(int piece) const { return m_frame[piece]; }
 
 protected:

@@ -289,14 +289,8 @@ bool CCustPriceDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && watched->isWidgetType() && isVisible() &&
         (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
         // The wheel anywhere on the page goes to the filter picker that shows.
-        QAbstractScrollArea* list = nullptr;
-        if (CustPriceEntry::Visible(m_pPartnerPicker)) {
-            list = m_pPartnerPicker->List();
-        } else if (CustPriceEntry::Visible(m_pProductPicker)) {
-            list = m_pProductPicker->m_list;
-        }
-        if (list != nullptr) {
-            CustPriceEntry::ScrollList(list, static_cast<QWheelEvent*>(event)->angleDelta().y());
+        if (CDropDownPopup::WheelToShown({m_pPartnerPicker, m_pProductPicker},
+                                         static_cast<QWheelEvent*>(event)->angleDelta().y())) {
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ControlId.h"
 #include "CustPriceEntry.h"
+#include "DropDownPopup.h"
 #include "ListPickerDlg.h"
 #include "LogLine.h"
 #include "MessageIds.h"
@@ -633,16 +634,8 @@ bool CCustPriceEditDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
         // The partner list first, then the grid's pickers; else the view scrolls as usual.
-        QAbstractScrollArea* list = nullptr;
-        if (CustPriceEntry::Visible(m_pPartnerPicker)) {
-            list = m_pPartnerPicker->List();
-        } else if (CustPriceEntry::Visible(m_pProductPicker)) {
-            list = m_pProductPicker->m_list;
-        } else if (CustPriceEntry::Visible(m_pUnitPicker)) {
-            list = m_pUnitPicker->List();
-        }
-        if (list != nullptr) {
-            CustPriceEntry::ScrollList(list, static_cast<QWheelEvent*>(event)->angleDelta().y());
+        if (CDropDownPopup::WheelToShown({m_pPartnerPicker, m_pProductPicker, m_pUnitPicker},
+                                         static_cast<QWheelEvent*>(event)->angleDelta().y())) {
             return true;
         }
     }

@@ -135,12 +135,4 @@ bool IsNavigationKey(int key) {
     }
 }
 
-void ScrollList(QAbstractScrollArea* list, int delta) {
-    if (list == nullptr) {
-        return;
-    }
-    QScrollBar* bar = list->verticalScrollBar();
-    bar->setValue(bar->value() - delta / 120 * 3 * bar->singleStep());
-}
-
 } // namespace CustPriceEntry

@@ -11,7 +11,6 @@
 
 class CSkinBtn;
 class CSpreadGrid;
-class QAbstractScrollArea;
 class QPainter;
 class QWidget;
 
@@ -39,7 +38,5 @@ void PaintGridLines(QPainter& dc, const QWidget* grid);
 bool Visible(const QWidget* widget);
 // Keys that move around instead of typing: arrows, Tab, paging, Home/End, Esc, modifiers.
 bool IsNavigationKey(int key);
-// Three rows a notch of the wheel, as the pickers scroll under their own anchor.
-void ScrollList(QAbstractScrollArea* list, int delta);
 
 } // namespace CustPriceEntry

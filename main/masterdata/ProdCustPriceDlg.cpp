@@ -3,6 +3,7 @@
 #include "ControlId.h"
 #include "CustPriceEntry.h"
 #include "CustomerBLL.h"
+#include "DropDownPopup.h"
 #include "ListPickerDlg.h"
 #include "LogLine.h"
 #include "MessageIds.h"
@@ -504,14 +505,8 @@ bool CProdCustPriceDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
         // The product quick-pick first, then the partner list; else the view scrolls.
-        QAbstractScrollArea* list = nullptr;
-        if (CustPriceEntry::Visible(m_pProductPicker)) {
-            list = m_pProductPicker->m_list;
-        } else if (CustPriceEntry::Visible(m_pPartnerPicker)) {
-            list = m_pPartnerPicker->List();
-        }
-        if (list != nullptr) {
-            CustPriceEntry::ScrollList(list, static_cast<QWheelEvent*>(event)->angleDelta().y());
+        if (CDropDownPopup::WheelToShown({m_pProductPicker, m_pPartnerPicker},
+                                         static_cast<QWheelEvent*>(event)->angleDelta().y())) {
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "ProductDlg.h"
 
+#include "DropDownPopup.h"
 #include "PPToolTip.h"
 #include "PickerList.h"
 #include "ProdSelectDlg.h"
@@ -38,12 +39,6 @@ protected:
 private:
     CProductDlg* m_page; // the parent
 };
-
-// Three rows a notch, as the pop-ups scroll under their own anchor.
-void ScrollList(QAbstractScrollArea* list, int delta) {
-    QScrollBar* bar = list->verticalScrollBar();
-    bar->setValue(bar->value() - delta / 120 * 3 * bar->singleStep());
-}
 
 bool Holds(const QWidget* widget, const QWidget* focus) {
     return focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
@@ -100,16 +95,8 @@ bool CProductDlg::FilterSearchEvent(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::Wheel: {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (m_pQuickPick != nullptr && m_pQuickPick->isVisible()) {
-            ScrollList(m_pQuickPick->m_list, delta);
-            return true;
-        }
-        if (m_pUnitPicker != nullptr && m_pUnitPicker->isVisible()) {
-            ScrollList(m_pUnitPicker->List(), delta);
-            return true;
-        }
-        return false;
+        return CDropDownPopup::WheelToShown({m_pQuickPick, m_pUnitPicker},
+                                            static_cast<QWheelEvent*>(event)->angleDelta().y());
     }
     default:
         return false;

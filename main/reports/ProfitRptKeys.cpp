@@ -5,6 +5,7 @@
 #include "ProfitRptDlg.h"
 
 #include "DatePeriodDlg.h"
+#include "DropDownPopup.h"
 #include "ListPickerDlg.h"
 #include "PickerList.h"
 #include "ProdSelectDlg.h"
@@ -120,22 +121,10 @@ bool CProfitRptDlg::OnChildKey(QObject* watched, int key) {
 }
 
 bool CProfitRptDlg::RelayWheel(QWheelEvent* event) {
-    CPickerList* list = nullptr;
-    if (Shows(m_pProdPicker)) {
-        list = m_pProdPicker->m_list;
-    } else if (Shows(m_pPartnerPicker)) {
-        list = m_pPartnerPicker->List();
-    } else if (Shows(m_pTypePicker)) {
-        list = m_pTypePicker->List();
-    }
-    if (list == nullptr) {
-        return false;
-    }
     // The pop-ups never take the focus (the anchor would close them): the wheel scrolls the
-    // picker's list as it does over the picker's field, three rows a notch.
-    QScrollBar* bar = list->verticalScrollBar();
-    bar->setValue(bar->value() - event->angleDelta().y() / 120 * 3 * bar->singleStep());
-    return true;
+    // picker's list as it does over the picker's field.
+    return CDropDownPopup::WheelToShown({m_pProdPicker, m_pPartnerPicker, m_pTypePicker},
+                                        event->angleDelta().y());
 }
 
 void CProfitRptDlg::wheelEvent(QWheelEvent* event) {
