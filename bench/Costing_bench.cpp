@@ -408,50 +408,54 @@ void CheckSameRows(CppSQLite3DB& posted, CppSQLite3DB& raw) {
     std::abort();
 }
 
-// Posts the sales bills, billsPerTransaction of them in each transaction, then writes the
+// Posts the sales bills, billsPerTransaction of them in each transaction, and writes the
 // rows the postings wrote raw, in transactions of the same size, on an account set of the
-// same products; both account sets must then hold the same rows.
-void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) {
+// same products; both account sets must then hold the same rows. The two take turns a round
+// of bills at a time, so that both see the same load of the machine.
+void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction, int billsPerRound) {
     for (auto _ : state) {
         state.PauseTiming();
+        // The raw set first: the program folder is then the posted one's.
+        auto rawSet = std::make_unique<BenchAccountSet>();
+        CppSQLite3DB& rawDB = rawSet->db;
+        AddShopProducts(rawDB);
         auto posted = std::make_unique<BenchAccountSet>();
         CppSQLite3DB& db = posted->db;
         AddShopProducts(db);
         CSaleBLL sales;
+        RawSalePosting writer(rawDB);
         state.ResumeTiming();
 
         // Every row the postings insert, update or delete (bill, lines, ledger, stock, journal).
         const int changesBefore = db.execScalar(u"select total_changes()");
-        const Clock::time_point start = Clock::now();
-        for (int bill = 0; bill < bills; ++bill) {
-            if (bill % billsPerTransaction == 0) {
-                db.execDML(u"begin transaction;");
-            }
-            CString error;
-            const int id = sales.InsertBill(db, Text(u"XSD%08d", bill + 1), u"", u"2024-03-05",
-                                            u"客户甲", u"120", u"120", u"100", u"0", u"",
-                                            SaleLines(bill), kLinesPerBill, u"操作员", error, u"1");
-            if (id < 1) {
-                db.execDML(u"rollback transaction;");
-                state.SkipWithError(error.ToUtf8().c_str());
-                return;
-            }
-            if (bill % billsPerTransaction == billsPerTransaction - 1 || bill == bills - 1) {
-                db.execDML(u"commit transaction;");
-            }
-        }
-        const double postSeconds = Seconds(start);
-        const int written = db.execScalar(u"select total_changes()") - changesBefore;
-
-        state.PauseTiming();
-        BenchAccountSet rawSet;
-        CppSQLite3DB& rawDB = rawSet.db;
-        AddShopProducts(rawDB);
         const int rawBefore = rawDB.execScalar(u"select total_changes()");
-        const Clock::time_point raw = Clock::now();
-        {
-            RawSalePosting writer(rawDB);
-            for (int bill = 0; bill < bills; ++bill) {
+        double postSeconds = 0;
+        double rawSeconds = 0;
+        for (int first = 0; first < bills; first += billsPerRound) {
+            const int last = std::min(bills, first + billsPerRound);
+            const Clock::time_point start = Clock::now();
+            for (int bill = first; bill < last; ++bill) {
+                if (bill % billsPerTransaction == 0) {
+                    db.execDML(u"begin transaction;");
+                }
+                CString error;
+                const int id = sales.InsertBill(db, Text(u"XSD%08d", bill + 1), u"", u"2024-03-05",
+                                                u"客户甲", u"120", u"120", u"100", u"0", u"",
+                                                SaleLines(bill), kLinesPerBill, u"操作员", error,
+                                                u"1");
+                if (id < 1) {
+                    db.execDML(u"rollback transaction;");
+                    state.SkipWithError(error.ToUtf8().c_str());
+                    return;
+                }
+                if (bill % billsPerTransaction == billsPerTransaction - 1 || bill == bills - 1) {
+                    db.execDML(u"commit transaction;");
+                }
+            }
+            postSeconds += Seconds(start);
+
+            const Clock::time_point raw = Clock::now();
+            for (int bill = first; bill < last; ++bill) {
                 if (bill % billsPerTransaction == 0) {
                     rawDB.execDML(u"begin transaction;");
                 }
@@ -460,11 +464,15 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) 
                     rawDB.execDML(u"commit transaction;");
                 }
             }
+            rawSeconds += Seconds(raw);
         }
-        const double rawSeconds = Seconds(raw);
+        const int written = db.execScalar(u"select total_changes()") - changesBefore;
         const int rawWritten = rawDB.execScalar(u"select total_changes()") - rawBefore;
+
+        state.PauseTiming();
         CheckSameRows(db, rawDB);
         posted.reset();
+        rawSet.reset();
         state.ResumeTiming();
 
         const int rows = bills * kLinesPerBill;
@@ -479,13 +487,13 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction) 
 
 // 10,000 bills, 1,000 to a transaction: an import or a busy day replayed.
 void BM_PostSaleBills(benchmark::State& state) {
-    PostSaleBills(state, 10000, 1000);
+    PostSaleBills(state, 10000, 1000, 1000);
 }
 BENCHMARK(BM_PostSaleBills)->Iterations(1)->Unit(benchmark::kSecond);
 
 // One bill to a transaction, as the bill page posts them; each commit waits for the disk.
 void BM_PostSaleBillEach(benchmark::State& state) {
-    PostSaleBills(state, 1000, 1);
+    PostSaleBills(state, 1000, 1, 100);
 }
 BENCHMARK(BM_PostSaleBillEach)->Iterations(1)->Unit(benchmark::kSecond);
 

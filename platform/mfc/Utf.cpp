@@ -37,12 +37,17 @@ void utf::AppendUtf16(std::u16string& out, std::uint32_t cp) {
     }
 }
 
-// An unpaired surrogate becomes U+FFFD.
+// An unpaired surrogate becomes U+FFFD. Written straight into a buffer of the largest size
+// the text can take (three bytes a unit; a pair's four bytes come from two units).
 std::string Utf16ToUtf8(std::u16string_view text, bool* lost) {
-    std::string out;
-    out.reserve(text.size() * 3);
+    std::string out(text.size() * 3, '\0');
+    char* p = out.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t cp = text[i];
+        if (cp < 0x80) {
+            *p++ = static_cast<char>(cp);
+            continue;
+        }
         if (IsHighSurrogate(cp) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
             ++i;
@@ -50,8 +55,21 @@ std::string Utf16ToUtf8(std::u16string_view text, bool* lost) {
             SetLost(lost);
             cp = kReplacement;
         }
-        utf::AppendUtf8(out, cp);
+        if (cp < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xF0 | (cp >> 18));
+            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 

@@ -8,6 +8,9 @@
 
 namespace cppsqlite3_detail {
 
+// The type of a column not read yet on this row.
+constexpr int kTypeUnread = -1;
+
 struct QueryState {
     std::shared_ptr<StatementHandle> statement;
     // False when the statement belongs to a CppSQLite3Statement, which runs it again.
@@ -15,9 +18,12 @@ struct QueryState {
     unsigned long long run = 0;
     bool eof = true;
     bool started = false;
+    // Fixed by the first step (a kept statement that SQLite prepared again for a changed
+    // schema shows its new columns from there on); the names are read when first asked for.
+    int columns = 0;
     std::vector<std::u16string> names;
-    // Per row: the column types read right after the step (a conversion makes
-    // sqlite3_column_type undefined) and the texts fetched so far, so that every pointer
+    // Per row: each column's type, read before any value of it (a conversion makes
+    // sqlite3_column_type undefined), and the texts fetched so far, so that every pointer
     // handed out stays valid until the next row.
     std::vector<int> types;
     std::vector<std::u16string> texts;
@@ -27,6 +33,7 @@ struct QueryState {
 } // namespace cppsqlite3_detail
 
 using cppsqlite3_detail::NoteStep;
+using cppsqlite3_detail::kTypeUnread;
 using cppsqlite3_detail::QueryState;
 using cppsqlite3_detail::StatementCache;
 using cppsqlite3_detail::StatementHandle;
@@ -179,24 +186,18 @@ void CppSQLite3Query::step(QueryState& s) {
     const int rc = sqlite3_step(stmt);
     NoteStep(*s.statement);
     if (first) {
-        // Only after the first step: a kept statement that SQLite prepared again for a
-        // changed schema shows its new columns from there on.
-        const int columns = sqlite3_column_count(stmt);
-        s.names.reserve(static_cast<std::size_t>(columns));
-        for (int i = 0; i < columns; ++i) {
-            const void* name = sqlite3_column_name16(stmt, i);
-            s.names.emplace_back(name ? static_cast<const char16_t*>(name) : u"");
-        }
-        s.types.assign(static_cast<std::size_t>(columns), SQLITE_NULL);
-        s.texts.resize(static_cast<std::size_t>(columns));
-        s.fetched.assign(static_cast<std::size_t>(columns), false);
+        s.columns = sqlite3_column_count(stmt);
+        const auto columns = static_cast<std::size_t>(s.columns);
+        s.types.assign(columns, kTypeUnread);
+        s.texts.resize(columns);
+        s.fetched.assign(columns, false);
     } else {
         s.fetched.assign(s.fetched.size(), false);
     }
     if (rc == SQLITE_ROW) {
         s.eof = false;
-        for (std::size_t i = 0; i < s.types.size(); ++i) {
-            s.types[i] = sqlite3_column_type(stmt, static_cast<int>(i));
+        if (!first) {
+            s.types.assign(s.types.size(), kTypeUnread);
         }
         return;
     }
@@ -235,36 +236,52 @@ QueryState& CppSQLite3Query::state() const {
 }
 
 void CppSQLite3Query::checkField(int field) const {
-    if (field < 0 || field >= static_cast<int>(state().names.size())) {
+    if (field < 0 || field >= state().columns) {
         throwWrapperError("Invalid field index requested");
     }
 }
 
+const std::vector<std::u16string>& CppSQLite3Query::names() const {
+    QueryState& s = state();
+    if (s.names.empty() && s.columns > 0) {
+        s.names.reserve(static_cast<std::size_t>(s.columns));
+        for (int i = 0; i < s.columns; ++i) {
+            const void* name = sqlite3_column_name16(s.statement->stmt, i);
+            s.names.emplace_back(name ? static_cast<const char16_t*>(name) : u"");
+        }
+    }
+    return s.names;
+}
+
 int CppSQLite3Query::numFields() const {
-    return m_state ? static_cast<int>(m_state->names.size()) : 0;
+    return m_state ? m_state->columns : 0;
 }
 
 int CppSQLite3Query::fieldIndex(const char16_t* field) const {
-    return findName(state().names, field);
+    return findName(names(), field);
 }
 
 const char16_t* CppSQLite3Query::fieldName(int field) const {
     checkField(field);
-    return m_state->names[static_cast<std::size_t>(field)].c_str();
+    return names()[static_cast<std::size_t>(field)].c_str();
 }
 
 int CppSQLite3Query::fieldDataType(int field) const {
     checkField(field);
-    return m_state->types[static_cast<std::size_t>(field)];
+    QueryState& s = *m_state;
+    int& type = s.types[static_cast<std::size_t>(field)];
+    if (type == kTypeUnread) {
+        type = sqlite3_column_type(s.statement->stmt, field);
+    }
+    return type;
 }
 
 const char16_t* CppSQLite3Query::fieldValue(int field) const {
-    checkField(field);
-    QueryState& s = *m_state;
-    const auto column = static_cast<std::size_t>(field);
-    if (s.types[column] == SQLITE_NULL) {
+    if (fieldDataType(field) == SQLITE_NULL) {
         return nullptr;
     }
+    QueryState& s = *m_state;
+    const auto column = static_cast<std::size_t>(field);
     if (!s.fetched[column]) {
         s.texts[column] = columnText16(s.statement->stmt, field);
         s.fetched[column] = true;
@@ -733,17 +750,17 @@ CppSQLite3Table CppSQLite3DB::getTable(const CString& sql) {
 
 CppSQLite3Statement CppSQLite3DB::compileStatement(const CString& sql) {
     checked();
-    std::string text = sqliteText(sql.str());
     auto handle = std::make_shared<StatementHandle>(nullptr);
     handle->cache = m_cache;
-    handle->stmt = m_cache->take(text, &handle->generation);
+    handle->stmt = m_cache->take(sql.str(), &handle->generation);
     if (handle->stmt == nullptr) {
+        const std::string text = sqliteText(sql.str());
         handle->stmt = prepare(text);
         handle->changesSchema = cppsqlite3_detail::ChangesSchema(text);
     }
     // DDL is not kept: running it again is rare, and it must drop the cache each time.
     if (!handle->changesSchema) {
-        handle->sql = std::move(text);
+        handle->sql = sql.str();
     }
     return CppSQLite3Statement(std::move(handle));
 }

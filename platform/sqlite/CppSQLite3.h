@@ -99,6 +99,8 @@ private:
     cppsqlite3_detail::QueryState& state() const;
     bool stale() const;
     void checkField(int field) const;
+    // The column names, read from the statement on the first call.
+    const std::vector<std::u16string>& names() const;
     void release() noexcept;
 
     // Mutable so that a copy from a const source (a returned temporary) can take it over.

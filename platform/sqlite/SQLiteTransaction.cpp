@@ -1,23 +1,27 @@
 #include "SQLiteTransaction.h"
 
-#include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <iostream>
-#include <string>
 
 namespace {
 
-// Names are ours, never outside input; unique per process so nested guards never meet.
-CString nextSavepointName() {
-    static std::atomic<unsigned long long> counter{0};
-    return CString(std::string("lumaro_savepoint_") + std::to_string(++counter));
+// Names are ours, never outside input. A guard's address makes its name unique among the
+// guards alive at once, and the same for a guard at the same place of a repeated call, so
+// that its savepoint statements are prepared once and then come from the statement cache.
+CString savepointName(const void* guard) {
+    char name[48];
+    std::snprintf(name, sizeof name, "lumaro_savepoint_%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(guard)));
+    return CString(name);
 }
 
 } // namespace
 
 CSQLiteTransaction::CSQLiteTransaction(CppSQLite3DB& db) : m_db(db) {
     if (m_db.isInTransaction()) {
-        m_savepoint = nextSavepointName();
-        m_db.execDML(u"savepoint " + m_savepoint + u";");
+        m_savepoint = savepointName(this);
+        m_db.compileStatement(u"savepoint " + m_savepoint + u";").execDML();
     } else {
         m_db.execDML(u"begin transaction;");
     }
@@ -40,7 +44,7 @@ void CSQLiteTransaction::commit() {
         throw CppSQLite3Exception(CPPSQLITE_ERROR, u"Transaction is not active");
     }
     if (isSavepoint()) {
-        m_db.execDML(u"release " + m_savepoint + u";");
+        m_db.compileStatement(u"release " + m_savepoint + u";").execDML();
     } else {
         m_db.execDML(u"commit transaction;");
     }

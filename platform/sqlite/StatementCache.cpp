@@ -14,7 +14,7 @@ StatementHandle::~StatementHandle() {
     sqlite3_finalize(stmt);
 }
 
-sqlite3_stmt* StatementCache::take(std::string_view sql, unsigned long long* generation) {
+sqlite3_stmt* StatementCache::take(std::u16string_view sql, unsigned long long* generation) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     *generation = m_generation;
     const auto found = m_index.find(sql);
@@ -29,23 +29,28 @@ sqlite3_stmt* StatementCache::take(std::string_view sql, unsigned long long* gen
     return stmt;
 }
 
-void StatementCache::give(std::string sql, sqlite3_stmt* stmt,
+void StatementCache::give(std::u16string sql, sqlite3_stmt* stmt,
                           unsigned long long generation) noexcept {
     // Reset before anything else: a statement left mid-way would hold its read lock.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_closed || generation != m_generation || m_index.count(sql) != 0) {
+    if (m_closed || generation != m_generation) {
         sqlite3_finalize(stmt);
         return;
     }
     try {
         m_entries.emplace_front(std::move(sql), stmt);
+        bool kept = false;
         try {
-            m_index.emplace(m_entries.front().first, m_entries.begin());
+            kept = m_index.emplace(m_entries.front().first, m_entries.begin()).second;
         } catch (const std::bad_alloc&) {
+        }
+        if (!kept) {
+            // Another statement of the text is idle already (or no memory): one is enough.
             m_entries.pop_front();
-            throw;
+            sqlite3_finalize(stmt);
+            return;
         }
     } catch (const std::bad_alloc&) {
         // Not keeping a statement is always correct.

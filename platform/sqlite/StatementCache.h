@@ -34,8 +34,9 @@ struct StatementHandle {
     unsigned long long run = 0;
     // The cache of the connection; expired once the connection is closed.
     std::weak_ptr<StatementCache> cache;
-    // Text under which the cache takes the statement back; empty for one it must not keep.
-    std::string sql;
+    // Text under which the cache takes the statement back, as the caller gave it (a hit then
+    // needs no conversion); empty for one it must not keep.
+    std::u16string sql;
     // The cache's schema generation when the statement was prepared or taken.
     unsigned long long generation = 0;
     // The statement may change what other statements compile to (DDL, rollback).
@@ -55,10 +56,10 @@ public:
 
     // Takes the idle statement of the text out of the cache, nullptr when there is none.
     // *generation receives the schema generation a statement prepared now belongs to.
-    sqlite3_stmt* take(std::string_view sql, unsigned long long* generation);
+    sqlite3_stmt* take(std::u16string_view sql, unsigned long long* generation);
     // Resets the statement and keeps it, or finalizes it when the cache is closed, the
     // schema changed since it was prepared, or another statement of the text is idle.
-    void give(std::string sql, sqlite3_stmt* stmt, unsigned long long generation) noexcept;
+    void give(std::u16string sql, sqlite3_stmt* stmt, unsigned long long generation) noexcept;
     // After DDL or a rollback, statements prepared before may compile differently now
     // (or not at all): drop them, so that the next use prepares and fails as a first
     // use would.
@@ -67,7 +68,7 @@ public:
     void close() noexcept;
 
 private:
-    using Entry = std::pair<std::string, sqlite3_stmt*>;
+    using Entry = std::pair<std::u16string, sqlite3_stmt*>;
 
     void finalizeAll() noexcept;
 
@@ -77,7 +78,7 @@ private:
     bool m_closed = false;
     std::list<Entry> m_entries; // most recently given back first
     // Keys view the texts of m_entries.
-    std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
+    std::unordered_map<std::u16string_view, std::list<Entry>::iterator> m_index;
 };
 
 // True when the first statement of the UTF-8 text is one after which a cached statement may

@@ -1,5 +1,6 @@
 #include "CString.h"
 #include "CStringArray.h"
+#include "Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,47 @@ TEST(CStringChinese, MalformedUtf8BecomesReplacementCharacters) {
     }
     // A lone surrogate has no UTF-8 form either.
     EXPECT_EQ(Utf16ToUtf8(u"x\xD800y"), "x\xEF\xBF\xBDy");
+}
+
+// Every UTF-16 unit alone and between ASCII, and pairs around the surrogate edges, against
+// the encoder of one code point: lone surrogates read U+FFFD and report the loss.
+TEST(CStringChinese, Utf16ToUtf8EncodesEveryUnitAndPairAsItsCodePoint) {
+    for (std::uint32_t unit = 1; unit <= 0xFFFF; ++unit) {
+        const std::u16string text = {u'a', static_cast<char16_t>(unit), u'b'};
+        const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+        std::string expected = "a";
+        utf::AppendUtf8(expected, surrogate ? 0xFFFDu : unit);
+        expected += 'b';
+        bool lost = false;
+        ASSERT_EQ(Utf16ToUtf8(text, &lost), expected) << unit;
+        EXPECT_EQ(lost, surrogate) << unit;
+    }
+    struct Case {
+        std::u16string text;
+        std::vector<std::uint32_t> points;
+        bool lost;
+    };
+    const Case cases[] = {
+        {u"\xD800\xDC00", {0x10000}, false},
+        {u"\xDBFF\xDFFF", {0x10FFFF}, false},
+        {u"\xD83D\xDE00", {0x1F600}, false},
+        {u"\xDC00\xD800", {0xFFFD, 0xFFFD}, true}, // reversed pair
+        {u"\xD800\xD800\xDC00", {0xFFFD, 0x10000}, true},
+        {u"\xD800", {0xFFFD}, true}, // high surrogate at the end
+        {u"\x7F\x80\x7FF\x800", {0x7F, 0x80, 0x7FF, 0x800}, false},
+    };
+    for (const Case& c : cases) {
+        std::string expected;
+        for (std::uint32_t point : c.points) {
+            utf::AppendUtf8(expected, point);
+        }
+        bool lost = false;
+        EXPECT_EQ(Utf16ToUtf8(c.text, &lost), expected);
+        EXPECT_EQ(lost, c.lost);
+    }
+    EXPECT_EQ(Utf16ToUtf8(u""), "");
+    const std::u16string chinese(5000, u'货');
+    EXPECT_EQ(Utf16ToUtf8(chinese).size(), 15000u);
 }
 
 TEST(CStringEdit, TrimRemovesAsciiAndUnicodeWhiteSpace) {

@@ -135,6 +135,82 @@ TEST_F(SQLiteTransactionTest, InsideTheCallersOwnTransactionUsesASavepoint) {
     EXPECT_EQ(visible(), CString(u"caller,service-kept"));
 }
 
+// A guard at one place of a loop opens its savepoint under the same name each time (its
+// statements then come from the cache); each still keeps or drops only its own work, also
+// beside a guard nested in it and after a failed step.
+TEST_F(SQLiteTransactionTest, AGuardRepeatedAtOnePlaceKeepsOrDropsEachRoundsWork) {
+    struct Round {
+        const char16_t* code;
+        bool nested;     // a nested guard adds code + "-n" and commits
+        bool duplicate;  // the round then adds an existing code: the insert fails
+        bool commit;
+    };
+    const Round rounds[] = {
+        {u"r1", false, false, true}, {u"r2", false, false, false}, {u"r3", true, false, true},
+        {u"r4", true, false, false}, {u"r5", false, true, true},   {u"r6", true, true, true},
+        {u"r7", false, false, true},
+    };
+    add(u"r0");
+    m_db.execDML(u"begin transaction;");
+    for (const Round& round : rounds) {
+        try {
+            CSQLiteTransaction transaction(m_db);
+            ASSERT_TRUE(transaction.isSavepoint());
+            add(round.code);
+            if (round.nested) {
+                CSQLiteTransaction nested(m_db);
+                add((CString(round.code) + u"-n").GetString());
+                nested.commit();
+            }
+            if (round.duplicate) {
+                add(u"r0");
+            }
+            if (round.commit) {
+                transaction.commit();
+            }
+        } catch (const CppSQLite3Exception& e) {
+            EXPECT_EQ(e.errorCode(), SQLITE_CONSTRAINT_PRIMARYKEY) << CString(round.code).ToUtf8();
+        }
+        EXPECT_TRUE(m_db.isInTransaction());
+    }
+    m_db.execDML(u"commit transaction;");
+    EXPECT_EQ(committed(), CString(u"r0,r1,r3,r3-n,r7"));
+}
+
+// A savepoint that changes more than the journal kept in memory (many MiB of pages) still
+// rolls back exactly, and the caller's transaction goes on.
+TEST_F(SQLiteTransactionTest, ASavepointLargerThanTheMemoryJournalRollsBackExactly) {
+    m_db.execDML(u"create table Big(ID integer primary key, Body text);");
+    m_db.execDML(u"begin transaction;");
+    CppSQLite3Statement insert = m_db.compileStatement(u"insert into Big values(?, ?);");
+    const CString body(std::string(1000, 'x'));
+    for (int id = 1; id <= 20000; ++id) {
+        insert.bindAll(id, body).execDML();
+    }
+    m_db.execDML(u"commit transaction;");
+    const CString before = m_db.execScalarStr(u"select sum(length(Body)) || '/' || count(*) from Big;");
+
+    m_db.execDML(u"begin transaction;");
+    add(u"caller");
+    {
+        CSQLiteTransaction transaction(m_db);
+        m_db.execDML(u"update Big set Body=replace(Body, 'x', 'yy');");
+        add(u"dropped");
+        EXPECT_EQ(m_db.execScalar(u"select count(*) from Big where Body like 'yy%';"), 20000);
+    }
+    {
+        CSQLiteTransaction transaction(m_db);
+        m_db.execDML(u"update Big set Body='z' where ID % 2 = 0;");
+        transaction.commit();
+    }
+    m_db.execDML(u"commit transaction;");
+    EXPECT_EQ(before, CString(u"20000000/20000"));
+    EXPECT_EQ(m_db.execScalar(u"select count(*) from Big where Body like 'y%';"), 0);
+    EXPECT_EQ(m_db.execScalar(u"select count(*) from Big where Body='z';"), 10000);
+    EXPECT_EQ(m_db.execScalar(u"select count(*) from Big where length(Body)=1000;"), 10000);
+    EXPECT_EQ(committed(), CString(u"caller"));
+}
+
 TEST_F(SQLiteTransactionTest, GuardWhoseTransactionWasAlreadyEndedStaysQuiet) {
     ::testing::internal::CaptureStderr();
     {
