@@ -21,11 +21,10 @@ sqlite3_stmt* StatementCache::take(std::u16string_view sql, unsigned long long* 
     if (found == m_index.end()) {
         return nullptr;
     }
-    const auto entry = found->second;
-    sqlite3_stmt* stmt = entry->second;
-    // The key views the entry's text: drop it first.
-    m_index.erase(found);
-    m_entries.erase(entry);
+    const auto slot = found->second;
+    m_slots.splice(m_slots.begin(), m_slots, slot);
+    sqlite3_stmt* stmt = slot->idle;
+    slot->idle = nullptr;
     return stmt;
 }
 
@@ -39,29 +38,36 @@ void StatementCache::give(std::u16string sql, sqlite3_stmt* stmt,
         sqlite3_finalize(stmt);
         return;
     }
-    try {
-        m_entries.emplace_front(std::move(sql), stmt);
-        bool kept = false;
-        try {
-            kept = m_index.emplace(m_entries.front().first, m_entries.begin()).second;
-        } catch (const std::bad_alloc&) {
-        }
-        if (!kept) {
-            // Another statement of the text is idle already (or no memory): one is enough.
-            m_entries.pop_front();
+    const auto found = m_index.find(sql);
+    if (found != m_index.end()) {
+        const auto slot = found->second;
+        if (slot->idle != nullptr) {
+            // Another statement of the text is idle already: one is enough.
             sqlite3_finalize(stmt);
             return;
+        }
+        slot->idle = stmt;
+        m_slots.splice(m_slots.begin(), m_slots, slot);
+        return;
+    }
+    try {
+        m_slots.push_front(Slot{std::move(sql), stmt});
+        try {
+            m_index.emplace(m_slots.front().sql, m_slots.begin());
+        } catch (const std::bad_alloc&) {
+            m_slots.pop_front();
+            throw;
         }
     } catch (const std::bad_alloc&) {
         // Not keeping a statement is always correct.
         sqlite3_finalize(stmt);
         return;
     }
-    if (m_entries.size() > m_capacity) {
-        Entry& oldest = m_entries.back();
-        m_index.erase(oldest.first);
-        sqlite3_finalize(oldest.second);
-        m_entries.pop_back();
+    if (m_slots.size() > m_capacity) {
+        Slot& oldest = m_slots.back();
+        m_index.erase(oldest.sql);
+        sqlite3_finalize(oldest.idle); // a harmless no-op for a statement that is out
+        m_slots.pop_back();
     }
 }
 
@@ -79,10 +85,10 @@ void StatementCache::close() noexcept {
 
 void StatementCache::finalizeAll() noexcept {
     m_index.clear();
-    for (const Entry& entry : m_entries) {
-        sqlite3_finalize(entry.second);
+    for (const Slot& slot : m_slots) {
+        sqlite3_finalize(slot.idle);
     }
-    m_entries.clear();
+    m_slots.clear();
 }
 
 namespace {

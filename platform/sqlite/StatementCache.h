@@ -43,10 +43,12 @@ struct StatementHandle {
     bool changesSchema = false;
 };
 
-// Idle statements by SQL text, the least recently used dropped beyond the capacity. Every
-// statement in it is reset with its bindings cleared, so it holds no lock and no value.
-// A statement being stepped is never in it: it comes back only when its last holder lets
-// go, and a second use of the same text meanwhile prepares a statement of its own.
+// Statements by SQL text: one slot per text, the least recently used dropped beyond the
+// capacity, each holding at most one idle statement. Every idle statement is reset with its
+// bindings cleared, so it holds no lock and no value. A statement being stepped is never
+// idle: it comes back only when its last holder lets go, and a second use of the same text
+// meanwhile prepares a statement of its own. A slot stays while its statement is out, so
+// taking and giving back move it and allocate nothing.
 class StatementCache {
 public:
     explicit StatementCache(std::size_t capacity) : m_capacity(capacity) {}
@@ -68,7 +70,10 @@ public:
     void close() noexcept;
 
 private:
-    using Entry = std::pair<std::u16string, sqlite3_stmt*>;
+    struct Slot {
+        std::u16string sql;
+        sqlite3_stmt* idle = nullptr;
+    };
 
     void finalizeAll() noexcept;
 
@@ -76,9 +81,9 @@ private:
     std::size_t m_capacity;
     unsigned long long m_generation = 0;
     bool m_closed = false;
-    std::list<Entry> m_entries; // most recently given back first
-    // Keys view the texts of m_entries.
-    std::unordered_map<std::u16string_view, std::list<Entry>::iterator> m_index;
+    std::list<Slot> m_slots; // most recently used first
+    // Keys view the texts of m_slots.
+    std::unordered_map<std::u16string_view, std::list<Slot>::iterator> m_index;
 };
 
 // True when the first statement of the UTF-8 text is one after which a cached statement may
