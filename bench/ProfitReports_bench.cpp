@@ -59,6 +59,13 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
                u"Stocks S left join SaleBillItems I on I.BillCode=S.BillCode and "
                u"I.SaleItemID=S.BillItemID left join SaleBills B on B.SaleID=I.SaleID where "
                u"S.BillType='出货' order by S.CompanyName, S.BillDate, S.ProductName")},
+        {"PlainLedgerLinesJoinedOneMonth",
+         Plain(u"select S.BillDate, S.BillCode, S.ProductName, S.CompanyName, "
+               u"I.ShowItemCount, I.ShowPrice*B.DiscountRate, S.SaleAmount, S.OutAmount from "
+               u"Stocks S left join SaleBillItems I on I.BillCode=S.BillCode and "
+               u"I.SaleItemID=S.BillItemID left join SaleBills B on B.SaleID=I.SaleID where "
+               u"S.BillType='出货' and S.BillDate>='2024-03-01' and S.BillDate<='2024-03-31' "
+               u"order by S.CompanyName, S.BillDate, S.ProductName")},
         {"PlainLedgerLinesOneMonth",
          Plain(u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
                u"SaleAmount, OutAmount from Stocks where BillType='出货' and "
@@ -211,7 +218,7 @@ const bool kRegistered = [] {
                                          state.counters["rows"] = static_cast<double>(rows);
                                      })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(1);
     }
     return true;
 }();

@@ -96,18 +96,6 @@ void BM_PageStockLedgerOneProduct(benchmark::State& state) {
 // chart mode runs that summary twice, once for the grid and once ranked by closing amount.
 // One product's period rows alone, and with what the ledger shows besides: its opening row
 // and the range of product IDs that decides its two step buttons.
-const char16_t* const kPlainSummary =
-    u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.LastCount, o.LastAmount, "
-    u"m.InCount, m.InAmount, m.OutCount, m.OutAmount, o.LastCount + ifnull(m.InCount, 0) - "
-    u"ifnull(m.OutCount, 0) as Closing, o.LastAmount + ifnull(m.InAmount, 0) - "
-    u"ifnull(m.OutAmount, 0) as ClosingAmount from (select p.ProductID, s.ProductName, "
-    u"s.ProductCode, s.UnitName, s.LastCount, s.LastAmount from Products p join Stocks s on "
-    u"s.StockID=(select StockID from (select x.StockID, max(x.SortID) from Stocks x where "
-    u"x.ProductID=p.ProductID and x.BillDate<?1))) o left join (select ProductID, "
-    u"sum(InCount) as InCount, sum(InAmount) as InAmount, sum(OutCount) as OutCount, "
-    u"sum(OutAmount) as OutAmount from Stocks where BillDate>=?1 and BillDate<=?2 group by "
-    u"ProductID) m on m.ProductID=o.ProductID";
-
 void BM_PlainStockSummary(benchmark::State& state) {
     CPageContext& context = Context();
     long rows = 0;

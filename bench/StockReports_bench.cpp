@@ -1,6 +1,7 @@
 // The stock reports over a costed ledger of 1,000,000 rows (1,000 products x 1,000 rows over
-// two years), each beside a plain SQLite query over the same rows: the period sums per
-// product for the summaries and rankings, one product's period rows for the ledger.
+// two years), each beside a plain SQLite query over the same rows: each product's opening
+// row and period sums for the summaries and rankings (and the period sums alone), one
+// product's period rows for the ledger.
 
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
@@ -74,6 +75,19 @@ long PlainPeriodSums(CppSQLite3DB& db) {
                              CString(kFrom), CString(kTo)));
 }
 
+// The summary with a keyword reads every row up to the end of the period for its opening
+// and period figures and matches each row's name, code and search code: so does its plain
+// form.
+long PlainPeriodSumsWithKey(CppSQLite3DB& db) {
+    return Walk(db.execQuery(
+        u"select ProductID, max(case when BillDate<?1 then SortID end), sum(case when "
+        u"BillDate>=?1 then InCount end), sum(case when BillDate>=?1 then InAmount end), "
+        u"sum(case when BillDate>=?1 then OutCount end), sum(case when BillDate>=?1 then "
+        u"OutAmount end) from Stocks where BillDate<=?2 and (ProductName like ?3 or ProductCode "
+        u"like ?3 or SearchCode like ?3) group by ProductID",
+        CString(kFrom), CString(kTo), CString(u"%货品01%")));
+}
+
 long PlainProductRows(CppSQLite3DB& db) {
     return Walk(db.execQuery(u"select * from Stocks where ProductID=? and BillDate>=? and "
                              u"BillDate<=? order by SortID",
@@ -99,6 +113,19 @@ void BM_PlainPeriodSumsStaged(benchmark::State& state) {
     RunPlainStaging(state, PlainPeriodSums, StageSummary);
 }
 BENCHMARK(BM_PlainPeriodSumsStaged)->Unit(benchmark::kMillisecond);
+
+// The summary's plain form: opening rows and period sums.
+void BM_PlainStockSummary(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(db.execQuery(kPlainSummary, CString(kFrom), CString(kTo)));
+    });
+}
+BENCHMARK(BM_PlainStockSummary)->Unit(benchmark::kMillisecond);
+
+void BM_PlainPeriodSumsWithKey(benchmark::State& state) {
+    RunReport(state, PlainPeriodSumsWithKey);
+}
+BENCHMARK(BM_PlainPeriodSumsWithKey)->Unit(benchmark::kMillisecond);
 
 void BM_GetStocks(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {

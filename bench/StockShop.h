@@ -15,6 +15,21 @@ constexpr int kRowsPerProduct = 1000;
 const char16_t* const kFrom = u"2025-01-01";
 const char16_t* const kTo = u"2025-06-30";
 
+// The stock summary as plain SQLite reads its rows: each product's opening row (its row of
+// the greatest SortID before the period, found in one pass over the ProductID index) and
+// its period sums, added into the closing figures.
+const char16_t* const kPlainSummary =
+    u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.LastCount, o.LastAmount, "
+    u"m.InCount, m.InAmount, m.OutCount, m.OutAmount, o.LastCount + ifnull(m.InCount, 0) - "
+    u"ifnull(m.OutCount, 0) as Closing, o.LastAmount + ifnull(m.InAmount, 0) - "
+    u"ifnull(m.OutAmount, 0) as ClosingAmount from (select p.ProductID, s.ProductName, "
+    u"s.ProductCode, s.UnitName, s.LastCount, s.LastAmount from Products p join Stocks s on "
+    u"s.StockID=(select StockID from (select x.StockID, max(x.SortID) from Stocks x where "
+    u"x.ProductID=p.ProductID and x.BillDate<?1))) o left join (select ProductID, "
+    u"sum(InCount) as InCount, sum(InAmount) as InAmount, sum(OutCount) as OutCount, "
+    u"sum(OutAmount) as OutAmount from Stocks where BillDate>=?1 and BillDate<=?2 group by "
+    u"ProductID) m on m.ProductID=o.ProductID";
+
 // The account set with its products and a ledger as a finished costing run leaves it.
 class Shop {
 public:

@@ -40,7 +40,13 @@ void utf::AppendUtf16(std::u16string& out, std::uint32_t cp) {
 // An unpaired surrogate becomes U+FFFD. Written straight into a buffer of the largest size
 // the text can take (three bytes a unit; a pair's four bytes come from two units).
 std::string Utf16ToUtf8(std::u16string_view text, bool* lost) {
-    std::string out(text.size() * 3, '\0');
+    std::string out;
+    Utf16ToUtf8(text, out, lost);
+    return out;
+}
+
+void Utf16ToUtf8(std::u16string_view text, std::string& out, bool* lost) {
+    out.resize(text.size() * 3);
     char* p = out.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t cp = text[i];
@@ -70,7 +76,6 @@ std::string Utf16ToUtf8(std::u16string_view text, bool* lost) {
         }
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
-    return out;
 }
 
 // Decodes UTF-8; each maximal invalid subsequence becomes one U+FFFD. Overlong forms,

@@ -33,6 +33,8 @@ void AppendUtf8(std::string& out, std::uint32_t cp);
 } // namespace utf
 
 std::string Utf16ToUtf8(std::u16string_view text, bool* lost = nullptr);
+// The same into out, whose memory is kept for the next text.
+void Utf16ToUtf8(std::u16string_view text, std::string& out, bool* lost = nullptr);
 // Each maximal invalid subsequence becomes one U+FFFD; overlong forms, encoded surrogates
 // and values past U+10FFFF are invalid.
 std::u16string Utf8ToUtf16(std::string_view text, bool* lost = nullptr);

@@ -505,9 +505,17 @@ void checkBind(sqlite3_stmt* stmt, int rc) {
 }
 
 void bindText(sqlite3_stmt* stmt, int param, std::u16string_view value) {
-    const std::string text = sqliteText(value);
-    checkBind(stmt, sqlite3_bind_text(stmt, param, text.data(), static_cast<int>(text.size()),
-                                      SQLITE_TRANSIENT));
+    // SQLite copies the value: one buffer per thread serves every bind, and is let go after
+    // a long text.
+    constexpr std::size_t kKeptBytes = 64 * 1024;
+    thread_local std::string text;
+    Utf16ToUtf8(value, text);
+    const int rc =
+        sqlite3_bind_text(stmt, param, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (text.capacity() > kKeptBytes) {
+        std::string().swap(text);
+    }
+    checkBind(stmt, rc);
 }
 } // namespace
 
