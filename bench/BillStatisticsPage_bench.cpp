@@ -7,6 +7,7 @@
 #include "BillRptDetailDlg.h"
 #include "BillRptTotalDlg.h"
 #include "PageContext.h"
+#include "ProfitShop.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -19,14 +20,6 @@
 
 namespace {
 
-constexpr int kSaleBills = 200000;
-constexpr int kPurchaseBills = 50000;
-constexpr int kLinesPerBill = 4;
-constexpr int kProducts = 2000;
-constexpr int kCustomers = 500;
-constexpr int kSuppliers = 50;
-constexpr int kDays = 2 * 336; // two years of 28-day months
-
 void EnsureApplication() {
     if (QCoreApplication::instance() != nullptr) {
         return;
@@ -38,59 +31,15 @@ void EnsureApplication() {
     new QApplication(argc, argv);
 }
 
-// The bills of one side with their lines, by direct inserts, drawn as the profit benchmark
-// draws them (same seeds, partners, products and prices).
-void InsertSide(CppSQLite3DB& db, bool sale, int bills) {
-    const CString headers = sale ? u"SaleBills" : u"PurBills";
-    const CString lines = sale ? u"SaleBillItems" : u"PurBillItems";
-    CppSQLite3Statement header = db.compileStatement(
-        u"insert into " + headers +
-        u" (BillCode, BillType, CompanyID, CompanyName, BillAmount, DiscountAmount, "
-        u"DiscountRate, BillDate) values (?, 1, ?, ?, ?, ?, 0.95, ?)");
-    CppSQLite3Statement line = db.compileStatement(
-        u"insert into " + lines + (sale ? u" (SaleID" : u" (PurID") +
-        u", BillCode, ProductID, ProductCode, ProductName, SearchCode, TypeName, ItemCount, "
-        u"UnitName, ShowUnitName, ShowItemCount, ShowPrice, Price, Amount) values (?, ?, ?, ?, ?, "
-        u"?, '其他类别', ?, '个', '个', ?, ?, ?, ?)");
-    unsigned seed = sale ? 7u : 11u;
-    const auto next = [&seed](int n) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
-    };
-    for (int b = 0; b < bills; ++b) {
-        const CString code = Text(sale ? u"XSD%08d" : u"JHD%08d", b + 1);
-        const int partner = sale ? 10 + next(kCustomers) : 10 + kCustomers + next(kSuppliers);
-        const CString partnerName = Text(sale ? u"客户%d" : u"供应商%d", partner);
-        const CString date = DayText(b * kDays / bills, 2023);
-        struct Line {
-            int product;
-            double count;
-            double price;
-        } items[kLinesPerBill];
-        double total = 0;
-        for (Line& item : items) {
-            item = {1 + next(kProducts), 1.0 + next(9), 5.0 + next(400) / 4.0};
-            total += item.count * item.price;
-        }
-        header.bindAll(code, partner, partnerName, total, total * 0.95, date).execDML();
-        const long long billID = db.lastRowId();
-        for (const Line& item : items) {
-            line.bindAll(billID, code, item.product, Text(u"P%05d", item.product),
-                         Text(u"货品%d", item.product), Text(u"HP%d", item.product), item.count,
-                         item.count, item.price, item.price, item.count * item.price)
-                .execDML();
-        }
-    }
-}
-
 // The shop and a page context on the same file, built once per run.
 CPageContext& Context() {
     static BenchAccountSet shop;
     static std::unique_ptr<CPageContext> context;
     if (!context) {
         shop.db.execDML(u"begin transaction;");
-        InsertSide(shop.db, true, kSaleBills);
-        InsertSide(shop.db, false, kPurchaseBills);
+        // The profit shop's bills, without its ledger: the statistics read bill lines.
+        InsertSide(shop.db, true, kSaleBills, false);
+        InsertSide(shop.db, false, kPurchaseBills, false);
         shop.db.execDML(u"commit transaction;");
         std::cerr << "bill lines: "
                   << shop.db.execScalar(u"select (select count(*) from SaleBillItems) + "

@@ -24,8 +24,9 @@ constexpr int kDays = 2 * 336; // two years of 28-day months
 const CString kFrom = u"2023-01-01";
 const CString kTo = u"2024-12-31";
 
-// The bills of one side with their lines, and one ledger row per line, by direct inserts.
-void InsertSide(CppSQLite3DB& db, bool sale, int bills) {
+// The bills of one side with their lines, and (withLedger) one ledger row per line, by direct
+// inserts.
+void InsertSide(CppSQLite3DB& db, bool sale, int bills, bool withLedger = true) {
     const CString headers = sale ? u"SaleBills" : u"PurBills";
     const CString lines = sale ? u"SaleBillItems" : u"PurBillItems";
     CppSQLite3Statement header = db.compileStatement(
@@ -72,6 +73,9 @@ void InsertSide(CppSQLite3DB& db, bool sale, int bills) {
             line.bindAll(billID, code, item.product, productCode, name, search, item.count,
                          item.count, item.price, item.price, amount)
                 .execDML();
+            if (!withLedger) {
+                continue;
+            }
             const long long lineID = db.lastRowId();
             const double cost = sale ? item.count * item.price * 0.7 : 0;
             ledger
@@ -86,7 +90,7 @@ void InsertSide(CppSQLite3DB& db, bool sale, int bills) {
 }
 
 // The shop, built once per run; its program folder goes at exit.
-CppSQLite3DB& Shop() {
+inline CppSQLite3DB& Shop() {
     static BenchAccountSet shop;
     static bool built = false;
     if (!built) {
