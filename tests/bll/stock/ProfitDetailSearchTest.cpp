@@ -116,7 +116,7 @@ TEST_F(ProfitDetailSearchTest, SearchFindsTheSameLinesInTheSameOrderWithTheirCou
 // message and answers an empty result with a count of 0.
 TEST_F(ProfitDetailSearchTest, AFailedSearchIsShownAndAnswersNothing) {
     m_db.execDML(u"alter table SaleBills rename to SaleBillsAway");
-    for (const CString keyword : {CString(u"苹果"), CString(u"")}) {
+    for (const CString& keyword : {CString(u"苹果"), CString(u"")}) {
         SCOPED_TRACE(keyword.ToUtf8());
         m_boxes.clear();
         long total = 7;
