@@ -78,6 +78,11 @@ struct LedgerRow {
     // Values known to be held as they are after being written as text.
     ValueMask clean = 0;
     bool written = false; // results written by a walk of this run
+    // Reached by the count-following of the current walks but not yet costed: its prices
+    // and amounts are those of an earlier walk (out values too once a walk would have
+    // costed them).
+    bool pending = false;
+    bool pendingOut = false;
     // As read, to tell at the end what changed.
     bool storedHasSortID = false;
     int storedSortID = 0;
@@ -86,6 +91,7 @@ struct LedgerRow {
     int storedIsVirtual = kNull;
     double stored[kValueCount] = {};
     ValueMask storedNotNumber = 0; // NULL or text: any write changes it
+    ValueMask wholeAsRead = 0;     // inputs that are whole numbers as read
 
     double Get(Value v) const { return value[v]; }
 };
@@ -122,13 +128,15 @@ RowKind KindOf(const char16_t* billType) {
 }
 
 bool IsWhole(double value) {
-    return std::fabs(value) < 1e15 && value == std::trunc(value);
+    // Below 1e15 the conversion truncates exactly.
+    return std::fabs(value) < 1e15 &&
+           value == static_cast<double>(static_cast<long long>(value));
 }
 
-ValueMask WholeValues(const LedgerRow& row) {
+ValueMask WholeValues(const LedgerRow& row, ValueMask mask = kAllValues) {
     ValueMask whole = 0;
     for (int i = 0; i < kValueCount; ++i) {
-        if (IsWhole(row.value[i])) {
+        if ((mask & (1u << i)) != 0 && IsWhole(row.value[i])) {
             whole |= 1u << i;
         }
     }
@@ -255,6 +263,9 @@ struct Balance {
     double amount = 0;
 };
 
+// A walk would take a value an earlier, count-only walk left uncosted.
+struct FullWalksNeeded {};
+
 // One product's rows and the passes over them.
 class ProductRun {
 public:
@@ -287,6 +298,7 @@ public:
                 }
                 row.stored[i] = row.value[i] = query.getFloatField(7 + i, 0.0);
             }
+            row.wholeAsRead = WholeValues(row, kInputValues | Bit(InPrice));
             m_storedVirtual = m_storedVirtual || row.isSystem == kVirtualRow;
             m_rows.push_back(row);
         }
@@ -356,84 +368,55 @@ public:
 
     // One walk of a pass, after OrderAndMark: true when it stopped for a restart after
     // adding a virtual row.
+    //
+    // Without an observer a walk first follows the stock counts alone, which decide where
+    // it stops and where the virtual row goes; then it costs the rows up to the next walk's
+    // start, and leaves the later ones pending for the walk that passes them last (a long
+    // negative run would otherwise cost its rows once for every purchase in it). The rows
+    // end as the full walks leave them: where an earlier walk's out values would show
+    // through, the run starts over with full walks.
     bool Walk(const Balance& opening) {
-        Balance running = opening;
-        // LastPrice of the row before (GetLastSalePrice while the rows are numbered in walk
-        // order); a row this walk wrote gives it as its text reads back.
-        double previousPrice = 0;
-        bool previousComputed = false;
-        auto lastSalePrice = [&] {
-            return previousComputed ? StoredValue(previousPrice) : previousPrice;
-        };
         // The calculated rows before the first uncalculated one are carried as they are: the
         // walk starts from the last of them.
         size_t begin = std::min(m_firstUncalculated, m_rows.size());
         if (begin > 0) {
             --begin;
         }
-        for (size_t i = begin; i < m_rows.size(); ++i) {
-            LedgerRow& row = m_rows[i];
-            if (row.isCale == 1 || row.isSystem == kVirtualRow || row.kind == RowKind::Opening) {
-                // Carried with its stored values; an uncalculated virtual or opening row has
-                // them written back with IsCale 1.
-                Settle(row, kLastValues);
-                running = {row.Get(LastCount), row.Get(LastPrice), row.Get(LastAmount)};
-                previousPrice = row.Get(LastPrice);
-                previousComputed = false;
-                if (row.isCale != 1) {
-                    Written(row, 0);
-                }
-                continue;
+        WalkState state{opening};
+        if (!m_countsFirst) {
+            const size_t stop = Steps(state, begin, m_rows.size(), false);
+            if (stop == m_rows.size()) {
+                return false;
             }
-            Settle(row, kInputValues);
-            double* value = row.value;
-            const bool issue =
-                row.kind == RowKind::Sale || (row.kind == RowKind::Purchase && value[InCount] > 0);
-            bool costed = false;
-            if (running.count > 0) {
-                if (issue) {
-                    value[OutPrice] = running.price;
-                    costed = true;
-                }
-            } else if (std::fabs(running.count) < kBalanceEpsilon) {
-                if (issue) {
-                    value[OutPrice] = lastSalePrice();
-                    costed = true;
-                }
-            } else if (row.kind == RowKind::Sale) {
-                value[OutPrice] = lastSalePrice();
-                costed = true;
-            } else if (row.kind == RowKind::Purchase && value[InCount] > 0 && row.isVirtual == 0) {
-                AddVirtual(i);
-                return true;
-            }
-            // Any other row at a negative balance (a carried purchase, a purchase return, a
-            // purchase of quantity 0) keeps its out values and is costed by the same
-            // formulas, so that every row the walk reaches ends calculated.
-            if (costed) {
-                value[OutAmount] = value[OutCount] * value[OutPrice];
-            } else {
-                Settle(row, Bit(OutAmount));
-            }
-            value[LastCount] = running.count + value[InCount] - value[OutCount];
-            value[LastAmount] = running.amount + value[InAmount] - value[OutAmount];
-            // A count that is zero but for rounding (0.7 + 0.1 - 0.8) must not divide
-            // either: the ratio of two residues is no price.
-            value[LastPrice] = std::fabs(value[LastCount]) < kBalanceEpsilon
-                                   ? lastSalePrice()
-                                   : value[LastAmount] / value[LastCount];
-            Written(row, kLastValues | (costed ? kOutValues : 0));
-            Notify(CStocksBLL::CostingEvent::RowCosted, row);
-            running = {value[LastCount], value[LastPrice], value[LastAmount]};
-            previousPrice = value[LastPrice];
-            previousComputed = true;
+            AddVirtual(stop, FindAnchor(stop));
+            return true;
         }
-        return false;
+        const size_t stop = FollowCounts(opening.count, begin);
+        if (stop == m_rows.size()) {
+            Steps(state, begin, stop, true);
+            return false;
+        }
+        // The next walk starts at the anchor (or its virtual row); with none, at the row
+        // before the purchase.
+        const size_t anchor = FindAnchor(stop);
+        Steps(state, begin, anchor == stop ? stop : anchor + 1, true);
+        AddVirtual(stop, anchor);
+        return true;
+    }
+
+    // With full walks to the end of the run (an earlier walk's values would show through).
+    void UseFullWalks() {
+        m_countsFirst = false;
+        m_virtualRows = 0;
     }
 
     // The end of the product's run: its virtual rows gone, carried purchases reset and
     // the first row of a final negative run marked (UpdateNegtiveCalFlag).
     void Finish() {
+        if (std::any_of(m_rows.begin(), m_rows.end(),
+                        [](const LedgerRow& row) { return row.pending; })) {
+            throw FullWalksNeeded();
+        }
         m_deleteStoredVirtual = m_storedVirtual;
         for (LedgerRow& row : m_rows) {
             if (row.isVirtual == 1) {
@@ -516,6 +499,140 @@ public:
     }
 
 private:
+    // Where a walk stands: the balance and the LastPrice of the row before
+    // (GetLastSalePrice while the rows are numbered in walk order); a row this walk wrote
+    // gives its price as its text reads back.
+    struct WalkState {
+        Balance running;
+        double previousPrice = 0;
+        bool previousComputed = false;
+
+        double LastSalePrice() const {
+            return previousComputed ? StoredValue(previousPrice) : previousPrice;
+        }
+    };
+
+    // A row the walk takes with its stored values rather than costing it.
+    static bool Carried(const LedgerRow& row) {
+        return row.isCale == 1 || row.isSystem == kVirtualRow || row.kind == RowKind::Opening;
+    }
+
+    // Carries the row into the walk: its stored values settled; an uncalculated virtual or
+    // opening row has them written back with IsCale 1.
+    void Carry(LedgerRow& row) {
+        Settle(row, kLastValues);
+        if (row.isCale != 1) {
+            Written(row, 0);
+        }
+    }
+
+    // A restart is due at the row: a purchase that meets a negative balance and has not
+    // been carried back yet.
+    static bool NeedsVirtual(const LedgerRow& row, double count) {
+        return !(count > 0) && !(std::fabs(count) < kBalanceEpsilon) &&
+               row.kind == RowKind::Purchase && row.value[InCount] > 0 && row.isVirtual == 0;
+    }
+
+    // The row's cost is taken at the balance: a sale, or a purchase with a positive count
+    // while the stock is not below zero.
+    static bool Costed(const LedgerRow& row, double count) {
+        if (count > 0 || std::fabs(count) < kBalanceEpsilon) {
+            return row.kind == RowKind::Sale ||
+                   (row.kind == RowKind::Purchase && row.value[InCount] > 0);
+        }
+        return row.kind == RowKind::Sale;
+    }
+
+    // Walks rows [from, to): the index of the purchase that needs a virtual row, or to.
+    // After FollowCounts the rows it reached are settled already and only the pending ones
+    // are costed, the others carried.
+    size_t Steps(WalkState& state, size_t from, size_t to, bool followed) {
+        for (size_t i = from; i < to; ++i) {
+            LedgerRow& row = m_rows[i];
+            if (followed ? !row.pending : Carried(row)) {
+                Carry(row);
+                state.running = {row.Get(LastCount), row.Get(LastPrice), row.Get(LastAmount)};
+                state.previousPrice = row.Get(LastPrice);
+                state.previousComputed = false;
+                continue;
+            }
+            if (!followed) {
+                Settle(row, kInputValues);
+            }
+            const double count = state.running.count;
+            if (NeedsVirtual(row, count)) {
+                return i;
+            }
+            double* value = row.value;
+            // Any other row at a negative balance (a carried purchase, a purchase return, a
+            // purchase of quantity 0) keeps its out values and is costed by the same
+            // formulas, so that every row the walk reaches ends calculated.
+            const bool costed = Costed(row, count);
+            if (costed) {
+                value[OutPrice] = count > 0 ? state.running.price : state.LastSalePrice();
+                value[OutAmount] = value[OutCount] * value[OutPrice];
+            } else if (!followed) {
+                Settle(row, Bit(OutAmount));
+            }
+            value[LastCount] = count + value[InCount] - value[OutCount];
+            value[LastAmount] = state.running.amount + value[InAmount] - value[OutAmount];
+            // A count that is zero but for rounding (0.7 + 0.1 - 0.8) must not divide
+            // either: the ratio of two residues is no price.
+            value[LastPrice] = std::fabs(value[LastCount]) < kBalanceEpsilon
+                                   ? state.LastSalePrice()
+                                   : value[LastAmount] / value[LastCount];
+            Written(row, kLastValues | (costed ? kOutValues : 0));
+            row.pending = false;
+            row.pendingOut = false;
+            Notify(CStocksBLL::CostingEvent::RowCosted, row);
+            state.running = {value[LastCount], value[LastPrice], value[LastAmount]};
+            state.previousPrice = value[LastPrice];
+            state.previousComputed = true;
+        }
+        return to;
+    }
+
+    // The walk from begin with its counts alone: each row it reaches settled, its
+    // LastCount and flags as the walk leaves them, its prices and amounts left pending.
+    // The index of the purchase that needs a virtual row, or the end.
+    size_t FollowCounts(double count, size_t begin) {
+        for (size_t i = begin; i < m_rows.size(); ++i) {
+            LedgerRow& row = m_rows[i];
+            if (Carried(row)) {
+                if (row.pending) {
+                    throw FullWalksNeeded();
+                }
+                Carry(row);
+                count = row.Get(LastCount);
+                continue;
+            }
+            Settle(row, kInputValues);
+            if (NeedsVirtual(row, count)) {
+                return i;
+            }
+            const bool costed = Costed(row, count);
+            if (!costed) {
+                if (row.pendingOut) {
+                    throw FullWalksNeeded();
+                }
+                Settle(row, Bit(OutAmount));
+            }
+            row.value[LastCount] = count + row.value[InCount] - row.value[OutCount];
+            // As Written leaves the flags; what is still to be costed is not known exact.
+            // An input is changed only by settling it, which makes it clean.
+            const ValueMask changed = kLastValues | (costed ? kOutValues : 0);
+            row.clean &= ~changed;
+            row.exact = row.clean | row.wholeAsRead |
+                        WholeValues(row, Bit(LastCount) | (costed ? 0 : Bit(OutAmount)));
+            row.isCale = 1;
+            row.written = true;
+            row.pending = true;
+            row.pendingOut = row.pendingOut || costed;
+            count = row.value[LastCount];
+        }
+        return m_rows.size();
+    }
+
     // Brings values written earlier in the run to what the table holds for them.
     void Settle(LedgerRow& row, ValueMask mask) {
         const ValueMask settle = mask & ~row.exact;
@@ -590,21 +707,24 @@ private:
         return count > 0 || std::fabs(count) < kBalanceEpsilon;
     }
 
-    // AddVirtualData on the rows in memory, for the purchase at index purchase.
-    void AddVirtual(size_t purchase) {
-        const double inCount = m_rows[purchase].Get(InCount);
-        const double inPrice = m_rows[purchase].Get(InPrice);
-        const double inAmount = m_rows[purchase].Get(InAmount);
-        // The last row before the purchase whose stock was not below zero; virtual rows
-        // and bill rows of the negative run are passed over.
-        size_t anchor = purchase;
+    // AddVirtualData on the rows in memory, for the purchase at index purchase and the
+    // anchor FindAnchor gave.
+    // The last row before the purchase whose stock was not below zero, or the purchase
+    // when there is none; virtual rows and bill rows of the negative run are passed over.
+    size_t FindAnchor(size_t purchase) {
         for (size_t i = purchase; i-- > 0;) {
             LedgerRow& row = m_rows[i];
             if (row.kind == RowKind::Opening || (row.isSystem == 0 && NotBelowZero(row))) {
-                anchor = i;
-                break;
+                return i;
             }
         }
+        return purchase;
+    }
+
+    void AddVirtual(size_t purchase, size_t anchor) {
+        const double inCount = m_rows[purchase].Get(InCount);
+        const double inPrice = m_rows[purchase].Get(InPrice);
+        const double inAmount = m_rows[purchase].Get(InAmount);
         if (anchor != purchase) {
             Settle(m_rows[anchor], Bit(LastCount) | Bit(LastAmount));
             const int k = m_rows[anchor].sortID;
@@ -663,6 +783,8 @@ private:
 
     CppSQLite3DB& m_db; // Not owned.
     int m_productID;
+    // Walks follow the counts first; an observer sees every row of every walk costed.
+    bool m_countsFirst = g_observer == nullptr;
     std::vector<LedgerRow> m_rows;
     // Rows before this index are numbered as OrderAndMark left them.
     size_t m_numberedUpTo = 0;
@@ -698,29 +820,40 @@ int RunProduct(CStocksBLL& stocks, CppSQLite3DB& db, int productID, bool reset,
     int passLimit = -1;
     int passes = 0;
     for (;;) {
-        run.Read();
-        if (reset) {
-            run.MarkAll();
-            reset = false;
-        }
-        if (passLimit < 0) {
-            passLimit = 1 + run.PurchaseRows();
-        }
-        if (!run.HasUncalculated()) {
-            FinishWithoutPass(stocks, db, productID);
-            break;
-        }
-        do {
-            if (++passes > passLimit) {
-                CString strError;
-                strError.Format(u"ProductID:%d CaculateCost() 重算超过%d遍，已停止!", productID,
-                                passLimit);
-                WriteLogLine(strError);
-                throw CppSQLite3Exception(CPPSQLITE_ERROR, strError);
+        // Nothing reaches the table before Write: a run that must walk in full starts over
+        // from the rows as read.
+        const bool resetRead = reset;
+        const int passesRead = passes;
+        try {
+            run.Read();
+            if (reset) {
+                run.MarkAll();
+                reset = false;
             }
-            run.OrderAndMark();
-        } while (run.Walk(opening) || run.HasUncalculated());
-        run.Finish();
+            if (passLimit < 0) {
+                passLimit = 1 + run.PurchaseRows();
+            }
+            if (!run.HasUncalculated()) {
+                FinishWithoutPass(stocks, db, productID);
+                break;
+            }
+            do {
+                if (++passes > passLimit) {
+                    CString strError;
+                    strError.Format(u"ProductID:%d CaculateCost() 重算超过%d遍，已停止!",
+                                    productID, passLimit);
+                    WriteLogLine(strError);
+                    throw CppSQLite3Exception(CPPSQLITE_ERROR, strError);
+                }
+                run.OrderAndMark();
+            } while (run.Walk(opening) || run.HasUncalculated());
+            run.Finish();
+        } catch (const FullWalksNeeded&) {
+            run.UseFullWalks();
+            reset = resetRead;
+            passes = passesRead;
+            continue;
+        }
         // A row that did not take its write is still uncalculated in the table: the run
         // starts over from the table, within the same bound.
         if (run.Write(seenByFullRun)) {

@@ -472,4 +472,40 @@ TEST_F(StocksCostingEquivalenceTest, PricesOfEverySizeAreCostedAsByTheRules) {
     }
 }
 
+// Counts held as raw doubles are walked as they are the first time and as their text reads
+// back after that, so a walk can reach a row on the other side of the zero band than the
+// walk before it did: here a sale leaves the balance just inside the band (-0.999999998e-6)
+// and, read back as 1.000001, just outside it. A purchase of 1e-9 right after it is costed
+// by the first walk and passed over by the next, whose count reads back as 0; the purchase
+// that ends the first walk anchors on the row before the sale.
+TEST_F(StocksCostingEquivalenceTest, ARowThatCrossesTheZeroBandBetweenWalksIsCostedAsByTheRules) {
+    CStocksBLL stocks;
+    ReferenceCosting reference(m_reference);
+    int product = 300;
+    for (const bool allProducts : {true, false}) {
+        SCOPED_TRACE(allProducts ? "all products" : "one product");
+        ++product;
+        Both([&](CppSQLite3DB& db) {
+            CString name;
+            name.Format(u"货品%d", product);
+            stocks.AddStockVirtual(db, u"", product, name, name, u"", u"个", u"0", u"1.5");
+            LedgerGenerator::Row(db, product, true, 1, u"R1", 1, 2, true);
+            LedgerGenerator::Row(db, product, false, 2, u"R2", 1.000000999999998, 0, true);
+            LedgerGenerator::Row(db, product, true, 3, u"R3", 1e-9, 2, true);
+            LedgerGenerator::Row(db, product, false, 4, u"R4", 5, 0, true);
+            LedgerGenerator::Row(db, product, true, 5, u"R5", 3, 2.5, true);
+            LedgerGenerator::Row(db, product, false, 6, u"R6", 1, 0, true);
+        });
+        if (allProducts) {
+            ASSERT_EQ(1, stocks.CaculateCost(m_db));
+            reference.AllProducts();
+        } else {
+            ASSERT_EQ(1, stocks.CaculateCost(m_db, product, false));
+            reference.Product(product, false);
+        }
+        ExpectSameTables("first run");
+        EXPECT_EQ(0, Count(u"select count(*) from Stocks where IsSystem=2"));
+    }
+}
+
 } // namespace
