@@ -756,19 +756,21 @@ CppSQLite3Table CppSQLite3DB::getTable(const CString& sql) {
     return table;
 }
 
-CppSQLite3Statement CppSQLite3DB::compileStatement(const CString& sql) {
+CppSQLite3Statement CppSQLite3DB::compileStatement(CppSQLite3Text sql) {
     checked();
     auto handle = std::make_shared<StatementHandle>(nullptr);
     handle->cache = m_cache;
-    handle->stmt = m_cache->take(sql.str(), &handle->generation);
+    handle->stmt = m_cache->take(sql.view(), &handle->generation, &handle->slot);
     if (handle->stmt == nullptr) {
-        const std::string text = sqliteText(sql.str());
+        const std::string text = sqliteText(sql.view());
         handle->stmt = prepare(text);
         handle->changesSchema = cppsqlite3_detail::ChangesSchema(text);
     }
     // DDL is not kept: running it again is rare, and it must drop the cache each time.
-    if (!handle->changesSchema) {
-        handle->sql = sql.str();
+    if (handle->changesSchema) {
+        handle->slot = 0;
+    } else if (handle->slot == 0) {
+        handle->sql = sql.view();
     }
     return CppSQLite3Statement(std::move(handle));
 }

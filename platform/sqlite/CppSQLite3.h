@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Code of the failures the wrapper detects itself (no field of that name, empty scalar
@@ -196,6 +197,21 @@ private:
     std::shared_ptr<cppsqlite3_detail::StatementHandle> m_handle;
 };
 
+// The SQL text of a call, viewed where it stands (a literal or a CString), not copied; it
+// must outlive the call.
+class CppSQLite3Text {
+public:
+    CppSQLite3Text(const char16_t* text)
+        : m_text(text == nullptr ? std::u16string_view() : std::u16string_view(text)) {}
+    CppSQLite3Text(const CString& text) : m_text(text.str()) {}
+    CppSQLite3Text(const std::u16string& text) : m_text(text) {}
+
+    std::u16string_view view() const { return m_text; }
+
+private:
+    std::u16string_view m_text;
+};
+
 // One connection, serialized threading mode. Not copyable; movable.
 //
 // compileStatement, and the forms with bound values that use it, take their statement from
@@ -234,24 +250,24 @@ public:
     CString execScalarStr(const CString& sql);
     CppSQLite3Table getTable(const CString& sql);
     // The first statement of the text, with no value bound; cached (see above).
-    CppSQLite3Statement compileStatement(const CString& sql);
+    CppSQLite3Statement compileStatement(CppSQLite3Text sql);
 
     // The same with the values bound to the statement's parameters in order, so that no
     // outside value is ever spliced into SQL text: execDML(u"... where ID=?", id).
     template <typename First, typename... Rest>
-    int execDML(const CString& sql, const First& first, const Rest&... rest) {
+    int execDML(CppSQLite3Text sql, const First& first, const Rest&... rest) {
         return compileStatement(sql).bindAll(first, rest...).execDML();
     }
     template <typename First, typename... Rest>
-    CppSQLite3Query execQuery(const CString& sql, const First& first, const Rest&... rest) {
+    CppSQLite3Query execQuery(CppSQLite3Text sql, const First& first, const Rest&... rest) {
         return compileStatement(sql).bindAll(first, rest...).execQuery();
     }
     template <typename First, typename... Rest>
-    int execScalar(const CString& sql, const First& first, const Rest&... rest) {
+    int execScalar(CppSQLite3Text sql, const First& first, const Rest&... rest) {
         return compileStatement(sql).bindAll(first, rest...).execScalar();
     }
     template <typename First, typename... Rest>
-    CString execScalarStr(const CString& sql, const First& first, const Rest&... rest) {
+    CString execScalarStr(CppSQLite3Text sql, const First& first, const Rest&... rest) {
         return compileStatement(sql).bindAll(first, rest...).execScalarStr();
     }
 

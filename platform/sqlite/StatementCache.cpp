@@ -1,34 +1,38 @@
 #include "StatementCache.h"
 
+#include <iterator>
 #include <new>
 
 namespace cppsqlite3_detail {
 
 StatementHandle::~StatementHandle() {
-    if (!sql.empty()) {
+    if (slot != 0 || !sql.empty()) {
         if (const std::shared_ptr<StatementCache> owner = cache.lock()) {
-            owner->give(std::move(sql), stmt, generation);
+            owner->give(slot, std::move(sql), stmt, generation);
             return;
         }
     }
     sqlite3_finalize(stmt);
 }
 
-sqlite3_stmt* StatementCache::take(std::u16string_view sql, unsigned long long* generation) {
+sqlite3_stmt* StatementCache::take(std::u16string_view sql, unsigned long long* generation,
+                                   unsigned long long* slotID) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     *generation = m_generation;
+    *slotID = 0;
     const auto found = m_index.find(sql);
     if (found == m_index.end()) {
         return nullptr;
     }
     const auto slot = found->second;
     m_slots.splice(m_slots.begin(), m_slots, slot);
+    *slotID = slot->id;
     sqlite3_stmt* stmt = slot->idle;
     slot->idle = nullptr;
     return stmt;
 }
 
-void StatementCache::give(std::u16string sql, sqlite3_stmt* stmt,
+void StatementCache::give(unsigned long long slotID, std::u16string sql, sqlite3_stmt* stmt,
                           unsigned long long generation) noexcept {
     // Reset before anything else: a statement left mid-way would hold its read lock.
     sqlite3_reset(stmt);
@@ -38,22 +42,31 @@ void StatementCache::give(std::u16string sql, sqlite3_stmt* stmt,
         sqlite3_finalize(stmt);
         return;
     }
+    if (slotID != 0) {
+        const auto found = m_byID.find(slotID);
+        if (found == m_byID.end()) {
+            // The slot was dropped while the statement was out.
+            sqlite3_finalize(stmt);
+        } else {
+            keep(found->second, stmt);
+        }
+        return;
+    }
     const auto found = m_index.find(sql);
     if (found != m_index.end()) {
-        const auto slot = found->second;
-        if (slot->idle != nullptr) {
-            // Another statement of the text is idle already: one is enough.
-            sqlite3_finalize(stmt);
-            return;
-        }
-        slot->idle = stmt;
-        m_slots.splice(m_slots.begin(), m_slots, slot);
+        keep(found->second, stmt);
         return;
     }
     try {
-        m_slots.push_front(Slot{std::move(sql), stmt});
+        m_slots.push_front(Slot{std::move(sql), stmt, ++m_lastSlot});
         try {
             m_index.emplace(m_slots.front().sql, m_slots.begin());
+            try {
+                m_byID.emplace(m_lastSlot, m_slots.begin());
+            } catch (const std::bad_alloc&) {
+                m_index.erase(m_slots.front().sql);
+                throw;
+            }
         } catch (const std::bad_alloc&) {
             m_slots.pop_front();
             throw;
@@ -64,11 +77,25 @@ void StatementCache::give(std::u16string sql, sqlite3_stmt* stmt,
         return;
     }
     if (m_slots.size() > m_capacity) {
-        Slot& oldest = m_slots.back();
-        m_index.erase(oldest.sql);
-        sqlite3_finalize(oldest.idle); // a harmless no-op for a statement that is out
-        m_slots.pop_back();
+        drop(std::prev(m_slots.end()));
     }
+}
+
+void StatementCache::keep(Slots::iterator slot, sqlite3_stmt* stmt) noexcept {
+    if (slot->idle != nullptr) {
+        // Another statement of the text is idle already: one is enough.
+        sqlite3_finalize(stmt);
+        return;
+    }
+    slot->idle = stmt;
+    m_slots.splice(m_slots.begin(), m_slots, slot);
+}
+
+void StatementCache::drop(Slots::iterator slot) noexcept {
+    m_index.erase(slot->sql);
+    m_byID.erase(slot->id);
+    sqlite3_finalize(slot->idle); // a harmless no-op for a statement that is out
+    m_slots.erase(slot);
 }
 
 void StatementCache::schemaChanged() noexcept {
@@ -85,6 +112,7 @@ void StatementCache::close() noexcept {
 
 void StatementCache::finalizeAll() noexcept {
     m_index.clear();
+    m_byID.clear();
     for (const Slot& slot : m_slots) {
         sqlite3_finalize(slot.idle);
     }

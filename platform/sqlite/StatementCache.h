@@ -34,8 +34,11 @@ struct StatementHandle {
     unsigned long long run = 0;
     // The cache of the connection; expired once the connection is closed.
     std::weak_ptr<StatementCache> cache;
-    // Text under which the cache takes the statement back, as the caller gave it (a hit then
-    // needs no conversion); empty for one it must not keep.
+    // The cache's slot of the statement's text, 0 when there was none: the statement goes
+    // back to it.
+    unsigned long long slot = 0;
+    // Without a slot, the text under which the cache takes the statement back, as the
+    // caller gave it (a hit then needs no conversion); empty for one it must not keep.
     std::u16string sql;
     // The cache's schema generation when the statement was prepared or taken.
     unsigned long long generation = 0;
@@ -57,11 +60,15 @@ public:
     ~StatementCache() { close(); }
 
     // Takes the idle statement of the text out of the cache, nullptr when there is none.
-    // *generation receives the schema generation a statement prepared now belongs to.
-    sqlite3_stmt* take(std::u16string_view sql, unsigned long long* generation);
-    // Resets the statement and keeps it, or finalizes it when the cache is closed, the
-    // schema changed since it was prepared, or another statement of the text is idle.
-    void give(std::u16string sql, sqlite3_stmt* stmt, unsigned long long generation) noexcept;
+    // *generation receives the schema generation a statement prepared now belongs to, and
+    // *slot the text's slot (0 when the text has none).
+    sqlite3_stmt* take(std::u16string_view sql, unsigned long long* generation,
+                       unsigned long long* slot);
+    // Resets the statement and keeps it in its slot, or under its text when it had none;
+    // finalizes it when the cache is closed, the schema changed since it was prepared, the
+    // slot is gone, or another statement of the text is idle.
+    void give(unsigned long long slot, std::u16string sql, sqlite3_stmt* stmt,
+              unsigned long long generation) noexcept;
     // After DDL or a rollback, statements prepared before may compile differently now
     // (or not at all): drop them, so that the next use prepares and fails as a first
     // use would.
@@ -73,17 +80,24 @@ private:
     struct Slot {
         std::u16string sql;
         sqlite3_stmt* idle = nullptr;
+        unsigned long long id = 0;
     };
+    using Slots = std::list<Slot>;
 
+    // Keeps the statement in the slot: the most recently used one now.
+    void keep(Slots::iterator slot, sqlite3_stmt* stmt) noexcept;
+    void drop(Slots::iterator slot) noexcept;
     void finalizeAll() noexcept;
 
     std::mutex m_mutex;
     std::size_t m_capacity;
     unsigned long long m_generation = 0;
     bool m_closed = false;
-    std::list<Slot> m_slots; // most recently used first
+    unsigned long long m_lastSlot = 0;
+    Slots m_slots; // most recently used first
     // Keys view the texts of m_slots.
-    std::unordered_map<std::u16string_view, std::list<Slot>::iterator> m_index;
+    std::unordered_map<std::u16string_view, Slots::iterator> m_index;
+    std::unordered_map<unsigned long long, Slots::iterator> m_byID;
 };
 
 // True when the first statement of the UTF-8 text is one after which a cached statement may

@@ -369,6 +369,39 @@ TEST_F(CppSQLite3CacheTest, KeepsAtMostItsSizeAndDropsTheLeastRecentlyUsed) {
     EXPECT_EQ(runsOf(m_db, text(0)), static_cast<int>(texts) + 1);
 }
 
+// A statement still out when its text's slot is dropped (more texts than the cache holds
+// ran meanwhile) is finalized when let go; the text's next use, before and after, runs a
+// statement of its own, and only one of the text stays.
+TEST_F(CppSQLite3CacheTest, StatementOutWhenItsSlotIsDroppedIsFinalizedWhenLetGo) {
+    const CString sql(u"select Code from Items where Qty >= ? order by Code");
+    CppSQLite3Query kept = m_db.execQuery(sql, 1);
+    ASSERT_FALSE(kept.eof());
+    for (std::size_t i = 0; i <= CppSQLite3DB::StatementCacheSize; ++i) {
+        EXPECT_EQ(m_db.execScalar(CString(u"select ? + ") + CString(std::to_string(i)), 1),
+                  static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(m_db.execScalarStr(sql, 2), CString(u"b"));
+    EXPECT_EQ(statementsOf(m_db, sql).size(), 2u);
+    kept.nextRow();
+    EXPECT_EQ(CString(kept.getStringField(0)), CString(u"b"));
+    kept.finalize();
+    EXPECT_EQ(statementsOf(m_db, sql).size(), 1u);
+    EXPECT_EQ(m_db.execScalarStr(sql, 3), CString(u"c"));
+    EXPECT_EQ(runsOf(m_db, sql), 2);
+    EXPECT_LE(statementCount(m_db), static_cast<int>(CppSQLite3DB::StatementCacheSize));
+    EXPECT_FALSE(anyStatementBusy(m_db));
+}
+
+// A text given as a literal, as a CString and as a std::u16string is one text to the cache.
+TEST_F(CppSQLite3CacheTest, TheTextIsOneWhateverFormItIsGivenIn) {
+    const char16_t* const literal = u"select count(*) from Items where Qty > ?";
+    EXPECT_EQ(m_db.execScalar(literal, 0), 3);
+    EXPECT_EQ(m_db.execScalar(CString(literal), 1), 2);
+    EXPECT_EQ(m_db.execScalar(std::u16string(literal), 2), 1);
+    EXPECT_EQ(m_db.compileStatement(literal).bindAll(3).execScalar(), 0);
+    EXPECT_EQ(runsOf(m_db, literal), 4);
+}
+
 TEST_F(CppSQLite3CacheTest, CloseAndReopen) {
     const CString sql(u"select Code from Items where Qty >= ? order by Code");
     EXPECT_EQ(m_db.execScalarStr(sql, 2), CString(u"b"));
