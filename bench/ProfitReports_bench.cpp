@@ -17,8 +17,30 @@ namespace {
 using Report = std::function<long(CppSQLite3DB&, CStocksBLL&)>;
 
 // A plain query to set beside the reports: the rows it gives.
-Report Plain(const char16_t* sql) {
+Report Plain(const CString& sql) {
     return [sql](CppSQLite3DB& db, CStocksBLL&) { return Walk(db.execQuery(sql)); };
+}
+
+// The March 2024 of a date column, as a further condition.
+CString March2024(const char16_t* date) {
+    return CString(u" and ") + date + u">='2024-03-01' and " + date + u"<='2024-03-31'";
+}
+
+// The sales lines of the ledger in the order of the profit detail by customer, with a
+// further condition.
+CString LedgerLines(const CString& condition) {
+    return u"select BillDate, BillCode, ProductName, CompanyName, OutCount, SaleAmount, "
+           u"OutAmount from Stocks where BillType='出货'" +
+           condition + u" order by CompanyName, BillDate, ProductName";
+}
+
+// The same lines with the bill line and the bill that the profit detail reads.
+CString JoinedLedgerLines(const CString& condition) {
+    return u"select S.BillDate, S.BillCode, S.ProductName, S.CompanyName, I.ShowItemCount, "
+           u"I.ShowPrice*B.DiscountRate, S.SaleAmount, S.OutAmount from Stocks S left join "
+           u"SaleBillItems I on I.BillCode=S.BillCode and I.SaleItemID=S.BillItemID left join "
+           u"SaleBills B on B.SaleID=I.SaleID where S.BillType='出货'" +
+           condition + u" order by S.CompanyName, S.BillDate, S.ProductName";
 }
 
 using StagingFn = int (CStocksBLL::*)(CppSQLite3DB&, CString, CString, CString, long, CString,
@@ -48,29 +70,10 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
         {"PlainAggregateSaleLines",
          Plain(u"select ProductName, total(ItemCount), total(Amount) from "
                u"SaleBillItems group by ProductName")},
-        {"PlainLedgerLinesSorted",
-         Plain(u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
-               u"SaleAmount, OutAmount from Stocks where BillType='出货' order by "
-               u"CompanyName, BillDate, ProductName")},
-        // The same lines with the bill line and the bill that the profit detail reads.
-        {"PlainLedgerLinesJoinedSorted",
-         Plain(u"select S.BillDate, S.BillCode, S.ProductName, S.CompanyName, "
-               u"I.ShowItemCount, I.ShowPrice*B.DiscountRate, S.SaleAmount, S.OutAmount from "
-               u"Stocks S left join SaleBillItems I on I.BillCode=S.BillCode and "
-               u"I.SaleItemID=S.BillItemID left join SaleBills B on B.SaleID=I.SaleID where "
-               u"S.BillType='出货' order by S.CompanyName, S.BillDate, S.ProductName")},
-        {"PlainLedgerLinesJoinedOneMonth",
-         Plain(u"select S.BillDate, S.BillCode, S.ProductName, S.CompanyName, "
-               u"I.ShowItemCount, I.ShowPrice*B.DiscountRate, S.SaleAmount, S.OutAmount from "
-               u"Stocks S left join SaleBillItems I on I.BillCode=S.BillCode and "
-               u"I.SaleItemID=S.BillItemID left join SaleBills B on B.SaleID=I.SaleID where "
-               u"S.BillType='出货' and S.BillDate>='2024-03-01' and S.BillDate<='2024-03-31' "
-               u"order by S.CompanyName, S.BillDate, S.ProductName")},
-        {"PlainLedgerLinesOneMonth",
-         Plain(u"select BillDate, BillCode, ProductName, CompanyName, OutCount, "
-               u"SaleAmount, OutAmount from Stocks where BillType='出货' and "
-               u"BillDate>='2024-03-01' and BillDate<='2024-03-31' order by "
-               u"CompanyName, BillDate, ProductName")},
+        {"PlainLedgerLinesSorted", Plain(LedgerLines(u""))},
+        {"PlainLedgerLinesJoinedSorted", Plain(JoinedLedgerLines(u""))},
+        {"PlainLedgerLinesJoinedOneMonth", Plain(JoinedLedgerLines(March2024(u"S.BillDate")))},
+        {"PlainLedgerLinesOneMonth", Plain(LedgerLines(March2024(u"BillDate")))},
         {"PlainSaleLinesSorted",
          Plain(u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
                u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "

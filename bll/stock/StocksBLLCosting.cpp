@@ -618,16 +618,7 @@ private:
                 Settle(row, Bit(OutAmount));
             }
             row.value[LastCount] = count + row.value[InCount] - row.value[OutCount];
-            // As Written leaves the flags; what is still to be costed is not known exact.
-            // An input is changed only by settling it, which makes it clean.
-            const ValueMask changed = kLastValues | (costed ? kOutValues : 0);
-            row.clean &= ~changed;
-            row.exact = row.clean | row.wholeAsRead |
-                        WholeValues(row, Bit(LastCount) | (costed ? 0 : Bit(OutAmount)));
-            row.isCale = 1;
-            row.written = true;
-            row.pending = true;
-            row.pendingOut = row.pendingOut || costed;
+            CountWritten(row, costed);
             count = row.value[LastCount];
         }
         return m_rows.size();
@@ -654,6 +645,20 @@ private:
         row.exact = row.clean | WholeValues(row);
         row.isCale = 1;
         row.written = true;
+    }
+
+    // Written for a row FollowCounts reached, whose LastCount alone is computed: the row
+    // is left pending, and what is still to be costed is not known exact. An input is
+    // changed only by settling it, which makes it clean.
+    void CountWritten(LedgerRow& row, bool costed) {
+        const ValueMask changed = kLastValues | (costed ? kOutValues : 0);
+        row.clean &= ~changed;
+        row.exact = row.clean | row.wholeAsRead |
+                    WholeValues(row, Bit(LastCount) | (costed ? 0 : Bit(OutAmount)));
+        row.isCale = 1;
+        row.written = true;
+        row.pending = true;
+        row.pendingOut = row.pendingOut || costed;
     }
 
     bool ValuesChanged(LedgerRow& row) {

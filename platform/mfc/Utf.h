@@ -27,6 +27,8 @@ inline void SetLost(bool* lost) {
 
 // Appends a code point as one unit or a surrogate pair.
 void AppendUtf16(std::u16string& out, std::uint32_t cp);
+// Writes a code point as one to four bytes at out; returns the end of them.
+char* PutUtf8(char* out, std::uint32_t cp);
 // Appends a code point as one to four bytes.
 void AppendUtf8(std::string& out, std::uint32_t cp);
 
