@@ -84,7 +84,7 @@ std::unique_ptr<QPrinter> CQtNotePrinterAccess::MakePrinter(const CNotePageSetup
 
 bool CQtNotePrinterAccess::RunPrintSetup(QWidget* parent, CNotePageSetup& setup) {
     std::unique_ptr<QPrinter> printer = MakePrinter(setup);
-    if (printer->outputFormat() != QPrinter::PdfFormat && printer->printerName().isEmpty()) {
+    if (printer->outputFileName().isEmpty() && SystemPrinter(setup.printerName).isEmpty()) {
         // No printer: the dialog opens on Qt's PDF printer.
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(ProposedPdfFile());
@@ -119,15 +119,15 @@ bool CQtNotePrinterAccess::RunPageSetup(QWidget* parent, CNotePageSetup& setup) 
 
 bool CQtNotePrinterAccess::Print(const CNoteDocument& document) {
     std::unique_ptr<QPrinter> printer = MakePrinter(document.setup);
-    if (printer->outputFormat() != QPrinter::PdfFormat && printer->printerName().isEmpty()) {
-        return false;
+    if (printer->outputFileName().isEmpty() && printer->printerName().isEmpty()) {
+        return false; // on paper without a printer
     }
     return PaintNoteDocument(*printer, document);
 }
 
 void CQtNotePrinterAccess::Preview(QWidget* parent, const CNoteDocument& document) {
     std::unique_ptr<QPrinter> printer = MakePrinter(document.setup);
-    if (printer->outputFormat() != QPrinter::PdfFormat && printer->printerName().isEmpty()) {
+    if (printer->printerName().isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat); // a preview needs no printer
     }
     // The bar's print asks where to, as the print dialog does, and keeps the pages as laid out.

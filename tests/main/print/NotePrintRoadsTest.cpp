@@ -118,7 +118,8 @@ TEST_F(NotePrintRoadsTest, WithoutAPrinterTheDialogOffersThePdfFileAndWritesIt) 
         EXPECT_NE(-1, driver.Dialogs()[0].firstChoice.indexOf(QStringLiteral("PDF")))
             << driver.Dialogs()[0].firstChoice.toStdString();
         EXPECT_EQ(driver.Dialogs()[0].firstChoice, driver.Dialogs()[0].currentChoice);
-        EXPECT_FALSE(driver.Dialogs()[0].proposedFile.isEmpty());
+        EXPECT_TRUE(driver.Dialogs()[0].proposedFile.endsWith(QStringLiteral("打印输出.pdf")))
+            << driver.Dialogs()[0].proposedFile.toStdString();
         ASSERT_TRUE(std::filesystem::exists(first));
         EXPECT_EQ("", MissingInOrder(PdfText(first), kind.texts));
         EXPECT_TRUE(box.Calls().empty());
