@@ -243,3 +243,27 @@ TEST_F(NotePrintRoadsTest, EveryRoadOfEveryKindWithAndWithoutAPrinter) {
         }
     }
 }
+
+TEST_F(NotePrintRoadsTest, AJobWritesBackOnlyWhatTheUserChanged) {
+    // A setup block of another program: the control cannot use it, the job leaves it alone.
+    const NoteKind& report = Kinds()[2];
+    m_ctx.m_sysBll.UpdatePrintSetup(m_ctx.m_db, u"7|7|7", 25, report.noteType, 3, 4,
+                                    u"1|0|1|0|255|2");
+    struct Row {
+        const char* name;
+        int action;
+    };
+    for (const Row& row : {Row{"PDF action", NOTEPRINT_PDF}, Row{"preview", NOTEPRINT_PREVIEW}}) {
+        SCOPED_TRACE(row.name);
+        CScriptedMsgBox box({MSGBOX_RESULT_CANCEL});
+        CQtNotePrinterAccess::SetPreviewShownHook(
+            [](CNotePreviewWindow& window) { window.close(); });
+        Run(report, row.action);
+        CQtNotePrinterAccess::SetPreviewShownHook(nullptr);
+        EXPECT_EQ("7|7|7", NoteTypeText(u"FPrintSetup", report.noteType));
+        EXPECT_EQ("25", NoteTypeText(u"FEntrysPerNote", report.noteType));
+        EXPECT_EQ("3", NoteTypeText(u"FLeft", report.noteType));
+        EXPECT_EQ("4", NoteTypeText(u"FTop", report.noteType));
+        EXPECT_EQ("1|0|1|0|255|2", OtherSet(report));
+    }
+}
