@@ -267,3 +267,23 @@ TEST_F(NotePrintRoadsTest, AJobWritesBackOnlyWhatTheUserChanged) {
         EXPECT_EQ("1|0|1|0|255|2", OtherSet(report));
     }
 }
+
+TEST_F(NotePrintRoadsTest, AStagedReportPrintsIntoThePdfFileChosenInThePrintDialog) {
+    // The cash journal of March as its page stages it: the opening line and three incomes.
+    const long entries = StageJournal(2);
+    ASSERT_EQ(4, entries);
+    CScriptedMsgBox box;
+    CPrintDialogDriver driver;
+    const auto pdf = m_folder.path() / "journal.pdf";
+    driver.PrintTo(pdf.string());
+    auto dialog = Dialog(NOTEPRINT_PRINT, entries);
+    dialog->DoModal();
+    ASSERT_EQ(1u, driver.Dialogs().size());
+    EXPECT_TRUE(box.Calls().empty());
+    EXPECT_EQ(0, Staged());
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    // The shipped journal template: shop, title, period, the lines, the totals.
+    EXPECT_EQ("", MissingInOrder(PdfText(pdf),
+                                 {"小店", "资金流水", "2012-03-01", "期初结存", "SR1", "￥50.00",
+                                  "SR2", "￥100.00", "SR3", "￥150.00", "合计", "￥150.00"}));
+}
