@@ -287,3 +287,43 @@ TEST_F(NotePrintRoadsTest, AStagedReportPrintsIntoThePdfFileChosenInThePrintDial
                                  {"小店", "资金流水", "2012-03-01", "期初结存", "SR1", "￥50.00",
                                   "SR2", "￥100.00", "SR3", "￥150.00", "合计", "￥150.00"}));
 }
+
+namespace {
+
+// A printer present beside Qt's PDF printer: prints on paper are recorded, prints into a
+// file are Qt's own.
+class CPrinterBesidePdf : public CQtNotePrinterAccess {
+public:
+    std::vector<CNoteDocument> m_onPaper;
+    QString PrinterName(const CNotePageSetup& setup) override {
+        return setup.PrintsToFile() ? CQtNotePrinterAccess::PrinterName(setup)
+                                    : QStringLiteral("前台打印机");
+    }
+    bool Print(const CNoteDocument& document) override {
+        if (!document.setup.PrintsToFile()) {
+            m_onPaper.push_back(document);
+            return true;
+        }
+        return CQtNotePrinterAccess::Print(document);
+    }
+};
+
+} // namespace
+
+TEST_F(NotePrintRoadsTest, WithAPrinterThePdfFileChosenInTheDialogStillGetsThePrint) {
+    for (const NoteKind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        auto access = std::make_shared<CPrinterBesidePdf>();
+        SetNotePrinterAccess(access);
+        CScriptedMsgBox box;
+        CPrintDialogDriver driver;
+        const auto pdf = Pdf(kind, "beside-a-printer");
+        driver.PrintTo(pdf.string());
+        Run(kind, NOTEPRINT_PRINT);
+        ASSERT_EQ(1u, driver.Dialogs().size());
+        EXPECT_TRUE(access->m_onPaper.empty()); // not to the printer
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_EQ("", MissingInOrder(PdfText(pdf), kind.texts));
+        EXPECT_TRUE(box.Calls().empty());
+    }
+}
