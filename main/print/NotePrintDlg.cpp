@@ -163,11 +163,14 @@ BOOL CNotePrintDlg::OnInitDialog() {
         // The first opening of a note type begins with the printer setup and ends with a
         // stored setup and a working template in NoteFiles.
         m_ctrlNote.SetPageKind(m_nPageKind);
-        if (!DoPrintSetup() && !m_ctrlNote.SetupAccepted() && IsJobAction(m_nAction)) {
+        if (!DoPrintSetup() && !m_ctrlNote.SetupAccepted()) {
             // Cancelled: no print, nothing stored, and the dialog asks again next time.
-            m_sysBll.DeletePrintData(m_context.m_db);
-            EndDialog(kEndCancel);
-            return TRUE;
+            if (IsJobAction(m_nAction)) {
+                m_sysBll.DeletePrintData(m_context.m_db);
+                EndDialog(kEndCancel);
+                return TRUE;
+            }
+            m_strAppliedRow = SetupRow(); // the designer opens; closing stores no setup
         }
     }
     m_bSetupReady = true;

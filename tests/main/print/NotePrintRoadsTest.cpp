@@ -9,10 +9,13 @@
 #include "NotePreviewWindow.h"
 #include "NotePrinterAccess.h"
 #include "PrintDialogDriver.h"
+#include "SkinBtn.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QPrintPreviewWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cstdio>
@@ -153,9 +156,21 @@ TEST_F(NotePrintRoadsTest, ACancelledFirstSetupPrintsNothingStoresNothingAndAsks
     Run(kind, NOTEPRINT_PRINT);
     EXPECT_EQ(1u, driver.Dialogs().size());
     EXPECT_EQ("NULL", NoteTypeText(u"FPrintSetup", kind.noteType));
+
+    // The designer still opens after a cancel; closing it stores no setup either.
+    driver.Cancel();
+    auto design = Dialog(NOTEPRINT_DESIGN, 1, kind.noteType, kind.file);
+    QTimer::singleShot(0, design.get(), [&design]() {
+        QTest::mouseClick(design->Button(IDC_NOTE_CLOSE), Qt::LeftButton);
+    });
+    design->DoModal();
+    EXPECT_EQ(2u, driver.Dialogs().size());
+    EXPECT_TRUE(design->IsEnded());
+    EXPECT_EQ("NULL", NoteTypeText(u"FPrintSetup", kind.noteType));
+
     driver.PrintTo(Pdf(kind, "after-cancel").string());
     Run(kind, NOTEPRINT_PRINT);
-    EXPECT_EQ(2u, driver.Dialogs().size());
+    EXPECT_EQ(3u, driver.Dialogs().size());
     EXPECT_TRUE(std::filesystem::exists(Pdf(kind, "after-cancel")));
 }
 
