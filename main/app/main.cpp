@@ -1,6 +1,7 @@
 // LumaroMain: the main program.
 
 #include "AWMainApp.h"
+#include "QtTranslations.h"
 #include "SkinFonts.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
     InstallFontAlias();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Lumaro"));
+    // Qt's own dialogs speak Chinese like the rest of the program.
+    InstallQtTranslations(application);
     // The login and the main dialog end the program themselves.
     application.setQuitOnLastWindowClosed(false);
     CAWMainApp theApp;

@@ -141,13 +141,7 @@ BOOL CNotePrintDlg::OnInitDialog() {
         m_nPageKind = NOTE_PAGEKIND_VOUCHER;
         m_nRowsPerPage = 18;
     }
-    if (m_ctrlNote.GetPrinterName().IsEmpty()) {
-        ShowPrintMessage(u"您还没有安装打印机，请安装打印机！", MSGBOX_ICON_HINT);
-        // Nothing was printed: the staged job goes as on every other close.
-        m_sysBll.DeletePrintData(m_context.m_db);
-        EndDialog(kEndCancel);
-        return TRUE;
-    }
+    // Without a printer, preview, PDF and design still work; printing on paper says so.
     const CString folder = m_tool.GetAppPath();
     m_strTemplatePath = folder + u"\\NoteFiles\\" + m_strNoteFile;
     if (!TemplateFileExists(m_strTemplatePath)) {
@@ -169,7 +163,15 @@ BOOL CNotePrintDlg::OnInitDialog() {
         // The first opening of a note type begins with the printer setup and ends with a
         // stored setup and a working template in NoteFiles.
         m_ctrlNote.SetPageKind(m_nPageKind);
-        DoPrintSetup();
+        if (!DoPrintSetup() && !m_ctrlNote.SetupAccepted()) {
+            // Cancelled: no print, nothing stored, and the dialog asks again next time.
+            if (IsJobAction(m_nAction)) {
+                m_sysBll.DeletePrintData(m_context.m_db);
+                EndDialog(kEndCancel);
+                return TRUE;
+            }
+            m_strAppliedRow = SetupRow(); // the designer opens; closing stores no setup
+        }
     }
     m_bSetupReady = true;
 
@@ -235,8 +237,16 @@ bool CNotePrintDlg::LoadNote(const CString& path) {
     return true;
 }
 
+bool CNotePrintDlg::IsJobAction(int action) {
+    return action == NOTEPRINT_PRINT || action == NOTEPRINT_PREVIEW || action == NOTEPRINT_PDF;
+}
+
 void CNotePrintDlg::DoPrint() {
     ApplyPrintSetup();
+    if (m_ctrlNote.GetPrinterName().IsEmpty()) {
+        ShowPrintMessage(u"您还没有安装打印机，请安装打印机！", MSGBOX_ICON_HINT);
+        return;
+    }
     m_ctrlNote.SetCommand(NOTE_COMMAND_PRINT);
 }
 
@@ -296,8 +306,9 @@ void CNotePrintDlg::CloseNote() {
                 MSGBOX_RESULT_OK) {
                 SaveNote();
             }
-        } else if (m_bSetupReady) {
-            // Without the setup step nothing was chosen that could be kept.
+        } else if (m_bSetupReady && SetupRow() != m_strAppliedRow) {
+            // Without the setup step nothing was chosen that could be kept; an unchanged
+            // setup is not written back.
             StorePrintSetup();
         }
         m_ctrlNote.CloseTemplate();

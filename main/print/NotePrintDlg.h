@@ -104,6 +104,7 @@ public:
     void ApplyOptions();
     void DoPrint();
     void DoPreview();
+    // FALSE without saving when the user cancelled the setup dialog.
     BOOL DoPrintSetup();
     BOOL DoPageSetup();
     BOOL SaveNote();
@@ -130,6 +131,10 @@ private:
     void EndDialog(int result);
     void ShowPrintMessage(const CString& text, int iconKind);
     static bool TemplateFileExists(const CString& path);
+    // Print, preview and PDF: the actions that run a job and end the dialog.
+    static bool IsJobAction(int action);
+    // The NoteType values StorePrintSetup would write now, as one text.
+    CString SetupRow();
     CString FormatValue(const CString& value, const CString& type, int isMoney) const;
     // While a print lays out, the staged values are read once and answered from memory.
     void LoadPrintValues();
@@ -141,6 +146,7 @@ private:
     bool m_bInExec = false;
     bool m_bSetupReady = false; // the initialisation reached the print setup
     int m_nResult = 0;
+    CString m_strAppliedRow; // SetupRow as last read from or written to NoteType
     CString m_strFailedLoad; // a template whose failure was already told
     CString m_strToldError;  // a value-query failure already told in this run
     struct StagedValue {

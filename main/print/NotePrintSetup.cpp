@@ -63,14 +63,12 @@ void CNotePrintDlg::ApplyPrintSetup() {
     m_ctrlNote.SetPrintSetup(QVariant(block)); // a block not of ours is ignored there
     m_ctrlNote.SetPageKind(m_nPageKind);
     m_varPrintSetup = m_ctrlNote.GetPrintSetup();
+    m_strAppliedRow = SetupRow();
 }
 
-bool CNotePrintDlg::StorePrintSetup() {
-    m_varPrintSetup = m_ctrlNote.GetPrintSetup();
-    if (m_varPrintSetup.typeId() != QMetaType::QByteArray) {
-        return false;
-    }
-    const QByteArray block = m_varPrintSetup.toByteArray();
+namespace {
+
+CString SetupBlockText(const QByteArray& block) {
     CString setupText;
     for (int i = 0; i < block.size(); ++i) {
         if (i > 0) {
@@ -78,6 +76,29 @@ bool CNotePrintDlg::StorePrintSetup() {
         }
         setupText.AppendFormat(u"%d", static_cast<int>(static_cast<unsigned char>(block[i])));
     }
+    return setupText;
+}
+
+} // namespace
+
+CString CNotePrintDlg::SetupRow() {
+    const QVariant block = m_ctrlNote.GetPrintSetup();
+    if (block.typeId() != QMetaType::QByteArray) {
+        return CString();
+    }
+    CString row;
+    row.Format(u"%s\n%d\n%d\n%d\n%d|%d|%d|%d|%d|%ld", SetupBlockText(block.toByteArray()),
+               m_nRowsPerPage, m_nOriginX, m_nOriginY, m_bPrintFixedText, m_bPrintTable,
+               m_bSkipBlankRows, m_bMarginWarning, m_nTextColor, m_ctrlNote.GetPageKind());
+    return row;
+}
+
+bool CNotePrintDlg::StorePrintSetup() {
+    m_varPrintSetup = m_ctrlNote.GetPrintSetup();
+    if (m_varPrintSetup.typeId() != QMetaType::QByteArray) {
+        return false;
+    }
+    const CString setupText = SetupBlockText(m_varPrintSetup.toByteArray());
     m_nPageKind = static_cast<int>(m_ctrlNote.GetPageKind());
     m_strOtherPrintSet.Format(u"%d|%d|%d|%d|%d|%d", m_bPrintFixedText, m_bPrintTable,
                               m_bSkipBlankRows, m_bMarginWarning, m_nTextColor, m_nPageKind);
@@ -88,6 +109,7 @@ bool CNotePrintDlg::StorePrintSetup() {
         WriteLogFormat(u"UpdatePrintSetup %s: %s", m_strNoteType, e.errorMessage());
         return false;
     }
+    m_strAppliedRow = SetupRow();
     return true;
 }
 
@@ -109,6 +131,9 @@ void CNotePrintDlg::ApplyOptions() {
 
 BOOL CNotePrintDlg::DoPrintSetup() {
     m_ctrlNote.SetCommand(NOTE_COMMAND_PRINTSETUP);
+    if (!m_ctrlNote.SetupAccepted()) {
+        return FALSE;
+    }
     const long kind = m_ctrlNote.GetPageKind();
     if (kind == NOTE_PAGEKIND_A4) {
         m_nRowsPerPage = 30;
@@ -120,6 +145,9 @@ BOOL CNotePrintDlg::DoPrintSetup() {
 
 BOOL CNotePrintDlg::DoPageSetup() {
     m_ctrlNote.SetCommand(NOTE_COMMAND_PAGESETUP);
+    if (!m_ctrlNote.SetupAccepted()) {
+        return FALSE;
+    }
     return SaveNote();
 }
 

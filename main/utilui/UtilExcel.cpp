@@ -77,6 +77,61 @@ std::string DecimalsFormat(int decimals, bool thousands) {
     return format;
 }
 
+// A figure as a grid shows it in a text cell: "150.00", "-3", "1,234.5". Codes such as
+// "00123" and anything else are no figure. Gives the value, its decimals and whether it
+// groups thousands.
+bool ParseFigure(const QString& shown, double* value, int* decimals, bool* thousands) {
+    const QString text = shown.trimmed();
+    int i = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        ++i;
+    }
+    const int first = i;
+    int groupDigits = -1; // digits since the last comma, -1 before any comma
+    bool grouped = false;
+    for (; i < text.size() && text[i] != u'.'; ++i) {
+        if (text[i] == u',') {
+            if (i == first || (groupDigits >= 0 && groupDigits != 3) ||
+                (groupDigits < 0 && i - first > 3)) {
+                return false;
+            }
+            grouped = true;
+            groupDigits = 0;
+        } else if (text[i].isDigit() && text[i].unicode() < 128) {
+            groupDigits = groupDigits >= 0 ? groupDigits + 1 : -1;
+        } else {
+            return false;
+        }
+    }
+    const int intEnd = i;
+    if (intEnd == first || (grouped && groupDigits != 3)) {
+        return false;
+    }
+    // A leading zero before another digit marks a code, not a figure.
+    if (intEnd - first > 1 && text[first] == u'0') {
+        return false;
+    }
+    int places = 0;
+    if (i < text.size()) {
+        ++i; // the point
+        for (; i < text.size(); ++i, ++places) {
+            if (!text[i].isDigit() || text[i].unicode() >= 128) {
+                return false;
+            }
+        }
+        if (places == 0) {
+            return false;
+        }
+    }
+    QString plain = text;
+    plain.remove(u',');
+    bool ok = false;
+    *value = plain.toDouble(&ok);
+    *decimals = places;
+    *thousands = grouped;
+    return ok;
+}
+
 // One workbook with one sheet, written when closed; failures are logged.
 class CXlsxFile {
 public:
@@ -273,6 +328,16 @@ private:
         const QString text = type.GetKind() == CSpreadCellType::Kind::Button
                                  ? m_grid.GetDisplayText(col, gridRow)
                                  : m_grid.GetText(col, gridRow);
+        // Figures the page wrote as text (quantities, counts) into a right-aligned column go
+        // out as numbers with the decimals they were shown with; codes and names stay text.
+        int decimals = 0;
+        bool thousands = false;
+        if (type.GetKind() != CSpreadCellType::Kind::Button &&
+            (type.GetAlignment() & Qt::AlignRight) &&
+            ParseFigure(text, &value, &decimals, &thousands)) {
+            m_file.Number(sheetRow, sheetCol, value, decimals, thousands);
+            return;
+        }
         m_file.Text(sheetRow, sheetCol, CSpreadGrid::ToCString(text));
     }
 

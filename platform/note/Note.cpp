@@ -91,6 +91,14 @@ void CNote::SetPageKind(long kind) {
     if (kind != NOTE_PAGEKIND_A4 && kind != NOTE_PAGEKIND_VOUCHER) {
         return;
     }
+    m_bHostPageKind = true;
+    ApplyPageKind(kind);
+}
+
+void CNote::ApplyPageKind(long kind) {
+    if (kind != NOTE_PAGEKIND_A4 && kind != NOTE_PAGEKIND_VOUCHER) {
+        return;
+    }
     m_nPageKind = kind;
     if (!m_bSetupApplied) {
         const QString printer = m_setup.printerName;
@@ -122,7 +130,10 @@ short CNote::LoadTemplate(const CString& path) {
     m_template = std::move(note);
     m_bLoaded = true;
     m_selection.clear();
-    SetPageKind(m_template.pageKind);
+    // A setup the host applied keeps its page kind; the template's only fills in for none.
+    if (!m_bSetupApplied && !m_bHostPageKind) {
+        ApplyPageKind(m_template.pageKind);
+    }
     update();
     return NOTE_LOAD_OK;
 }
@@ -265,6 +276,11 @@ bool CNote::RunPrint(Output output, const QString& pdfPath) {
     if (!m_bLoaded) {
         return false;
     }
+    // A print into a file asks again where to, unless the file was chosen in this run.
+    if (output == Output::Printer && m_setup.PrintsToFile() && !m_bOutputChosen &&
+        !RunSetupDialog(NOTE_COMMAND_PRINTSETUP)) {
+        return false;
+    }
     const int run = ++m_nPrintRun;
     // What the host sets while "PrePrint" is handled is for this print only.
     const CNoteTemplate designed = m_template;
@@ -306,17 +322,22 @@ bool CNote::RunPrint(Output output, const QString& pdfPath) {
     return done;
 }
 
-void CNote::RunSetupDialog(long command) {
+bool CNote::RunSetupDialog(long command) {
     CNotePageSetup setup = m_setup;
     const bool accepted = command == NOTE_COMMAND_PRINTSETUP ? m_access->RunPrintSetup(this, setup)
                                                              : m_access->RunPageSetup(this, setup);
+    m_bLastSetupAccepted = accepted;
     if (!accepted) {
-        return;
+        return false;
+    }
+    if (command == NOTE_COMMAND_PRINTSETUP) {
+        m_bOutputChosen = true;
     }
     m_setup = setup;
     m_bSetupApplied = true;
     m_nPageKind = m_setup.PageKind();
     update();
+    return true;
 }
 
 void CNote::paintEvent(QPaintEvent* /*event*/) {

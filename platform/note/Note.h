@@ -43,6 +43,7 @@ public:
 
     // ---- Properties ----
     // Writing runs the command at once: 1 printer setup, 3 print, 4 preview, 5 page setup.
+    // A print into a PDF file shows the printer setup first, unless it ran in this control.
     void SetCommand(long command);
     long GetCommand() const { return m_nCommand; }
     // Rows of [caption (text), in entry (long), is money (bool)].
@@ -61,7 +62,8 @@ public:
     QVariant GetPrintSetup() const;
     // Empty when the system has no printer.
     CString GetPrinterName() const;
-    // Until a setup is set, the page kind also chooses its default paper.
+    // Until a setup is set, the page kind also chooses its default paper. Once the host set
+    // a page kind, loading a template no longer changes it.
     void SetPageKind(long kind);
     long GetPageKind() const { return m_nPageKind; }
     void SetSkipBlankRows(BOOL skip) { m_bSkipBlankRows = skip != FALSE; }
@@ -90,6 +92,8 @@ public:
     const CNoteTemplate& Template() const { return m_template; }
     const CNotePageSetup& PageSetup() const { return m_setup; }
     CString MoneyFormat() const { return m_strMoneyFormat; }
+    // Whether the user accepted the last printer or page setup dialog.
+    bool SetupAccepted() const { return m_bLastSetupAccepted; }
     // Why the last LoadTemplate or SaveTemplate failed.
     CString LastError() const { return m_strLastError; }
     int SelectedCount() const { return static_cast<int>(m_selection.size()); }
@@ -112,7 +116,8 @@ private:
     enum class Output { Printer, Preview, Pdf };
     bool RunPrint(Output output, const QString& pdfPath = QString());
     void Notify(const char16_t* name, const QVariant& value1 = QVariant());
-    void RunSetupDialog(long command);
+    bool RunSetupDialog(long command);
+    void ApplyPageKind(long kind);
     // Index -1, -2, -3: the table's rules, headings and cells; others index the objects.
     CNoteStyle* SelectedStyle(int index);
 
@@ -121,6 +126,9 @@ private:
     bool m_bLoaded = false;
     CNotePageSetup m_setup = CNotePageSetup::ForPageKind(NOTE_PAGEKIND_VOUCHER);
     bool m_bSetupApplied = false;
+    bool m_bHostPageKind = false;      // the host set the page kind: templates keep theirs
+    bool m_bOutputChosen = false;      // the print setup dialog was accepted once
+    bool m_bLastSetupAccepted = false; // of the last setup dialog
     long m_nCommand = 0;
     QVariant m_fieldList;
     long m_nRecordCount = 1;

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr char kMagic[4] = {'L', 'N', 'P', 'S'};
-constexpr quint8 kBlockVersion = 1;
+// Version 1 had no output file.
+constexpr quint8 kBlockVersion = 2;
 // Paper sizes beyond this are no paper; a block claiming them is damaged.
 constexpr double kLargestPaperMm = 2000.0;
 
@@ -63,7 +64,7 @@ QByteArray CNotePageSetup::ToBlock() const {
     QDataStream out(&block, QIODevice::Append);
     out.setVersion(QDataStream::Qt_6_0);
     out << kBlockVersion << printerName << paperMm.width() << paperMm.height() << marginsMm.left()
-        << marginsMm.top() << marginsMm.right() << marginsMm.bottom();
+        << marginsMm.top() << marginsMm.right() << marginsMm.bottom() << outputFile;
     return block;
 }
 
@@ -76,12 +77,16 @@ bool CNotePageSetup::FromBlock(const QByteArray& block) {
     in.setVersion(QDataStream::Qt_6_0);
     quint8 version = 0;
     in >> version;
-    if (version != kBlockVersion) {
+    if (version != 1 && version != kBlockVersion) {
         return false;
     }
     QString printer;
+    QString file;
     double width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
     in >> printer >> width >> height >> left >> top >> right >> bottom;
+    if (version >= 2) {
+        in >> file;
+    }
     if (in.status() != QDataStream::Ok || !in.atEnd()) {
         return false;
     }
@@ -94,12 +99,13 @@ bool CNotePageSetup::FromBlock(const QByteArray& block) {
         return false;
     }
     printerName = printer;
+    outputFile = file;
     paperMm = QSizeF(width, height);
     marginsMm = QMarginsF(left, top, right, bottom);
     return true;
 }
 
 bool CNotePageSetup::operator==(const CNotePageSetup& other) const {
-    return printerName == other.printerName && paperMm == other.paperMm &&
-           marginsMm == other.marginsMm;
+    return printerName == other.printerName && outputFile == other.outputFile &&
+           paperMm == other.paperMm && marginsMm == other.marginsMm;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The page and printer setup of a note: printer, paper, orientation and margins. It
+// The page and printer setup of a note: printer or PDF file, paper, orientation and margins. It
 // travels as the control's PrintSetup block, our own versioned byte layout, which the
 // print dialog stores as decimal bytes joined by "|". A block that is not ours (another
 // program's, a damaged or a newer one) does not decode and is ignored.
@@ -21,6 +21,7 @@ int NoteDefaultEntriesPerPage(int pageKind);
 
 struct CNotePageSetup {
     QString printerName;                         // empty: the system's default printer
+    QString outputFile;                          // set: prints into this PDF file instead
     QSizeF paperMm{210.0, 297.0};                // as printed (width across, height down)
     QMarginsF marginsMm{10.0, 10.0, 10.0, 10.0}; // left, top, right, bottom
 
@@ -33,6 +34,8 @@ struct CNotePageSetup {
     QRectF PrintableMm() const;
     QPageLayout Layout() const;
     void SetLayout(const QPageLayout& layout);
+
+    bool PrintsToFile() const { return !outputFile.isEmpty(); }
 
     QByteArray ToBlock() const;
     // False, and the setup untouched, when the block is not a readable block of ours.

@@ -1,15 +1,16 @@
 #include "NotePrinterAccess.h"
 
 #include "NotePainter.h"
+#include "NotePreviewWindow.h"
 
-#include <QDialog>
+#include <QDir>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -21,6 +22,27 @@ std::shared_ptr<CNotePrinterAccess>& CurrentAccess() {
 CQtNotePrinterAccess::PreviewShownHook& PreviewHook() {
     static CQtNotePrinterAccess::PreviewShownHook hook;
     return hook;
+}
+
+QString SystemPrinter(const QString& wanted) {
+    if (!wanted.isEmpty() && !QPrinterInfo::printerInfo(wanted).isNull()) {
+        return wanted;
+    }
+    const QString fallback = QPrinterInfo::defaultPrinterName();
+    if (!fallback.isEmpty()) {
+        return fallback;
+    }
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    return names.isEmpty() ? QString() : names.front();
+}
+
+// Where a print to a file goes when nobody chose a file yet.
+QString ProposedPdfFile() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(QStringLiteral("打印输出.pdf"));
 }
 
 } // namespace
@@ -41,27 +63,20 @@ void CQtNotePrinterAccess::SetPreviewShownHook(PreviewShownHook hook) {
 }
 
 QString CQtNotePrinterAccess::PrinterName(const CNotePageSetup& setup) {
-    if (!m_outputFile.isEmpty()) {
+    if (!m_outputFile.isEmpty() || setup.PrintsToFile()) {
         return QStringLiteral("PDF");
     }
-    if (!setup.printerName.isEmpty() && !QPrinterInfo::printerInfo(setup.printerName).isNull()) {
-        return setup.printerName;
-    }
-    const QString fallback = QPrinterInfo::defaultPrinterName();
-    if (!fallback.isEmpty()) {
-        return fallback;
-    }
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    return names.isEmpty() ? QString() : names.front();
+    return SystemPrinter(setup.printerName);
 }
 
 std::unique_ptr<QPrinter> CQtNotePrinterAccess::MakePrinter(const CNotePageSetup& setup) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!m_outputFile.isEmpty()) {
+    const QString file = !m_outputFile.isEmpty() ? m_outputFile : setup.outputFile;
+    if (!file.isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_outputFile);
+        printer->setOutputFileName(file);
     } else {
-        printer->setPrinterName(PrinterName(setup));
+        printer->setPrinterName(SystemPrinter(setup.printerName));
     }
     printer->setPageLayout(setup.Layout());
     return printer;
@@ -69,13 +84,23 @@ std::unique_ptr<QPrinter> CQtNotePrinterAccess::MakePrinter(const CNotePageSetup
 
 bool CQtNotePrinterAccess::RunPrintSetup(QWidget* parent, CNotePageSetup& setup) {
     std::unique_ptr<QPrinter> printer = MakePrinter(setup);
+    if (printer->outputFileName().isEmpty() && SystemPrinter(setup.printerName).isEmpty()) {
+        // No printer: the dialog opens on Qt's PDF printer.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(ProposedPdfFile());
+    }
     QPrintDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
     if (m_outputFile.isEmpty()) {
-        setup.printerName = printer->printerName();
+        const bool toFile =
+            printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
+        setup.outputFile = toFile ? printer->outputFileName() : QString();
+        if (!toFile) {
+            setup.printerName = printer->printerName();
+        }
     }
     setup.SetLayout(printer->pageLayout());
     return true;
@@ -94,28 +119,36 @@ bool CQtNotePrinterAccess::RunPageSetup(QWidget* parent, CNotePageSetup& setup) 
 
 bool CQtNotePrinterAccess::Print(const CNoteDocument& document) {
     std::unique_ptr<QPrinter> printer = MakePrinter(document.setup);
-    if (m_outputFile.isEmpty() && printer->printerName().isEmpty()) {
-        return false;
+    if (printer->outputFileName().isEmpty() && printer->printerName().isEmpty()) {
+        return false; // on paper without a printer
     }
     return PaintNoteDocument(*printer, document);
 }
 
 void CQtNotePrinterAccess::Preview(QWidget* parent, const CNoteDocument& document) {
     std::unique_ptr<QPrinter> printer = MakePrinter(document.setup);
-    QDialog window(parent);
-    window.setWindowTitle(QStringLiteral("打印预览"));
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* preview = new QPrintPreviewWidget(printer.get(), &window);
-    layout->addWidget(preview);
-    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, &window,
-                     [&document](QPrinter* target) { PaintNoteDocument(*target, document); });
-    window.resize(900, 700);
-    preview->updatePreview();
+    if (printer->printerName().isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat); // a preview needs no printer
+    }
+    // The bar's print asks where to, as the print dialog does, and keeps the pages as laid out.
+    const auto print = [this, &document](QWidget* window) {
+        CNotePageSetup setup = document.setup;
+        if (!RunPrintSetup(window, setup)) {
+            return;
+        }
+        CNoteDocument chosen = document;
+        chosen.setup.printerName = setup.printerName;
+        chosen.setup.outputFile = setup.outputFile;
+        if (!Print(chosen)) {
+            QMessageBox::warning(window, QStringLiteral("打印"),
+                                 QStringLiteral("打印失败！请确认打印机或文件位置。"));
+        }
+    };
+    CNotePreviewWindow window(*printer, document, print, parent);
     if (PreviewHook()) {
-        QTimer::singleShot(0, &window, [&window, preview]() {
+        QTimer::singleShot(0, &window, [&window]() {
             if (PreviewHook()) {
-                PreviewHook()(window, *preview);
+                PreviewHook()(window);
             }
         });
     }

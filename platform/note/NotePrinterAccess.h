@@ -12,8 +12,7 @@
 #include <functional>
 #include <memory>
 
-class QDialog;
-class QPrintPreviewWidget;
+class CNotePreviewWindow;
 class QPrinter;
 class QWidget;
 
@@ -21,14 +20,17 @@ class CNotePrinterAccess {
 public:
     virtual ~CNotePrinterAccess() = default;
 
-    // The printer a print with this setup goes to; empty when the system has none.
+    // The printer a print with this setup goes to: Qt's PDF printer for a setup that prints
+    // to a file; empty when the setup prints on paper and the system has no printer.
     virtual QString PrinterName(const CNotePageSetup& setup) = 0;
-    // The printer setup dialog (printer, paper, orientation): true when the user accepted
-    // it, with setup changed to the choice.
+    // The printer setup dialog (printer or PDF file, paper, orientation): true when the user
+    // accepted it, with setup changed to the choice. Without a system printer the PDF file
+    // is its first choice.
     virtual bool RunPrintSetup(QWidget* parent, CNotePageSetup& setup) = 0;
     // The page setup dialog (paper, orientation, margins), as RunPrintSetup.
     virtual bool RunPageSetup(QWidget* parent, CNotePageSetup& setup) = 0;
-    // Prints the pages on the setup's printer; false when the printer cannot be used.
+    // Prints the pages on the setup's printer or into its PDF file; false when the printer
+    // or the file cannot be used.
     virtual bool Print(const CNoteDocument& document) = 0;
     // Shows the pages in a modal preview window until the user closes it.
     virtual void Preview(QWidget* parent, const CNoteDocument& document) = 0;
@@ -42,10 +44,10 @@ void SetNotePrinterAccess(std::shared_ptr<CNotePrinterAccess> access);
 class CQtNotePrinterAccess : public CNotePrinterAccess {
 public:
     // Called once the preview window is on the screen; it may close the window.
-    using PreviewShownHook = std::function<void(QDialog& window, QPrintPreviewWidget& preview)>;
+    using PreviewShownHook = std::function<void(CNotePreviewWindow& window)>;
     static void SetPreviewShownHook(PreviewShownHook hook);
 
-    // Prints into this PDF file instead of a system printer (Qt's PDF-file printer).
+    // Prints into this PDF file whatever the setup says (Qt's PDF-file printer).
     void SetOutputFileName(const QString& path) { m_outputFile = path; }
 
     QString PrinterName(const CNotePageSetup& setup) override;

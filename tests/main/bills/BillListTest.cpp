@@ -13,11 +13,17 @@
 #include "SkinBtn.h"
 #include "SkinEdit.h"
 #include "UtilUiHooks.h"
+#include "XlsxReadBack.h"
 
 #include <QDateEdit>
 #include <QDir>
 
 namespace {
+
+// "0", "0.00" ...: the number format of a column of that many decimals.
+std::string DecimalsFormat(int decimals) {
+    return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+}
 
 class BillListTest : public BillsTest {
 protected:
@@ -415,6 +421,16 @@ TEST_F(BillListTest, TheExportWritesTheLinesWithAndWithoutCodes) {
             EXPECT_EQ(CString(u"金额"), sheet.GetCell(1, amountCol).text);
             EXPECT_EQ(CString(u"折扣率(%)"), sheet.GetCell(1, rateCol).text);
             EXPECT_DOUBLE_EQ(90.0, sheet.GetCell(2, rateCol).number);
+            // Another reader sees figures as numbers with the settings' decimals and the
+            // bill number as text.
+            const auto cells = ReadXlsxCells(path);
+            ASSERT_EQ(0u, cells.count({0, 0})) << cells.at({0, 0}).value;
+            const int countCol = amountCol - 2;
+            EXPECT_EQ("s", cells.at({2, 2}).type);
+            EXPECT_EQ("n", cells.at({2, countCol}).type) << cells.at({2, countCol}).value;
+            EXPECT_EQ(DecimalsFormat(m_dialog->m_nCountDecimal), cells.at({2, countCol}).format);
+            EXPECT_EQ("n", cells.at({2, amountCol}).type);
+            EXPECT_EQ(DecimalsFormat(m_dialog->m_nMoneyDecimal), cells.at({2, amountCol}).format);
         }
         m_dialog.reset();
     }

@@ -7,6 +7,7 @@
 #include "ExcelSheet.h"
 #include "ReceiptPaymentDlg.h"
 #include "UtilUiHooks.h"
+#include "XlsxReadBack.h"
 
 namespace {
 
@@ -166,6 +167,16 @@ TEST_F(CustomerOutputTest, TheExportWithAllCustomersHoldsEveryListedCustomer) {
     EXPECT_EQ(CString(u"老张"), sheet.GetCell(4, 2).text);
     EXPECT_EQ(CString(u"13800000001"), sheet.GetCell(4, 3).text);
     EXPECT_TRUE(BoxTexts().empty());
+    // Another reader: the debts are numbers in the money decimals, a phone number stays text.
+    const auto cells = ReadXlsxCells(m_savePath.ToUtf8());
+    ASSERT_EQ(0u, cells.count({0, 0})) << cells.at({0, 0}).value;
+    for (int row = 2; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ("n", cells.at({row, 9}).type) << cells.at({row, 9}).value;
+        EXPECT_EQ("0.00", cells.at({row, 9}).format);
+    }
+    EXPECT_EQ("s", cells.at({4, 3}).type);
+    EXPECT_EQ("13800000001", cells.at({4, 3}).value);
 }
 
 TEST_F(CustomerOutputTest, ScreenshotsOfTheListAndTheOpenPanel) {

@@ -5,6 +5,7 @@
 #include "NotePrintFixture.h"
 
 #include "NotePainter.h"
+#include "NotePreviewWindow.h"
 #include "NotePrinterAccess.h"
 
 #include <QCoreApplication>
@@ -63,14 +64,13 @@ TEST_F(NotePrintTest, ThePreviewOfTheSaleBillOnSampleDataIsSaved) {
     PdfFilePrinter(m_folder.file("unused.pdf"));
     QImage shot;
     int pages = 0;
-    CQtNotePrinterAccess::SetPreviewShownHook(
-        [&shot, &pages](QDialog& window, QPrintPreviewWidget& preview) {
-            preview.setZoomMode(QPrintPreviewWidget::FitToWidth);
-            QCoreApplication::processEvents();
-            pages = preview.pageCount();
-            shot = window.grab().toImage();
-            window.close();
-        });
+    CQtNotePrinterAccess::SetPreviewShownHook([&shot, &pages](CNotePreviewWindow& window) {
+        window.Preview()->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        QCoreApplication::processEvents();
+        pages = window.Preview()->pageCount();
+        shot = window.grab().toImage();
+        window.close();
+    });
     auto dialog = Dialog(NOTEPRINT_PREVIEW, 1, u"销售单", u"SaleBill.ndf");
     dialog->m_bUseSampleData = 1;
     dialog->m_strCaption = u"销售单打印";

@@ -16,6 +16,7 @@
 #include "ScriptedMsgBox.h"
 #include "SkinLabel.h"
 #include "UtilUiHooks.h"
+#include "XlsxReadBack.h"
 
 #include <QTreeWidget>
 
@@ -261,8 +262,8 @@ TEST_F(StockRptTest, PrintoutsHideTheAmountsWithoutRight0100) {
           "SumOutAmount", "SumLastAmount"},
          {"ProductName", "PreCount", "InCount", "OutCount", "LastCount", "SumLastCount"}},
         {"ledger",
-         {"InPrice", "InAmount", "OutPrice", "OutAmount", "LastPrice", "LastAmount",
-          "SumInAmount", "SumOutAmount", "SumLastAmount"},
+         {"InPrice", "InAmount", "OutPrice", "OutAmount", "LastPrice", "LastAmount", "SumInAmount",
+          "SumOutAmount", "SumLastAmount"},
          {"BillType", "InCount", "OutCount", "LastCount", "SumInCount", "SumLastCount"}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -597,3 +598,32 @@ TEST_F(StockRptTest, UpAndDownWrapAndEnterRunsTheFocusedButton) {
 }
 
 } // namespace
+
+TEST_F(StockRptTest, TheExportWritesFiguresAsNumbersAndCodesAsText) {
+    ASSERT_TRUE(LogIn());
+    m_dialog->show();
+    m_dialog->resize(1100, 720);
+    m_dialog->m_bProdCode = TRUE;
+    NewProduct(u"垫片", u"0012", 150, 2);
+    ASSERT_NE(nullptr, OpenStock());
+    CStockRptDlg* page = Report();
+    page->m_editProduct->setText(QStringLiteral("垫片"));
+    RunMarch(page);
+    m_savePath = CString(m_folder.file("figures.xlsx").c_str());
+    page->m_btnExport->click();
+    const auto cells = ReadXlsxCells(m_savePath.ToUtf8());
+    ASSERT_EQ(0u, cells.count({0, 0})) << cells.at({0, 0}).value;
+    // Row 4: the product under the two header rows and the totals.
+    const auto cell = [&cells](int col) {
+        const auto found = cells.find({4, col});
+        return found == cells.end() ? XlsxCell{"none", "", ""} : found->second;
+    };
+    EXPECT_EQ("s", cell(1).type);
+    EXPECT_EQ("0012", cell(1).value); // the code keeps its leading zeros
+    EXPECT_EQ("垫片", cell(2).value);
+    EXPECT_EQ("n", cell(4).type) << cell(4).value; // the opening quantity
+    EXPECT_EQ("150", cell(4).value);
+    EXPECT_EQ("0.00", cell(4).format); // the settings' quantity decimals
+    EXPECT_EQ("n", cell(5).type) << cell(5).value;
+    EXPECT_EQ("300", cell(5).value);
+}

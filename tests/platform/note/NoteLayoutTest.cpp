@@ -3,13 +3,16 @@
 // block and the PDF output.
 
 #include "NoteLayout.h"
+
 #include "FakeNotePrinter.h"
 #include "Note.h"
 #include "NoteSamples.h"
 #include "QtTestApplication.h"
 #include "TempFolder.h"
 
+#include <QDataStream>
 #include <QFile>
+#include <QIODevice>
 
 #include <gtest/gtest.h>
 
@@ -160,10 +163,25 @@ TEST(NoteLayoutTest, TheSetupBlockRoundTripsAndForeignBlocksAreIgnored) {
     note.SetPrintSetup(QVariant(setup.ToBlock()));
     EXPECT_TRUE(note.PageSetup() == setup);
 
+    // A print to a PDF file keeps its file; a block of the first version, without one, reads.
+    CNotePageSetup toFile = setup;
+    toFile.outputFile = QStringLiteral("/tmp/单据.pdf");
+    note.SetPrintSetup(QVariant(toFile.ToBlock()));
+    EXPECT_TRUE(note.PageSetup() == toFile);
+    QByteArray first("LNPS\x01", 5);
+    {
+        QDataStream out(&first, QIODevice::Append);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << setup.printerName << 210.0 << 297.0 << 3.0 << 4.0 << 5.0 << 6.0;
+    }
+    note.SetPrintSetup(QVariant(first));
+    EXPECT_TRUE(note.PageSetup() == setup);
+
     QByteArray newer = setup.ToBlock();
-    newer[4] = 2;
-    QByteArray huge = CNotePageSetup::ForPageKind(2).ToBlock();
-    huge.replace(huge.size() - 8, 8, QByteArray(8, '\x7f')); // bottom margin beyond any paper
+    newer[4] = 3;
+    CNotePageSetup beyond = CNotePageSetup::ForPageKind(2);
+    beyond.marginsMm.setBottom(1e9); // beyond any paper
+    const QByteArray huge = beyond.ToBlock();
     struct Row {
         const char* name;
         QVariant block;

@@ -1,0 +1,108 @@
+// Screenshots of what a user without a printer meets, with Qt's dialogs in Chinese: the
+// print dialog of a first print, the preview window with its bar, and the file dialog of
+// an export. Run offscreen and once more on a real X server (xvfb with openbox).
+
+#include "NotePrintFixture.h"
+
+#include "NotePreviewWindow.h"
+#include "NotePrinterAccess.h"
+#include "QtTranslations.h"
+#include "UtilUiHooks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+QString ShotPath(const char* name) {
+    const char* display = std::getenv("DISPLAY");
+    const QString suffix =
+        QGuiApplication::platformName() == QStringLiteral("xcb") && display != nullptr
+            ? QStringLiteral("X11")
+            : QString();
+    QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
+    return QStringLiteral(LUMARO_SCREENSHOT_DIR "/%1%2.png").arg(QString::fromUtf8(name), suffix);
+}
+
+// Grabs the next modal dialog of type T once it is on the screen, then lets close end it.
+template <typename T>
+void GrabNextModal(QImage& shot, QString& title, const std::function<void(T&)>& close) {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, &shot, &title, close]() {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        QCoreApplication::processEvents();
+        shot = dialog->grab().toImage();
+        title = dialog->windowTitle();
+        close(*dialog);
+    });
+    timer->start();
+}
+
+class PrintScreenshotTest : public NotePrintTest {
+protected:
+    void SetUp() override {
+        NotePrintTest::SetUp();
+        ASSERT_TRUE(InstallQtTranslations(*QCoreApplication::instance()));
+        ShipSaleBill();
+        SetNotePrinterAccess(std::make_shared<CQtNotePrinterAccess>());
+    }
+};
+
+} // namespace
+
+TEST_F(PrintScreenshotTest, ThePrintDialogThePreviewAndTheExportDialogInChinese) {
+    // The first print of a bill: Qt's print dialog, on its PDF file.
+    QImage printShot;
+    QString printTitle;
+    GrabNextModal<QPrintDialog>(printShot, printTitle,
+                                [](QPrintDialog& dialog) { dialog.reject(); });
+    auto print = Dialog(NOTEPRINT_PRINT, 1, u"销售单", u"SaleBill.ndf");
+    print->m_bUseSampleData = 1;
+    print->DoModal();
+    ASSERT_FALSE(printShot.isNull());
+    EXPECT_EQ("打印设置", printTitle.toStdString());
+    EXPECT_TRUE(printShot.save(ShotPath("PrintDialogNoPrinter")));
+
+    // The preview with its bar, on a stored setup.
+    StoreSetup(u"销售单", u"1|1|1|0|0|2");
+    QImage previewShot;
+    CQtNotePrinterAccess::SetPreviewShownHook([&previewShot](CNotePreviewWindow& window) {
+        window.resize(1000, 720);
+        window.Preview()->fitInView();
+        QCoreApplication::processEvents();
+        previewShot = window.grab().toImage();
+        window.close();
+    });
+    auto preview = Dialog(NOTEPRINT_PREVIEW, 1, u"销售单", u"SaleBill.ndf");
+    preview->m_bUseSampleData = 1;
+    preview->DoModal();
+    CQtNotePrinterAccess::SetPreviewShownHook(nullptr);
+    ASSERT_FALSE(previewShot.isNull());
+    EXPECT_TRUE(previewShot.save(ShotPath("PreviewWithBar")));
+
+    // The file dialog of an export.
+    QImage fileShot;
+    QString fileTitle;
+    GrabNextModal<QFileDialog>(fileShot, fileTitle, [](QFileDialog& dialog) { dialog.reject(); });
+    SaveFileRequest request;
+    request.proposedName = u"库存账单_20260101120000.xlsx";
+    request.filter = u"Excel 文件(*.xlsx)|*.xlsx||";
+    request.title = u"请选择导出文件的保存位置";
+    EXPECT_TRUE(AskSaveFilePath(request, nullptr).IsEmpty());
+    ASSERT_FALSE(fileShot.isNull());
+    EXPECT_EQ("请选择导出文件的保存位置", fileTitle.toStdString());
+    EXPECT_TRUE(fileShot.save(ShotPath("ExportFileDialog")));
+}
