@@ -262,7 +262,9 @@ void CAWMainDlg::OnReportMenu() {
 
 void CAWMainDlg::OnCloseButton() {
     ClosePriceQueryPopups();
-    if (GetExitValue() == 0) {
+    // One question per close: when the close path asks itself (the exit dialog, the lock
+    // prompt), the button does not ask before it.
+    if (GetExitValue() == 0 || CloseAsksItself()) {
         OnClose();
         return;
     }
