@@ -196,7 +196,7 @@ public:
     // ---- Close, exit backup and restart (AWMainDlgClose.cpp) ----
     // Hides the program in the tray or exits it, as the user chose.
     void OnClose();
-    // OnClose would ask a question of its own now: the exit dialog or the lock prompt.
+    // OnClose would ask a question of its own now: the lock prompt.
     bool CloseAsksItself() const;
     // [SYSCONFIG] ExitMode and ExitValue of AWMain.ini, 0 when absent.
     static int GetExitMode();

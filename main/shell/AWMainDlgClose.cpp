@@ -109,13 +109,7 @@ void CAWMainDlg::OnClose() {
 }
 
 bool CAWMainDlg::CloseAsksItself() const {
-    if (m_bExiting || m_bShutDown) {
-        return false;
-    }
-    if (m_bLocked) {
-        return m_pLockDlg != nullptr;
-    }
-    return !m_bRestarting && m_bAskOnExit && !m_bExitNoAsk && GetExitMode() == 0;
+    return !m_bExiting && !m_bShutDown && m_bLocked && m_pLockDlg != nullptr;
 }
 
 void CAWMainDlg::OnEndSession() {

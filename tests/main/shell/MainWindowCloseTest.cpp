@@ -380,10 +380,12 @@ TEST_F(MainWindowCloseTest, EveryWayOfClosingAsksOneQuestionAtMost) {
         bool exited;
     };
     const Case cases[] = {
-        {"exit stored in the settings, asked each time: the exit dialog only", nullptr, u"1", false,
-         0, PressOk, MSGBOX_RESULT_OK, 1, true},
-        {"exit chosen without 不再提醒: the exit dialog only, cancelled", u"0", u"1", false, 0,
-         PressCancel, MSGBOX_RESULT_OK, 1, false},
+        {"exit stored in the settings: the confirmation only", nullptr, u"1", false, 0, NeverAsked,
+         MSGBOX_RESULT_OK, 1, true},
+        {"exit chosen without 不再提醒: the confirmation only, cancelled", u"0", u"1", false, 0,
+         NeverAsked, MSGBOX_RESULT_CANCEL, 1, false},
+        {"nothing stored: the exit dialog only", nullptr, nullptr, false, 0, ChooseExit,
+         MSGBOX_RESULT_OK, 1, true},
         {"exit stored, not asked again: the confirmation only", u"1", u"1", false, 0, NeverAsked,
          MSGBOX_RESULT_OK, 1, true},
         {"tray stored: no question", u"1", u"0", false, 0, NeverAsked, MSGBOX_RESULT_OK, 0, false},
