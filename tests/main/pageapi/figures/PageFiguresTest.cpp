@@ -6,8 +6,10 @@
 #include "BillsTestSupport.h"
 #include "CashJournalDlg.h"
 #include "CustomerDlg.h"
+#include "LedgerRptContainerDlg.h"
 #include "NumberEdit.h"
 #include "ProductDlg.h"
+#include "RecRptDlg.h"
 #include "ReceiptPaymentDlg.h"
 #include "ScriptedMsgBox.h"
 #include "SettleAcctDlg.h"
@@ -208,6 +210,11 @@ TEST_F(PageFiguresTest, APageLeftOpenShowsTheNewFiguresWhenItsTabIsClickedAgain)
         text.Format(u"%d", listed);
         return text;
     };
+    const Shown reportedDebt = [](QWidget* page) {
+        auto* report =
+            static_cast<CRecPayRptDlg*>(static_cast<CLedgerRptContainerDlg*>(page)->ReportPage());
+        return RowText(report->m_pGrid, 2, kCustomer, 6); // name, closing debt
+    };
     const CString stockSql = u"select CurStock from Products where ProductName=?";
     const CString debtSql = u"select CurAmount from Companies where CompanyName=?";
     const CString cashSql = u"select CurAmount from SettleAcct where SettleAcctName=?";
@@ -235,6 +242,8 @@ TEST_F(PageFiguresTest, APageLeftOpenShowsTheNewFiguresWhenItsTabIsClickedAgain)
          [](PageFiguresTest& t) { t.SaveBillOnCredit(u"销售单", kCustomer); }},
         {"a receipt saved in 收款单, 客户欠款", u"客户欠款", customerDebt, debtSql, kCustomer,
          nullptr, [](PageFiguresTest& t) { t.SaveEntry(u"收款单", kCustomer); }},
+        {"a receipt saved in 收款单, 应收欠款报告", u"应收欠款报告", reportedDebt, debtSql,
+         kCustomer, nullptr, [](PageFiguresTest& t) { t.SaveEntry(u"收款单", kCustomer); }},
         {"a receipt saved in 收款单, 资金流水", u"资金流水", journalBalance, cashSql, kCash,
          nullptr, [](PageFiguresTest& t) { t.SaveEntry(u"收款单", kCustomer); }},
         {"a payment saved in 付款单, 结算账户", u"结算账户", accountBalance, cashSql, kCash,
