@@ -18,10 +18,12 @@ PACKAGES=(
     libxlsxwriter-dev libfreexl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-uming fonts-wqy-zenhei qt6-translations-l10n
+    libx11-dev libxcb1-dev
 )
-# What only the tests need: fuzzers, screenshots under a virtual X server.
+# What only the tests need: fuzzers, screenshots and keys under a virtual X server.
 TEST_PACKAGES=(
-    clang libclang-rt-14-dev xvfb xauth openbox x11-utils poppler-utils rclone python3-openpyxl
+    clang libclang-rt-14-dev xvfb xauth openbox x11-utils libxtst-dev poppler-utils rclone
+    python3-openpyxl
 )
 
 # Prints the packages of the arguments that dpkg does not list as installed.

@@ -169,6 +169,7 @@ BOOL CBillEditDlg::DoSave(BOOL keepForm) {
         return FALSE;
     }
     m_context.UpdateProdListCache();
+    m_context.NotifyFiguresChanged(CPageContext::FiguresAll);
     if (keepForm) {
         return TRUE;
     }

@@ -4,6 +4,7 @@
 #include "BillListDlg.h"
 
 #include "BillTransaction.h"
+#include "FunctionPage.h"
 #include "MessageIds.h"
 #include "MsgBoxDlg.h"
 #include "PPToolTip.h"
@@ -313,6 +314,8 @@ void CBillListDlg::DeleteBill(int row) {
     QApplication::restoreOverrideCursor();
     if (result > 0) {
         QueryBills();
+        m_context.NotifyFiguresChanged(CPageContext::FiguresAll,
+                                       qobject_cast<CFunctionPage*>(parentWidget()));
     } else {
         CString text;
         text.Format(u"单据删除失败,原因:\r\n%s", error);

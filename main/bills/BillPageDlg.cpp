@@ -3,6 +3,7 @@
 #include "BillEditDlg.h"
 #include "BillListDlg.h"
 #include "MessageIds.h"
+#include "PageContext.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -26,7 +27,16 @@ CBillPageDlg::~CBillPageDlg() {
 
 bool CBillPageDlg::OnInitDialog() {
     CreatePages();
+    // Bills saved or deleted on other pages change the list.
+    WatchFigures(m_context, CPageContext::FiguresBills);
     return true;
+}
+
+void CBillPageDlg::RefreshFigures() {
+    // The form keeps what it shows; the list is read again whenever it is shown.
+    if (m_pBillList != nullptr && !m_pBillList->isHidden()) {
+        m_pBillList->QueryBills();
+    }
 }
 
 void CBillPageDlg::CreatePages() {

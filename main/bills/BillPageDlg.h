@@ -38,6 +38,7 @@ public:
     CString m_strKind;
 
 protected:
+    void RefreshFigures() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

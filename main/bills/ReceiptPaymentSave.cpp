@@ -202,6 +202,7 @@ BOOL CReceiptPaymentDlg::SaveEntry() {
         ShowMsgBox(m_strMsgCaption, e.errorMessage(), MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
     }
     ++m_nSavedEntries;
+    m_context.NotifyFiguresChanged(CPageContext::FiguresAccounts | CPageContext::FiguresPartners);
     CppSQLite3Query rows = CRecPayBLL().GetRecPayLists(db, m_strPartnerName, m_strBillCode);
     try {
         if (!rows.isNull() && !rows.eof()) {

@@ -310,6 +310,8 @@ void CCashJournalDlg::DeleteRow() {
         return;
     }
     RefreshList(m_tmFrom, m_tmTo, 1);
+    // A deleted bill takes its stock and debt with it as well.
+    m_context.NotifyFiguresChanged(CPageContext::FiguresAll, this);
     if (entry) {
         m_nEditAccountID = 0; // an open pane no longer edits the deleted entry
     }

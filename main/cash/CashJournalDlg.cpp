@@ -159,6 +159,8 @@ bool CCashJournalDlg::OnInitDialog() {
     m_tipHint->SetAutoHideTime(3000);
     ConnectControls();
     OnQuery();
+    // Bills, receipts and payments of other pages move the journal and its balance.
+    WatchFigures(m_context, CPageContext::FiguresAccounts);
     ShowTransferArea(FALSE);
     ShowEntryControls(0);
     LayoutPage(m_bChartView ? 0 : 5);
@@ -305,6 +307,10 @@ void CCashJournalDlg::OnQuery() {
     if (m_bChartView) {
         DrawChart(m_bPieChart ? CMSChart::ChartTypePie : CMSChart::ChartTypeBar);
     }
+}
+
+void CCashJournalDlg::RefreshFigures() {
+    OnQuery();
 }
 
 double CCashJournalDlg::AmountOf(const CString& text) {

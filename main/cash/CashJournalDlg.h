@@ -244,6 +244,8 @@ public:
     CAccountBLL m_acc;
 
 protected:
+    // The journal again for the period and account of the page.
+    void RefreshFigures() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -399,6 +399,8 @@ void CCashJournalDlg::SaveEntry() {
 
 void CCashJournalDlg::AfterSave() {
     RefreshList(m_tmFrom, m_tmTo, 1);
+    m_context.NotifyFiguresChanged(CPageContext::FiguresAccounts | CPageContext::FiguresPartners,
+                                   this);
     if (m_bChartView) {
         DrawChart(m_bPieChart ? CMSChart::ChartTypePie : CMSChart::ChartTypeBar);
     }

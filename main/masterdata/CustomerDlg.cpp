@@ -132,7 +132,13 @@ BOOL CCustomerDlg::OnInitDialog() {
     m_strSearchText = SearchBoxText();
     m_strQueryKeyword = m_strSearchText;
     LayOutOnceSized();
+    // Bills, receipts and payments move the debts the list shows.
+    WatchFigures(m_context, CPageContext::FiguresPartners);
     return TRUE;
+}
+
+void CCustomerDlg::RefreshFigures() {
+    RefreshList();
 }
 
 void CCustomerDlg::InitGrids() {

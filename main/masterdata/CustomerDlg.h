@@ -186,6 +186,8 @@ public:
     CListPickerDlg* m_pListPicker = nullptr;
 
 protected:
+    // The list again with the last search.
+    void RefreshFigures() override;
     void OnTimer(UINT_PTR id) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

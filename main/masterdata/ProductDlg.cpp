@@ -143,7 +143,14 @@ BOOL CProductDlg::OnInitDialog() {
     ShowEditPanel(false);
     ReloadTypeTree();
     LayoutControls(m_bPanelWanted);
+    ColourProductStaticTexts(this);
+    // Bills and imports change the stock the list shows.
+    WatchFigures(m_context, CPageContext::FiguresStock);
     return TRUE;
+}
+
+void CProductDlg::RefreshFigures() {
+    LoadProductList(CurTypeOrAll());
 }
 
 void CProductDlg::InitGrid() {

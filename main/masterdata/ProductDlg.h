@@ -218,6 +218,8 @@ public:
     CProdSelectDlg* m_pQuickPick = nullptr; // owned; made on first use
 
 protected:
+    // The list again with the last search and category.
+    void RefreshFigures() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

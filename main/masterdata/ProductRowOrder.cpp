@@ -2,6 +2,7 @@
 
 #include "CppSQLite3.h"
 #include "MsgBoxDlg.h"
+#include "SkinLabel.h"
 #include "SysBLL.h"
 
 #include <QLabel>
@@ -55,7 +56,11 @@ void ColourProductStaticTexts(QWidget* page) {
     if (page == nullptr) {
         return;
     }
-    for (QLabel* label : page->findChildren<QLabel*>()) {
+    // The page's own texts only: the pickers it holds keep their colours.
+    for (QLabel* label : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (auto* skinned = qobject_cast<CSkinLabel*>(label)) {
+            skinned->SetTextColor(0x0000FF); // the skinned label paints with its own colour
+        }
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
         label->setPalette(palette);

@@ -120,7 +120,13 @@ BOOL CSettleAcctDlg::OnInitDialog() {
     ConnectControls();
     WatchKeys(this);
     LayoutControls();
+    // Postings of other pages move the balances.
+    WatchFigures(m_context, CPageContext::FiguresAccounts);
     return TRUE;
+}
+
+void CSettleAcctDlg::RefreshFigures() {
+    LoadAccounts();
 }
 
 void CSettleAcctDlg::InitGrids() {

@@ -109,6 +109,8 @@ public:
     int m_nGridWidth = 0;
 
 protected:
+    // The accounts and their balances again.
+    void RefreshFigures() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -162,7 +162,13 @@ BOOL CSupplierDlg::OnInitDialog() {
     m_strSearchText = SearchBoxText();
     m_strQueryKeyword = m_strSearchText;
     LayOutOnceSized();
+    // Bills, receipts and payments move the debts the list shows.
+    WatchFigures(m_context, CPageContext::FiguresPartners);
     return TRUE;
+}
+
+void CSupplierDlg::RefreshFigures() {
+    RefreshList();
 }
 
 void CSupplierDlg::InitGrids() {

@@ -1,15 +1,22 @@
 #include "PageContext.h"
 
 #include "CommonTool.h"
+#include "FunctionPage.h"
 #include "LogLine.h"
 #include "PermissionDoc.h"
 #include "ProgramFolder.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+
+struct CPageContext::FiguresWatcher {
+    QPointer<CFunctionPage> page; // cleared when the page goes with its tab
+    UINT figures = 0;
+};
 
 CPageContext::CPageContext() : m_timeStart(CTime::GetCurrentTime()) {}
 
@@ -119,6 +126,29 @@ void CPageContext::LoadSysSetting() {
         WriteLogLine(e.errorMessage());
     } catch (const std::exception&) {
         WriteLogLine(u"CAWMainDlg::LoadSysSetting() 异常.");
+    }
+}
+
+void CPageContext::AddFiguresWatcher(CFunctionPage* page, UINT figures) {
+    if (page != nullptr && figures != 0) {
+        m_figuresWatchers.push_back({page, figures});
+    }
+}
+
+void CPageContext::NotifyFiguresChanged(UINT figures, const CFunctionPage* from) {
+    // A page told may close another tab while it reads: work on a copy of the list.
+    std::vector<FiguresWatcher> watchers;
+    watchers.reserve(m_figuresWatchers.size());
+    for (const FiguresWatcher& watcher : m_figuresWatchers) {
+        if (!watcher.page.isNull()) {
+            watchers.push_back(watcher);
+        }
+    }
+    m_figuresWatchers = watchers;
+    for (const FiguresWatcher& watcher : watchers) {
+        if (!watcher.page.isNull() && watcher.page != from && (watcher.figures & figures) != 0) {
+            watcher.page->FiguresChanged();
+        }
     }
 }
 

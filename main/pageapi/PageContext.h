@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
+class CFunctionPage;
 class QFont;
 class QPainter;
 class QWidget;
@@ -78,6 +80,22 @@ public:
         result.RemoveAll();
     }
 
+    // ---- Figures that postings change (UI thread) ----
+    // What a posting, a deletion or an import has changed.
+    enum Figures : UINT {
+        FiguresStock = 0x1,    // stock quantities and costs
+        FiguresAccounts = 0x2, // settlement-account balances and their journal
+        FiguresPartners = 0x4, // what partners owe and are owed
+        FiguresBills = 0x8,    // the stored bills
+        FiguresAll = 0xF,
+    };
+    // Told by the pages that post, delete or import: every open page that shows one of
+    // these figures reads it again, at once when it is shown, else when it is shown next.
+    // The page from which it is told has read its own figures again already.
+    void NotifyFiguresChanged(UINT figures, const CFunctionPage* from = nullptr);
+    // The page shows those figures until it is destroyed (CFunctionPage::WatchFigures).
+    void AddFiguresWatcher(CFunctionPage* page, UINT figures);
+
     // How a refused right is told; the main dialog shows its message box. Without one the
     // refusal is only logged.
     using RightPrompt = std::function<void(const CString& caption, const CString& text)>;
@@ -111,5 +129,7 @@ public:
     CXmlDoc m_xmlRight; // the last document a check parsed
 
 private:
+    struct FiguresWatcher;
     RightPrompt m_rightPrompt;
+    std::vector<FiguresWatcher> m_figuresWatchers;
 };

@@ -348,6 +348,8 @@ int CDataImportDlg::RunImport(const CString& path) {
     }
     if (m_nResult != 0) {
         m_editPath->setText(QString());
+        // Imported products, partners and their opening figures: the open pages read again.
+        m_context.NotifyFiguresChanged(CPageContext::FiguresAll);
     }
     return m_nResult;
 }

@@ -1,6 +1,7 @@
 #include "LedgerRptContainerDlg.h"
 
 #include "MessageIds.h"
+#include "PageContext.h"
 #include "ReportPage.h"
 
 #include <QKeyEvent>
@@ -30,12 +31,21 @@ bool CLedgerRptContainerDlg::OnInitDialog() {
         m_pReportDlg->show();
     }
     LayoutPages();
+    // Bills, receipts, payments and imports change the debts and the stock reported.
+    WatchFigures(m_context, CPageContext::FiguresAll);
     if (m_rule == FocusReportPage) {
         m_pReportDlg->setFocus();
     } else if (m_rule == FocusReportGrid) {
         m_pReportDlg->FocusTarget()->setFocus();
     }
     return true;
+}
+
+void CLedgerRptContainerDlg::RefreshFigures() {
+    // A ledger shown is left as it is: going back to the report reruns it.
+    if (m_pReportDlg != nullptr && !m_pReportDlg->isHidden()) {
+        m_pReportDlg->RefreshReport();
+    }
 }
 
 void CLedgerRptContainerDlg::LayoutPages() {

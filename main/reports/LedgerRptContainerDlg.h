@@ -42,6 +42,7 @@ public:
     CReportLedgerPage* LedgerPage() const { return m_pLedgerDlg; }
 
 protected:
+    void RefreshFigures() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;

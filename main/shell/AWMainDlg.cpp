@@ -9,6 +9,7 @@
 #include "FunctionPage.h"
 #include "FunctionPages.h"
 #include "FunctionTable.h"
+#include "GlobalHotKeys.h"
 #include "HomePanel.h"
 #include "LockScreenDlg.h"
 #include "LogLine.h"

@@ -22,6 +22,7 @@
 
 class CAppItem;
 class CAutoCompleteEdit;
+class CGlobalHotKeys;
 class CMainMenuDlg;
 class QMenu;
 class QSystemTrayIcon;
@@ -127,7 +128,11 @@ public:
     QPointer<CNoticeDlg> m_pMemoNotice; // the memo pop-up still open
 
     // ---- Timers (AWMainDlgTimers.cpp) ----
+    // Every branch runs guarded: a failure is logged once with the timer's text.
     void OnTimer(UINT_PTR id) override;
+    // Told the id of every timer branch as it starts (tests follow them and make them fail).
+    using TimerObserver = std::function<void(UINT_PTR id)>;
+    void SetTimerObserver(TimerObserver observer);
     // Step 21 of the opening: timers 2, 3, 7, 8 and 10.
     void StartMainTimers();
     // Books the whole minutes since m_timeStart when they make more than 0.1 h.
@@ -191,6 +196,8 @@ public:
     // ---- Close, exit backup and restart (AWMainDlgClose.cpp) ----
     // Hides the program in the tray or exits it, as the user chose.
     void OnClose();
+    // OnClose would ask a question of its own now: the lock prompt.
+    bool CloseAsksItself() const;
     // [SYSCONFIG] ExitMode and ExitValue of AWMain.ini, 0 when absent.
     static int GetExitMode();
     static int GetExitValue();
@@ -255,6 +262,9 @@ public:
     void OnHotKey(int id);
     // The hot-key id of a key press, 0 for other keys.
     static int HotKeyId(const QKeyEvent& event);
+    // The hot keys grabbed for the whole X11 display; null before the opening step's
+    // registration. Without X11 nothing is grabbed and the keys work inside the program.
+    CGlobalHotKeys* GlobalHotKeys() const { return m_globalHotKeys.get(); }
     // The desktop has a tray (hiding means hiding); tests set it.
     void SetTrayAvailable(bool available) { m_bTrayAvailable = available; }
     bool TrayAvailable() const { return m_bTrayAvailable; }
@@ -347,6 +357,7 @@ private:
     void RegisterHotKeys();
     // The messages of the timers, workers and notices.
     LRESULT OnBackgroundMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void RunTimerBranch(UINT_PTR id);
     void OnUpgradeCheckTimer();
     void OnUsageTimer();
     void OnMsgCountTimer();
@@ -366,6 +377,7 @@ private:
     std::unique_ptr<CMainWorkers> m_workers;
     RestartStarter m_startRestart;
     ExitStepObserver m_exitObserver;
+    TimerObserver m_timerObserver;
     MenuRunner m_menuRunner;
     SetupWizardRunner m_wizardRunner;
     bool m_bRestartPending = false;
@@ -373,6 +385,7 @@ private:
     int m_nExitCode = 0;
     bool m_bTrayAvailable = false;
     bool m_bHotkeysRegistered = false;
+    std::unique_ptr<CGlobalHotKeys> m_globalHotKeys;
     QSystemTrayIcon* m_trayIcon = nullptr;
     CMainMenuDlg* m_pMainMenuDlg = nullptr;
 };

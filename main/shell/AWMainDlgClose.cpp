@@ -5,6 +5,7 @@
 #include "CommonTool.h"
 #include "ExitBackup.h"
 #include "ExitConfirmDlg.h"
+#include "GlobalHotKeys.h"
 #include "LockScreenDlg.h"
 #include "LogLine.h"
 #include "MainMenuDlg.h"
@@ -107,6 +108,10 @@ void CAWMainDlg::OnClose() {
     ExitSequence();
 }
 
+bool CAWMainDlg::CloseAsksItself() const {
+    return !m_bExiting && !m_bShutDown && m_bLocked && m_pLockDlg != nullptr;
+}
+
 void CAWMainDlg::OnEndSession() {
     if (m_bExiting || m_bShutDown) {
         return;
@@ -149,6 +154,9 @@ void CAWMainDlg::ExitSequence() {
     ExitStep("hot keys");
     m_bHotkeysOn = FALSE;
     m_bHotkeysRegistered = false;
+    if (m_globalHotKeys) {
+        m_globalHotKeys->Unregister();
+    }
     // Every worker ends (bounded wait) before the connections they may read go.
     ExitStep("workers");
     StopBackgroundWork();

@@ -262,7 +262,9 @@ void CAWMainDlg::OnReportMenu() {
 
 void CAWMainDlg::OnCloseButton() {
     ClosePriceQueryPopups();
-    if (GetExitValue() == 0) {
+    // One question per close: a locked program is asked only by the lock prompt of the
+    // close path.
+    if (GetExitValue() == 0 || CloseAsksItself()) {
         OnClose();
         return;
     }
@@ -270,6 +272,8 @@ void CAWMainDlg::OnCloseButton() {
     text.Format(u"是否确认退出%s?", u"Lumaro");
     if (ShowMsgBox(u"Lumaro", text, MSGBOX_ICON_QUESTION, MSGBOX_BUTTONS_OKCANCEL, nullptr) ==
         MSGBOX_RESULT_OK) {
+        // The user has confirmed the exit: the close path does not ask tray or exit again.
+        m_bExitNoAsk = TRUE;
         OnClose();
     }
 }

@@ -15,22 +15,61 @@
 
 #include <QMenu>
 
+#include <atomic>
 #include <exception>
 
 using namespace main_timer;
 
 namespace {
 
-// A branch whose failure is logged with its fixed text and swallowed.
-template <typename Work> void Guarded(const char16_t* failure, Work work) {
-    try {
-        work();
-    } catch (const CppSQLite3Exception& e) {
-        WriteLogFormat(u"%s %s", failure, CString(e.errorMessage()));
-    } catch (const std::exception& e) {
-        WriteLogFormat(u"%s %s", failure, CString(e.what()));
+// The line a timer's failure leaves in the log, by timer id.
+const char16_t* FailureText(UINT_PTR id) {
+    switch (id) {
+    case UpgradeCheck:
+        return u"检查程序更新 异常.";
+    case ProdCache:
+        return u"加载货品资料缓存 异常.";
+    case Usage:
+        return u"统计在线用户及运行时长 异常.";
+    case BackOnline:
+        return u"自动下线后发送上线请求 异常.";
+    case MsgCount:
+        return u"读消息数 异常.";
+    case UsedHours:
+        return u"AddUsedHour() 异常.";
+    case TrayMenuRelease:
+        return u"menu release errors! ";
+    case MemoCheck:
+        return u"读取备忘录定时提醒信息 异常.";
+    case AppStore:
+        return u"读取应用商店 异常.";
+    case TaobaoKeepAlive:
+        return u"淘宝连接保持 异常.";
+    case MonthReport:
+        return u"月度使用报告 异常.";
+    default:
+        return u"定时器 异常.";
     }
 }
+
+// The busy flag taken for one piece of work and given back however the work ends, so that
+// a failure never leaves every timer paused.
+class BusyHold {
+public:
+    explicit BusyHold(std::atomic<bool>& busy) : m_busy(busy), m_taken(!busy.exchange(true)) {}
+    ~BusyHold() {
+        if (m_taken) {
+            m_busy = false;
+        }
+    }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+    bool Taken() const { return m_taken; }
+
+private:
+    std::atomic<bool>& m_busy;
+    bool m_taken;
+};
 
 } // namespace
 
@@ -66,22 +105,44 @@ void CAWMainDlg::StartMainTimers() {
     ArmTimer(MemoCheck, MemoCheckMs);
 }
 
+void CAWMainDlg::SetTimerObserver(TimerObserver observer) {
+    m_timerObserver = std::move(observer);
+}
+
 void CAWMainDlg::OnTimer(UINT_PTR id) {
     // Long work in progress: every tick is dropped; a one-shot comes again after its
     // period, since only its own branch kills it.
     if (m_bBusy) {
         return;
     }
+    // Nothing leaves a timer: a failure is logged once and the next tick runs as usual.
+    try {
+        RunTimerBranch(id);
+    } catch (const CppSQLite3Exception& e) {
+        if (id == MsgCount) {
+            WriteLogFormat(u"读消息数 DBError:%s", CString(e.errorMessage()));
+        } else {
+            WriteLogFormat(u"%s %s", CString(FailureText(id)), CString(e.errorMessage()));
+        }
+    } catch (const std::exception& e) {
+        WriteLogFormat(u"%s %s", CString(FailureText(id)), CString(e.what()));
+    } catch (...) {
+        WriteLogLine(FailureText(id));
+    }
+}
+
+void CAWMainDlg::RunTimerBranch(UINT_PTR id) {
+    if (m_timerObserver) {
+        m_timerObserver(id);
+    }
     switch (id) {
     case UpgradeCheck:
-        Guarded(u"检查程序更新 异常.", [this]() { OnUpgradeCheckTimer(); });
+        OnUpgradeCheckTimer();
         break;
     case ProdCache:
-        Guarded(u"加载货品资料缓存 异常.", [this]() {
-            DisarmTimer(ProdCache);
-            LoadProdListCache(0);
-            ClearSearchDropList();
-        });
+        DisarmTimer(ProdCache);
+        LoadProdListCache(0);
+        ClearSearchDropList();
         break;
     case Usage:
         OnUsageTimer();
@@ -91,29 +152,22 @@ void CAWMainDlg::OnTimer(UINT_PTR id) {
         m_bMonthReportArmed = 1;
         ArmTimer(BackOnline, BackOnlineMs);
         break;
-    case BackOnline:
-        Guarded(u"自动下线后发送上线请求 异常.", [this]() {
-            DisarmTimer(BackOnline);
-            if (!m_bBusy.exchange(true)) {
-                AddOperateLog(u"111");
-                m_bBusy = false;
-            }
-        });
-        break;
-    case MsgCount:
-        try {
-            OnMsgCountTimer();
-        } catch (const CppSQLite3Exception& e) {
-            WriteLogFormat(u"读消息数 DBError:%s", CString(e.errorMessage()));
-        } catch (const std::exception& e) {
-            WriteLogFormat(u"读消息数 异常. %s", CString(e.what()));
+    case BackOnline: {
+        DisarmTimer(BackOnline);
+        const BusyHold busy(m_bBusy);
+        if (busy.Taken()) {
+            AddOperateLog(u"111");
         }
+        break;
+    }
+    case MsgCount:
+        OnMsgCountTimer();
         break;
     case UsedHours:
         AddUsedHour();
         break;
     case MemoCheck:
-        Guarded(u"读取备忘录定时提醒信息 异常.", [this]() { CheckMemoReminders(m_strUserName); });
+        CheckMemoReminders(m_strUserName);
         break;
     case TrayMenuRelease:
         // A press outside the tray menu while it was open: the menu goes.
@@ -193,7 +247,11 @@ void CAWMainDlg::AddUsedHour() {
 }
 
 void CAWMainDlg::CheckMemoReminders(CString user) {
-    if (m_bMsgCountRunning || m_bBusy.exchange(true)) {
+    if (m_bMsgCountRunning) {
+        return;
+    }
+    const BusyHold busy(m_bBusy);
+    if (!busy.Taken()) {
         return;
     }
     m_arrDueMemos.RemoveAll();
@@ -204,7 +262,6 @@ void CAWMainDlg::CheckMemoReminders(CString user) {
     } catch (const CppSQLite3Exception& e) {
         WriteLogFormat(u"线程读取备忘录定时提醒信息发生异常！%s", CString(e.errorMessage()));
     }
-    m_bBusy = false;
 }
 
 LRESULT CAWMainDlg::OnMemoReminder(WPARAM, LPARAM) {

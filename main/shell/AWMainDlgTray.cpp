@@ -1,7 +1,8 @@
 // The tray icon with its menu, the mouse hook that closes that menu, and the five hot
-// keys, which work as application-wide shortcuts.
+// keys: grabbed for the whole display on X11, application-wide shortcuts elsewhere.
 
 #include "AWMainDlg.h"
+#include "GlobalHotKeys.h"
 #include "LockScreenDlg.h"
 #include "LogLine.h"
 #include "MainTimers.h"
@@ -218,7 +219,22 @@ int CAWMainDlg::HotKeyId(const QKeyEvent& event) {
 }
 
 void CAWMainDlg::RegisterHotKeys() {
+    // The shortcuts inside the program stay for keys that no grab delivers.
     m_bHotkeysRegistered = true;
+    if (!m_globalHotKeys) {
+        m_globalHotKeys = std::make_unique<CGlobalHotKeys>([this](int id) {
+            // Out of the native event handling first: the handler may show windows.
+            QMetaObject::invokeMethod(
+                this,
+                [this, id]() {
+                    if (!m_bExiting && !m_bShutDown) {
+                        OnHotKey(id);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    m_globalHotKeys->Register(CGlobalHotKeys::MainWindowKeys());
 }
 
 void CAWMainDlg::BringForward() {

@@ -15,6 +15,7 @@
 #include "ProductsBLL.h"
 #include "Profile.h"
 #include "ProgramFolder.h"
+#include "SkinLabel.h"
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -215,6 +216,36 @@ TEST_F(ProductPageTest, EmptyTreeAndAllProductsSearch) {
     }
     Search(page, QStringLiteral("扳"));
     EXPECT_EQ(Names({"扳手"}), Listed(page));
+}
+
+TEST_F(ProductPageTest, ThePageStaticTextsAreDrawnInRed) {
+    ASSERT_TRUE(LogIn());
+    CProductDlg* page = OpenProducts();
+    ASSERT_NE(nullptr, page);
+    page->OnAddProduct(); // the panel shows its labels too
+    QApplication::processEvents();
+    int checked = 0;
+    for (CSkinLabel* label :
+         page->findChildren<CSkinLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!label->isVisible() || label->text().isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(label->text().toStdString());
+        const QImage shot = label->grab().toImage();
+        int red = 0;
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                red += colour.red() > 180 && colour.green() < 90 && colour.blue() < 90;
+                dark += colour.red() < 110 && colour.green() < 110 && colour.blue() < 110;
+            }
+        }
+        EXPECT_GT(red, 0) << "no red text";
+        EXPECT_EQ(0, dark) << "text in the default dark grey";
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
 }
 
 TEST_F(ProductPageTest, CategoryListsItsSubCategoriesAndRelevanceOrder) {

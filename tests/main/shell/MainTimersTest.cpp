@@ -3,6 +3,7 @@
 // loopback servers.
 
 #include "MainTimers.h"
+#include "CodePage.h"
 #include "MainWindowTestSupport.h"
 #include "MainWorkers.h"
 #include "MessageIds.h"
@@ -15,6 +16,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 
 using namespace main_timer;
 
@@ -35,6 +39,26 @@ public:
         return false;
     }
 };
+
+// The logger writes into the program folder of the process's start.
+const std::string g_logFolder = std::getenv("LUMARO_HOME") ? std::getenv("LUMARO_HOME") : "";
+
+// How often the text stands in the log files so far.
+int LogCount(const CString& text) {
+    std::string all;
+    for (const char* name : {"log1.txt", "log2.txt", "log3.txt"}) {
+        std::ifstream in(g_logFolder + "/" + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        all += CString(MultiByteToWide(CP_UTF16LE, bytes)).ToUtf8();
+    }
+    const std::string needle = text.ToUtf8();
+    int count = 0;
+    for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -319,4 +343,68 @@ TEST_F(ForumBadgeTest, StopAndJoinEndsAWorkerHangingOnASilentServer) {
     EXPECT_LT(took, std::chrono::milliseconds(2500));
     EXPECT_FALSE(m_dialog->m_bBusy.load()) << "given back for the last booking";
     EXPECT_FALSE(m_dialog->Workers().Start("late", [](CWorkerContext&) {}));
+}
+
+TEST_F(MainTimersTest, AFailureInAnyTimerIsLoggedOnceAndTheTimersGoOn) {
+    StopCacheLoader();
+    struct Timer {
+        UINT_PTR id;
+        const char16_t* text;
+    };
+    const Timer timers[] = {
+        {UpgradeCheck, u"检查程序更新 异常."},
+        {ProdCache, u"加载货品资料缓存 异常."},
+        {Usage, u"统计在线用户及运行时长 异常."},
+        {BackOnline, u"自动下线后发送上线请求 异常."},
+        {MsgCount, u"读消息数 异常."},
+        {UsedHours, u"AddUsedHour() 异常."},
+        {TrayMenuRelease, u"menu release errors! "},
+        {MemoCheck, u"读取备忘录定时提醒信息 异常."},
+        {AppStore, u"读取应用商店 异常."},
+        {TaobaoKeepAlive, u"淘宝连接保持 异常."},
+        {MonthReport, u"月度使用报告 异常."},
+    };
+    struct Fault {
+        const char* name;
+        std::function<void()> raise;
+    };
+    const Fault faults[] = {
+        {"a database error", [] { throw CppSQLite3Exception(1, CString(u"磁盘已满")); }},
+        {"a standard exception", [] { throw std::runtime_error("out of range"); }},
+        {"anything else", [] { throw 42; }},
+    };
+    for (const Timer& timer : timers) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::to_string(timer.id) + " " + fault.name);
+            const bool database = fault.name == std::string("a database error");
+            const CString text = timer.id == MsgCount && database ? CString(u"读消息数 DBError:")
+                                                                  : CString(timer.text);
+            const int before = LogCount(text);
+            m_dialog->SetTimerObserver([&fault](UINT_PTR) { fault.raise(); });
+            EXPECT_NO_THROW(m_dialog->OnTimer(timer.id));
+            m_dialog->SetTimerObserver(nullptr);
+            EXPECT_EQ(before + 1, LogCount(text));
+            EXPECT_FALSE(m_dialog->m_bBusy.load());
+        }
+    }
+    // The timers go on: the next usage-hour tick books its time.
+    m_dialog->m_timeStart = m_now;
+    m_now = m_now + CTimeSpan(0, 1, 0, 0);
+    m_dialog->OnTimer(UsedHours);
+    EXPECT_NEAR(1.0, BookedHours(), 1e-6);
+}
+
+TEST_F(MainTimersTest, AMemoCheckThatFailsGivesTheBusyFlagBack) {
+    StopCacheLoader();
+    const int before = LogCount(u"读取备忘录定时提醒信息 异常.");
+    // The clock fails inside the check, after it took the busy flag.
+    m_dialog->SetClock([]() -> CTime { throw std::runtime_error("clock"); });
+    EXPECT_NO_THROW(m_dialog->OnTimer(MemoCheck));
+    EXPECT_EQ(before + 1, LogCount(u"读取备忘录定时提醒信息 异常."));
+    EXPECT_FALSE(m_dialog->m_bBusy.load()) << "every timer would stay paused";
+    m_dialog->SetClock([this]() { return m_now; });
+    m_dialog->m_timeStart = m_now;
+    m_now = m_now + CTimeSpan(0, 2, 0, 0);
+    m_dialog->OnTimer(UsedHours);
+    EXPECT_NEAR(2.0, BookedHours(), 1e-6);
 }

@@ -367,6 +367,56 @@ TEST_F(MainWindowCloseTest, TheCloseButtonAsksFirstWhenClosingExits) {
     EXPECT_FALSE(Running());
 }
 
+TEST_F(MainWindowCloseTest, EveryWayOfClosingAsksOneQuestionAtMost) {
+    struct Case {
+        const char* name;
+        const char16_t* exitMode; // null: absent
+        const char16_t* exitValue;
+        bool locked;
+        UINT command;                     // 0: the close button is clicked
+        ScopedModalAnswer::Answer answer; // the exit dialog
+        int box;                          // the message box's answer
+        int questions;                    // message boxes and dialogs together
+        bool exited;
+    };
+    const Case cases[] = {
+        {"exit stored in the settings: the confirmation only", nullptr, u"1", false, 0, NeverAsked,
+         MSGBOX_RESULT_OK, 1, true},
+        {"exit chosen without 不再提醒: the confirmation only, cancelled", u"0", u"1", false, 0,
+         NeverAsked, MSGBOX_RESULT_CANCEL, 1, false},
+        {"nothing stored: the exit dialog only", nullptr, nullptr, false, 0, ChooseExit,
+         MSGBOX_RESULT_OK, 1, true},
+        {"exit stored, not asked again: the confirmation only", u"1", u"1", false, 0, NeverAsked,
+         MSGBOX_RESULT_OK, 1, true},
+        {"tray stored: no question", u"1", u"0", false, 0, NeverAsked, MSGBOX_RESULT_OK, 0, false},
+        {"the tray menu's exit with exit stored: the confirmation only", u"0", u"1", false, 1031,
+         NeverAsked, MSGBOX_RESULT_OK, 1, true},
+        {"locked with exit stored: the lock prompt only", u"1", u"1", true, 0, NeverAsked,
+         MSGBOX_RESULT_OK, 1, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        WritePrivateProfileString(u"SYSCONFIG", u"ExitMode", row.exitMode, kIni);
+        WritePrivateProfileString(u"SYSCONFIG", u"ExitValue", row.exitValue, kIni);
+        Open();
+        if (row.locked) {
+            m_dialog->OnLauncherCommand(1028);
+            ASSERT_TRUE(m_dialog->m_bLocked);
+        }
+        ScopedModalAnswer modal(row.answer);
+        CScriptedMsgBox box({row.box});
+        if (row.command != 0) {
+            m_dialog->OnLauncherCommand(row.command);
+        } else {
+            QTest::mouseClick(m_dialog->m_btnClose, Qt::LeftButton);
+        }
+        EXPECT_EQ(row.questions, modal.shown + static_cast<int>(box.Calls().size()));
+        EXPECT_EQ(row.exited, m_dialog->HasExited());
+        std::filesystem::remove_all(m_folder.file("home/LMRBackupData"));
+        m_dialog.reset();
+    }
+}
+
 TEST_F(MainWindowCloseTest, ShopInformationWaitsForLongWorkNoLongerThanTheClosePath) {
     Open();
     m_dialog->m_bBusy = true; // a worker that never lets go

@@ -1,0 +1,54 @@
+#pragma once
+
+// The main window's hot keys grabbed for the whole X11 display: a key grab on the root
+// window for each, delivered to the program while any other window has the focus. Without
+// X11 (Wayland, offscreen) nothing is grabbed and the keys work as application shortcuts.
+
+#include <QAbstractNativeEventFilter>
+
+#include <functional>
+#include <vector>
+
+class CGlobalHotKeys : public QAbstractNativeEventFilter {
+public:
+    // One hot key: its id, the X key symbol and the modifiers (X11 modifier masks).
+    struct Key {
+        int id;
+        unsigned long keysym;
+        unsigned int modifiers;
+    };
+    // Told the id of a grabbed key pressed anywhere on the display.
+    using Handler = std::function<void(int id)>;
+
+    explicit CGlobalHotKeys(Handler handler);
+    ~CGlobalHotKeys() override;
+    CGlobalHotKeys(const CGlobalHotKeys&) = delete;
+    CGlobalHotKeys& operator=(const CGlobalHotKeys&) = delete;
+
+    // The five keys of the main window: Ctrl+Down, Ctrl+Up, Ctrl+Right, Alt+Delete and
+    // Alt with the keypad's decimal key.
+    static std::vector<Key> MainWindowKeys();
+
+    // Grabs the keys on the root window; false when the program runs without X11. A key
+    // that another program holds already is left out (logged).
+    bool Register(const std::vector<Key>& keys);
+    // Gives every grab back; nothing when none was made.
+    void Unregister();
+    // How many keys are grabbed now.
+    int GrabbedCount() const { return static_cast<int>(m_grabbed.size()); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    struct Grab {
+        int id;
+        unsigned int keycode;
+        unsigned int modifiers;
+    };
+
+    Handler m_handler;
+    std::vector<Grab> m_grabbed;
+    void* m_display = nullptr; // Not owned: the Xlib display of the application.
+    unsigned long m_root = 0;  // the root window of the grabs
+    bool m_filterInstalled = false;
+};
