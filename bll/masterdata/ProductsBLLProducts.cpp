@@ -13,6 +13,8 @@
 #include "StocksBLL.h"
 #include "SysBLL.h"
 
+#include <iterator>
+
 using namespace products_support;
 
 namespace {
@@ -34,12 +36,17 @@ CString RefusedProductFigure(const CString& strCount, const char16_t* countName,
                    {strPrice, u"零售价"},
                    {strWholesalePrice, u"批发价"},
                    {strCoefficient, u"换算系数"}};
-    for (const auto& figure : figures) {
-        double value = 0;
-        CString strReason;
-        if (!ReadNumberInput(figure.text, figure.what, value, strReason, EmptyNumber::Zero)) {
+    double values[std::size(figures)] = {};
+    CString strReason;
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        if (!ReadNumberInput(figures[i].text, figures[i].what, values[i], strReason,
+                             EmptyNumber::Zero)) {
             return strReason;
         }
+    }
+    // The stock's amount is stored too (InitAmount, the opening stock row).
+    if (!CheckNumberProduct(values[0], values[1], CString(countName) + u"×进货价", strReason)) {
+        return strReason;
     }
     return CString();
 }
