@@ -391,4 +391,16 @@ TEST_F(ImportPriceWorkerTest, MissingNamesAreLookedUpOnce) {
     EXPECT_TRUE(Prices().empty());
 }
 
+TEST_F(ImportPriceWorkerTest, APriceOutOfRangeIsAnInvalidRowAndTheOthersAreStored) {
+    CImportWholesalePrices worker(m_context);
+    EXPECT_EQ(Run(worker, {{"甲", "螺丝", "个", "#5"},
+                           {"甲", "螺丝", "箱", "#1e300"},
+                           {"甲", "螺丝钉", "个", "#7"}}),
+              1);
+    EXPECT_FALSE(m_outcome.databaseFailed);
+    EXPECT_EQ(m_outcome.added, 2);
+    EXPECT_EQ(m_outcome.invalid, 1);
+    EXPECT_EQ(Prices(), (std::vector<std::string>{"甲|螺丝|个|5", "甲|螺丝钉|个|7"}));
+}
+
 } // namespace
