@@ -72,6 +72,11 @@ std::string Create(const std::string& target, const CString& appDir, CString& st
         // Beside the target, so that the rename stays on one file system.
         const std::string temporary =
             target.substr(0, slash + 1) + "." + target.substr(slash + 1) + kMarker + RandomPart();
+        // A name in use is never noted: the next start would remove a file not ours.
+        struct stat info {};
+        if (lstat(temporary.c_str(), &info) == 0) {
+            continue;
+        }
         if (!Note(record, temporary)) {
             strError = u"无法写入临时文件记录: " + CString::FromUtf8(std::strerror(errno));
             return std::string();
@@ -103,6 +108,8 @@ int RemoveLeftovers(const CString& appDir) {
         return 0;
     }
     int removed = 0;
+    // Files in a folder that is not there now (a removable disk) wait for a later start.
+    std::string kept;
     std::string line;
     while (std::getline(in, line)) {
         // Only names of our own form: a damaged record removes nothing else.
@@ -110,16 +117,34 @@ int RemoveLeftovers(const CString& appDir) {
             continue;
         }
         struct stat info {};
+        if (stat(line.substr(0, line.rfind('/') + 1).c_str(), &info) != 0) {
+            kept += line + "\n";
+            continue;
+        }
         for (const std::string& path : {line, line + "-journal"}) {
-            if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                std::remove(path.c_str()) == 0) {
+            if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+                continue;
+            }
+            if (std::remove(path.c_str()) == 0) {
                 ++removed;
                 WriteLogLine(u"删除未完成的备份临时文件: " + CString::FromUtf8(path));
+            } else {
+                kept += line + "\n";
+                break;
             }
         }
     }
     in.close();
-    std::remove(record.c_str());
+    if (kept.empty()) {
+        std::remove(record.c_str());
+        return removed;
+    }
+    const std::string rewritten = record + ".new";
+    {
+        std::ofstream out(rewritten, std::ios::binary | std::ios::trunc);
+        out << kept;
+    }
+    std::rename(rewritten.c_str(), record.c_str());
     return removed;
 }
 

@@ -24,7 +24,8 @@ void Remove(const std::string& temporary);
 bool IsTemporaryName(const std::string& name);
 
 // At start: removes every temporary file the record names, with its journal, and the record.
-// The number of files removed.
+// Only names of the temporary form are touched; those in a folder that is not there now (a
+// disk not plugged in) stay in the record for a later start. The number of files removed.
 int RemoveLeftovers(const CString& appDir);
 
 } // namespace backup_temporaries
