@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -213,6 +212,16 @@ bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
         strError = u"数据库文件已损坏(integrity_check: " + value + u")";
         return false;
     }
+    // The account set has no triggers: one in a file would run its own statements on every
+    // later change of the shop's data.
+    if (!FirstText(db, "SELECT name FROM sqlite_master WHERE type='trigger' LIMIT 1;", value,
+                   hasRow, strError)) {
+        return false;
+    }
+    if (hasRow) {
+        strError = u"不是本程序的账套，含有触发器 " + value;
+        return false;
+    }
     std::vector<CString> names;
     for (const auto& table : SchemaColumns()) {
         if (!FileColumns(db, table.first, names, strError)) {
@@ -307,7 +316,7 @@ bool CAccountSetBackup::ValidateRestoreFile(const CString& path, CString& strVer
 }
 
 struct CRestoreSource::Connection {
-    Connection(const CString& path) : file(path, false) {}
+    explicit Connection(const CString& path) : file(path, false) {}
     FileConnection file;
 };
 

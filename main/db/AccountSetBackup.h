@@ -24,8 +24,8 @@ public:
     static bool CheckIntegrity(const CString& path, CString& strError);
 
     // A restorable file: a regular file holding an SQLite account set with every table and
-    // column of the schema (more of either are a later version's), a row in SystemInfo, and
-    // clean integrity and foreign-key checks. Its version (SystemInfo.Version of the first
+    // column of the schema (more of either are a later version's), no trigger, a row in
+    // SystemInfo, and clean integrity and foreign-key checks. Its version (SystemInfo.Version of the first
     // row) into strVersion. False with the reason for the user; the file is opened
     // read-only and never changed.
     static bool ValidateRestoreFile(const CString& path, CString& strVersion, CString& strError);

@@ -253,6 +253,9 @@ TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
         MakeBackup("dangling.lmr", {u"create table Extra (ID integer, ProductID integer references "
                                     u"Products(ProductID))",
                                     u"insert into Extra values (1, 987654)"});
+    const std::string trigger = MakeBackup(
+        "trigger.lmr", {u"create trigger Wipe after insert on SaleBills begin delete from "
+                        u"Products; end"});
     const std::string newer = MakeBackup("newer.lmr", {u"update SystemInfo set Version='9.0.0.0'"});
     // An earlier safety copy, picked as the file to restore.
     const std::string safety = m_home.file("data_restore.bak");
@@ -271,6 +274,7 @@ TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
         {"a table missing", noTable, {}, "缺少数据表 Stocks", ""},
         {"a column missing", noColumn, {}, "数据表 Companies 缺少字段 Remark", ""},
         {"a key to nowhere", danglingKey, {}, "数据表 Extra 的外键", ""},
+        {"a trigger of its own", trigger, {}, "含有触发器 Wipe", ""},
         {"a newer version, cancelled", newer, {MSGBOX_RESULT_CANCEL}, "", ""},
         {"the live file", m_home.file("data.lmr"), {}, "正在使用的账套", ""},
         {"a link to the live file", m_target.file("live-link.lmr"), {}, "正在使用的账套", ""},
