@@ -236,6 +236,22 @@ int CProductsBLL::UpdateProducts(CppSQLite3DB& db, int iProductID, CString strNa
     if (!strRefused.IsEmpty()) {
         return FailWith(u"货品[" + strName + u"]的" + strRefused);
     }
+    // The opening stock moves with the current one; its amount is stored too.
+    {
+        double oldInit = 0.0;
+        double oldCur = 0.0;
+        CppSQLite3Query query =
+            db.execQuery(u"select InitStock, CurStock from Products where ProductID=?", iProductID);
+        if (!query.eof()) {
+            oldInit = query.getFloatField(0, 0.0);
+            oldCur = query.getFloatField(1, 0.0);
+        }
+        CString strReason;
+        if (!CheckNumberProduct(_tstof(strCurCount) + oldInit - oldCur, _tstof(strInPrice),
+                                u"期初库存×进货价", strReason)) {
+            return FailWith(u"货品[" + strName + u"]的" + strReason);
+        }
+    }
     CString* texts[] = {&strName,        &strCode,       &strTypeName, &strUnitName,
                         &strCurCount,    &strInPrice,    &strPrice,    &strWholesalePrice,
                         &strSecUnitName, &strCoefficient};
