@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-struct sqlite3;
-
 class CAccountSetBackup {
 public:
     // Writes the whole database of the connection into the file at path, replacing what the
@@ -23,13 +21,6 @@ public:
     // when SQLite answers "ok". A missing file or one that is no database fails.
     static bool CheckIntegrity(const CString& path, CString& strError);
 
-    // A restorable file: a regular file holding an SQLite account set with every table and
-    // column of the schema (more of either are a later version's), no trigger, a row in
-    // SystemInfo, and clean integrity and foreign-key checks. Its version (SystemInfo.Version of the first
-    // row) into strVersion. False with the reason for the user; the file is opened
-    // read-only and never changed.
-    static bool ValidateRestoreFile(const CString& path, CString& strVersion, CString& strError);
-
     // Called between the steps of a restore; returning false ends the restore there, as a
     // failure would.
     using StepCheck = std::function<bool()>;
@@ -39,8 +30,8 @@ public:
 };
 
 // A file to restore, opened and checked before anything is copied, and kept open on its own
-// read-only connection until the restore is done: whatever happens to its name meanwhile
-// (a safety copy written over it), the restore reads what was checked.
+// read-only connection until the restore is done: whatever happens to its name meanwhile,
+// the restore reads what was checked.
 class CRestoreSource {
 public:
     CRestoreSource();
@@ -49,8 +40,11 @@ public:
     CRestoreSource& operator=(const CRestoreSource&) = delete;
 
     // Refuses at once anything but a regular file (a FIFO, a device or a folder is never
-    // opened for reading) and the live account set of the connection, under any name;
-    // then opens and checks it as ValidateRestoreFile does. False with the reason.
+    // opened for reading) and the live account set of the connection, under any name; then
+    // opens it read-only, never to change it, and accepts only a whole account set: every
+    // table and column of the schema (more of either are a later version's), no trigger, a
+    // row in SystemInfo, clean integrity and foreign-key checks. Its version (SystemInfo.
+    // Version of the first row) into strVersion. False with the reason for the user.
     bool Open(const CString& path, CppSQLite3DB& live, CString& strVersion, CString& strError);
     bool IsOpen() const;
     void Close();
