@@ -70,11 +70,14 @@ void BM_BackupTo(benchmark::State& state) {
     }
 }
 
-void BM_RestoreFrom(benchmark::State& state) {
+// A whole restore: the file opened and checked, the safety copy, the copy into the set.
+void BM_Restore(benchmark::State& state) {
     LargeShop& shop = Shop();
     for (auto _ : state) {
+        CString version;
         CString error;
-        if (!shop.Service().RestoreFrom(shop.BackupPath(), error)) {
+        if (!shop.Service().CheckRestoreFile(shop.BackupPath(), version, error) ||
+            !shop.Service().RestoreChecked(error)) {
             state.SkipWithError(error.ToUtf8().c_str());
         }
     }
@@ -96,4 +99,4 @@ void BM_PlainCopy(benchmark::State& state) {
 
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_BackupTo)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_RestoreFrom)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Restore)->Unit(benchmark::kSecond)->Iterations(1);

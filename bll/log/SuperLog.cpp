@@ -1,5 +1,6 @@
 #include "SuperLog.h"
 
+#include "CppSQLite3.h"
 #include "Profile.h"
 #include "ProgramFolder.h"
 #include "SharedMemory.h"
@@ -48,6 +49,14 @@ std::string ToUtf16LeBytes(const std::u16string& text) {
     }
     return bytes;
 }
+
+// SQLite's own text of a failure that the pages show in their words (a full disk).
+void LogDatabaseFailure(const CString& text) {
+    CSuperLog::WriteLog(text.GetString(), enLogLevelInfo, true);
+}
+
+// Set when the library loads, so every program and test that logs gets it.
+const bool g_databaseFailureLogSet = (SetDatabaseFailureLog(&LogDatabaseFailure), true);
 
 } // namespace
 

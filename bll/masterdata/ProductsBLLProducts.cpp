@@ -13,6 +13,8 @@
 #include "StocksBLL.h"
 #include "SysBLL.h"
 
+#include <iterator>
+
 using namespace products_support;
 
 namespace {
@@ -34,12 +36,17 @@ CString RefusedProductFigure(const CString& strCount, const char16_t* countName,
                    {strPrice, u"零售价"},
                    {strWholesalePrice, u"批发价"},
                    {strCoefficient, u"换算系数"}};
-    for (const auto& figure : figures) {
-        double value = 0;
-        CString strReason;
-        if (!ReadNumberInput(figure.text, figure.what, value, strReason, EmptyNumber::Zero)) {
+    double values[std::size(figures)] = {};
+    CString strReason;
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        if (!ReadNumberInput(figures[i].text, figures[i].what, values[i], strReason,
+                             EmptyNumber::Zero)) {
             return strReason;
         }
+    }
+    // The stock's amount is stored too (InitAmount, the opening stock row).
+    if (!CheckNumberProduct(values[0], values[1], CString(countName) + u"×进货价", strReason)) {
+        return strReason;
     }
     return CString();
 }
@@ -228,6 +235,22 @@ int CProductsBLL::UpdateProducts(CppSQLite3DB& db, int iProductID, CString strNa
                                                     strWholesalePrice, strCoefficient);
     if (!strRefused.IsEmpty()) {
         return FailWith(u"货品[" + strName + u"]的" + strRefused);
+    }
+    // The opening stock moves with the current one; its amount is stored too.
+    {
+        double oldInit = 0.0;
+        double oldCur = 0.0;
+        CppSQLite3Query query =
+            db.execQuery(u"select InitStock, CurStock from Products where ProductID=?", iProductID);
+        if (!query.eof()) {
+            oldInit = query.getFloatField(0, 0.0);
+            oldCur = query.getFloatField(1, 0.0);
+        }
+        CString strReason;
+        if (!CheckNumberProduct(_tstof(strCurCount) + oldInit - oldCur, _tstof(strInPrice),
+                                u"期初库存×进货价", strReason)) {
+            return FailWith(u"货品[" + strName + u"]的" + strReason);
+        }
     }
     CString* texts[] = {&strName,        &strCode,       &strTypeName, &strUnitName,
                         &strCurCount,    &strInPrice,    &strPrice,    &strWholesalePrice,

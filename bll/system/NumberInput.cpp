@@ -59,6 +59,13 @@ bool CheckNumberInput(double value, const CString& what, CString& strReason) {
     return true;
 }
 
+bool CheckNumberProduct(double first, double second, const CString& what, CString& strReason) {
+    if (!CheckNumberInput(first, what, strReason) || !CheckNumberInput(second, what, strReason)) {
+        return false;
+    }
+    return CheckNumberInput(first * second, what, strReason);
+}
+
 bool ReadNumberInput(const CString& text, const CString& what, double& value, CString& strReason,
                      EmptyNumber empty) {
     CString trimmed(text);

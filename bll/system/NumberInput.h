@@ -27,3 +27,7 @@ bool ReadNumberInput(const CString& text, const CString& what, double& value, CS
 // The same bounds for a figure handed over as a number: true when it is finite and below the
 // bound in size, else false with "<what>无效，请输入正确的数字！" or "<what>超出范围！".
 bool CheckNumberInput(double value, const CString& what, CString& strReason);
+
+// A figure derived as the product of two checked ones (a quantity times a price) is held to
+// the same bound: false with "<what>超出范围！" when the product reaches it.
+bool CheckNumberProduct(double first, double second, const CString& what, CString& strReason);

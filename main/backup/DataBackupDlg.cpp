@@ -237,7 +237,8 @@ void CDataBackupDlg::OnStartRestore() {
     CString strVersion;
     CString strError;
     if (!m_service.CheckRestoreFile(path, strVersion, strError)) {
-        ShowMsgBox(kCaption, u"请选择有效备份文件还原数据！", 64, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kCaption, CString(u"请选择有效备份文件还原数据！\n") + strError, 64,
+                   MSGBOX_BUTTONS_OK, this);
         return;
     }
     const CString strProgramVersion = CDataBackupService::ProgramVersion();
@@ -247,12 +248,13 @@ void CDataBackupDlg::OnStartRestore() {
                         strProgramVersion);
         if (ShowMsgBox(kCaption, question, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OKCANCEL, this) !=
             MSGBOX_RESULT_OK) {
+            m_service.CloseRestoreFile();
             return;
         }
     }
 
     WaitCursor wait;
-    if (!m_service.WriteSafetyCopy(strError) || !m_service.RestoreFrom(path, strError)) {
+    if (!m_service.RestoreChecked(strError)) {
         wait.End();
         ShowMsgBox(kCaption, kRestoreFailed, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
         return;

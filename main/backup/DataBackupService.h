@@ -3,8 +3,9 @@
 // Backup and restore of the open account set, shared by the local backup page and the cloud
 // backup. The connections stay open throughout: a backup is written with SQLite's online
 // backup API into a temporary file beside the target, checked, and only then given the
-// target's name; a restore checks the file first, keeps a safety copy of the current data
-// and copies the file into the open connection in one transaction. No Qt.
+// target's name; a restore opens and checks the file first, writes a safety copy of the
+// current data under a temporary name, copies the file into the open connection in one
+// transaction, and only then makes the safety copy data_restore.bak. No Qt.
 
 #include "AccountSetBackup.h"
 #include "CString.h"
@@ -24,17 +25,18 @@ public:
     // failure no file is left behind and an earlier file of that name is as it was.
     bool BackupTo(const CString& targetPath, CString& strError);
 
-    // The file is a restorable account set (SystemInfo with a row, integrity check); its
-    // version into strVersion. Nothing is changed.
+    // Opens the file and checks that it is a whole account set (see CRestoreSource); its
+    // version into strVersion. The file stays open for RestoreChecked. Nothing is changed.
     bool CheckRestoreFile(const CString& path, CString& strVersion, CString& strError);
+    // Lets go of the file CheckRestoreFile opened.
+    void CloseRestoreFile() { m_source.Close(); }
 
-    // data_restore.bak in the program folder: a backup of the current account set.
-    bool WriteSafetyCopy(CString& strError);
+    // Restores the file CheckRestoreFile opened: a safety copy of the current data under a
+    // temporary name, the copy into the open account set, then the safety copy becomes
+    // data_restore.bak. A failure leaves the account set and data_restore.bak as they were
+    // and no temporary file behind.
+    bool RestoreChecked(CString& strError);
     CString SafetyCopyPath() const;
-
-    // Copies a checked file into the open account set. A failure leaves the account set as
-    // it was.
-    bool RestoreFrom(const CString& path, CString& strError);
 
     // After a restore: when the file's version is lower than the program's, runs the update
     // scripts from the restored account set's version. True when nothing needed running.
@@ -47,8 +49,12 @@ public:
     void SetRestoreStepCheck(CAccountSetBackup::StepCheck check) { m_stepCheck = std::move(check); }
 
 private:
+    // A checked copy at a temporary name beside target; its path, or "" on a failure.
+    std::string WriteCheckedCopy(const std::string& target, CString& strError);
+
     CppSQLite3DB& m_db;    // data.lmr; not owned.
     CppSQLite3DB& m_dbWeb; // web.info; not owned.
     CString m_strAppDir;
     CAccountSetBackup::StepCheck m_stepCheck;
+    CRestoreSource m_source;
 };

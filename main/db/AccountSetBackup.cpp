@@ -1,9 +1,15 @@
 #include "AccountSetBackup.h"
 
+#include "SchemaTables.h"
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -104,6 +110,153 @@ bool RunBackup(sqlite3_backup* backup, int pagesPerStep, sqlite3* target,
     return true;
 }
 
+// Every column of every table of data.lmr, as the schema pass creates them.
+const std::vector<std::pair<CString, std::vector<CString>>>& SchemaColumns() {
+    static const auto columns = [] {
+        std::vector<std::pair<CString, std::vector<CString>>> tables;
+        sqlite3* db = nullptr;
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            return tables;
+        }
+        for (const SchemaTable& table : AccountSetSchema()) {
+            if (table.file != SchemaFile::Account ||
+                sqlite3_exec(db, table.createSql.ToUtf8().c_str(), nullptr, nullptr, nullptr) !=
+                    SQLITE_OK) {
+                continue;
+            }
+            std::vector<CString> names;
+            const std::string sql = "PRAGMA table_info(\"" + table.name.ToUtf8() + "\");";
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    const auto* name =
+                        reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+                    names.push_back(CString::FromUtf8(name != nullptr ? name : ""));
+                }
+            }
+            sqlite3_finalize(statement);
+            tables.emplace_back(table.name, std::move(names));
+        }
+        sqlite3_close(db);
+        return tables;
+    }();
+    return columns;
+}
+
+// The columns of a table of the file, in lower case; empty when it has no such table.
+bool FileColumns(sqlite3* db, const CString& table, std::vector<CString>& names,
+                 CString& strError) {
+    names.clear();
+    const std::string sql = "PRAGMA table_info(\"" + table.ToUtf8() + "\");";
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        names.push_back(CString::FromUtf8(name != nullptr ? name : "").MakeLower());
+        code = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) {
+        strError = Message(db, code);
+        return false;
+    }
+    return true;
+}
+
+bool HasColumn(const std::vector<CString>& names, const CString& column) {
+    const CString lower = CString(column).MakeLower();
+    for (const CString& name : names) {
+        if (name == lower) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameFile(const struct stat& first, const struct stat& second) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Looked at without opening it for reading: opening a FIFO or a device would wait, or read
+// what is no file.
+bool CheckRegularFile(const CString& path, struct stat& info, CString& strError) {
+    if (stat(path.ToUtf8().c_str(), &info) != 0) {
+        strError = u"文件不存在";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        strError = S_ISDIR(info.st_mode) ? u"所选的是文件夹，不是备份文件" : u"所选的不是普通文件";
+        return false;
+    }
+    return true;
+}
+
+// The checks of an account set on an open connection of the file.
+bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
+    CString value;
+    bool hasRow = false;
+    if (!FirstText(db, "SELECT COUNT(*) FROM sqlite_master;", value, hasRow, strError)) {
+        const int code = sqlite3_errcode(db);
+        strError = (code == SQLITE_CORRUPT  ? CString(u"数据库文件已损坏(")
+                    : code == SQLITE_NOTADB ? CString(u"文件不是有效的数据库(")
+                                            : CString(u"无法读取文件(")) +
+                   strError + u")";
+        return false;
+    }
+    if (!FirstText(db, "PRAGMA integrity_check;", value, hasRow, strError)) {
+        strError = u"数据库文件已损坏(" + strError + u")";
+        return false;
+    }
+    if (!hasRow || value != u"ok") {
+        strError = u"数据库文件已损坏(integrity_check: " + value + u")";
+        return false;
+    }
+    // The account set has no triggers: one in a file would run its own statements on every
+    // later change of the shop's data.
+    if (!FirstText(db, "SELECT name FROM sqlite_master WHERE type='trigger' LIMIT 1;", value,
+                   hasRow, strError)) {
+        return false;
+    }
+    if (hasRow) {
+        strError = u"不是本程序的账套，含有触发器 " + value;
+        return false;
+    }
+    std::vector<CString> names;
+    for (const auto& table : SchemaColumns()) {
+        if (!FileColumns(db, table.first, names, strError)) {
+            strError = u"无法读取数据表 " + table.first + u"(" + strError + u")";
+            return false;
+        }
+        if (names.empty()) {
+            strError = u"不是完整的账套，缺少数据表 " + table.first;
+            return false;
+        }
+        for (const CString& column : table.second) {
+            if (!HasColumn(names, column)) {
+                strError = u"不是完整的账套，数据表 " + table.first + u" 缺少字段 " + column;
+                return false;
+            }
+        }
+    }
+    if (!FirstText(db, "SELECT COUNT(*) FROM SystemInfo;", value, hasRow, strError)) {
+        return false;
+    }
+    if (!hasRow || value == u"0") {
+        strError = u"不是完整的账套，SystemInfo 没有记录";
+        return false;
+    }
+    if (!FirstText(db, "PRAGMA foreign_key_check;", value, hasRow, strError)) {
+        strError = u"外键检查失败(" + strError + u")";
+        return false;
+    }
+    if (hasRow) {
+        strError = u"数据不完整，数据表 " + value + u" 的外键引用了不存在的记录";
+        return false;
+    }
+    return FirstText(db, " SELECT Version FROM SystemInfo LIMIT 1;", strVersion, hasRow, strError);
+}
+
 } // namespace
 
 bool CAccountSetBackup::CopyToFile(CppSQLite3DB& source, const CString& path, CString& strError) {
@@ -146,57 +299,84 @@ bool CAccountSetBackup::CheckIntegrity(const CString& path, CString& strError) {
     return true;
 }
 
-bool CAccountSetBackup::ValidateRestoreFile(const CString& path, CString& strVersion,
-                                            CString& strError) {
-    strError.Empty();
-    strVersion.Empty();
-    FileConnection db(path, false);
-    if (!db.ok()) {
-        strError = Message(db.get(), db.code());
-        return false;
-    }
-    CString value;
-    bool hasRow = false;
-    if (!FirstText(db.get(),
-                   "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                   "name='SystemInfo' COLLATE NOCASE;",
-                   value, hasRow, strError)) {
-        return false;
-    }
-    if (value == u"0") {
-        strError = u"SystemInfo 不存在";
-        return false;
-    }
-    if (!FirstText(db.get(), "SELECT COUNT(*) FROM SystemInfo;", value, hasRow, strError)) {
-        return false;
-    }
-    if (!hasRow || value == u"0") {
-        strError = u"SystemInfo 没有记录";
-        return false;
-    }
-    if (!FirstText(db.get(), " SELECT Version FROM SystemInfo LIMIT 1;", strVersion, hasRow,
-                   strError)) {
-        return false;
-    }
-    return CheckIntegrity(path, strError);
+struct CRestoreSource::Connection {
+    explicit Connection(const CString& path) : file(path, false) {}
+    FileConnection file;
+};
+
+CRestoreSource::CRestoreSource() = default;
+CRestoreSource::~CRestoreSource() = default;
+
+bool CRestoreSource::IsOpen() const {
+    return m_connection != nullptr;
 }
 
-bool CAccountSetBackup::RestoreFromFile(CppSQLite3DB& target, const CString& path,
-                                        CString& strError, const StepCheck& betweenSteps) {
+void CRestoreSource::Close() {
+    m_connection.reset();
+}
+
+bool CRestoreSource::Open(const CString& path, CppSQLite3DB& live, CString& strVersion,
+                          CString& strError) {
+    Close();
     strError.Empty();
+    strVersion.Empty();
+    struct stat info {};
+    if (!CheckRegularFile(path, info, strError)) {
+        return false;
+    }
+    if (live.isOpen()) {
+        const char* livePath = sqlite3_db_filename(live.handle(), "main");
+        struct stat liveInfo {};
+        if (livePath != nullptr && *livePath != 0 && stat(livePath, &liveInfo) == 0 &&
+            SameFile(info, liveInfo)) {
+            strError = u"所选文件就是正在使用的账套，不能用它恢复";
+            return false;
+        }
+    }
+    // Held open while SQLite opens the name: it must still be the regular file looked at.
+    const int descriptor =
+        open(path.ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    if (descriptor < 0 || fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !SameFile(info, opened)) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        strError = u"所选的不是普通文件";
+        return false;
+    }
+    auto connection = std::make_unique<Connection>(path);
+    close(descriptor);
+    if (!connection->file.ok()) {
+        strError = u"无法打开文件：" + Message(connection->file.get(), connection->file.code());
+        return false;
+    }
+    // A lock held elsewhere fails at once instead of keeping the page waiting.
+    sqlite3_busy_timeout(connection->file.get(), 0);
+    if (!ValidateAccountSet(connection->file.get(), strVersion, strError)) {
+        return false;
+    }
+    m_connection = std::move(connection);
+    return true;
+}
+
+bool CRestoreSource::RestoreInto(CppSQLite3DB& target, CString& strError,
+                                 const CAccountSetBackup::StepCheck& betweenSteps) const {
+    strError.Empty();
+    if (m_connection == nullptr) {
+        strError = u"恢复文件未打开";
+        return false;
+    }
     if (!target.isOpen()) {
         strError = u"数据库未打开";
         return false;
     }
-    FileConnection source(path, false);
-    if (!source.ok()) {
-        strError = Message(source.get(), source.code());
-        return false;
-    }
-    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.get(), "main");
+    sqlite3_backup* backup =
+        sqlite3_backup_init(target.handle(), "main", m_connection->file.get(), "main");
     if (backup == nullptr) {
         strError = Message(target.handle(), sqlite3_errcode(target.handle()));
         return false;
     }
-    return RunBackup(backup, kRestoreStepPages, target.handle(), betweenSteps, strError);
+    return RunBackup(backup, CAccountSetBackup::kRestoreStepPages, target.handle(), betweenSteps,
+                     strError);
 }

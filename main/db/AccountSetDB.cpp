@@ -1,5 +1,6 @@
 #include "AccountSetDB.h"
 
+#include "BackupTemporaries.h"
 #include "LogLine.h"
 #include "ProdTypeCatalogue.h"
 #include "ProgramFolder.h"
@@ -195,6 +196,8 @@ bool CAccountSetDB::OpenDataBase(CString& strError) {
     strError.Empty();
     const CString strDataPath = m_strAppDir + u"data.lmr";
     const CString strWebPath = m_strAppDir + u"web.info";
+    // Copies that a crash or a kill cut short.
+    backup_temporaries::RemoveLeftovers(m_strAppDir);
     try {
         // A file copied from read-only media must still be writable.
         m_commonTool.ClearReadOnly(strDataPath);

@@ -138,6 +138,13 @@ CString CImportRow::Number(int column) const {
     return CUtil::GetExcelCellText(m_sheet, range, m_row, m_firstCol + column - 1, 0, FALSE);
 }
 
+bool CImportRow::IsError(int column) const {
+    CExcelRange range;
+    range.Attach(&m_sheet);
+    return range.SelectCell(m_row, m_firstCol + column - 1) &&
+           range.GetValue().kind == CExcelSheet::CellKind::Error;
+}
+
 int CImportFrame::Run(const CString& path, CImportWorker& worker) {
     using Clock = std::chrono::steady_clock;
     m_outcome = ImportRunOutcome();

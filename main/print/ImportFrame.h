@@ -35,6 +35,8 @@ public:
     CString Text(int column, int maxLength) const;
     // A number cell written "%0.8lf"; an empty cell "0.00000000", other text "".
     CString Number(int column) const;
+    // Whether the cell holds an error value (a formula that failed, such as #DIV/0!).
+    bool IsError(int column) const;
     int RowNumber() const { return m_row; }
 
 private:

@@ -3,10 +3,12 @@
 #include "CppSQLite3.h"
 #include "CustomerBLL.h"
 #include "ImportWorkerSupport.h"
+#include "NumberInput.h"
 #include "PageContext.h"
 #include "ProductsBLL.h"
 #include "SysBLL.h"
 
+#include <iterator>
 #include <vector>
 
 using namespace import_support;
@@ -14,6 +16,16 @@ using namespace import_support;
 namespace {
 
 const char16_t* const kWarehouse = u"默认仓库";
+constexpr int kNameLength = 300;
+
+// The number columns of a product row, in the order ImportRow reads them.
+struct FigureColumn {
+    int column;
+    const char16_t* what;
+};
+const FigureColumn kFigureColumns[] = {{6, u"换算率"},   {7, u"库存数量"}, {8, u"进货价"},
+                                       {9, u"批发价"},   {10, u"零售价"},  {11, u"最高库存"},
+                                       {12, u"最低库存"}};
 const char16_t* const kStockReason = u"最高,最低库存不可小于0，且最高库存不可小于最低库存;  ";
 const char16_t* const kUnitReason =
     u"主单位不存在，辅单位和换算率需为空，主辅单位均不为空,且不可相同，则换算率须大于0，反之，"
@@ -83,7 +95,7 @@ void CImportProducts::RemoveCatalogueProducts(const CString& name, const CString
 ImportRowResult CImportProducts::ImportRow(const CImportRow& row, CString& failedRow) {
     const CString& countFormat = m_context.m_strCountFmt;
     const CString& priceFormat = m_context.m_strPriceFmt;
-    const CString name = CleanText(row, 2, 300);
+    const CString name = CleanText(row, 2, kNameLength);
     const CString code = CleanText(row, 1, 30);
     CString typeName = CleanText(row, 3, 30);
     CString unit = CleanText(row, 4, 30);
@@ -107,6 +119,15 @@ ImportRowResult CImportProducts::ImportRow(const CImportRow& row, CString& faile
     if (name.IsEmpty()) {
         return invalid(u"品名规格为空");
     }
+    // The name is the key: cut short it could update another product.
+    if (row.Text(2, 0).GetLength() > kNameLength) {
+        return invalid(u"品名规格超过300个字符");
+    }
+    for (const FigureColumn& figure : kFigureColumns) {
+        if (row.IsError(figure.column)) {
+            return invalid(CString(figure.what) + u"无效，请输入正确的数字！");
+        }
+    }
     CString reason;
     if (!PassesStockRule(highLimit, lowLimit)) {
         reason = kStockReason;
@@ -123,6 +144,20 @@ ImportRowResult CImportProducts::ImportRow(const CImportRow& row, CString& faile
         CSysBLL::GetSafeString(*figure);
         figure->Remove(u'\uFFE5');
         *figure = FormatNumberText(*figure, priceFormat);
+    }
+    // A figure no shop reaches is refused here as a bad row; the services would refuse it too,
+    // as a failure of the whole import.
+    const CString* texts[] = {&rate,  &stock,     &inPrice, &wholesalePrice,
+                              &price, &highLimit, &lowLimit};
+    double values[std::size(kFigureColumns)] = {};
+    for (std::size_t i = 0; i < std::size(kFigureColumns); ++i) {
+        if (!ReadNumberInput(*texts[i], kFigureColumns[i].what, values[i], reason,
+                             EmptyNumber::Zero)) {
+            return invalid(reason);
+        }
+    }
+    if (!CheckNumberProduct(values[1], values[2], u"库存数量×进货价", reason)) {
+        return invalid(reason);
     }
 
     CppSQLite3DB& db = m_context.m_db;

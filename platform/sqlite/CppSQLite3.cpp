@@ -3,6 +3,7 @@
 #include "StatementCache.h"
 #include "Utf.h"
 
+#include <atomic>
 #include <iostream>
 #include <utility>
 
@@ -32,13 +33,15 @@ struct QueryState {
 
 } // namespace cppsqlite3_detail
 
-using cppsqlite3_detail::NoteStep;
 using cppsqlite3_detail::kTypeUnread;
+using cppsqlite3_detail::NoteStep;
 using cppsqlite3_detail::QueryState;
 using cppsqlite3_detail::StatementCache;
 using cppsqlite3_detail::StatementHandle;
 
 namespace {
+
+std::atomic<DatabaseFailureLog> g_failureLog{nullptr};
 
 [[noreturn]] void throwWrapperError(const char* text) {
     throw CppSQLite3Exception(CPPSQLITE_ERROR, CString::FromUtf8(text));
@@ -47,11 +50,18 @@ namespace {
 // The connection's message describes rc only while its error code is rc; otherwise (API
 // misuse, no connection) SQLite's generic text for the code is used.
 CppSQLite3Exception sqliteError(sqlite3* db, int rc) {
-    if (db != nullptr && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff)) {
-        return CppSQLite3Exception(sqlite3_extended_errcode(db),
-                                   CString::FromUtf8(sqlite3_errmsg(db)));
+    const bool connectionText =
+        db != nullptr && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff);
+    const int code = connectionText ? sqlite3_extended_errcode(db) : rc;
+    const CString text =
+        CString::FromUtf8(connectionText ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if ((code & 0xff) == SQLITE_FULL) {
+        // The pages show their own text for it; SQLite's goes to the log.
+        if (const DatabaseFailureLog log = g_failureLog.load()) {
+            log(CString(u"SQLite: ") + text);
+        }
     }
-    return CppSQLite3Exception(rc, CString::FromUtf8(sqlite3_errstr(rc)));
+    return CppSQLite3Exception(code, text);
 }
 
 [[noreturn]] void throwSqliteError(sqlite3* db, int rc) {
@@ -137,8 +147,24 @@ int runToEnd(sqlite3* db, const StatementHandle& handle) {
 
 // ---------------------------------------------------------------------------------------
 
+const char16_t* const kDatabaseFullText = u"磁盘空间不足，单据未保存。";
+
+namespace {
+
+bool IsDiskFull(int errorCode) {
+    return errorCode != CPPSQLITE_ERROR && (errorCode & 0xff) == SQLITE_FULL;
+}
+
+} // namespace
+
+void SetDatabaseFailureLog(DatabaseFailureLog log) {
+    g_failureLog.store(log);
+}
+
 CppSQLite3Exception::CppSQLite3Exception(int errorCode, const CString& errorMessage)
-    : m_errorCode(errorCode), m_errorMessage(errorMessage), m_what(errorMessage.ToUtf8()) {}
+    : m_errorCode(errorCode),
+      m_errorMessage(IsDiskFull(errorCode) ? CString(kDatabaseFullText) : errorMessage),
+      m_databaseMessage(errorMessage), m_what(m_errorMessage.ToUtf8()) {}
 
 // ---------------------------------------------------------------------------------------
 
@@ -510,8 +536,8 @@ void bindText(sqlite3_stmt* stmt, int param, std::u16string_view value) {
     constexpr std::size_t kKeptBytes = 64 * 1024;
     thread_local std::string text;
     Utf16ToUtf8(value, text);
-    const int rc =
-        sqlite3_bind_text(stmt, param, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_bind_text(stmt, param, text.data(), static_cast<int>(text.size()),
+                                     SQLITE_TRANSIENT);
     if (text.capacity() > kKeptBytes) {
         std::string().swap(text);
     }

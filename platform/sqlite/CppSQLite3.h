@@ -20,20 +20,32 @@
 // result, use of a finalized object ...).
 constexpr int CPPSQLITE_ERROR = 1000;
 
+// What every page shows for a full disk (SQLITE_FULL), in place of SQLite's English text.
+extern const char16_t* const kDatabaseFullText;
+
+// Where the wrapper writes SQLite's own text of a full disk, which the pages do not show.
+// Set once by the logger; null writes nothing.
+using DatabaseFailureLog = void (*)(const CString& text);
+void SetDatabaseFailureLog(DatabaseFailureLog log);
+
 class CppSQLite3Exception : public std::exception {
 public:
     CppSQLite3Exception(int errorCode, const CString& errorMessage);
 
     // SQLite's extended result code, or CPPSQLITE_ERROR.
     int errorCode() const { return m_errorCode; }
-    // SQLite's own message (sqlite3_errmsg) or the wrapper's text.
+    // The text to show: SQLite's own message (sqlite3_errmsg) or the wrapper's text, but
+    // kDatabaseFullText for a full disk.
     const CString& errorMessage() const { return m_errorMessage; }
+    // SQLite's own message or the wrapper's text, always.
+    const CString& databaseMessage() const { return m_databaseMessage; }
     // The message in UTF-8.
     const char* what() const noexcept override { return m_what.c_str(); }
 
 private:
     int m_errorCode;
     CString m_errorMessage;
+    CString m_databaseMessage;
     std::string m_what;
 };
 

@@ -132,7 +132,7 @@ XLIVE_RESULT PerformDav(const KitLogin& login, DavCall& call, DavAnswer& answer)
         return XLIVE_E_NETWORK;
     }
     const KitSettings& settings = login.settings;
-    const bool https = settings.url.compare(0, 8, "https://") == 0;
+    const bool https = IsHttpsUrl(settings.url);
     CallState state;
     state.call = &call;
     state.answer = &answer;

@@ -111,6 +111,10 @@ XLIVE_RESULT LoadKitSettings(KitSettings& settings) {
     return CheckServerUrl(settings.url);
 }
 
+bool IsHttpsUrl(const std::string& url) {
+    return Lower(url.substr(0, 8)) == "https://";
+}
+
 XLIVE_RESULT CheckServerUrl(const std::string& url) {
     CURLU* parsed = curl_url();
     if (parsed == nullptr) {

@@ -29,3 +29,5 @@ XLIVE_RESULT LoadKitSettings(KitSettings& settings);
 // HTTPS anywhere, plain HTTP only to this machine (127.0.0.0/8, ::1, localhost);
 // XLIVE_E_INSECURE for plain HTTP elsewhere, XLIVE_E_SETTINGS for anything else.
 XLIVE_RESULT CheckServerUrl(const std::string& url);
+// Whether the address names HTTPS; a scheme is compared without case ("HTTPS://" too).
+bool IsHttpsUrl(const std::string& url);

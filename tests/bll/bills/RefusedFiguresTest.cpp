@@ -273,4 +273,53 @@ TEST_F(RefusedFiguresTest, ReceiptsAndJournalEntriesRefuseAmountsBeyondAnyShop) 
         << error.ToUtf8();
 }
 
+TEST_F(RefusedFiguresTest, AStockAmountBeyondAnyShopIsRefusedThoughEachFigurePasses) {
+    struct Case {
+        const char* name;
+        const char16_t* count;
+        const char16_t* inPrice;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"both large", u"1e7", u"9e5", true},
+        {"a negative count", u"-2e6", u"1e6", true},
+        {"just below the bound", u"1e5", u"9e6", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = Dump();
+        CString error;
+        // A new product: its InitAmount and the opening stock row's amount.
+        CString texts[] = {c.count, c.inPrice, u"4", u"3.5", u"1"};
+        bool exists = false;
+        bool addRefused = false;
+        try {
+            CProductsBLL().AddProducts(m_db, Serial(u"大额"), Serial(u"DE"), u"", u"个", texts[0],
+                                       texts[1], texts[2], texts[3], u"", texts[4], false, u"",
+                                       exists);
+        } catch (const CppSQLite3Exception& e) {
+            addRefused = true;
+            error = e.errorMessage();
+        }
+        EXPECT_EQ(addRefused, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(error, CString(u"期初库存×进货价超出范围！"));
+            EXPECT_EQ("", Diff(before, Dump()));
+        }
+        // A change of a product: its new stock at the new price.
+        const std::string beforeUpdate = Dump();
+        const LogWatch watch;
+        const int result =
+            CProductsBLL().UpdateProducts(m_db, m_apple, u"苹果", u"PG01", u"", u"个", c.count,
+                                          c.inPrice, u"4", u"3.5", u"", u"", u"1");
+        EXPECT_EQ(result == -1, c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(watch.Logged(u"货品[苹果]的当前库存×进货价超出范围！"));
+            EXPECT_EQ("", Diff(beforeUpdate, Dump()));
+        }
+    }
+    EXPECT_EQ(0, Int(u"select count(*) from Products where abs(InitAmount) >= 1e12"));
+    EXPECT_EQ(0, Int(u"select count(*) from Stocks where abs(LastAmount) >= 1e12"));
+}
+
 } // namespace

@@ -106,4 +106,26 @@ TEST(NumberInputTest, NumbersHandedOverAreBoundedToo) {
     }
 }
 
+TEST(NumberInputTest, ProductsOfFiguresAreBoundedAsTheFiguresAre) {
+    struct Case {
+        double first;
+        double second;
+        const char16_t* reason; // null: accepted
+    };
+    const Case cases[] = {
+        {1e5, 9e6, nullptr},
+        {-1e6, 1e5, nullptr},
+        {1e6, 1e6, u"金额超出范围！"},
+        {-9e11, 9e11, u"金额超出范围！"},
+        {1e12, 0, u"金额超出范围！"},
+        {std::numeric_limits<double>::quiet_NaN(), 1, u"金额无效，请输入正确的数字！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " x " + std::to_string(c.second));
+        CString reason;
+        EXPECT_EQ(c.reason == nullptr, CheckNumberProduct(c.first, c.second, u"金额", reason));
+        EXPECT_EQ(CString(c.reason ? c.reason : u""), reason);
+    }
+}
+
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class RestorePage : public BackupPageTest {
@@ -47,6 +50,18 @@ protected:
         return texts;
     }
 
+    // Hidden temporary copies and journals left in the program folder.
+    std::vector<std::string> LeftTemporaries() const {
+        std::vector<std::string> left;
+        for (const std::string& name : Files(m_home.path())) {
+            if (name.find(".tmp-") != std::string::npos ||
+                name.find("-journal") != std::string::npos) {
+                left.push_back(name);
+            }
+        }
+        return left;
+    }
+
     CString Version() {
         return CString(m_context.m_db.execScalarStr(u"select Version from SystemInfo limit 1"));
     }
@@ -82,7 +97,8 @@ TEST_F(RestorePage, FilesThatAreNoAccountSetAreRefusedAndChangeNothing) {
             ASSERT_EQ(m_boxes.Calls().size(), boxesBefore + 2);
             EXPECT_EQ(m_boxes.Calls()[boxesBefore].text,
                       CString(u"本次操作将覆盖原来的数据！请确认是否进行恢复数据操作？"));
-            EXPECT_EQ(m_boxes.Calls().back().text, Text(row.message));
+            // The reason follows on the next line.
+            EXPECT_EQ(m_boxes.Calls().back().text.Find(Text(row.message)), 0);
             EXPECT_EQ(m_boxes.Calls().back().iconKind, 64);
         } else {
             EXPECT_EQ(m_boxes.Calls().size(), boxesBefore);
@@ -193,7 +209,9 @@ TEST_F(RestorePage, AFailureInTheMiddleOfTheCopyLeavesTheDataAsBefore) {
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(Dump(m_context.m_db), before);
     EXPECT_EQ(DumpFile(m_home.file("data.lmr")), before);
-    EXPECT_EQ(DumpFile(m_home.file("data_restore.bak")), before);
+    // The safety copy becomes data_restore.bak only with a restore that succeeded.
+    EXPECT_FALSE(std::filesystem::exists(m_home.file("data_restore.bak")));
+    EXPECT_EQ(LeftTemporaries(), std::vector<std::string>{});
     ASSERT_FALSE(m_boxes.Calls().empty());
     EXPECT_EQ(m_boxes.Calls().back().caption, CString(u"备份恢复"));
     EXPECT_EQ(m_boxes.Calls().back().text, CString(u"数据恢复失败，当前数据未改变！"));
@@ -203,6 +221,104 @@ TEST_F(RestorePage, AFailureInTheMiddleOfTheCopyLeavesTheDataAsBefore) {
     EXPECT_TRUE(m_page->isVisible());
     CString error;
     EXPECT_TRUE(CAccountSetBackup::CheckIntegrity(Text(m_home.file("data.lmr")), error));
+}
+
+TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::vector<int> answers; // after the confirmation
+        std::string reason;       // "" when the file is restored
+        std::string balloon;      // an input error shown as a balloon instead
+    };
+    const std::string whole =
+        MakeBackup("whole.lmr", {u"update SystemInfo set CompanyName='整套'"});
+    // Half of a whole account set.
+    {
+        const auto size = std::filesystem::file_size(whole);
+        std::filesystem::copy_file(whole, m_target.file("truncated.bak"));
+        std::filesystem::resize_file(m_target.file("truncated.bak"), size / 2);
+    }
+    m_target.write("text.bak", "SQLite format 3 but no more\n");
+    {
+        CppSQLite3DB one;
+        one.open(Text(m_target.file("one-table.db")));
+        one.execDML(u"create table SystemInfo (Version varchar(30))");
+        one.execDML(u"insert into SystemInfo values ('2.1.0.5')");
+    }
+    const std::string noTable = MakeBackup("no-table.lmr", {u"drop table Stocks"});
+    const std::string noColumn =
+        MakeBackup("no-column.lmr", {u"alter table Companies drop column Remark"});
+    const std::string danglingKey =
+        MakeBackup("dangling.lmr", {u"create table Extra (ID integer, ProductID integer references "
+                                    u"Products(ProductID))",
+                                    u"insert into Extra values (1, 987654)"});
+    const std::string trigger = MakeBackup(
+        "trigger.lmr", {u"create trigger Wipe after insert on SaleBills begin delete from "
+                        u"Products; end"});
+    const std::string newer = MakeBackup("newer.lmr", {u"update SystemInfo set Version='9.0.0.0'"});
+    // An earlier safety copy, picked as the file to restore.
+    const std::string safety = m_home.file("data_restore.bak");
+    std::filesystem::copy_file(
+        MakeBackup("safety.lmr", {u"update SystemInfo set CompanyName='上次恢复前'"}), safety);
+    const std::string fifo = m_target.file("pipe.bak");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(m_target.file("folder.bak"));
+    std::filesystem::create_symlink(m_home.file("data.lmr"), m_target.file("live-link.lmr"));
+    std::filesystem::create_symlink("/dev/null", m_target.file("device.bak"));
+
+    const std::vector<Case> cases = {
+        {"truncated", m_target.file("truncated.bak"), {}, "数据库文件已损坏", ""},
+        {"not SQLite", m_target.file("text.bak"), {}, "不是有效的数据库", ""},
+        {"SQLite with one table", m_target.file("one-table.db"), {}, "缺少数据表", ""},
+        {"a table missing", noTable, {}, "缺少数据表 Stocks", ""},
+        {"a column missing", noColumn, {}, "数据表 Companies 缺少字段 Remark", ""},
+        {"a key to nowhere", danglingKey, {}, "数据表 Extra 的外键", ""},
+        {"a trigger of its own", trigger, {}, "含有触发器 Wipe", ""},
+        {"a newer version, cancelled", newer, {MSGBOX_RESULT_CANCEL}, "", ""},
+        {"the live file", m_home.file("data.lmr"), {}, "正在使用的账套", ""},
+        {"a link to the live file", m_target.file("live-link.lmr"), {}, "正在使用的账套", ""},
+        {"a FIFO", fifo, {}, "不是普通文件", ""},
+        {"a device", m_target.file("device.bak"), {}, "不是普通文件", ""},
+        {"a folder", m_target.file("folder.bak"), {}, "", "数据文件路径错误"},
+        {"the safety copy itself", safety, {}, "", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_page->show();
+        m_tips.Clear();
+        m_mainWindow.commands.clear();
+        const std::string before = Dump(m_context.m_db);
+        const std::string safetyBefore =
+            std::filesystem::exists(safety) ? DumpFile(safety) : std::string();
+        const bool restores = row.reason.empty() && row.balloon.empty() && row.answers.empty();
+        const std::string expected = restores ? DumpFile(row.path) : before;
+        const std::size_t first = m_boxes.Calls().size();
+        Restore(row.path, row.answers);
+
+        EXPECT_EQ(LastTip(), row.balloon);
+        if (!row.reason.empty()) {
+            ASSERT_GT(m_boxes.Calls().size(), first);
+            const CString text = m_boxes.Calls().back().text;
+            EXPECT_EQ(text.Find(u"请选择有效备份文件还原数据！\n"), 0) << text.ToUtf8();
+            EXPECT_GE(text.Find(Text(row.reason)), 0) << text.ToUtf8();
+        }
+        EXPECT_EQ(Dump(m_context.m_db), expected);
+        EXPECT_EQ(DumpFile(m_home.file("data.lmr")), expected);
+        CString error;
+        EXPECT_TRUE(CAccountSetBackup::CheckIntegrity(Text(m_home.file("data.lmr")), error))
+            << error.ToUtf8();
+        EXPECT_EQ(LeftTemporaries(), std::vector<std::string>{});
+        if (restores) {
+            // The data it replaced is the new safety copy, also when it was picked itself.
+            EXPECT_EQ(DumpFile(safety), before);
+            EXPECT_EQ(m_mainWindow.commands, std::vector<WPARAM>{ID_MAIN_RESTART});
+        } else {
+            EXPECT_EQ(std::filesystem::exists(safety) ? DumpFile(safety) : std::string(),
+                      safetyBefore);
+            EXPECT_TRUE(m_mainWindow.commands.empty());
+        }
+    }
 }
 
 } // namespace

@@ -370,9 +370,10 @@ TEST_F(BillSaveTest, AFailedPostingLeavesTheDatabaseAsItWas) {
     const Case cases[] = {
         {"new bill, failure result", false, -1, nullptr, u"写入失败"},
         {"stored bill, failure result", true, -1, nullptr, u"写入失败"},
-        {"new bill, database exception", false, 0, u"sqlite", u"磁盘已满"},
+        // Code 13 is a full disk: the shop's own text in place of SQLite's.
+        {"new bill, database exception", false, 0, u"sqlite", u"磁盘空间不足，单据未保存。"},
         {"stored bill, database exception", true, 0, u"sqlite",
-         u"操作失败!\r\n写入失败\r\n磁盘已满"},
+         u"操作失败!\r\n写入失败\r\n磁盘空间不足，单据未保存。"},
         {"new bill, other exception", false, 0, u"other", u"失败！"},
         {"new bill, -2 for a code no row holds", false, -2, nullptr, nullptr},
     };

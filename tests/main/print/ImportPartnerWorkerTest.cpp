@@ -188,4 +188,18 @@ TEST_F(ImportPartnerWorkerTest, ContactsAreAddedThenUpdated) {
     EXPECT_EQ(Int(u"select count(*) from Companies where CompanyName in ('李四','王五')"), 2);
 }
 
+TEST_F(ImportPartnerWorkerTest, ABalanceOutOfRangeIsAnInvalidRowAndTheOthersAreStored) {
+    CImportCustomers worker(m_context, m_error);
+    EXPECT_EQ(Run(worker, {{"好客户", "", "", "", "", "", "", "", "#10"},
+                           {"巨额客户", "", "", "", "", "", "", "", "#1e300"},
+                           {"又一客户", "", "", "", "", "", "", "", "#20"}}),
+              1);
+    EXPECT_FALSE(m_outcome.databaseFailed);
+    EXPECT_EQ(m_outcome.added, 2);
+    EXPECT_EQ(m_outcome.invalid, 1);
+    EXPECT_EQ(Amount(u"InitAmount", u"好客户"), 10.0);
+    EXPECT_EQ(Amount(u"InitAmount", u"又一客户"), 20.0);
+    EXPECT_EQ(Amount(u"InitAmount", u"巨额客户"), -1.0);
+}
+
 } // namespace

@@ -9,6 +9,10 @@
 #include "ProductsBLL.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <cstring>
 
 namespace {
 
@@ -200,6 +204,132 @@ TEST_F(ImportProductWorkerTest, AFailedUpdateMakesTheRowInvalid) {
     EXPECT_EQ(Int(u"select count(*) from Products where CurStock=30"), 0);
 }
 
+// A workbook like WriteImportSheet's where a cell "=FORMULA" holds a formula whose result is
+// Excel's error #DIV/0!, as a sheet saved by Excel keeps it.
+bool WriteSheetWithFailedFormula(const std::string& path, const SheetRows& rows) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const std::string& text = rows[r][c];
+            const auto row = static_cast<lxw_row_t>(r);
+            const auto col = static_cast<lxw_col_t>(c);
+            if (!text.empty() && text[0] == '#') {
+                worksheet_write_number(sheet, row, col, std::stod(text.substr(1)), nullptr);
+            } else if (!text.empty() && text[0] == '=') {
+                worksheet_write_formula_str(sheet, row, col, text.c_str(), nullptr, "#DIV/0!");
+            } else if (!text.empty()) {
+                worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
+            }
+        }
+    }
+    if (workbook_close(book) != LXW_NO_ERROR) {
+        return false;
+    }
+    // libxlsxwriter stores a formula's text result; Excel stores an error as type "e".
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (archive == nullptr) {
+        return false;
+    }
+    const char* member = "xl/worksheets/sheet1.xml";
+    zip_stat_t info;
+    zip_stat_init(&info);
+    zip_file_t* file =
+        zip_stat(archive, member, 0, &info) == 0 ? zip_fopen(archive, member, 0) : nullptr;
+    if (file == nullptr) {
+        zip_discard(archive);
+        return false;
+    }
+    std::string xml(info.size, '\0');
+    const bool read = zip_fread(file, xml.data(), info.size) == static_cast<zip_int64_t>(info.size);
+    zip_fclose(file);
+    for (std::size_t at = xml.find("t=\"str\""); at != std::string::npos;
+         at = xml.find("t=\"str\"", at)) {
+        xml.replace(at, 7, "t=\"e\"");
+    }
+    char* bytes = static_cast<char*>(std::malloc(xml.size()));
+    std::memcpy(bytes, xml.data(), xml.size());
+    zip_source_t* source = zip_source_buffer(archive, bytes, xml.size(), 1);
+    const bool replaced =
+        read && source != nullptr && zip_file_add(archive, member, source, ZIP_FL_OVERWRITE) >= 0;
+    return zip_close(archive) == 0 && replaced;
+}
+
+TEST_F(ImportProductWorkerTest, OneBadRowOfEachKindIsListedAndEveryGoodRowIsStored) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> cells; // A code ... M remark
+        std::string reason;             // "" for a good row
+    };
+    const std::string longName(10000, 'x');
+    auto cells = [](const std::string& code, const std::string& name, const std::string& stock,
+                    const std::string& inPrice) {
+        return std::vector<std::string>{code,    name, "五金", "个",  "",   "#0", stock,
+                                        inPrice, "#3", "#4",   "#10", "#1", "备"};
+    };
+    const std::vector<Case> cases = {
+        {"good", cells("G1", "好货一", "#5", "#2"), ""},
+        {"a huge figure", cells("", "巨大库存", "#1e300", "#2"), "库存数量超出范围！"},
+        {"good", cells("G2", "好货二", "#6", "#2"), ""},
+        {"a product of figures too big", cells("", "金额过大", "#1e7", "#9e5"),
+         "库存数量×进货价超出范围！"},
+        {"an empty name", cells("", "", "#1", "#2"), "品名规格为空"},
+        {"good", cells("", "好货三", "#7", "#2"), ""},
+        {"a name of 10000 characters", cells("", longName, "#1", "#2"), "品名规格超过300个字符"},
+        {"a formula cell", cells("", "公式库存", "=1/0", "#2"), "库存数量无效，请输入正确的数字！"},
+        {"a duplicate key", cells("G1", "另一个名字", "#1", "#2"), "货品代码重复"},
+        {"good", cells("G4", "好货四", "#8", "#2.5"), ""},
+    };
+    SheetRows rows{{"标题"}};
+    std::vector<std::string> expected;
+    int good = 0;
+    for (const Case& row : cases) {
+        rows.push_back(row.cells);
+        if (row.reason.empty()) {
+            ++good;
+        } else {
+            expected.push_back(row.reason);
+        }
+    }
+    const std::string path = m_folder.file("bad-rows.xlsx");
+    ASSERT_TRUE(WriteSheetWithFailedFormula(path, rows));
+    NewBoxes(std::vector<int>{}, MSGBOX_RESULT_OK);
+    CImportProducts worker(m_context);
+    CImportFrame frame(m_context.m_db);
+    EXPECT_EQ(frame.Run(CString(path), worker), 1);
+    m_outcome = frame.Outcome();
+
+    EXPECT_FALSE(m_outcome.databaseFailed);
+    EXPECT_EQ(m_outcome.added, good);
+    EXPECT_EQ(m_outcome.invalid, static_cast<int>(expected.size()));
+    CString summary;
+    summary.Format(u"您共处理%d条记录,其中：%d条增加，%d条更新,%d条无效！\r\n\r\n"
+                   u"您需要导出不成功的数据吗？\r\n",
+                   static_cast<int>(cases.size()), good, 0, static_cast<int>(expected.size()));
+    EXPECT_EQ(m_outcome.summary, summary);
+    std::vector<std::string> reasons;
+    for (const std::string& row : ExportedRows(13)) {
+        reasons.push_back(row.substr(row.rfind('|') + 1));
+    }
+    EXPECT_EQ(reasons, expected);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        if (row.reason.empty()) {
+            EXPECT_EQ(ProductCount(CString::FromUtf8(row.cells[1]), 1), 1);
+        }
+    }
+    EXPECT_EQ(Int(u"select count(*) from Products where IsLocal=1"), good);
+    // No amount beyond what the figures allow was stored anywhere.
+    EXPECT_EQ(Int(u"select count(*) from Products where abs(InitAmount) >= 1e12 or "
+                  u"abs(CurStock) >= 1e12"),
+              0);
+    EXPECT_EQ(Int(u"select count(*) from Stocks where abs(LastAmount) >= 1e12"), 0);
+    EXPECT_EQ(
+        Text(u"select CurStock from Products where ProductName='好货四'").ToUtf8().substr(0, 1),
+        "8");
+}
+
 class ImportPriceWorkerTest : public ImportProductWorkerTest {
 protected:
     void SetUp() override {
@@ -259,6 +389,18 @@ TEST_F(ImportPriceWorkerTest, MissingNamesAreLookedUpOnce) {
         EXPECT_EQ(BoxTexts()[0], "您共处理3条记录,其中：0条增加，0条更新,3条无效");
     }
     EXPECT_TRUE(Prices().empty());
+}
+
+TEST_F(ImportPriceWorkerTest, APriceOutOfRangeIsAnInvalidRowAndTheOthersAreStored) {
+    CImportWholesalePrices worker(m_context);
+    EXPECT_EQ(Run(worker, {{"甲", "螺丝", "个", "#5"},
+                           {"甲", "螺丝", "箱", "#1e300"},
+                           {"甲", "螺丝钉", "个", "#7"}}),
+              1);
+    EXPECT_FALSE(m_outcome.databaseFailed);
+    EXPECT_EQ(m_outcome.added, 2);
+    EXPECT_EQ(m_outcome.invalid, 1);
+    EXPECT_EQ(Prices(), (std::vector<std::string>{"甲|螺丝|个|5", "甲|螺丝钉|个|7"}));
 }
 
 } // namespace

@@ -561,11 +561,66 @@ TEST_F(CppSQLite3Test, ValuesBoundInOrderNeverBecomeSql) {
     EXPECT_TRUE(m_db.tableExists(u"Items"));
     EXPECT_EQ(1, m_db.execScalar(u"select count(*) from Items where Name=?", hostile));
     EXPECT_EQ(CString(u"A1"), m_db.execScalarStr(u"select Code from Items where Qty=? and "
-                                                  u"Price=?",
-                                                  3, 2.5));
+                                                 u"Price=?",
+                                                 3, 2.5));
     CppSQLite3Query query = m_db.execQuery(u"select Name from Items where Code=?", u"A1");
     ASSERT_FALSE(query.eof());
     EXPECT_EQ(hostile, CString(query.getStringField(0, u"")));
     EXPECT_EQ(2, m_db.execDML(u"insert into Items(Code, Qty) select ?, ? union select ?, ?",
                               CString(u"B1"), 1, CString(u"B2"), 2));
 }
+
+namespace {
+
+// Lines the wrapper hands to its failure log.
+std::vector<CString> g_failureLines;
+void RecordFailure(const CString& text) {
+    g_failureLines.push_back(text);
+}
+
+TEST_F(CppSQLite3Test, AFullDiskShowsItsOwnTextAndLogsSqlitesOnce) {
+    g_failureLines.clear();
+    SetDatabaseFailureLog(&RecordFailure);
+    // A file that may not grow stands in for a full disk.
+    m_db.execDML(u"pragma max_page_count = " +
+                 CString::FromUtf8(std::to_string(m_db.execScalar(u"pragma page_count"))));
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"a statement",
+         [this] {
+             m_db.execDML(u"insert into Items (Code, Name) values ('a', printf('%09000d', 1))");
+         }},
+        {"a bound statement",
+         [this] {
+             CppSQLite3Statement insert =
+                 m_db.compileStatement(u"insert into Items (Code, Name) values (?, ?)");
+             insert.bind(1, u"b");
+             insert.bind(2, CString(std::u16string(9000, u'x')));
+             insert.execDML();
+         }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        g_failureLines.clear();
+        const CppSQLite3Exception e = catchError(row.write);
+        EXPECT_EQ(e.errorCode() & 0xff, SQLITE_FULL);
+        EXPECT_EQ(e.errorMessage(), CString(u"磁盘空间不足，单据未保存。"));
+        EXPECT_EQ(CString::FromUtf8(e.what()), CString(u"磁盘空间不足，单据未保存。"));
+        EXPECT_EQ(e.databaseMessage(), CString(u"database or disk is full"));
+        ASSERT_EQ(g_failureLines.size(), 1u);
+        EXPECT_GE(g_failureLines[0].Find(u"database or disk is full"), 0);
+    }
+    // Other failures keep SQLite's text and log nothing here.
+    g_failureLines.clear();
+    const CppSQLite3Exception other =
+        catchError([this] { m_db.execDML(u"select * from Missing"); });
+    EXPECT_EQ(other.errorMessage(), CString(u"no such table: Missing"));
+    EXPECT_EQ(other.databaseMessage(), other.errorMessage());
+    EXPECT_TRUE(g_failureLines.empty());
+    SetDatabaseFailureLog(nullptr);
+}
+
+} // namespace

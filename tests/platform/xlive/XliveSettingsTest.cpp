@@ -24,6 +24,11 @@ TEST_F(XliveSettingsTest, PlainHttpOnlyToLoopbackAndNoCredentialsInTheAddress) {
              Case{"http://localhost:9/", XLIVE_E_NETWORK},
              Case{"http://[::1]:9/", XLIVE_E_NETWORK},
              Case{"https://127.0.0.1:9/", XLIVE_E_NETWORK},
+             // The scheme in any case: refused alike, or let through to the network alike.
+             Case{"HTTPS://127.0.0.1:9/", XLIVE_E_NETWORK},
+             Case{"Https://127.0.0.1:9/dav/", XLIVE_E_NETWORK},
+             Case{"HTTP://127.0.0.1:9/", XLIVE_E_NETWORK},
+             Case{"HTTP://10.1.2.3/dav/", XLIVE_E_INSECURE},
          }) {
         SCOPED_TRACE(row.url);
         WriteKitSettings(m_folder, row.url);
