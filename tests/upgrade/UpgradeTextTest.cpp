@@ -3,7 +3,10 @@
 
 #include "UpgradeApp.h"
 #include "UpgradeDlg.h"
+#include "UpgradeHandOff.h"
 #include "UpgradeInstall.h"
+
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,20 @@ TEST(UpgradeTextTest, DownloadNamesArePlainNames) {
               CString(u"Lumaro2.0.9.0.zip"));
     EXPECT_EQ(upgrade_install::KeptFileName(u"abc", u"2.0.9.0"), CString(u"2.0.9.0abc"));
     EXPECT_EQ(upgrade_install::KeptFileName(u"Lumaro.zip", u"/../1"), CString(u""));
+}
+
+// A main program of an earlier build listens on the name it made with Qt's hash; the
+// shared form must give the same name.
+TEST(UpgradeTextTest, MainChannelNameIsTheOneTheMainProgramListensOn) {
+    for (const char* folder : {"/opt/lumaro/", "/home/店主/.local/share/Lumaro/", ""}) {
+        SCOPED_TRACE(folder);
+        const QByteArray hash =
+            QCryptographicHash::hash(QByteArray(folder), QCryptographicHash::Sha256);
+        EXPECT_EQ(upgrade_handoff::MainInstanceName(folder),
+                  "LMR_LumaroMain_" + hash.toHex().left(12).toStdString());
+        EXPECT_NE(upgrade_handoff::MainInstanceName(folder),
+                  upgrade_handoff::UpgradeChannelName(folder));
+    }
 }
 
 } // namespace
