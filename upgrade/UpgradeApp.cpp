@@ -8,7 +8,8 @@ void CUpgradeApp::ParseArgument(const CString& argument, CString& versionUrl,
     text.Trim();
     text.TrimLeft();
     text.TrimRight(u"\r\n");
-    if (text.Find(u"http://") >= 0) {
+    // An https address of the version file is an address too, not a path.
+    if (text.Find(u"http://") >= 0 || text.Find(u"https://") >= 0) {
         versionUrl = text;
     } else if (!text.IsEmpty()) {
         installerPath = text;

@@ -9,8 +9,8 @@
 class CUpgradeApp {
 public:
     // The argument trimmed (blanks at both ends, then carriage returns and line feeds at
-    // the right): with "http://" in it the version-file URL, else the installer path (an
-    // empty argument changes neither).
+    // the right): with "http://" or "https://" in it the version-file URL, else the installer path
+    // (an empty argument changes neither).
     static void ParseArgument(const CString& argument, CString& versionUrl, CString& installerPath);
     // Runs the window; FALSE, so that the program ends when it closes.
     BOOL InitInstance(int argc, char* argv[]);

@@ -5,7 +5,10 @@
 
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 namespace {
 
@@ -76,9 +79,25 @@ protected:
                     });
             });
             http.Get("/chunked/Lumaro.zip.sig", signature);
+            // Sends a first piece, then holds the rest until the test lets it go.
+            http.Get("/slow/Lumaro.zip", [this](const httplib::Request&,
+                                                httplib::Response& response) {
+                response.set_content_provider(
+                    m_package.size(), "application/zip",
+                    [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                        if (offset == 0) {
+                            sink.write(m_package.data(), 10);
+                            return true;
+                        }
+                        std::unique_lock<std::mutex> lock(m_gateMutex);
+                        m_gate.wait_for(lock, std::chrono::seconds(10), [this] { return m_open; });
+                        return false;
+                    });
+            });
         });
     }
     void TearDown() override {
+        OpenGate();
         m_server.reset();
         UpgradeTest::TearDown();
     }
@@ -98,6 +117,15 @@ protected:
     }
     std::string Upgrade(const std::string& name) const { return m_folder.file("Upgrade/" + name); }
 
+    void OpenGate() {
+        std::lock_guard<std::mutex> lock(m_gateMutex);
+        m_open = true;
+        m_gate.notify_all();
+    }
+
+    std::mutex m_gateMutex;
+    std::condition_variable m_gate;
+    bool m_open = false;
     std::unique_ptr<LoopbackServer> m_server;
     std::string m_versionFile;
     std::string m_package;
@@ -198,6 +226,31 @@ TEST_F(UpgradeDownloadTest, InstallNowUnpacksTheDownloadAndRecordsIt) {
     EXPECT_FALSE(fs::exists(Upgrade("Lumaro.zip.tmp")));
     EXPECT_EQ(UpgradeIni(u"Options", u"DownLoadOK"), CString(u"1"));
     EXPECT_EQ(UpgradeIni(u"Options", u"install"), CString(u"<none>"));
+}
+
+TEST_F(UpgradeDownloadTest, CancelDuringTheDownloadEndsWithoutInstalling) {
+    m_versionFile =
+        VersionFile("2.0.9.0", "Lumaro.zip", m_server->Url("/slow/Lumaro.zip").ToUtf8(), "");
+    {
+        CUpgradeDlg dialog;
+        dialog.SetVersionUrl(m_server->Url("/v.xml"));
+        Check(dialog);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QWidget* start = dialog.Control(IDC_BTN_START);
+        QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+        ASSERT_TRUE(WaitUntil([this] {
+            std::error_code error;
+            return fs::file_size(Upgrade("Lumaro.zip.tmp"), error) == 10;
+        }));
+        QWidget* cancel = dialog.Control(IDC_BTN_CANCEL);
+        QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+        EXPECT_FALSE(dialog.isVisible());
+    } // the window goes while its server still holds the rest
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.empty()) << "no install step";
+    EXPECT_EQ(m_folder.read("Upgrade/Lumaro.zip.tmp"), m_package.substr(0, 10));
+    EXPECT_EQ(UpgradeIni(u"Options", u"DownLoadOK"), CString(u"<none>"));
 }
 
 TEST_F(UpgradeDownloadTest, AlteredDownloadIsRefusedAtInstall) {

@@ -26,7 +26,7 @@ TEST(UpgradeTextTest, CommandLineGivesTheUrlOrTheInstallerPath) {
         {"url", u"http://h/v.xml", u"http://h/v.xml", u""},
         {"url trimmed", u"  http://h/v.xml \r\n", u"http://h/v.xml", u""},
         {"url after text", u"go http://h/v.xml", u"go http://h/v.xml", u""},
-        {"https is a path", u"https://h/v.xml", u"default", u"https://h/v.xml"},
+        {"https url", u"https://h/v.xml", u"https://h/v.xml", u""},
         {"path", u" /opt/x/Upgrade/Lumaro2.1.zip\n", u"default", u"/opt/x/Upgrade/Lumaro2.1.zip"},
         {"quotes kept", u"\"/a b/c.zip\"", u"default", u"\"/a b/c.zip\""},
     };

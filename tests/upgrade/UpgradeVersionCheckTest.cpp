@@ -1,6 +1,7 @@
 // The version check of the upgrade window against a loopback server: what the labels
 // say in each case, and which message the user gets when the check fails.
 
+#include "LumaroVersion.h"
 #include "UpgradeTestSupport.h"
 
 #include <QApplication>
@@ -143,6 +144,13 @@ TEST_F(UpgradeVersionCheckTest, MainProgramVersionComesFromItsFile) {
         EXPECT_EQ(Text(dialog, IDC_LBL_VERSION), CString(row.shown));
     }
     EXPECT_EQ(CCommonTool::GetMainProgramVersion(), CString(u""));
+
+    // The main program of this build carries the build's version.
+    const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    std::filesystem::create_symlink(std::string(bin) + "/LumaroMain", m_folder.file("Built"));
+    SetUpgradeIni(u"MainApp", u"Program", u"Built");
+    EXPECT_EQ(CCommonTool::GetMainProgramVersion(), CString(LUMARO_VERSION_TEXT));
 }
 
 TEST_F(UpgradeVersionCheckTest, GivenInstallerPathGoesStraightToTheInstallQuestion) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -118,6 +119,24 @@ TEST_F(UpgradeWindowTest, WindowShowsItsSkinAndTexts) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(dialog.rect().contains(dialog.Control(id)->geometry())) << "not clipped";
     }
+}
+
+TEST_F(UpgradeWindowTest, MainProgramRaisesTheWindowThroughItsChannel) {
+    InstallMainProgram("2.0.8.0");
+    CUpgradeDlg dialog;
+    dialog.OnInitDialog();
+    KillTimer(&dialog, 0);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.showMinimized();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isMinimized(); }));
+    QLocalSocket socket;
+    socket.connectToServer(
+        QString::fromStdString(upgrade_handoff::UpgradeChannelName(GetProgramFolder().ToUtf8())));
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(upgrade_handoff::kRaiseRequest);
+    socket.waitForBytesWritten(2000);
+    EXPECT_TRUE(WaitUntil([&] { return !dialog.isMinimized() && dialog.isVisible(); }));
 }
 
 TEST_F(UpgradeWindowTest, BoxButtonsFollowTheSet) {
