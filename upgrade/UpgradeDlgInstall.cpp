@@ -97,7 +97,9 @@ CString CUpgradeDlg::MainProgramName() const {
 }
 
 void CUpgradeDlg::CloseMainProgram() {
-    const pid_t pid = upgrade_install::FindProcessByName(MainProgramName().ToUtf8());
+    // The main program of this installation: beside this program or in the program folder.
+    const pid_t pid = upgrade_install::FindProcessByName(
+        MainProgramName().ToUtf8(), {GetExecutableFolder().ToUtf8(), GetProgramFolder().ToUtf8()});
     if (pid == 0) {
         return;
     }

@@ -172,6 +172,13 @@ bool MakeParents(const std::string& folder, const std::string& realRoot,
     return true;
 }
 
+// The shop's own files: a package brings them only where they are missing.
+bool IsUserDataFile(const std::string& name) {
+    const CString lower = CString::FromUtf8(name).MakeLower();
+    return lower == u"data.lmr" || lower == u"web.info" ||
+           (lower.GetLength() > 4 && lower.Right(4) == u".ini");
+}
+
 std::string TempBeside(const std::string& target) {
     return target + ".~upgrade" + std::to_string(getpid());
 }
@@ -336,6 +343,10 @@ bool UnpackArchiveOver(const std::string& archivePath, const std::string& folder
             continue;
         }
         const std::string target = Join(folder, pieces, pieces.size());
+        struct stat existing {};
+        if (IsUserDataFile(pieces.back()) && lstat(target.c_str(), &existing) == 0) {
+            continue;
+        }
         bool placed = false;
         if (hardlink != nullptr) {
             std::vector<std::string> linked;
@@ -357,7 +368,7 @@ bool UnpackArchiveOver(const std::string& archivePath, const std::string& folder
     return true;
 }
 
-pid_t FindProcessByName(const std::string& name) {
+pid_t FindProcessByName(const std::string& name, const std::vector<std::string>& folders) {
     DIR* proc = opendir("/proc");
     if (proc == nullptr) {
         return 0;
@@ -386,7 +397,24 @@ pid_t FindProcessByName(const std::string& name) {
             path.resize(path.size() - deleted.size());
         }
         const std::size_t slash = path.find_last_of('/');
-        if (path.substr(slash == std::string::npos ? 0 : slash + 1) == name && !ProcessEnded(pid)) {
+        if (slash == std::string::npos || path.substr(slash + 1) != name) {
+            continue;
+        }
+        // Only this user's programs of this installation.
+        struct stat owner {};
+        if (stat(("/proc/" + std::to_string(pid)).c_str(), &owner) != 0 ||
+            owner.st_uid != getuid()) {
+            continue;
+        }
+        bool inFolder = folders.empty();
+        for (const std::string& folder : folders) {
+            char resolved[PATH_MAX];
+            if (realpath(folder.c_str(), resolved) != nullptr &&
+                path.substr(0, slash) == std::string(resolved)) {
+                inFolder = true;
+            }
+        }
+        if (inFolder && !ProcessEnded(pid)) {
             return pid;
         }
     }

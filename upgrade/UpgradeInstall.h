@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace upgrade_install {
 
@@ -30,12 +31,14 @@ bool CheckArchive(const std::string& archivePath, std::string& why);
 // Checks every entry first: an absolute path, a ".." piece, a link leading out of the
 // folder or an entry that is no file, folder or link refuses the whole archive before
 // anything is written. Then each file is written beside its place and renamed into it,
-// its permission bits kept (without set-id bits). False with the reason.
+// its permission bits kept (without set-id bits); the shop's own files (data.lmr, web.info,
+// *.ini) are written only where they are missing. False with the reason.
 bool UnpackArchiveOver(const std::string& archivePath, const std::string& folder, std::string& why);
 
-// The first process (in /proc order, not this one) whose executable's file name is name;
+// The first process of this user (in /proc order, not this one) whose executable's file
+// name is name and which runs from one of the folders (any folder when none is given);
 // 0 when there is none.
-pid_t FindProcessByName(const std::string& name);
+pid_t FindProcessByName(const std::string& name, const std::vector<std::string>& folders);
 // Whether the process has ended (gone, or only a zombie left).
 bool ProcessEnded(pid_t pid);
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 
 extern char** environ;
 
@@ -32,20 +33,21 @@ protected:
         m_archive = m_folder.file("Upgrade/Lumaro2.0.9.5.zip");
     }
     void TearDown() override {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
+        for (const pid_t pid : m_started) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
         }
         UpgradeTest::TearDown();
     }
 
-    // Starts the stand-in under the main program's name; waits until it listens.
-    void StartMainProgram(const char* mode) {
-        const std::string program = m_folder.file(m_program);
+    // Starts the stand-in under the main program's name in the folder (the program folder
+    // when none is given); waits until it listens.
+    pid_t StartMainProgram(const char* mode, const std::string& in = std::string()) {
+        const std::string folder = in.empty() ? GetProgramFolder().ToUtf8() : in;
+        const std::string program = folder + m_program;
         fs::copy_file(LUMARO_STAND_IN_MAIN, program, fs::copy_options::overwrite_existing);
         fs::permissions(program, fs::perms::owner_all);
-        const std::string folder = GetProgramFolder().ToUtf8();
-        const std::string state = m_folder.file("state.txt");
+        const std::string state = folder + "state.txt";
         fs::remove(state);
         std::vector<std::string> args = {program, mode, folder, state};
         std::vector<char*> argv;
@@ -53,19 +55,27 @@ protected:
             argv.push_back(arg.data());
         }
         argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-        ASSERT_TRUE(WaitUntil([this] { return State().find("ready") != std::string::npos; }));
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+        m_started.push_back(pid);
+        const auto ready = [&state] {
+            std::ifstream in(state);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            return text.find("ready") != std::string::npos;
+        };
+        EXPECT_TRUE(WaitUntil(ready));
+        if (in.empty()) {
+            m_pid = pid;
+        }
+        return pid;
     }
     std::string State() const { return m_folder.read("state.txt"); }
     bool MainProgramRuns() {
         if (m_pid <= 0) {
             return false;
         }
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-            m_pid = 0;
-            return false;
-        }
-        return true;
+        return !upgrade_install::ProcessEnded(m_pid);
     }
     // Install now of the given package; the boxes it showed.
     std::vector<CString> InstallNow(const std::string& archive) {
@@ -88,6 +98,7 @@ protected:
 
     std::string m_archive;
     pid_t m_pid = 0;
+    std::vector<pid_t> m_started;
 };
 
 TEST_F(UpgradeInstallTest, MainProgramClosesOnRequestAndThePackageIsUnpacked) {
@@ -117,6 +128,17 @@ TEST_F(UpgradeInstallTest, MainProgramThatIgnoresTheRequestIsEndedAfterTheWait) 
     EXPECT_NE(State().find("ignored"), std::string::npos) << "it was asked first";
     EXPECT_FALSE(MainProgramRuns());
     EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
+}
+
+TEST_F(UpgradeInstallTest, MainProgramOfAnotherInstallationIsLeftAlone) {
+    WriteGoodPackage();
+    ASSERT_TRUE(Sign(m_archive));
+    TempFolder other;
+    const pid_t elsewhere = StartMainProgram("ignore", other.str());
+    EXPECT_EQ(InstallNow(m_archive), std::vector<CString>{CString(kQuestion)});
+    EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
+    EXPECT_FALSE(upgrade_install::ProcessEnded(elsewhere));
+    EXPECT_EQ(other.read("state.txt"), "ready\n") << "not even asked";
 }
 
 TEST_F(UpgradeInstallTest, BadPackagesCloseNothingAndWriteNothing) {
@@ -198,6 +220,25 @@ TEST_F(UpgradeInstallTest, ArchivesLeavingTheFolderAreRefusedWhole) {
         EXPECT_FALSE(fs::exists(target.path().parent_path() / "evil.txt"));
         EXPECT_FALSE(fs::exists("/tmp/lumaro-evil.txt"));
     }
+}
+
+TEST_F(UpgradeInstallTest, ShopFilesArePlacedOnlyWhereMissing) {
+    TempFolder target;
+    target.write("data.lmr", "the shop's books");
+    target.write("AWMain.ini", "[USERDATA]\nWriteLog=0\n");
+    const std::string archive = m_folder.file("case.zip");
+    ASSERT_TRUE(WriteArchive(archive, {{"data.lmr", "empty books"},
+                                       {"AWMain.ini", "[USERDATA]\n"},
+                                       {"web.info", "usage"},
+                                       {"upgrade/upgrade.ini", "[MainApp]\n"},
+                                       {"LumaroMain", "program", AE_IFREG, 0755}}));
+    std::string why;
+    ASSERT_TRUE(upgrade_install::UnpackArchiveOver(archive, target.path().string(), why)) << why;
+    EXPECT_EQ(target.read("data.lmr"), "the shop's books");
+    EXPECT_EQ(target.read("AWMain.ini"), "[USERDATA]\nWriteLog=0\n");
+    EXPECT_EQ(target.read("web.info"), "usage");
+    EXPECT_EQ(target.read("upgrade/upgrade.ini"), "[MainApp]\n");
+    EXPECT_EQ(target.read("LumaroMain"), "program");
 }
 
 } // namespace
