@@ -152,6 +152,7 @@ TEST_F(UpgradeWindowTest, BoxButtonsFollowTheSet) {
     } cases[] = {
         {"set 0, its button", 0, nullptr, "确 定", 2, 0, 2},
         {"set 0, Enter", 0, nullptr, "确 定", 0, Qt::Key_Return, 1},
+        {"set 0, Enter on its button", 0, nullptr, "确 定", 2, Qt::Key_Enter, 1},
         {"set 1, OK", 1, "确 定", "取 消", 1, 0, 1},
         {"set 1, cancel", 1, "确 定", "取 消", 2, 0, 2},
         {"set 1, Esc", 1, "确 定", "取 消", 0, Qt::Key_Escape, 2},
@@ -170,13 +171,15 @@ TEST_F(UpgradeWindowTest, BoxButtonsFollowTheSet) {
             }
             EXPECT_EQ(box.SecondButton()->text(), QString::fromUtf8(row.second));
             EXPECT_EQ(box.windowTitle(), QStringLiteral("Lumaro"));
-            if (row.key != 0) {
-                QTest::keyClick(&box, static_cast<Qt::Key>(row.key));
-                return;
-            }
             QPushButton* button = row.press == 1   ? box.FirstButton()
                                   : row.press == 2 ? box.SecondButton()
                                                    : box.CloseButton();
+            if (row.key != 0) {
+                QWidget* target = row.press == 0 ? static_cast<QWidget*>(&box) : button;
+                target->setFocus();
+                QTest::keyClick(target, static_cast<Qt::Key>(row.key));
+                return;
+            }
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         });
         EXPECT_EQ(result, row.result);

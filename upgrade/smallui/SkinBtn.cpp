@@ -14,6 +14,8 @@ CSkinBtn::CSkinBtn(QWidget* parent, ButtonOptions options)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFlat(true);
+    // Enter is the window's own command, never a click of the focused button.
+    setAutoDefault(false);
 }
 
 void CSkinBtn::SetWindowText(const CString& text) {
