@@ -65,7 +65,10 @@ CString CUpgradeDlg::ReadVersionValue(const CString& body, const char16_t* name,
     if (found != nullptr) {
         *found = true;
     }
-    return xml.GetChildData();
+    // Blanks and line ends around a value are the file's layout, not the value.
+    CString value = xml.GetChildData();
+    value.Trim();
+    return value;
 }
 
 void CUpgradeDlg::ShowUpToDate(const CString& current, bool wholeVersion) {

@@ -100,7 +100,7 @@ TEST_F(UpgradeVersionCheckTest, CheckTellsWhatTheServerOffers) {
 
 TEST_F(UpgradeVersionCheckTest, DescriptionAndFileNameComeFromTheVersionFile) {
     InstallMainProgram("2.0.9.0");
-    m_reply = VersionFile("2.0.9.1", "", "http://h/d/pkg.zip", "修正\r\n新增", false);
+    m_reply = VersionFile("\n  2.0.9.1 ", "", " http://h/d/pkg.zip\n", "修正\r\n新增", false);
     CUpgradeDlg dialog;
     dialog.SetVersionUrl(m_server->Url("/version.xml"));
     Check(dialog);
