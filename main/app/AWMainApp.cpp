@@ -8,11 +8,12 @@
 #include "ProgramFolder.h"
 #include "SkinFonts.h"
 #include "SkinImageCache.h"
+#include "UpgradeHandOff.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace {
 
@@ -34,9 +35,7 @@ CAWMainApp::CAWMainApp() = default;
 CAWMainApp::~CAWMainApp() = default;
 
 QString CAWMainApp::InstanceName(const CString& programFolder) {
-    const QByteArray hash = QCryptographicHash::hash(
-        QByteArray::fromStdString(programFolder.ToUtf8()), QCryptographicHash::Sha256);
-    return QStringLiteral("LMR_LumaroMain_") + QString::fromLatin1(hash.toHex().left(12));
+    return QString::fromStdString(upgrade_handoff::MainInstanceName(programFolder.ToUtf8()));
 }
 
 bool CAWMainApp::AskRunningInstance(const QString& name) {
@@ -72,7 +71,20 @@ void CAWMainApp::OnInstanceConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [socket]() {
-            if (socket->readAll().contains("raise") && g_pMainDlg != nullptr) {
+            const QByteArray request = socket->readAll();
+            if (g_pMainDlg == nullptr) {
+                return;
+            }
+            if (request.contains(upgrade_handoff::kCloseRequest)) {
+                // The upgrade program installs over the folder: the normal exit without
+                // a question, after this handler has returned.
+                WriteLogLine(u"升级程序请求退出");
+                QTimer::singleShot(0, g_pMainDlg, [] {
+                    if (g_pMainDlg != nullptr) {
+                        g_pMainDlg->OnEndSession();
+                    }
+                });
+            } else if (request.contains(upgrade_handoff::kRaiseRequest)) {
                 g_pMainDlg->RaiseMainWindow();
             }
         });

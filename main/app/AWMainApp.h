@@ -25,11 +25,13 @@ public:
     // The name of the single-instance channel of a program folder: "LMR_LumaroMain_" and
     // a short hash of the folder, so that installations in other folders run side by side.
     static QString InstanceName(const CString& programFolder);
+    // Answers the channel: "raise" brings the window forward, "close" (the upgrade
+    // program before an install) runs the normal exit without a question.
+    bool ListenForInstances(const QString& name);
 
 private:
     // True when a first instance answered (and was asked to raise its window).
     bool AskRunningInstance(const QString& name);
-    bool ListenForInstances(const QString& name);
     void OnInstanceConnection();
 
     QLocalServer* m_server = nullptr;

@@ -1,10 +1,16 @@
 // LumaroMain: the main program.
 
 #include "AWMainApp.h"
+#include "LumaroVersion.h"
 #include "QtTranslations.h"
 #include "SkinFonts.h"
 
 #include <QApplication>
+
+// The file version as the upgrade program reads it from this file (upgrade_handoff's
+// kFileVersionMarker, the version, ";").
+extern "C" __attribute__((used)) const char kLumaroFileVersion[] =
+    "LumaroFileVersion=" LUMARO_VERSION_TEXT ";";
 
 int main(int argc, char* argv[]) {
     // fontconfig reads its set-up once, before the first font is made.

@@ -10,6 +10,7 @@
 #include "CTime.h"
 #include "WinTypes.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ constexpr DWORD AW_BLEND = 0x00080000;
 // The result of an asynchronous GET (the body, "Offline" or "Error"), reported on the
 // worker thread.
 using HttpResultCallback = std::function<void(const CString& result)>;
+// Progress of a download: the bytes written so far and the Content-Length (-1 when the
+// server sent none). Called on the downloading thread after each piece.
+using DownloadProgressCallback = std::function<void(long long received, long long total)>;
 
 class CCommonTool {
 public:
@@ -167,6 +171,22 @@ public:
     // reply's lines are joined without their line ends.
     static BOOL HttpPost(const CString& server, const CString& object, const char* body,
                          int bodyLength, CString& response);
+
+    // GET with the time-outs of the settings: the body whatever the status, decoded as
+    // UTF-8 (ANSI with the flag); "Error" when no reply could be read.
+    static CString HttpGetText(const CString& url, BOOL ansi);
+    // Creates or empties the file and writes the body of a status-200 reply into it. FALSE
+    // for any other status (the file stays empty), a failed read or write, a time-out of
+    // the settings, a stop, or a body shorter or longer than its Content-Length.
+    static BOOL DownloadWithProgress(const CString& url, const CString& localPath,
+                                     const DownloadProgressCallback& progress,
+                                     const std::atomic<bool>* stop = nullptr);
+    // The main program's file in the program folder: upgrade.ini [MainApp] Program, empty
+    // meaning "LumaroMain"; a name ending in ".exe" is also looked up without it.
+    static CString GetMainProgramFile();
+    // The file version the main program carries as four dotted numbers; "" when the file
+    // is missing or carries none.
+    static CString GetMainProgramVersion();
 
     // The URL as it may be logged: scheme, host and path, without user, query or
     // fragment, since queries carry enciphered requests and account data.

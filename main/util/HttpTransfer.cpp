@@ -17,6 +17,9 @@ void InitCurlOnce() {
 
 struct TransferState {
     const HttpBodySink* sink = nullptr;
+    const HttpResponseCheck* onResponse = nullptr;
+    CURL* easy = nullptr;
+    bool responseChecked = false;
     bool connected = false;
     Clock::time_point lastActivity = Clock::now();
     curl_off_t downloaded = 0;
@@ -27,6 +30,18 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<TransferState*>(user);
     const size_t bytes = size * count;
     state->lastActivity = Clock::now();
+    if (!state->responseChecked) {
+        state->responseChecked = true;
+        if (state->onResponse && *state->onResponse) {
+            long status = 0;
+            curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_off_t length = -1;
+            curl_easy_getinfo(state->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (!(*state->onResponse)(status, static_cast<long long>(length))) {
+                return 0;
+            }
+        }
+    }
     if (state->sink && *state->sink && !(*state->sink)(data, bytes)) {
         return 0;
     }
@@ -100,6 +115,8 @@ HttpReply PerformHttpRequest(const HttpRequest& request, const HttpBodySink& sin
     CURL* easy = handles.easy;
     TransferState state;
     state.sink = &sink;
+    state.onResponse = &request.onResponse;
+    state.easy = easy;
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// Called once with the status and the Content-Length (-1 when none) before the first piece
+// of the body; false aborts the transfer before anything of it is handed on.
+using HttpResponseCheck = std::function<bool(long status, long long contentLength)>;
+
 struct HttpRequest {
     std::string url;
     // Empty: no User-Agent header.
@@ -27,6 +31,7 @@ struct HttpRequest {
     std::string caFile;
     // Not owned; checked while the request runs.
     const std::atomic<bool>* stop = nullptr;
+    HttpResponseCheck onResponse;
 };
 
 struct HttpReply {

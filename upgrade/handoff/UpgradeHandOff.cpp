@@ -148,4 +148,14 @@ std::string UpgradeChannelName(const std::string& programFolder) {
     return "LMR_upgrade_" + ToHex(hash, sizeof hash).substr(0, 12);
 }
 
+std::string MainInstanceName(const std::string& programFolder) {
+    unsigned char hash[crypto_hash_sha256_BYTES];
+    if (!Ready()) {
+        return "LMR_LumaroMain";
+    }
+    crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(programFolder.data()),
+                       programFolder.size());
+    return "LMR_LumaroMain_" + ToHex(hash, sizeof hash).substr(0, 12);
+}
+
 } // namespace upgrade_handoff

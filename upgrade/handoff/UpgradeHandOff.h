@@ -17,6 +17,12 @@ constexpr const char* kDefaultPublisherKeyHex =
 constexpr const char* kSignatureSuffix = ".sig";
 // What a client writes to the upgrade window's channel to bring it to the front.
 constexpr const char* kRaiseRequest = "raise";
+// What the upgrade program writes to the main program's single-instance channel so that
+// it runs its normal exit before an install.
+constexpr const char* kCloseRequest = "close";
+// Our executables carry their file version as this text followed by four dotted numbers
+// and ";" (the stand-in of a version resource).
+constexpr const char* kFileVersionMarker = "LumaroFileVersion=";
 
 // "<archive>.sig".
 std::string SignatureFileOf(const std::string& archivePath);
@@ -36,5 +42,8 @@ bool NewPublisherKeyPair(std::string& publicKeyHex, std::string& secretKeyHex);
 // The upgrade window's channel of that program folder: "LMR_upgrade_" and 12 hex digits
 // of its hash, so that two installations do not meet.
 std::string UpgradeChannelName(const std::string& programFolder);
+// The main program's single-instance channel of that program folder: "LMR_LumaroMain_" and
+// 12 hex digits of the folder's SHA-256.
+std::string MainInstanceName(const std::string& programFolder);
 
 } // namespace upgrade_handoff

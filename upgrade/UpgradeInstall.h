@@ -1,0 +1,45 @@
+#pragma once
+
+// The install step's work without a window: the plain file name of a download, the
+// archive of a new program folder unpacked over the old one, and the main program's
+// process found, waited for and ended. No Qt.
+
+#include "CString.h"
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace upgrade_install {
+
+// The last piece of the name after "/" or "\"; "" when it is empty, "." or "..".
+CString PlainFileName(const CString& name);
+
+// The name with the version inserted before its last four characters (at the start of a
+// shorter name): Setup.exe, 2.0.9.0 -> Setup2.0.9.0.exe. "" when the result is no plain
+// file name.
+CString KeptFileName(const CString& name, const CString& version);
+
+// Moves the file and its ".sig" beside it to the target (replacing, copying across file
+// systems). False with the reason when either cannot be moved.
+bool MoveWithSignature(const std::string& from, const std::string& to, std::string& why);
+
+// True when every entry may be unpacked into a folder (see UnpackArchiveOver).
+bool CheckArchive(const std::string& archivePath, std::string& why);
+
+// Checks every entry first: an absolute path, a ".." piece, a link leading out of the
+// folder or an entry that is no file, folder or link refuses the whole archive before
+// anything is written. Then each file is written beside its place and renamed into it,
+// its permission bits kept (without set-id bits); the shop's own files (data.lmr, web.info,
+// *.ini) are written only where they are missing. False with the reason.
+bool UnpackArchiveOver(const std::string& archivePath, const std::string& folder, std::string& why);
+
+// The first process of this user (in /proc order, not this one) whose executable's file
+// name is name and which runs from one of the folders (any folder when none is given);
+// 0 when there is none.
+pid_t FindProcessByName(const std::string& name, const std::vector<std::string>& folders);
+// Whether the process has ended (gone, or only a zombie left).
+bool ProcessEnded(pid_t pid);
+
+} // namespace upgrade_install
