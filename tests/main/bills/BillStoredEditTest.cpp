@@ -4,6 +4,7 @@
 #include "BillsTestSupport.h"
 #include "NumberEdit.h"
 #include "PPToolTip.h"
+#include "ScriptedMsgBox.h"
 #include "SkinBitmapButton.h"
 #include "SkinEdit.h"
 
@@ -22,6 +23,17 @@ protected:
         m_dialog->show();
         m_dialog->activateWindow();
         QApplication::setActiveWindow(m_dialog.get());
+        // Any box answers at once and is recorded: none is expected.
+        m_boxes = std::make_unique<CScriptedMsgBox>();
+    }
+    void TearDown() override {
+        if (m_boxes != nullptr) {
+            for (const MsgBoxRequest& box : m_boxes->Calls()) {
+                ADD_FAILURE() << "unexpected box: " << box.text.ToUtf8();
+            }
+        }
+        m_boxes.reset();
+        BillsTest::TearDown();
     }
 
     // A stored bill of 10 pieces at 5.00 for the partner, 30.00 of it paid from 现金.
@@ -54,6 +66,8 @@ protected:
             CString(u"select ") + column + u" from " + (sale ? u"SaleBills" : u"PurBills") +
             u" where BillType='1' order by " + (sale ? u"SaleID" : u"PurID") + u" desc limit 1");
     }
+
+    std::unique_ptr<CScriptedMsgBox> m_boxes;
 
     // Lets timer 2 run: it empties the account of a bill paid nothing.
     static void LetTimersRun() {
