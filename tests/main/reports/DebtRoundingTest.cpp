@@ -134,7 +134,15 @@ protected:
             ASSERT_GT(reportRow[name], 0);
             m_dialog->m_tabBar->ActivateTab(customers ? u"应收欠款报告" : u"应付欠款报告");
             Flush();
-            OpenLedgerOf(report, reportRow[name]);
+            // The row's 明细 button, clicked where it stands.
+            CSpreadGrid* grid = report->m_pGrid;
+            grid->ShowCell(8, reportRow[name]);
+            Flush();
+            const QRect cell = grid->GetCellRect(8, reportRow[name]);
+            QWidget* target = grid->childAt(cell.center());
+            ASSERT_NE(nullptr, target);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, cell.center()));
+            Flush();
             CRecPayItemDlg* ledger = Ledger();
             ASSERT_NE(nullptr, ledger);
             EXPECT_EQ(name, Text(ledger->PartnerName()));
