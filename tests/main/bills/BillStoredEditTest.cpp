@@ -36,7 +36,7 @@ protected:
         BillsTest::TearDown();
     }
 
-    // A stored bill of 10 pieces at 5.00 for the partner, 30.00 of it paid from 现金.
+    // A stored bill of 10 pencils at 5.00 for the partner, 30.00 of it paid from 现金.
     int PostPaidBill(bool sale, const CString& partner) {
         auto items = std::make_unique<BillItemRow[]>(1);
         BillItemRow& row = items[0];
@@ -150,7 +150,7 @@ TEST_F(BillStoredEditTest, APaymentAboveTheCorrectedDueIsStillRefused) {
     std::vector<CString> tips;
     CPPToolTip::TipHook previous = CPPToolTip::SetTipHook(
         [&tips](const TipRequest& request) { tips.push_back(request.text); });
-    // 10 pieces at 2.00: 20.00 due, 30.00 paid.
+    // 10 pencils at 2.00: 20.00 due, 30.00 paid.
     TypeCell(form->m_pGridLines, form->m_nColShowPrice, 1, QStringLiteral("2"));
     EXPECT_EQ(QStringLiteral("30.00"), form->m_editPaid->text());
     QTest::mouseClick(form->m_btnSave, Qt::LeftButton);
