@@ -242,7 +242,8 @@ int CCustomerBLL::MoveCurrentAmount(CppSQLite3DB& db, int iCompanyID, double amo
             }
         }
         CString strAmount;
-        strAmount.Format(u"%0.2lf", current + amount);
+        // At the precision of the bills behind it, so that 3 to 6 money decimals add up.
+        strAmount.Format(u"%.08lf", current + amount);
         sql = u"update Companies set CurAmount=? where CompanyID=?";
         db.execDML(sql, strAmount, iCompanyID);
         return 1;

@@ -5,9 +5,11 @@
 
 #include "NumberEdit.h"
 #include "PageContext.h"
+#include "ProdSelectDlg.h"
 #include "QtText.h"
 #include "SkinEdit.h"
 #include "SpreadGrid.h"
+#include "UnitSelectDlg.h"
 #include "Util.h"
 
 #include <cmath>
@@ -48,7 +50,14 @@ void CBillEditDlg::OnLeaveCell(int col, int row, int newCol, int newRow) {
         return;
     }
     if (newCol > 0 && newRow > 0) {
-        HidePopups();
+        // Only the pickers of a line: the partner and account pickers belong to the header.
+        for (QWidget* popup :
+             {static_cast<QWidget*>(m_pProdSelectDlg), static_cast<QWidget*>(m_pUnitSelectDlg)}) {
+            if (popup != nullptr && popup->isVisible()) {
+                popup->hide();
+                update();
+            }
+        }
     }
     if (col == m_nColShowUnit || col == m_nColCode || col == m_nColName || col == m_nColShowCount ||
         col == m_nColAmount) {
@@ -89,6 +98,12 @@ void CBillEditDlg::OnLeaveCell(int col, int row, int newCol, int newRow) {
         m_bLineEdited = TRUE;
         CalcLine();
     } else if (col == m_nColAmount) {
+        if (IsLineEmpty(row)) {
+            // An empty line holds no amount: leaving it, as the form's own moves of the
+            // cursor after a save or a clear do, changes nothing of the bill.
+            CalcTotals();
+            return;
+        }
         CalcAmount(row);
         CalcTotals();
         m_bLineEdited = FALSE;
@@ -251,8 +266,12 @@ void CBillEditDlg::CalcTotals() {
     if (newAmount != oldAmount || newCount != oldCount) {
         m_editDiscountAmount->SetValueText(newAmount);
         m_editDiscountRate->SetValueText(u"100");
-        // A walk-in sale cannot leave a debt: it is paid in full. Purchases start unpaid.
-        const bool paidInFull = IsSale() && IsWalkInPartner();
-        m_editPaid->SetValueText(paidInFull ? newAmount : CString(u"0"));
+        // A walk-in sale cannot leave a debt: it is paid in full. New purchases and sales to
+        // a named partner start unpaid; a stored bill keeps the payment it recorded.
+        if (IsSale() && IsWalkInPartner()) {
+            m_editPaid->SetValueText(newAmount);
+        } else if (!IsStoredBill()) {
+            m_editPaid->SetValueText(u"0");
+        }
     }
 }

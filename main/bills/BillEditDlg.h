@@ -84,6 +84,7 @@ public:
     void OnKillFocusPartner();
     void OnBtnPartner();
     void TogglePartnerPicker(CString filter);
+    void ShowPartnerPicker(const CString& filter);
     void OnDateChange();
     void OnChangeDiscountAmount();
     void OnChangeDiscountRate();
@@ -191,6 +192,8 @@ public:
     static CString BillDateToText(CTime date);
 
     bool IsSale() const { return m_strKind == u"销售"; }
+    // The form shows a bill that is stored: a save updates it.
+    bool IsStoredBill() const { return !(m_strBillID.IsEmpty() || m_strBillID == u"0"); }
     bool IsReturn() const { return m_strBillType == u"2"; }
 
     // Row menu commands (handled with the line editing).

@@ -97,7 +97,8 @@ CString CBillEditDlg::PartnerText() const {
 }
 
 void CBillEditDlg::OnChangePartner() {
-    TogglePartnerPicker(PartnerText());
+    // Typing narrows the list: it shows the partners that match the text so far.
+    ShowPartnerPicker(PartnerText());
 }
 
 void CBillEditDlg::OnBtnPartner() {
@@ -110,10 +111,19 @@ void CBillEditDlg::TogglePartnerPicker(CString filter) {
     }
     if (m_pPartnerPicker->isVisible()) {
         m_pPartnerPicker->hide();
+        m_editPartner->setFocus();
     } else {
-        m_pPartnerPicker->ShowPartners(filter, IsSale() ? 1 : 2, m_editPartner,
-                                       CPopupHost::MainWindow(), FALSE, TRUE, TRUE);
+        ShowPartnerPicker(filter);
     }
+}
+
+void CBillEditDlg::ShowPartnerPicker(const CString& filter) {
+    if (m_pPartnerPicker == nullptr) {
+        m_pPartnerPicker = new CListPickerDlg(this);
+    }
+    // Customers for a sale, suppliers for a purchase, the built-in partners among them.
+    m_pPartnerPicker->ShowPartners(filter, IsSale() ? 1 : 2, m_editPartner,
+                                   CPopupHost::MainWindow(), FALSE, TRUE, FALSE);
     m_editPartner->setFocus();
 }
 
@@ -161,7 +171,10 @@ double CBillEditDlg::TotalAmount() const {
 
 void CBillEditDlg::OnChangeDiscountAmount() {
     const CString due = m_editDiscountAmount->GetWindowText();
-    m_editPaid->SetValueText(u"0");
+    // A stored bill keeps the payment it recorded; the save refuses one above the new due.
+    if (!IsStoredBill()) {
+        m_editPaid->SetValueText(u"0");
+    }
     if (IsSale() && IsWalkInPartner()) {
         m_editPaid->SetValueText(due);
     }
@@ -185,8 +198,10 @@ void CBillEditDlg::OnChangeDiscountRate() {
     due.Format(m_context.m_strMoneyFmt, TotalAmount() * _wtof(rateText) / 100.0);
     if (m_editDiscountAmount->GetWindowText() != due) {
         m_editDiscountAmount->SetValueText(due);
-        // As a change of the amount would: a named partner pays nothing yet.
-        m_editPaid->SetValueText(u"0");
+        // As a change of the amount would: a named partner of a new bill pays nothing yet.
+        if (!IsStoredBill()) {
+            m_editPaid->SetValueText(u"0");
+        }
     }
     if (IsSale() && IsWalkInPartner()) {
         m_editPaid->SetValueText(due);

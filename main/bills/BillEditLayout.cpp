@@ -98,6 +98,10 @@ void CBillEditDlg::InitSkin() {
     m_editDiscountAmount->SetRefuseMinus(FALSE);
     m_editPaid->SetRefuseMinus(FALSE);
     m_editDiscountRate->SetRefuseMinus(TRUE);
+    const int moneyDecimals = m_context.m_nMoneyDecimal;
+    m_editDiscountAmount->SetMaxIntegerDigits(12)->SetMaxDecimals(moneyDecimals);
+    m_editPaid->SetMaxIntegerDigits(12)->SetMaxDecimals(moneyDecimals);
+    m_editDiscountRate->SetMaxIntegerDigits(3)->SetMaxDecimals(moneyDecimals);
     // The skinned frame of the three number fields.
     for (CNumberEdit* edit : {m_editDiscountAmount, m_editDiscountRate, m_editPaid}) {
         edit->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFFF; border: 1px solid "

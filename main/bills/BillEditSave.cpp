@@ -351,12 +351,21 @@ BOOL CBillEditDlg::SaveBill(CString billDate) {
     CBillTransaction transaction(db, CBillTransaction::kForm);
     try {
         transaction.Begin();
+        // The posting numbers a bill itself only when it got no number; the form's shown
+        // number is taken here, a loaded bill's only when it moved to another month. A shown
+        // number already in use is replaced by the posting, which advances the counter for
+        // the number it takes: then the form must not advance it again.
+        const bool moved = m_strOrigBillDate.Left(7) != m_strBillDate.Left(7);
+        bool advance = !request.billCode.IsEmpty() && (!loaded || moved);
+        if (advance) {
+            CString code = request.billCode;
+            code.Trim();
+            advance =
+                (sale ? CSaleBLL().CheckBillCode(db, code) : CPurBLL().CheckBillCode(db, code)) < 1;
+        }
         result = m_poster(db, request, error);
         if (result >= 0) {
-            // The posting numbers a bill itself only when it got no number; the form's shown
-            // number is taken here, a loaded bill's only when it moved to another month.
-            const bool moved = m_strOrigBillDate.Left(7) != m_strBillDate.Left(7);
-            if (!request.billCode.IsEmpty() && (!loaded || moved)) {
+            if (advance) {
                 m_context.m_sysBll.UpDateBillCode(db, sale ? u"XSD" : u"JHD", billDate);
             }
             transaction.Commit();

@@ -122,6 +122,8 @@ void CBillListDlg::MarkBillRows(int rows) {
         const QColor white = CSpreadGrid::ColorFromRef(0xFFFFFF);
         type.SetButtonColors(CSpreadGrid::ColorFromRef(kButtonText), white, white, white, white);
         m_pGridBills->SetCellType(col, 1, col, rows, type);
+        // A locked button takes no click.
+        m_pGridBills->SetLock(col, 1, col, rows, false);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 bool IsDigit(char16_t ch) {
@@ -27,6 +29,16 @@ CNumberEdit::~CNumberEdit() = default;
 
 CNumberEdit* CNumberEdit::SetRefuseMinus(BOOL refuseMinus) {
     m_nRefuseMinus = refuseMinus;
+    return this;
+}
+
+CNumberEdit* CNumberEdit::SetMaxDecimals(int decimals) {
+    m_nMaxDecimals = std::max(0, decimals);
+    return this;
+}
+
+CNumberEdit* CNumberEdit::SetMaxIntegerDigits(int digits) {
+    m_nMaxIntegerDigits = std::max(1, digits);
     return this;
 }
 

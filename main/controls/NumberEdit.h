@@ -1,8 +1,9 @@
 #pragma once
 
 // The numeric input field of the bill, master-data and cash pages: admits a number of at
-// most 6 integer digits, 2 decimals and an optional leading minus, takes full-width
-// digits as ASCII digits, selects its text on focus and tidies it when the focus leaves.
+// most 6 integer digits and 2 decimals (unless set otherwise) with an optional leading
+// minus, takes full-width digits as ASCII digits, selects its text on focus and tidies it
+// when the focus leaves.
 
 #include "CString.h"
 #include "WinTypes.h"
@@ -18,6 +19,9 @@ public:
 
     // Nonzero: the minus key is refused.
     CNumberEdit* SetRefuseMinus(BOOL refuseMinus);
+    // The most decimals and integer digits a typed number may have (2 and 6 unless set).
+    CNumberEdit* SetMaxDecimals(int decimals);
+    CNumberEdit* SetMaxIntegerDigits(int digits);
     // A text ending in a '.' after its first character gets a "0".
     void SetValueText(const CString& text);
     CString GetWindowText() const;

@@ -161,6 +161,7 @@ void CRecPayItemDlg::LoadLedger(CString from, CString to, CString code, CString 
     // shows why and has no running balance, and nothing of it is printed.
     m_strError.Empty();
     CString balance;
+    double running = 0;
     m_bHasOpening = false;
     const bool headerRan = RunReportCall(this, [&] {
         CppSQLite3Query header =
@@ -168,7 +169,8 @@ void CRecPayItemDlg::LoadLedger(CString from, CString to, CString code, CString 
         if (header.isNull() || header.eof()) {
             return;
         }
-        balance = Money(header.getFloatField(u"InitAmount", 0.0));
+        running = header.getFloatField(u"InitAmount", 0.0);
+        balance = Money(running);
         m_bHasOpening = true;
     });
     if (headerRan && !m_bHasOpening) {
@@ -217,8 +219,10 @@ void CRecPayItemDlg::LoadLedger(CString from, CString to, CString code, CString 
                 m_pGrid->SetText(5, row, Money(in));
             }
             if (m_bHasOpening) {
-                // Rounded to the money decimals at every row, as the user reads it.
-                balance = Money(_wtof(balance) + owe - in);
+                // The running balance adds the amounts as stored; only what is shown is
+                // rounded, so the closing is the report's and the statement's figure.
+                running += owe - in;
+                balance = Money(running);
                 m_pGrid->SetText(6, row, balance);
             }
         }

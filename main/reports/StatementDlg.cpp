@@ -145,10 +145,10 @@ void CStatementDlg::OnStatistics() {
 }
 
 bool CStatementDlg::ReadOpening(const CString& from, const CString& to, const CString& partner,
-                                CString& opening) {
+                                double& opening) {
     // The list matches by "contains": the partner's own row, or none (nothing before the
     // period), never the first row of another name.
-    opening = u"0.00";
+    opening = 0;
     m_strError.Empty();
     bool failed = false;
     const bool ran = RunReportCall(this, [&] {
@@ -164,7 +164,7 @@ bool CStatementDlg::ReadOpening(const CString& from, const CString& to, const CS
         }
         for (; !query.isNull() && !query.eof(); query.nextRow()) {
             if (CString(query.getStringField(u"CompanyName")) == partner) {
-                opening.Format(u"%.2f", query.getFloatField(u"InitAmount", 0.0));
+                opening = query.getFloatField(u"InitAmount", 0.0);
                 break;
             }
         }
@@ -192,18 +192,20 @@ void CStatementDlg::RunStatement(const CString& partner) {
     m_nTotalRow = 0;
     m_nRunRows = 0;
 
-    CString opening;
+    // The amounts are added as stored; only the figures shown are rounded, so the closing
+    // is the debt report's and the ledger's figure.
+    double opening = 0;
     bool done = ReadOpening(from, to, partner, opening);
     long count = 0;
     int row = 2;
     double balance = 0;
-    CString sumAdd = u"0.00";
-    CString sumPay = u"0.00";
+    double sumAdd = 0;
+    double sumPay = 0;
     if (done) {
         m_pGrid->SetText(1, 1, from + u" 期初");
         m_pGrid->AddCellSpan(1, 1, 5, 1);
-        m_pGrid->SetText(10, 1, opening);
-        balance = _wtof(Money(_wtof(opening)));
+        m_pGrid->SetText(10, 1, Money(opening));
+        balance = opening;
         m_strError.Empty();
         done = RunReportCall(this, [&] {
             CAccountBLL accounts;
@@ -234,9 +236,9 @@ void CStatementDlg::RunStatement(const CString& partner) {
                 m_pGrid->SetText(5, row, CString(query.getStringField(u"ShowPrice")));
                 m_pGrid->SetText(6, row, CString(query.getStringField(u"BillAmount")));
                 if (head) {
-                    balance = _wtof(Money(balance + _wtof(Money(add)) - _wtof(Money(pay))));
-                    sumAdd = Money(_wtof(sumAdd) + _wtof(Money(add)));
-                    sumPay = Money(_wtof(sumPay) + _wtof(Money(pay)));
+                    balance += add - pay;
+                    sumAdd += add;
+                    sumPay += pay;
                     m_pGrid->SetText(7, row, CString(query.getStringField(u"DisAmount")));
                     m_pGrid->SetText(8, row, CString(query.getStringField(u"AddAmount")));
                     m_pGrid->SetText(9, row, CString(query.getStringField(u"PayAmount")));
@@ -263,10 +265,9 @@ void CStatementDlg::RunStatement(const CString& partner) {
         m_pGrid->AddCellSpan(1, row, 5, 1);
         m_pGrid->SetRowHeight(row, 22);
         m_pGrid->SetColorRange(1, row, kLastCol, row, kReportTotalBack, kReportTotalText);
-        m_pGrid->SetText(8, row, sumAdd);
-        m_pGrid->SetText(9, row, sumPay);
-        m_pGrid->SetText(10, row,
-                         Money(_wtof(Money(_wtof(opening))) + _wtof(sumAdd) - _wtof(sumPay)));
+        m_pGrid->SetText(8, row, Money(sumAdd));
+        m_pGrid->SetText(9, row, Money(sumPay));
+        m_pGrid->SetText(10, row, Money(opening + sumAdd - sumPay));
     }
     NumberRows();
     const bool fits = m_pGrid->GetMaxRows() <= m_nVisibleRows;

@@ -90,7 +90,7 @@ private:
     // The partner box's text; false (and the balloon of the mode) when none is chosen.
     bool ChosenPartner(CString& partner);
     bool ReadOpening(const CString& from, const CString& to, const CString& partner,
-                     CString& opening);
+                     double& opening);
     CString Money(double value) const;
 
     int m_nMode;

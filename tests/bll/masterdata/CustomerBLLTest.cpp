@@ -221,3 +221,34 @@ TEST_F(CustomerBLLTest, PrintRowsUseTheHeadEntryAndNumberTheLines) {
 }
 
 } // namespace
+
+TEST_F(CustomerBLLTest, CurrentDebtKeepsTheDecimalsOfTheAmountsMovedIn) {
+    struct Case {
+        const char* name;
+        const char16_t* stored;    // CurAmount before
+        std::vector<double> moves; // added; a second list subtracts
+        std::vector<double> taken;
+        double expected;
+    };
+    const Case cases[] = {
+        {"1.234 added to 2", u"2", {1.234}, {}, 3.234},
+        {"four decimals add up", u"0", {1.2345, 0.0001, 0.0001}, {}, 1.2347},
+        {"sub-cent steps are not lost", u"0", {0.004, 0.004, 0.004}, {0.0015}, 0.0105},
+        {"a stored two-decimal figure reads unchanged", u"3.23", {0.0}, {}, 3.23},
+        {"taken below zero", u"1.5", {}, {2.1234}, -0.6234},
+    };
+    const int id = Add(u"客户B", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.execDML(u"update Companies set CurAmount=? where CompanyID=?", CString(c.stored), id);
+        CString error;
+        for (const double move : c.moves) {
+            ASSERT_EQ(1, m_customer.AddCurrentAmount(m_db, id, move, error)) << error;
+        }
+        for (const double move : c.taken) {
+            ASSERT_EQ(1, m_customer.DecCurrentAmount(m_db, id, move, error)) << error;
+        }
+        EXPECT_NEAR(c.expected,
+                    _tstof(Field(u"select CurAmount from Companies where CompanyID=?", id)), 1e-9);
+    }
+}

@@ -491,3 +491,63 @@ TEST_F(BillListTest, TypingASearchTextSuggestsPartnersAndEnterQueries) {
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(list->isHidden());
 }
+
+TEST_F(BillListTest, TheRowButtonsAnswerAMouseClick) {
+    struct Case {
+        const char* name;
+        const char16_t* page;
+        bool edit; // 修改, else 删除
+    };
+    const Case cases[] = {
+        {"销售单查询, 修改", u"销售单查询", true},
+        {"销售单查询, 删除", u"销售单查询", false},
+        {"进货单查询, 修改", u"进货单查询", true},
+        {"进货单查询, 删除", u"进货单查询", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sale = CString(c.page) == u"销售单查询";
+        ASSERT_TRUE(LogIn());
+        const int id = PostBill(sale ? u"销售" : u"进货", u"1", m_today, {{u"铅笔", 2, 5}}, u"100",
+                                sale ? u"张三" : u"李四");
+        m_dialog.reset();
+        CBillListDlg* list = OpenList(c.page);
+        ASSERT_NE(nullptr, list);
+        m_dialog->resize(1000, 680);
+        Flush();
+        CSpreadGrid* grid = list->m_pGridBills;
+        int row = 0;
+        for (int r = 1; r <= grid->GetMaxRows() && row == 0; ++r) {
+            row = list->RowBillID(r) == id ? r : 0;
+        }
+        ASSERT_GT(row, 0);
+        const int col = c.edit ? CBillListDlg::kColEdit : CBillListDlg::kColDelete;
+        const QRect cell = grid->GetCellRect(col, row);
+        ASSERT_FALSE(cell.isEmpty());
+        QWidget* target = grid->childAt(cell.center());
+        ASSERT_NE(nullptr, target);
+        CScriptedMsgBox boxes({MSGBOX_RESULT_OK});
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, cell.center()));
+        Flush();
+        const CString table = sale ? u"SaleBills" : u"PurBills";
+        const CString idColumn = sale ? u"SaleID" : u"PurID";
+        const int stored = m_dialog->m_db.execScalar(
+            u"select count(*) from " + table + u" where " + idColumn + u"=?", id);
+        if (c.edit) {
+            EXPECT_TRUE(list->isHidden());
+            EXPECT_EQ(QString::number(id), QStringOf(m_page->Form()->m_strBillID));
+            EXPECT_EQ(QStringLiteral("铅笔"),
+                      m_page->Form()->m_pGridLines->GetText(m_page->Form()->m_nColName, 1));
+            EXPECT_EQ(0u, boxes.Calls().size());
+            EXPECT_EQ(1, stored);
+        } else {
+            ASSERT_EQ(1u, boxes.Calls().size());
+            EXPECT_EQ(CString(u"您确认要删除该单据吗?"), boxes.Calls()[0].text);
+            EXPECT_EQ(0, stored);
+            for (int r = 1; r <= grid->GetMaxRows(); ++r) {
+                EXPECT_NE(id, list->RowBillID(r)) << "still listed in row " << r;
+            }
+        }
+        m_dialog.reset();
+    }
+}

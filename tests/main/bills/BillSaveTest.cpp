@@ -578,3 +578,63 @@ TEST_F(BillSaveTest, ProductsThePostingCreatedAreFoundAtOnce) {
     m_dialog->SearchProdListCache(u"紫砂壶", 10, found, CString());
     EXPECT_EQ(1, found.GetSize());
 }
+
+TEST_F(BillSaveTest, ANumberTakenByAnotherBillAdvancesTheCounterOnce) {
+    struct Case {
+        const char* name;
+        const char16_t* page;
+        const char16_t* prefix;
+        int others; // bills numbered by the posting itself while the form shows its number
+        const char* stored;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"sale, no other bill", u"销售单", u"XSD", 0, "XSD2012050001", "XSD2012050002"},
+        {"sale, one other bill", u"销售单", u"XSD", 1, "XSD2012050002", "XSD2012050003"},
+        {"purchase, one other bill", u"进货单", u"JHD", 1, "JHD2012050002", "JHD2012050003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sale = CString(c.prefix) == u"XSD";
+        CppSQLite3DB& db = m_dialog->m_db;
+        db.execDML(sale ? u"delete from SaleBills where IsSystem=0"
+                        : u"delete from PurBills where IsSystem=0");
+        db.execDML(u"delete from BillCode where BillType=? and YearMonth='201205'",
+                   CString(c.prefix));
+        CBillEditDlg* form = Form(c.page);
+        ASSERT_NE(nullptr, form);
+        QTest::mouseClick(form->m_btnClear, Qt::LeftButton);
+        form->m_dtpBillDate->setDate(QDate(2012, 5, 10));
+        ASSERT_EQ(QString::fromUtf8(c.stored).left(9) + QStringLiteral("0001"),
+                  form->m_stcBillCode->text());
+        for (int i = 0; i < c.others; ++i) {
+            auto items = std::make_unique<BillItemRow[]>(1);
+            items[0][BillItemRow::ProductName] = u"橡皮";
+            items[0][BillItemRow::UnitName] = u"个";
+            items[0][BillItemRow::Price] = u"1";
+            items[0][BillItemRow::Count] = u"1";
+            items[0][BillItemRow::Amount] = u"1";
+            CString error;
+            const int id =
+                sale ? CSaleBLL().InsertBill(db, u"", u"", u"2012-05-02", u"张三", u"1", u"1",
+                                             u"100", u"0", u"", std::move(items), 1, u"1", error,
+                                             u"1")
+                     : CPurBLL().InsertBill(db, u"", u"1", u"", u"2012-05-02", u"李四", u"1", u"1",
+                                            u"100", u"0", u"", std::move(items), 1, u"1", error);
+            ASSERT_GT(id, 0) << error.ToUtf8();
+        }
+        PutLine(form, 1, u"铅笔", 2, 5);
+        if (sale) {
+            Pay(form);
+        } else {
+            form->m_editPartner->setText(QStringLiteral("李四")); // may owe
+        }
+        QTest::mouseClick(form->m_btnSave, Qt::LeftButton);
+        const CString latest =
+            db.execScalarStr(sale ? u"select BillCode from SaleBills order by SaleID desc limit 1"
+                                  : u"select BillCode from PurBills order by PurID desc limit 1");
+        EXPECT_EQ(QString::fromUtf8(c.stored), QStringOf(latest));
+        EXPECT_EQ(c.others + 1, LastNo(c.prefix, u"201205"));
+        EXPECT_EQ(QString::fromUtf8(c.next), form->m_stcBillCode->text());
+    }
+}

@@ -75,6 +75,29 @@ TEST_F(NumberEditTest, TypingFollowsTheRules) {
     }
 }
 
+TEST_F(NumberEditTest, TheDigitLimitsCanBeWidened) {
+    struct Case {
+        int integers;
+        int decimals;
+        const char* keys;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {12, 2, "1500000.005", "1500000.00"},
+        {12, 2, "1234567890123", "123456789012"},
+        {12, 4, "-123456789012.12345", "-123456789012.1234"},
+        {3, 4, "1000.5", "100.5"},
+        {12, 0, "12.5", "125"}, // no decimals: the dot is refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.integers) + "/" + std::to_string(c.decimals) + " " + c.keys);
+        EXPECT_EQ(m_edit, m_edit->SetMaxIntegerDigits(c.integers)->SetMaxDecimals(c.decimals));
+        EXPECT_EQ(c.integers, m_edit->GetMaxIntegerDigits());
+        EXPECT_EQ(c.decimals, m_edit->GetMaxDecimals());
+        EXPECT_EQ(TypeAt("", 0, 0, QString::fromUtf8(c.keys)), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST_F(NumberEditTest, RefuseMinus) {
     EXPECT_EQ(m_edit->SetRefuseMinus(TRUE), m_edit);
     EXPECT_EQ(TypeAt("", 0, 0, "-1"), QString("1"));
