@@ -89,9 +89,10 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
         u" as PreAmount";
     // Without row filters each enabled product's opening row is its row of the greatest
     // SortID before the period, the first by date and StockID on a tie (as "order by SortID
-    // desc, BillDate, StockID limit 1" picks it): one seek into the index (ProductID, SortID)
-    // from its top, past the product's rows of and after the period. When every SortID is
-    // NULL the first row by date and StockID is taken.
+    // desc, BillDate, StockID limit 1" picks it): one seek into the index (ProductID, SortID,
+    // BillDate) at its top, then back over the index entries of the product's rows of and
+    // after the period, however long its history. When every SortID is NULL the first row by
+    // date and StockID is taken.
     const bool rowFilters = !filter.IsEmpty();
     // With max() SQLite takes the other columns from the row that holds the greatest SortID.
     const CString opening =
@@ -158,8 +159,8 @@ void CostProductIfNew(CppSQLite3DB& db, CStocksBLL& stocks, int iProductID) {
 BoundQuery ProductLedger(CppSQLite3DB& db, int iProductID, const CString& strFrom,
                          const CString& strTo) {
     // The row with the greatest SortID before the period, as the summary's opening part finds
-    // it: one seek into the index (ProductID, SortID), the first by date and StockID on a
-    // tie; when every SortID is NULL the first by date and StockID.
+    // it: through the index (ProductID, SortID, BillDate) from its top, the first by date and
+    // StockID on a tie; when every SortID is NULL the first by date and StockID.
     CppSQLite3Statement source = db.compileStatement(
         u"select coalesce((select StockID from Stocks where ProductID=?1 and +BillDate<?2 and "
         u"SortID is not null order by SortID desc, BillDate, StockID limit 1), (select StockID "

@@ -1162,9 +1162,9 @@ std::vector<SchemaTable> BuildSchema() {
                 u"CREATE INDEX stocks_index_cale2 ON Stocks (IsCale2)",
                 // The ledger of a product by name (rows before a date).
                 u"CREATE INDEX stocks_index_name ON Stocks (ProductName, BillDate)",
-                // A product's rows by number: the last one before a date, the ones before a
-                // row.
-                u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID)",
+                // A product's rows by number with their dates: the last one before a date, the
+                // ones before a row.
+                u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID, BillDate)",
                 // A bill's rows, which its deletion removes.
                 u"CREATE INDEX stocks_index_code ON Stocks (BillCode, BillType)",
             },

@@ -269,7 +269,8 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
         {u"account_index_code", u"CREATE INDEX account_index_code ON Account (AccountCode)"},
         {u"accountmonth_index",
          u"CREATE INDEX accountmonth_index ON AccountMonth (SettleAcctName, Month)"},
-        {u"stocks_index_sort", u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID)"},
+        {u"stocks_index_sort",
+         u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID, BillDate)"},
         {u"stocks_index_code", u"CREATE INDEX stocks_index_code ON Stocks (BillCode, BillType)"},
     };
     int folder = 0;
