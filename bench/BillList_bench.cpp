@@ -1,11 +1,10 @@
-// The sales bill list filled with 10,000 bills (goal: under 100 ms), beside the plain query
-// that reads the same rows and fields without a grid.
+// The sales bill list filled with 10,000 bills (goal: under 100 ms), beside a plain query
+// that reads the same rows and fields without a grid; also after 90,000 earlier bills.
 
 #include "BenchSupport.h"
 #include "BillListDlg.h"
 #include "PageContext.h"
 #include "SQLiteTransaction.h"
-#include "SaleBLL.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -27,8 +26,9 @@ void EnsureApplication() {
     new QApplication(argc, argv);
 }
 
-// The bills with one line each over 2024 and on, by direct inserts in one transaction.
-void InsertBills(CppSQLite3DB& db) {
+// The bills with one line each over 2024 and on, by direct inserts in one transaction, after
+// the given number of earlier bills (from 2014 on, outside the listed period).
+void InsertBills(CppSQLite3DB& db, int earlier = 0) {
     CSQLiteTransaction transaction(db);
     CppSQLite3Statement header = db.compileStatement(
         u"insert into SaleBills (BillCode, BillType, CompanyID, CompanyName, BillAmount, "
@@ -38,6 +38,15 @@ void InsertBills(CppSQLite3DB& db) {
         u"insert into SaleBillItems (SaleID, BillCode, ProductID, ProductCode, ProductName, "
         u"ItemCount, UnitName, ShowUnitName, ShowItemCount, ShowPrice, Price, Amount) values (?, "
         u"?, 1, 'P01', '苹果', 1, '个', '个', 1, 10, 10, 10)");
+    for (int i = 0; i < earlier; ++i) {
+        const CString code = Text(u"XSD2014%06d", i);
+        header.bindAll(code, DayText(i % 3360, 2014));
+        header.execDML();
+        header.reset();
+        line.bindAll(static_cast<int>(db.lastRowId()), code);
+        line.execDML();
+        line.reset();
+    }
     for (int i = 0; i < kBills; ++i) {
         const CString code = Text(u"XSD2024%06d", i);
         header.bindAll(code, DayText(i, 2024));
@@ -71,7 +80,7 @@ public:
 void BM_BillListQuery(benchmark::State& state) {
     EnsureApplication();
     BenchAccountSet set;
-    InsertBills(set.db);
+    InsertBills(set.db, static_cast<int>(state.range(0)));
     BenchPageContext context;
     CBillListDlg list(context, nullptr);
     list.m_strKind = u"销售";
@@ -84,17 +93,20 @@ void BM_BillListQuery(benchmark::State& state) {
     }
     state.counters["rows"] = list.RowBillID(kBills) > 0 ? kBills : 0;
 }
-BENCHMARK(BM_BillListQuery)->Unit(benchmark::kMillisecond);
+// At one year's history and after 90,000 earlier bills, the same bills listed.
+BENCHMARK(BM_BillListQuery)->ArgName("earlier")->Arg(0)->Arg(90000)->Unit(benchmark::kMillisecond);
 
-// The same rows and fields read from the list query alone.
+// The same rows and fields read by a plain query of the period's bills.
 void BM_BillListPlainQuery(benchmark::State& state) {
     BenchAccountSet set;
-    InsertBills(set.db);
+    InsertBills(set.db, static_cast<int>(state.range(0)));
     long rows = 0;
     for (auto _ : state) {
-        CString error;
-        CppSQLite3Query query =
-            CSaleBLL().QuryBillList(set.db, u"2024-01-01", u"2099-12-31", u"", error);
+        CppSQLite3Query query = set.db.execQuery(
+            u"select BillDate, BillCode, CompanyName, BillAmount, DiscountAmount, GetAmount, "
+            u"SettleAcctName, Remark, UserID, SaleID from SaleBills where BillDate>=? and "
+            u"BillDate<=? and IsDelete=0 and IsSystem=0 order by BillDate desc, BillCode desc",
+            CString(u"2024-01-01"), CString(u"2099-12-31"));
         rows = 0;
         for (; !query.eof(); query.nextRow()) {
             for (const char16_t* field :
@@ -107,6 +119,10 @@ void BM_BillListPlainQuery(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_BillListPlainQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListPlainQuery)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(90000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

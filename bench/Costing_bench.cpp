@@ -263,8 +263,7 @@ public:
               u"update Account set InAmount=ifnull(InAmount, 0)+? where FID=?")),
           m_monthJournal(
               db.compileStatement(u"update AccountMonth set InAmount=ifnull(InAmount, 0)+?, "
-                                  u"Balance=ifnull(Balance, 0)+? where SettleAcctName='' and "
-                                  u"strftime('%Y-%m', Month)=strftime('%Y-%m', ?)")),
+                                  u"Balance=ifnull(Balance, 0)+? where AccountMonthID=?")),
           m_debt(db.compileStatement(u"update Companies set CurAmount=? where CompanyID=?")) {
         for (double& stock : m_stock) {
             stock = 100000;
@@ -330,10 +329,11 @@ public:
             m_db.execDML(u"insert into AccountMonth (Month, SettleAcctName, SettleAcctID, "
                          u"InAmount, OutAmount, Balance) values ('2024-03-05', '', 0, ?, ?, ?)",
                          AmountText(0), AmountText(0), AmountText(0));
+            m_monthID = static_cast<int>(m_db.lastRowId());
         } else {
             m_dayJournal.bindAll(AmountText(0), m_journalID).execDML();
         }
-        m_monthJournal.bindAll(AmountText(0), AmountText(0), u"2024-03-05").execDML();
+        m_monthJournal.bindAll(AmountText(0), AmountText(0), m_monthID).execDML();
         CString debt;
         debt.Format(u"%0.2lf", 120.0 * (bill + 1));
         m_debt.bindAll(debt, m_partnerID).execDML();
@@ -365,6 +365,7 @@ private:
         m_warehouseStock, m_ledger, m_dayJournal, m_monthJournal, m_debt;
     int m_partnerID = 0;
     int m_journalID = 0;
+    int m_monthID = 0;
     double m_stock[kShopProducts];
     double m_warehouse[kShopProducts] = {};
     bool m_warehouseMade[kShopProducts] = {};
@@ -408,11 +409,58 @@ void CheckSameRows(CppSQLite3DB& posted, CppSQLite3DB& raw) {
     std::abort();
 }
 
+// Ten years of history before the posted bills, the same on both account sets and written
+// before either is timed: cash-journal entries (receipts and expenses on other days than the
+// bills', with their monthly rows) and earlier sales bills with a line each.
+void WriteHistory(CppSQLite3DB& db, int journalRows, int bills) {
+    db.execDML(u"begin transaction;");
+    CppSQLite3Statement entry = db.compileStatement(
+        u"insert into Account (AccountID, AccountDate, AccountCode, CompanyID, CompanyName, "
+        u"SettleAcctID, SettleAcctName, ProjectID, ProjectName, ProjectType, AccountType, "
+        u"InAmount, OutAmount, AccountDesp, IsSystem, CreateDate, LastUpdateDate) values (?, ?, "
+        u"?, 0, '', 0, '现金', 0, '其他收入', ?, ?, ?, ?, '', 0, ?, ?)");
+    for (int i = 0; i < journalRows; ++i) {
+        // Ten years of days from 2014 on, before the bills' day.
+        const CString date = DayText(i % 3360, 2014);
+        const bool income = i % 2 == 0;
+        entry.bindAll(i + 1, date, Text(u"SZD%08d", i + 1), income ? 2 : 3,
+                      CString(income ? u"收入" : u"支出"), AmountText(income ? 5 : 0),
+                      AmountText(income ? 0 : 5), date, date);
+        entry.execDML();
+    }
+    for (int year = 2014; journalRows > 0 && year < 2024; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            CString date;
+            date.Format(u"%d-%02d-01", year, month);
+            db.execDML(u"insert into AccountMonth (Month, SettleAcctName, SettleAcctID, "
+                       u"InAmount, OutAmount, Balance) values (?, '现金', 0, 0, 0, 0)",
+                       date);
+        }
+    }
+    CppSQLite3Statement header = db.compileStatement(
+        u"insert into SaleBills (BillCode, BillType, CompanyID, CompanyCode, CompanyName, "
+        u"BillAmount, DiscountAmount, DiscountRate, GetAmount, OweAmount, BillDate, IsSystem, "
+        u"IsDelete, UserID, UserName, CreateDate, LastUpdateDate, Remark) values (?, '1', 0, "
+        u"'', '零售客户', '24', '24', '1', '24', '0', ?, 0, 0, 0, '', ?, ?, '')");
+    CppSQLite3Statement line = db.compileStatement(
+        u"insert into SaleBillItems (SaleID, BillCode, ProductID, ProductCode, ProductName, "
+        u"UnitName, ItemCount, Price, Amount) values (?, ?, 1, 'HP1', '货品1', '个', '2', '12', "
+        u"'24')");
+    for (int i = 0; i < bills; ++i) {
+        const CString code = Text(u"XSH%08d", i + 1);
+        const CString date = DayText(i % 3360, 2014);
+        header.bindAll(code, date, date, date).execDML();
+        line.bindAll(static_cast<int>(db.lastRowId()), code).execDML();
+    }
+    db.execDML(u"commit transaction;");
+}
+
 // Posts the sales bills, billsPerTransaction of them in each transaction, and writes the
 // rows the postings wrote raw, in transactions of the same size, on an account set of the
 // same products; both account sets must then hold the same rows. The two take turns a round
 // of bills at a time, so that both see the same load of the machine.
-void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction, int billsPerRound) {
+void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction, int billsPerRound,
+                   int journalHistory = 0, int billHistory = 0) {
     for (auto _ : state) {
         state.PauseTiming();
         // The raw set first: the program folder is then the posted one's.
@@ -422,6 +470,8 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction, 
         auto posted = std::make_unique<BenchAccountSet>();
         CppSQLite3DB& db = posted->db;
         AddShopProducts(db);
+        WriteHistory(rawDB, journalHistory, billHistory);
+        WriteHistory(db, journalHistory, billHistory);
         CSaleBLL sales;
         RawSalePosting writer(rawDB);
         state.ResumeTiming();
@@ -496,5 +546,27 @@ void BM_PostSaleBillEach(benchmark::State& state) {
     PostSaleBills(state, 1000, 1, 100);
 }
 BENCHMARK(BM_PostSaleBillEach)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same postings after ten years of history: cash-journal entries, earlier bills.
+void BM_PostSaleBillEachAfter(benchmark::State& state) {
+    PostSaleBills(state, 1000, 1, 100, static_cast<int>(state.range(0)),
+                  static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_PostSaleBillEachAfter)
+    ->ArgNames({"journal", "bills"})
+    ->Args({100000, 0})
+    ->Args({0, 90000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+void BM_PostSaleBillsAfter(benchmark::State& state) {
+    PostSaleBills(state, 10000, 1000, 1000, static_cast<int>(state.range(0)),
+                  static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_PostSaleBillsAfter)
+    ->ArgNames({"journal", "bills"})
+    ->Args({100000, 0})
+    ->Args({0, 90000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

@@ -70,6 +70,17 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
         {"PlainAggregateSaleLines",
          Plain(u"select ProductName, total(ItemCount), total(Amount) from "
                u"SaleBillItems group by ProductName")},
+        // The purchase lines and one partner's sale lines of the period, as their reports
+        // read them.
+        {"PlainAggregatePurchaseLines",
+         Plain(u"select I.ProductName, total(I.ItemCount), total(I.Amount) from PurBillItems I "
+               u"join PurBills B on B.BillCode=I.BillCode where B.BillDate>='" +
+               kFrom + u"' and B.BillDate<='" + kTo + u"' group by I.ProductName")},
+        {"PlainAggregateOnePartnerLines",
+         Plain(u"select I.ProductName, total(I.ItemCount), total(I.Amount) from SaleBillItems "
+               u"I join SaleBills B on B.BillCode=I.BillCode where B.BillDate>='" +
+               kFrom + u"' and B.BillDate<='" + kTo +
+               u"' and B.CompanyName like '%客户100%' group by I.ProductName")},
         {"PlainLedgerLinesSorted", Plain(LedgerLines(u""))},
         {"PlainLedgerLinesJoinedSorted", Plain(JoinedLedgerLines(u""))},
         {"PlainLedgerLinesJoinedOneMonth", Plain(JoinedLedgerLines(March2024(u"S.BillDate")))},

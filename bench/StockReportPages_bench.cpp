@@ -105,13 +105,13 @@ void BM_PlainStockSummary(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_PlainStockSummaryTwice(benchmark::State& state) {
+// The chart's rows, ranked by closing amount, read once.
+void BM_PlainStockSummaryRanked(benchmark::State& state) {
     CPageContext& context = Context();
     const CString ranked = CString(kPlainSummary) + u" order by ClosingAmount desc";
     long rows = 0;
     for (auto _ : state) {
-        rows = Walk(context.m_db.execQuery(kPlainSummary, CString(kFrom), CString(kTo)));
-        rows += Walk(context.m_db.execQuery(ranked, CString(kFrom), CString(kTo)));
+        rows = Walk(context.m_db.execQuery(ranked, CString(kFrom), CString(kTo)));
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -164,7 +164,7 @@ const bool kRegistered = [] {
         {"PlainPeriodSums", BM_PlainPeriodSums},
         {"PlainStockSummary", BM_PlainStockSummary},
         {"PageStockRptList", BM_PageStockRptList},
-        {"PlainStockSummaryTwice", BM_PlainStockSummaryTwice},
+        {"PlainStockSummaryRanked", BM_PlainStockSummaryRanked},
         {"PageStockRptChart", BM_PageStockRptChart},
         {"PlainProductRows", BM_PlainProductRows},
         {"PlainProductLedger", BM_PlainProductLedger},

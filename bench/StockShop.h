@@ -15,20 +15,19 @@ constexpr int kRowsPerProduct = 1000;
 const char16_t* const kFrom = u"2025-01-01";
 const char16_t* const kTo = u"2025-06-30";
 
-// The stock summary as plain SQLite reads its rows: each product's opening row (its row of
-// the greatest SortID before the period, found in one pass over the ProductID index) and
-// its period sums, added into the closing figures.
+// The stock summary as plain SQLite reads its rows: each product's opening row (its last
+// row before the period, found by one seek into the index of ProductID and BillDate) and its
+// period rows (one range of the same index), added into the closing figures.
 const char16_t* const kPlainSummary =
     u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.LastCount, o.LastAmount, "
-    u"m.InCount, m.InAmount, m.OutCount, m.OutAmount, o.LastCount + ifnull(m.InCount, 0) - "
-    u"ifnull(m.OutCount, 0) as Closing, o.LastAmount + ifnull(m.InAmount, 0) - "
-    u"ifnull(m.OutAmount, 0) as ClosingAmount from (select p.ProductID, s.ProductName, "
-    u"s.ProductCode, s.UnitName, s.LastCount, s.LastAmount from Products p join Stocks s on "
-    u"s.StockID=(select StockID from (select x.StockID, max(x.SortID) from Stocks x where "
-    u"x.ProductID=p.ProductID and x.BillDate<?1))) o left join (select ProductID, "
-    u"sum(InCount) as InCount, sum(InAmount) as InAmount, sum(OutCount) as OutCount, "
-    u"sum(OutAmount) as OutAmount from Stocks where BillDate>=?1 and BillDate<=?2 group by "
-    u"ProductID) m on m.ProductID=o.ProductID";
+    u"sum(s.InCount) as InCount, sum(s.InAmount) as InAmount, sum(s.OutCount) as OutCount, "
+    u"sum(s.OutAmount) as OutAmount, o.LastCount + ifnull(sum(s.InCount), 0) - "
+    u"ifnull(sum(s.OutCount), 0) as Closing, o.LastAmount + ifnull(sum(s.InAmount), 0) - "
+    u"ifnull(sum(s.OutAmount), 0) as ClosingAmount from (select p.ProductID, x.ProductName, "
+    u"x.ProductCode, x.UnitName, x.LastCount, x.LastAmount from Products p join Stocks x on "
+    u"x.StockID=(select StockID from Stocks where ProductID=p.ProductID and BillDate<?1 order "
+    u"by BillDate desc, SortID desc limit 1)) o left join Stocks s on s.ProductID=o.ProductID "
+    u"and s.BillDate>=?1 and s.BillDate<=?2 group by o.ProductID";
 
 // The account set with its products and a ledger as a finished costing run leaves it.
 class Shop {

@@ -23,10 +23,13 @@ CString WithTables(const char16_t* text, const BillTables& tables) {
 }
 
 // The statement binds the cleaned from and to dates with their defaults, then "%keyword%"
-// for every keyword parameter.
-CppSQLite3Query RunListQuery(CppSQLite3DB& db, const CString& sql, CString strFrom, CString strTo,
-                             CString strKey, const ListQueryTexts& texts, CString& strError) {
+// for every keyword parameter. Without a keyword (every text matches "%%") the statement
+// without the keyword conditions runs.
+CppSQLite3Query RunListQuery(CppSQLite3DB& db, const CString& keyed, const CString& unkeyed,
+                             CString strFrom, CString strTo, CString strKey,
+                             const ListQueryTexts& texts, CString& strError) {
     CSysBLL::GetSafeString(strKey);
+    const CString& sql = strKey.IsEmpty() ? unkeyed : keyed;
     CSysBLL::GetSafeString(strFrom);
     CSysBLL::GetSafeString(strTo);
     const CString from = strFrom.IsEmpty() ? CSysBLL().GetSysStartDate() : strFrom;
@@ -36,7 +39,7 @@ CppSQLite3Query RunListQuery(CppSQLite3DB& db, const CString& sql, CString strFr
         CppSQLite3Statement statement = db.compileStatement(sql);
         statement.bind(1, from);
         statement.bind(2, to);
-        for (int i = 0; i < kKeywordParams; ++i) {
+        for (int i = 0; !strKey.IsEmpty() && i < kKeywordParams; ++i) {
             statement.bind(3 + i, pattern);
         }
         return statement.execQuery();
@@ -93,7 +96,15 @@ CppSQLite3Query QueryBillList(CppSQLite3DB& db, const BillTables& tables, CStrin
         u"A.ProductName like ? or A.SearchCode like ? or A.Remark like ?)) order by BillDate "
         u"desc, BillCode desc",
         tables);
-    return RunListQuery(db, sql, strFrom, strTo, strKey, texts, strError);
+    // A line's BillCode equal to the bill's is not NULL, so "%%" always matches it: the
+    // same bills are those with a line and a partner.
+    const CString unkeyed = WithTables(
+        u"select * from %1 B where B.BillDate>=? and B.BillDate<=? and B.IsDelete=0 and "
+        u"B.IsSystem=0 and exists (select 1 from Companies C where C.CompanyID=B.CompanyID) and "
+        u"exists (select 1 from %2 A where A.BillCode=B.BillCode) order by BillDate desc, "
+        u"BillCode desc",
+        tables);
+    return RunListQuery(db, sql, unkeyed, strFrom, strTo, strKey, texts, strError);
 }
 
 CppSQLite3Query QueryBillItemList(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
@@ -110,7 +121,15 @@ CppSQLite3Query QueryBillItemList(CppSQLite3DB& db, const BillTables& tables, CS
         u"like ? or A2.SearchCode like ? or A2.Remark like ?)) order by B.BillDate asc, "
         u"B.BillCode desc",
         tables);
-    return RunListQuery(db, sql, strFrom, strTo, strKey, texts, strError);
+    const CString unkeyed = WithTables(
+        u"select B.%3, B.BillCode, B.BillDate, B.CompanyName, A.ProductCode, A.ProductName, "
+        u"A.UnitName, A.ItemCount, A.Price, A.Amount, A.Remark, B.Remark as BillRemark, "
+        u"B.DiscountRate*100.0 as DiscountRate, A.Amount*B.DiscountRate as DiscountAmount "
+        u"from %2 A inner join %1 B on A.BillCode=B.BillCode where B.BillDate>=? and "
+        u"B.BillDate<=? and B.IsDelete=0 and B.IsSystem=0 order by B.BillDate asc, "
+        u"B.BillCode desc",
+        tables);
+    return RunListQuery(db, sql, unkeyed, strFrom, strTo, strKey, texts, strError);
 }
 
 CppSQLite3Query QueryBillData(CppSQLite3DB& db, const BillTables& tables, int iBillID) {

@@ -58,8 +58,8 @@ int DailyTotal(CAccountBLL& service, CppSQLite3DB& db, const Direction& kind,
     try {
         CSQLiteTransaction transaction(db);
         CppSQLite3Statement find = db.compileStatement(
-            u"select FID from Account where ProjectType=1 and AccountType=? and "
-            u"strftime('%Y-%m-%d', AccountDate)=strftime('%Y-%m-%d', ?) order by FID limit 1");
+            u"select FID from Account where ProjectType=1 and AccountType=?1 and "
+            u"AccountDate>=date(?2) and AccountDate<date(?2, '+1 day') order by FID limit 1");
         find.bindAll(CString(kind.accountType), strBillDate);
         const int iFID = ScalarInt(find);
         if (iFID > 0) {
@@ -329,11 +329,13 @@ int CAccountBLL::UpdateAccountMonth(CppSQLite3DB& db, CString strDate, CString s
     try {
         CSysBLL::GetSafeString(strSettleAcctName);
         CSysBLL::GetSafeString(strAccountType);
-        const CString sameMonth =
-            u" where SettleAcctName=? and strftime('%Y-%m', Month)=strftime('%Y-%m', ?)";
+        // The month's row by a range of its date text, which the index on (SettleAcctName,
+        // Month) finds.
+        const CString sameMonth = u" where SettleAcctName=?2 and Month>=date(?3, 'start of "
+                                  u"month') and Month<date(?3, 'start of month', '+1 month')";
         CppSQLite3Statement exists =
             db.compileStatement(u"select count(*) from AccountMonth" + sameMonth);
-        exists.bindAll(strSettleAcctName, strDate);
+        exists.bindAll(CString(), strSettleAcctName, strDate);
         if (ScalarInt(exists) == 0) {
             db.execDML(u"insert into AccountMonth (Month, SettleAcctName, SettleAcctID, "
                        u"InAmount, OutAmount, Balance) values (?, ?, ?, ?, ?, ?)",
@@ -341,14 +343,13 @@ int CAccountBLL::UpdateAccountMonth(CppSQLite3DB& db, CString strDate, CString s
                        AmountText(0.0));
         }
         const CString sql = strAccountType == kIncome
-                                ? u"update AccountMonth set InAmount=ifnull(InAmount, 0)+?, "
-                                  u"Balance=ifnull(Balance, 0)+?" +
+                                ? u"update AccountMonth set InAmount=ifnull(InAmount, 0)+?1, "
+                                  u"Balance=ifnull(Balance, 0)+?1" +
                                       sameMonth
-                                : u"update AccountMonth set OutAmount=ifnull(OutAmount, 0)+?, "
-                                  u"Balance=ifnull(Balance, 0)-?" +
+                                : u"update AccountMonth set OutAmount=ifnull(OutAmount, 0)+?1, "
+                                  u"Balance=ifnull(Balance, 0)-?1" +
                                       sameMonth;
-        const CString text = AmountText(amount);
-        return db.execDML(sql, text, text, strSettleAcctName, strDate);
+        return db.execDML(sql, AmountText(amount), strSettleAcctName, strDate);
     } catch (const CppSQLite3Exception& e) {
         return FailWith(e, strError);
     }

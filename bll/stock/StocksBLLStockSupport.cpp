@@ -87,40 +87,53 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
         u"s.ProductName, s.ProductCode, s.UnitName, s.LastCount as PreCount, " +
         CString(shape.roundOpeningAmount ? u"round(s.LastAmount, 2)" : u"s.LastAmount") +
         u" as PreAmount";
-    // Without row filters each enabled product's opening row is found through the covering
-    // index (ProductID, BillDate, SortID) in one pass over its earlier entries, without a
-    // sort: the row that holds the greatest SortID, the first one in index order on a tie,
-    // as "order by SortID desc, BillDate, StockID limit 1" picks it. max() skips NULLs, so
-    // when every SortID is NULL the first row by date and StockID is taken, as that order
-    // takes it.
+    // Without row filters each enabled product's opening row is its row of the greatest
+    // SortID before the period, the first by date and StockID on a tie (as "order by SortID
+    // desc, BillDate, StockID limit 1" picks it): one seek into the index (ProductID, SortID,
+    // BillDate) at its top, then back over the index entries of the product's rows of and
+    // after the period, however long its history. When every SortID is NULL the first row by
+    // date and StockID is taken.
     const bool rowFilters = !filter.IsEmpty();
     // With max() SQLite takes the other columns from the row that holds the greatest SortID.
     const CString opening =
         rowFilters ? u"select s.ProductID, max(s.SortID) as LastSortID, " + openingColumns + rows +
                          u" where s.BillDate<?1" + filter + u" group by s.ProductID"
                    : u"select s.ProductID, s.SortID as LastSortID, " + openingColumns +
-                         u" from Products p join Stocks s on s.StockID=coalesce((select case "
-                         u"when max(x.SortID) is not null then x.StockID end from Stocks x where "
-                         u"x.ProductID=p.ProductID and x.BillDate<?1), (select y.StockID from "
-                         u"Stocks y where y.ProductID=p.ProductID and y.BillDate<?1 order by "
-                         u"y.BillDate, y.StockID limit 1)) where p.IsDisable=0";
-    // The period sums join only the opening's products, which already are enabled ones.
-    const CString periodRows = rowFilters ? rows : CString(u" from Stocks s");
+                         u" from Products p join Stocks s on s.StockID=coalesce((select "
+                         u"x.StockID from Stocks x where x.ProductID=p.ProductID and "
+                         u"+x.BillDate<?1 and x.SortID is not null order by x.SortID desc, "
+                         u"x.BillDate, x.StockID limit 1), (select y.StockID from Stocks y where "
+                         u"y.ProductID=p.ProductID and y.BillDate<?1 order by y.BillDate, "
+                         u"y.StockID limit 1)) where p.IsDisable=0";
     const CString inAmount =
         shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
     const CString outAmount =
         shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
-    const CString period = u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
-                           u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
-                           u") as OutAmount" + periodRows +
-                           u" where s.BillDate>=?1 and s.BillDate<=?2" + filter +
-                           u" group by s.ProductID";
-    query.sql = u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
-                u"o.PreAmount, m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
-                u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
-                u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount "
-                u"from (" +
-                opening + u") o left join (" + period + u") m on m.ProductID=o.ProductID";
+    const CString columns = u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, "
+                            u"o.PreCount, o.PreAmount, ";
+    if (rowFilters) {
+        const CString period =
+            u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
+            u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount + u") as OutAmount" +
+            rows + u" where s.BillDate>=?1 and s.BillDate<=?2" + filter + u" group by s.ProductID";
+        query.sql = columns +
+                    u"m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
+                    u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
+                    u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount "
+                    u"from (" +
+                    opening + u") o left join (" + period + u") m on m.ProductID=o.ProductID";
+    } else {
+        // The period rows of each listed product through the index (ProductID, BillDate).
+        const CString in = u"sum(" + inAmount + u")";
+        const CString out = u"sum(" + outAmount + u")";
+        query.sql = columns + u"sum(s.InCount) as InCount, " + in +
+                    u" as InAmount, sum(s.OutCount) as OutCount, " + out +
+                    u" as OutAmount, o.PreCount + ifnull(sum(s.InCount), 0) - "
+                    u"ifnull(sum(s.OutCount), 0) as LastCount, o.PreAmount + ifnull(" +
+                    in + u", 0) - ifnull(" + out + u", 0) as LastAmount from (" + opening +
+                    u") o left join Stocks s on s.ProductID=o.ProductID and s.BillDate>=?1 and "
+                    u"s.BillDate<=?2";
+    }
     if (shape.leaveOutUnmoved) {
         // A product whose only ledger row is all zero was created without stock and never
         // moved. Checked per listed product through the ProductID index: the second row is
@@ -130,6 +143,9 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
                      u"Stocks u where u.ProductID=o.ProductID and u.LastAmount=0 and "
                      u"u.LastCount=0 and u.OutAmount=0 and u.OutCount=0 and u.InAmount=0 and "
                      u"u.InCount=0) else 1 end";
+    }
+    if (!rowFilters) {
+        query.sql += u" group by o.ProductID";
     }
     return query;
 }
@@ -143,12 +159,12 @@ void CostProductIfNew(CppSQLite3DB& db, CStocksBLL& stocks, int iProductID) {
 BoundQuery ProductLedger(CppSQLite3DB& db, int iProductID, const CString& strFrom,
                          const CString& strTo) {
     // The row with the greatest SortID before the period, as the summary's opening part finds
-    // it: one pass over the covering index (ProductID, BillDate, SortID) without a sort, the
-    // first in index order on a tie; when every SortID is NULL the first by date and StockID.
+    // it: through the index (ProductID, SortID, BillDate) from its top, the first by date and
+    // StockID on a tie; when every SortID is NULL the first by date and StockID.
     CppSQLite3Statement source = db.compileStatement(
-        u"select coalesce((select case when max(SortID) is not null then StockID end from "
-        u"Stocks where ProductID=?1 and BillDate<?2), (select StockID from Stocks where "
-        u"ProductID=?1 and BillDate<?2 order by BillDate, StockID limit 1))");
+        u"select coalesce((select StockID from Stocks where ProductID=?1 and +BillDate<?2 and "
+        u"SortID is not null order by SortID desc, BillDate, StockID limit 1), (select StockID "
+        u"from Stocks where ProductID=?1 and BillDate<?2 order by BillDate, StockID limit 1))");
     source.bindAll(iProductID, strFrom);
     const int iSourceID = ScalarInt(source);
 

@@ -920,7 +920,15 @@ std::vector<SchemaTable> BuildSchema() {
             u"CreateDate VARCHAR(30), "
             u"LastUpdateDate VARCHAR(30), "
             u"Remark VARCHAR(300))",
-            {},
+            {
+                // A posting's daily total row, by a range of its date text.
+                u"CREATE INDEX account_index_day ON Account (ProjectType, AccountType, "
+                u"AccountDate)",
+                // The rows of one entry, which a deletion reverses.
+                u"CREATE INDEX account_index_id ON Account (AccountID)",
+                // An entry by its number.
+                u"CREATE INDEX account_index_code ON Account (AccountCode)",
+            },
             {},
             {},
         },
@@ -935,7 +943,8 @@ std::vector<SchemaTable> BuildSchema() {
             u"SettleAcctID INTEGER DEFAULT 0, "
             u"SettleAcctName VARCHAR(100) DEFAULT '', "
             u"Balance NUMERIC(10,2))",
-            {},
+            // An account's row of a month, by a range of its date text.
+            {u"CREATE INDEX accountmonth_index ON AccountMonth (SettleAcctName, Month)"},
             {},
             {},
         },
@@ -1153,6 +1162,11 @@ std::vector<SchemaTable> BuildSchema() {
                 u"CREATE INDEX stocks_index_cale2 ON Stocks (IsCale2)",
                 // The ledger of a product by name (rows before a date).
                 u"CREATE INDEX stocks_index_name ON Stocks (ProductName, BillDate)",
+                // A product's rows by number with their dates: the last one before a date, the
+                // ones before a row.
+                u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID, BillDate)",
+                // A bill's rows, which its deletion removes.
+                u"CREATE INDEX stocks_index_code ON Stocks (BillCode, BillType)",
             },
             {},
             {},

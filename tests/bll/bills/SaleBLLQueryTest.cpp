@@ -3,11 +3,14 @@
 
 #include "SalesFixture.h"
 
+#include "QueryPlans.h"
+
 #include "ProductsBLL.h"
 #include "PurBLL.h"
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -51,6 +54,70 @@ TEST_F(SaleBLLQueryTest, BillListFiltersAndDefaults) {
         CppSQLite3Query query = m_sale.QuryBillList(m_db, c.from, c.to, c.key, error);
         ASSERT_FALSE(query.isNull()) << error;
         EXPECT_EQ(c.codes, Column(query, u"BillCode"));
+    }
+}
+
+// Without a keyword the lists drop the keyword conditions: the same bills and lines as the
+// keyword statements give for "%%", in the same order, on month and year edges, found
+// through the date index.
+TEST_F(SaleBLLQueryTest, ListsWithoutKeywordMatchTheKeywordStatements) {
+    for (const auto& dated : {std::make_pair(u"XSD202312310001", u"2023-12-31"),
+                              std::make_pair(u"XSD202402290001", u"2024-02-29")}) {
+        BillInput bill = Bill(dated.first, dated.second, u"甲客户", u"0");
+        bill.lines = {{u"PG01", u"苹果", u"个", 5, 1, u""}};
+        Sale(bill);
+    }
+    const CString bills =
+        u"select BillCode from SaleBills where SaleID in (select B.SaleID from SaleBills B "
+        u"inner join SaleBillItems A on A.BillCode=B.BillCode inner join Companies C on "
+        u"C.CompanyID=B.CompanyID where B.BillDate>=?1 and B.BillDate<=?2 and B.IsDelete=0 and "
+        u"B.IsSystem=0 and (B.BillCode like '%%' or B.CompanyName like '%%' or C.SearchCode "
+        u"like '%%' or B.Remark like '%%' or A.ProductName like '%%' or A.SearchCode like '%%' "
+        u"or A.Remark like '%%')) order by BillDate desc, BillCode desc";
+    const CString lines =
+        u"select B.BillCode||'/'||A.ProductName from SaleBillItems A inner join SaleBills B on "
+        u"A.BillCode=B.BillCode where B.SaleID in (select B2.SaleID from SaleBills B2 inner "
+        u"join SaleBillItems A2 on A2.BillCode=B2.BillCode where B2.BillDate>=?1 and "
+        u"B2.BillDate<=?2 and B2.IsDelete=0 and B2.IsSystem=0 and (B2.BillCode like '%%' or "
+        u"B2.CompanyCode like '%%' or B2.CompanyName like '%%' or B2.Remark like '%%' or "
+        u"A2.ProductName like '%%' or A2.SearchCode like '%%' or A2.Remark like '%%')) order by "
+        u"B.BillDate asc, B.BillCode desc";
+    const std::pair<const char16_t*, const char16_t*> periods[] = {
+        {u"2023-12-31", u"2023-12-31"}, {u"2024-01-01", u"2024-02-29"},
+        {u"2024-02-29", u"2024-03-31"}, {u"2024-04-01", u"2024-12-31"},
+        {u"1970-01-01", u"2999-12-31"},
+    };
+    StatementRecorder recorder(m_db);
+    for (const auto& period : periods) {
+        SCOPED_TRACE(CString(period.first).ToUtf8() + " " + CString(period.second).ToUtf8());
+        const CString from = period.first;
+        const CString to = period.second;
+        CString error;
+        CppSQLite3Query list = m_sale.QuryBillList(m_db, from, to, u"", error);
+        ASSERT_FALSE(list.isNull()) << error;
+        EXPECT_EQ(Column(m_db.execQuery(bills, from, to), u"BillCode"), Column(list, u"BillCode"));
+        std::vector<CString> listed;
+        for (CppSQLite3Query query = m_sale.QuryBillItemList(m_db, from, to, u"", error);
+             !query.eof(); query.nextRow()) {
+            listed.push_back(CString(query.getStringField(u"BillCode")) + u"/" +
+                             query.getStringField(u"ProductName"));
+        }
+        std::vector<CString> expected;
+        for (CppSQLite3Query query = m_db.execQuery(lines, from, to); !query.eof();
+             query.nextRow()) {
+            expected.push_back(query.getStringField(0));
+        }
+        EXPECT_EQ(expected, listed);
+    }
+    EXPECT_EQ(2, Int(u"select count(*) from SaleBills where BillCode in ('XSD202312310001', "
+                     u"'XSD202402290001')"));
+    for (const std::string& sql : recorder.statements()) {
+        if (sql.find("like '%%'") != std::string::npos) {
+            continue; // the reference statements above
+        }
+        for (const std::string& scan : FullScans(m_db, sql)) {
+            ADD_FAILURE() << scan << "\n  in: " << sql;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "ShopFixture.h"
 
+#include "QueryPlans.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -419,6 +421,76 @@ TEST_F(AccountPostingsTest, FailedInnerStepLeavesEverythingUnchanged) {
         }
         EXPECT_GT(failed, 0) << c.name;
     }
+}
+
+// The day's and the month's rows are found by a range of their date texts; over dates on
+// month and year edges, with and without a time, each posting lands on the row the date
+// functions of the stored texts name, and both look-ups seek through their indexes.
+TEST_F(AccountPostingsTest, DayAndMonthRowsByDateRange) {
+    const char16_t* const dates[] = {
+        u"2023-12-31",          u"2023-12-31 23:59:59", u"2024-01-01", u"2024-01-01 00:00:00",
+        u"2024-01-31 12:00:00", u"2024-02-01",          u"2024-02-29", u"2024-02-29 08:00:00",
+        u"2024-03-01",          u"2024-12-31",          u"2025-01-01",
+    };
+    CString error;
+    std::vector<std::string> statements;
+    {
+        StatementRecorder recorder(m_db);
+        for (const char16_t* date : dates) {
+            SCOPED_TRACE(CString(date).ToUtf8());
+            ASSERT_EQ(0, m_journal.UpdateAccountBySale(m_db, u"现金", m_cash, date, u"1", error))
+                << error.ToUtf8();
+            ASSERT_EQ(0, m_journal.UpdateAccountByPur(m_db, u"现金", m_cash, date, u"2", error))
+                << error.ToUtf8();
+        }
+        statements = recorder.statements();
+    }
+    // Per day and direction one row, holding the postings of that day.
+    EXPECT_EQ(Int(u"select count(distinct strftime('%Y-%m-%d', AccountDate)) from Account "
+                  u"where ProjectType=1") *
+                  2,
+              Int(u"select count(*) from Account where ProjectType=1"));
+    for (const char16_t* date : dates) {
+        SCOPED_TRACE(CString(date).ToUtf8());
+        const CString day = CString(date).Left(10);
+        const int postings = std::count_if(std::begin(dates), std::end(dates), [&](auto* other) {
+            return CString(other).Left(10) == day;
+        });
+        EXPECT_EQ(postings, Int(u"select InAmount from Account where ProjectType=1 and "
+                                u"AccountType='收入' and strftime('%Y-%m-%d', AccountDate)='" +
+                                day + u"'"));
+        EXPECT_EQ(postings * 2, Int(u"select OutAmount from Account where ProjectType=1 and "
+                                    u"AccountType='支出' and strftime('%Y-%m-%d', "
+                                    u"AccountDate)='" +
+                                    day + u"'"));
+        const CString month = day.Left(7);
+        const int inMonth = std::count_if(std::begin(dates), std::end(dates), [&](auto* other) {
+            return CString(other).Left(7) == month;
+        });
+        EXPECT_EQ(1, Int(u"select count(*) from AccountMonth where SettleAcctName='现金' and "
+                         u"strftime('%Y-%m', Month)='" +
+                         month + u"'"));
+        EXPECT_EQ(std::to_string(inMonth) + "|" + std::to_string(inMonth * 2) + "|" +
+                      std::to_string(-inMonth),
+                  Month(u"现金", month));
+    }
+    ASSERT_FALSE(statements.empty());
+    std::string plans;
+    for (const std::string& sql : statements) {
+        for (const std::string& scan : FullScans(m_db, sql)) {
+            ADD_FAILURE() << scan << "\n  in: " << sql;
+        }
+        for (const std::string& line : PlanOf(m_db, sql)) {
+            plans += line + "\n";
+        }
+    }
+    EXPECT_NE(std::string::npos,
+              plans.find("INDEX account_index_day (ProjectType=? AND AccountType=? AND "
+                         "AccountDate>? AND AccountDate<?)"))
+        << plans;
+    EXPECT_NE(std::string::npos,
+              plans.find("INDEX accountmonth_index (SettleAcctName=? AND Month>? AND Month<?)"))
+        << plans;
 }
 
 } // namespace

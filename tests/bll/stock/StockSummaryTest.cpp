@@ -2,6 +2,10 @@
 
 #include "StockReportsFixture.h"
 
+#include "QueryPlans.h"
+
+#include <utility>
+
 namespace {
 
 using Filter = CStocksBLL::StockRowFilter;
@@ -218,6 +222,84 @@ TEST_F(StockSummaryTest, OpeningRowOfUnnumberedAndTiedLedgers) {
                   Summary(u"", u"2024-06-01", u"2024-06-30", u"全部类别", {},
                           {u"ProductName", u"PreCount"}));
     }
+}
+
+// The summary of each period agrees with the one that finds each opening row by reading all
+// of the product's earlier rows (max(SortID) over them): back-dated bills, returns and a
+// product sold below zero, periods on month and year edges.
+TEST_F(StockSummaryTest, OpeningBySeekAgreesWithOpeningByScan) {
+    NewProduct(u"钢笔", u"GB01", 10, 5);
+    NewProduct(u"铅笔", u"QB01", 2, 1);
+    NewProduct(u"稿纸", u"GZ01", 0, 0);
+    Buy(u"2023-12-31", {Line(u"GB01", u"钢笔", 10, 7), Line(u"GZ01", u"稿纸", 5, 2)});
+    Sell(u"2024-01-01", {Line(u"GB01", u"钢笔", 15, 9), Line(u"QB01", u"铅笔", 6, 2)});
+    Sell(u"2024-02-29", {Line(u"QB01", u"铅笔", 3, 2)});
+    Buy(u"2024-03-01", {Line(u"QB01", u"铅笔", 20, 1.5)});
+    // Returns: a purchase and a sale given back.
+    Buy(u"2024-03-31", {Line(u"GB01", u"钢笔", -2, 7)}, u"2");
+    Sell(u"2024-04-01", {Line(u"QB01", u"铅笔", -1, 2)}, u"2");
+    CostAll();
+    // Back-dated after a costing run, then costed again.
+    Sell(u"2023-12-31", {Line(u"GZ01", u"稿纸", 1, 3)});
+    Buy(u"2024-01-31", {Line(u"GB01", u"钢笔", 4, 6)});
+    CostAll();
+    const CString byScan =
+        u"select o.ProductName, o.PreCount, o.PreAmount, m.InCount, m.InAmount, m.OutCount, "
+        u"m.OutAmount, o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
+        u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount from "
+        u"(select s.ProductID, s.ProductName, s.LastCount as PreCount, s.LastAmount as PreAmount "
+        u"from Products p join Stocks s on s.StockID=coalesce((select case when max(x.SortID) "
+        u"is not null then x.StockID end from Stocks x where x.ProductID=p.ProductID and "
+        u"x.BillDate<?1), (select y.StockID from Stocks y where y.ProductID=p.ProductID and "
+        u"y.BillDate<?1 order by y.BillDate, y.StockID limit 1)) where p.IsDisable=0) o left "
+        u"join (select ProductID, sum(InCount) as InCount, sum(round(InAmount, 2)) as InAmount, "
+        u"sum(OutCount) as OutCount, sum(round(OutAmount, 2)) as OutAmount from Stocks where "
+        u"BillDate>=?1 and BillDate<=?2 group by ProductID) m on m.ProductID=o.ProductID order "
+        u"by o.ProductID";
+    const std::pair<const char16_t*, const char16_t*> periods[] = {
+        {u"2023-12-31", u"2023-12-31"}, {u"2024-01-01", u"2024-01-31"},
+        {u"2024-02-01", u"2024-02-29"}, {u"2024-03-01", u"2024-03-31"},
+        {u"2024-04-01", u"2024-12-31"}, {u"2025-01-01", u"2025-01-31"},
+        {u"2023-12-01", u"2999-12-31"},
+    };
+    for (const auto& period : periods) {
+        SCOPED_TRACE(CString(period.first).ToUtf8() + " " + CString(period.second).ToUtf8());
+        const std::vector<std::string> expected =
+            AllRows(m_db.execQuery(byScan, CString(period.first), CString(period.second)),
+                    SummaryColumns());
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected, Summary(u"", period.first, period.second));
+    }
+    // Below zero somewhere, so the walk through negative stock is covered.
+    EXPECT_GT(Int(u"select count(*) from Stocks where LastCount<0"), 0);
+}
+
+// The opening row is one seek per product, the period rows a range of each product's rows:
+// no statement of the summary reads the whole ledger.
+TEST_F(StockSummaryTest, SummaryFindsItsRowsThroughIndexes) {
+    NewProduct(u"钢笔", u"GB01", 10, 5);
+    Sell(u"2024-03-05", {Line(u"GB01", u"钢笔", 2, 9)});
+    CostAll();
+    std::vector<std::string> statements;
+    {
+        StatementRecorder recorder(m_db);
+        EXPECT_EQ(1u, Summary(u"", u"2024-03-01", u"2024-03-31").size());
+        statements = recorder.statements();
+    }
+    ASSERT_FALSE(statements.empty());
+    std::string plans;
+    for (const std::string& sql : statements) {
+        for (const std::string& scan : FullScans(m_db, sql)) {
+            ADD_FAILURE() << scan << "\n  in: " << sql;
+        }
+        for (const std::string& line : PlanOf(m_db, sql)) {
+            plans += line + "\n";
+        }
+    }
+    EXPECT_NE(std::string::npos, plans.find("INDEX stocks_index_sort (ProductID=?")) << plans;
+    EXPECT_NE(std::string::npos,
+              plans.find("INDEX stocks_index (ProductID=? AND BillDate>? AND BillDate<?)"))
+        << plans;
 }
 
 } // namespace

@@ -47,13 +47,13 @@ const std::vector<ExpectedTable> kTables = {
     {u"PurBills", false, 2, 0},
     {u"PurBillItems", false, 3, 0},
     {u"CompPrice", false, 2, 0},
-    {u"Account", false, 0, 0},
-    {u"AccountMonth", false, 0, 0},
+    {u"Account", false, 3, 0},
+    {u"AccountMonth", false, 1, 0},
     {u"BaseData", false, 0, 16},
     {u"Project", false, 1, 26},
     {u"Products", false, 4, 0},
     {u"OnlineProducts", false, 2, 1},
-    {u"Stocks", false, 5, 0},
+    {u"Stocks", false, 7, 0},
     {u"BillCode", false, 0, 6},
     {u"User", false, 0, 2},
     {u"Resource", false, 0, 98},
@@ -115,7 +115,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              32);
+              38);
 }
 
 // The ledger of a product by name reads that product's rows before the date through the

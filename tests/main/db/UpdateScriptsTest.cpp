@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -253,6 +255,54 @@ TEST_F(UpdateScriptsTest, FailingScriptAtStartIsReportedAndRetriedLater) {
     ASSERT_TRUE(Open(&error)) << error;
     EXPECT_TRUE(HasTable(DataPath(), u"Added"));
     EXPECT_EQ(ScalarText(DataPath(), u"select Version from SystemInfo"), kProgramVersion);
+}
+
+// The shipped scripts give a set of the previous version the journal's and the ledger's
+// look-up indexes, as a new set has them, with its rows kept.
+TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion) {
+    const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::vector<std::pair<const char16_t*, const char16_t*>> indexes = {
+        {u"account_index_day",
+         u"CREATE INDEX account_index_day ON Account (ProjectType, AccountType, AccountDate)"},
+        {u"account_index_id", u"CREATE INDEX account_index_id ON Account (AccountID)"},
+        {u"account_index_code", u"CREATE INDEX account_index_code ON Account (AccountCode)"},
+        {u"accountmonth_index",
+         u"CREATE INDEX accountmonth_index ON AccountMonth (SettleAcctName, Month)"},
+        {u"stocks_index_sort",
+         u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID, BillDate)"},
+        {u"stocks_index_code", u"CREATE INDEX stocks_index_code ON Stocks (BillCode, BillType)"},
+    };
+    int folder = 0;
+    for (const char16_t* version : {u"2.1.0.5", u"2.1.0.3"}) {
+        SCOPED_TRACE(CString(version).ToUtf8());
+        AccountSet set(CaseFolder(folder++));
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(bin) + "/UpdateScripts")) {
+            std::filesystem::copy(entry.path(), set.folder + "UpdateScripts/");
+        }
+        for (const auto& index : indexes) {
+            EXPECT_EQ(CString(index.second),
+                      set.db.execScalarStr(u"select sql from sqlite_master where type='index' "
+                                           u"and name=?",
+                                           CString(index.first)));
+            set.db.execDML(u"drop index " + CString(index.first));
+        }
+        set.db.execDML(u"insert into Account (AccountID, AccountDate, ProjectType, AccountType) "
+                       u"values (7, '2024-03-05', 1, '收入')");
+        set.db.execDML(u"update SystemInfo set Version=?", CString(version));
+        CString error;
+        ASSERT_TRUE(set.accountSet.RunUpdateScripts(version, error)) << error;
+        for (const auto& index : indexes) {
+            SCOPED_TRACE(CString(index.first).ToUtf8());
+            EXPECT_EQ(CString(index.second),
+                      set.db.execScalarStr(u"select sql from sqlite_master where type='index' "
+                                           u"and name=?",
+                                           CString(index.first)));
+        }
+        EXPECT_EQ(1, set.db.execScalar(u"select count(*) from Account where AccountID=7"));
+        EXPECT_EQ(set.Version(), kProgramVersion);
+    }
 }
 
 // The scripts shipped with the program bring a set made by an earlier version up to date.

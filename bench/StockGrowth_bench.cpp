@@ -1,0 +1,219 @@
+// The stock summary at one year's history and at ten years' with the same period rows:
+// 1,000 products with a costed ledger of 1,000 rows each (1,000,000 rows) and the same
+// products with 9,000 earlier rows each besides (10,000,000 rows). Each beside a plain SQLite
+// read of the rows it shows: each product's last row before the period by one seek and its
+// period rows by one range. Both sides count their rows; a difference stops the run.
+//
+// LUMARO_BENCH_FIXTURES names a folder where the two ledgers are kept between runs
+// (bench/run gives build-bench/fixtures); without it they are written for every run.
+
+#include "BenchSupport.h"
+#include "CppSQLite3.h"
+#include "ServiceSupport.h"
+#include "StocksBLL.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int kProducts = 1000;
+constexpr int kRecentRows = 1000;
+constexpr int kEarlierRows = 9000;
+const char16_t* const kFrom = u"2025-01-01";
+const char16_t* const kTo = u"2025-06-30";
+// Marks a finished ledger: a folder kept from an interrupted run is written again.
+const char16_t* const kDoneMark = u"create table LedgerDone (Rows integer)";
+
+const char16_t* const kPlainSummary =
+    u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.LastCount, o.LastAmount, "
+    u"sum(s.InCount), sum(s.InAmount), sum(s.OutCount), sum(s.OutAmount) from (select "
+    u"p.ProductID, x.ProductName, x.ProductCode, x.UnitName, x.LastCount, x.LastAmount from "
+    u"Products p join Stocks x on x.StockID=(select StockID from Stocks where "
+    u"ProductID=p.ProductID and BillDate<?1 order by BillDate desc, SortID desc limit 1)) o "
+    u"left join Stocks s on s.ProductID=o.ProductID and s.BillDate>=?1 and s.BillDate<=?2 "
+    u"group by o.ProductID";
+
+// Writes the products and their costed ledger: the opening row, the earlier rows (three a
+// day from 2015 on), then the rows of 2024 to 2026 as the one-year ledger has them.
+void WriteLedger(CppSQLite3DB& db, int earlierRows) {
+    db.execDML(u"begin transaction;");
+    CppSQLite3Statement product = db.compileStatement(
+        u"insert into Products (ProductID, ProductName, ProductCode, SearchCode, TypeID, "
+        u"TypeName, UnitID, UnitName, IsLocal, IsDisable, IsDelete, CurStock) values "
+        u"(?, ?, ?, 'HP', 2, '其他类别', 6, '个', 1, 0, 0, 0)");
+    CppSQLite3Statement row = db.compileStatement(
+        u"insert into Stocks (SortID, BillType, BillDate, BillCode, BillItemID, ProductID, "
+        u"ProductName, ProductCode, SearchCode, CompanyID, CompanyName, TypeID, TypeName, "
+        u"UnitID, UnitName, InCount, InPrice, InAmount, OutCount, SalePrice, SaleAmount, "
+        u"OutPrice, OutAmount, LastCount, LastPrice, LastAmount, IsSystem, IsVirtual, "
+        u"IsCale, IsCale2, SyncState, CreateDate, LastUpdateDate) values (?, ?, ?, ?, ?, ?, "
+        u"?, ?, 'HP', 1, '客户甲', 2, '其他类别', 6, '个', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        u"?, 0, 1, 1, 0, ?, ?)");
+    int itemID = 0;
+    const CString zero = AmountText(0);
+    for (int p = 1; p <= kProducts; ++p) {
+        const CString name = Text(u"货品%04d", p);
+        const CString code = Text(u"HP%04d", p);
+        product.bindAll(p, name, code).execDML();
+        double count = 100, price = 5, amount = 500;
+        row.bindAll(1, CString(u"期初"), CString(u"1970-01-01"), CString(), 0, p, name, code, zero,
+                    zero, zero, zero, zero, zero, zero, zero, AmountText(count), AmountText(price),
+                    AmountText(amount), 1, CString(u"1970-01-01"), CString(u"1970-01-01"));
+        row.execDML();
+        const int rows = earlierRows + kRecentRows;
+        for (int j = 1; j < rows; ++j) {
+            const bool purchase = j % 3 == 1;
+            const CString date =
+                j < earlierRows ? DayText(j / 3, 2015) : DayText(j - earlierRows, 2024);
+            const double quantity = purchase ? 10 : 4;
+            const double unitPrice = purchase ? 5 + j % 7 : 12;
+            const double outPrice = price;
+            const double outAmount = purchase ? 0 : quantity * price;
+            if (purchase) {
+                count += quantity;
+                amount += quantity * unitPrice;
+                price = amount / count;
+            } else {
+                count -= quantity;
+                amount -= outAmount;
+            }
+            const CString q = AmountText(quantity);
+            const CString value = AmountText(quantity * unitPrice);
+            row.bindAll(2 * j + 1, CString(purchase ? u"进货" : u"出货"), date,
+                        Text(u"B%08d", ++itemID), itemID, p, name, code, purchase ? q : zero,
+                        purchase ? AmountText(unitPrice) : zero, purchase ? value : zero,
+                        purchase ? zero : q, purchase ? zero : AmountText(unitPrice),
+                        purchase ? zero : value, AmountText(outPrice), AmountText(outAmount),
+                        AmountText(count), AmountText(price), AmountText(amount), 0, date, date);
+            row.execDML();
+        }
+    }
+    db.execDML(kDoneMark);
+    db.execDML(u"commit transaction;");
+    db.execDML(u"analyze");
+}
+
+// One ledger, opened from the fixture folder when a finished one of the current schema is
+// there, else written (and kept there when there is a folder).
+class Ledger {
+public:
+    explicit Ledger(int earlierRows) {
+        const char* folder = std::getenv("LUMARO_BENCH_FIXTURES");
+        const std::string name = "stock-ledger-" + std::to_string(earlierRows) + ".lmr";
+        const std::filesystem::path kept =
+            folder == nullptr ? std::filesystem::path() : std::filesystem::path(folder) / name;
+        if (!kept.empty() && std::filesystem::exists(kept)) {
+            m_db.open(CString(kept.string()));
+            if (Usable()) {
+                return;
+            }
+            m_db.close();
+            std::filesystem::remove(kept);
+        }
+        m_accountSet = std::make_unique<BenchAccountSet>();
+        WriteLedger(m_accountSet->db, earlierRows);
+        if (kept.empty()) {
+            return;
+        }
+        const std::string written =
+            m_accountSet->db
+                .execScalarStr(u"select file from pragma_database_list where "
+                               u"name='main'")
+                .ToUtf8();
+        m_accountSet->db.close();
+        std::filesystem::create_directories(kept.parent_path());
+        std::filesystem::copy_file(written, kept);
+        m_accountSet.reset();
+        m_db.open(CString(kept.string()));
+    }
+
+    CppSQLite3DB& Db() { return m_accountSet ? m_accountSet->db : m_db; }
+
+private:
+    // Finished, and with the indexes of the current schema.
+    bool Usable() {
+        if (m_db.execScalar(u"select count(*) from sqlite_master where name='LedgerDone'") != 1) {
+            return false;
+        }
+        BenchAccountSet fresh;
+        return Indexes(fresh.db) == Indexes(m_db);
+    }
+    static std::set<std::string> Indexes(CppSQLite3DB& db) {
+        std::set<std::string> texts;
+        for (CppSQLite3Query query = db.execQuery(u"select sql from sqlite_master where "
+                                                  u"type='index' and sql is not null");
+             !query.eof(); query.nextRow()) {
+            texts.insert(CString(query.getStringField(0)).ToUtf8());
+        }
+        return texts;
+    }
+
+    std::unique_ptr<BenchAccountSet> m_accountSet;
+    CppSQLite3DB m_db;
+};
+
+Ledger& LedgerOf(int earlierRows) {
+    if (earlierRows == 0) {
+        static Ledger oneYear(0);
+        return oneYear;
+    }
+    static Ledger tenYears(kEarlierRows);
+    return tenYears;
+}
+
+long Summary(CppSQLite3DB& db) {
+    long count = 0;
+    return Walk(CStocksBLL().GetStocks(db, u"", kFrom, kTo, count, u"全部类别", {}));
+}
+
+long PlainSummary(CppSQLite3DB& db) {
+    return Walk(db.execQuery(kPlainSummary, CString(kFrom), CString(kTo)));
+}
+
+// The rows of both sides, counted once before the timing; a difference stops the run.
+void CheckSameRows(CppSQLite3DB& db, const char* name) {
+    const long mine = Summary(db);
+    const long plain = PlainSummary(db);
+    std::fprintf(stderr, "%s: summary %ld rows, plain read %ld rows\n", name, mine, plain);
+    if (mine != plain || mine != kProducts) {
+        std::fprintf(stderr, "the plain read gives other rows than the summary\n");
+        std::abort();
+    }
+}
+
+template <typename Read> void Run(benchmark::State& state, Read read) {
+    CppSQLite3DB& db = LedgerOf(static_cast<int>(state.range(0))).Db();
+    CheckSameRows(db, state.range(0) == 0 ? "one year" : "ten years");
+    long rows = 0;
+    for (auto _ : state) {
+        rows = read(db);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_GrowthStockSummary(benchmark::State& state) {
+    Run(state, Summary);
+}
+BENCHMARK(BM_GrowthStockSummary)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GrowthPlainStockSummary(benchmark::State& state) {
+    Run(state, PlainSummary);
+}
+BENCHMARK(BM_GrowthPlainStockSummary)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
