@@ -383,6 +383,7 @@ TEST_F(PriceQueryPageTest, SelectedRowIsPaintedAndAClickInThePageClosesTheEditor
     // The main window's menus close the editor too.
     ASSERT_NE(nullptr, OpenEditor(page, 1));
     editor = page->Editor();
+    m_dialog->SetMenuRunner([](QMenu&, const QPoint&) -> QAction* { return nullptr; });
     QTest::mouseClick(m_dialog->m_btnBusinessMenu, Qt::LeftButton);
     Settle();
     EXPECT_TRUE(editor.isNull());
