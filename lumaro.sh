@@ -21,7 +21,7 @@ PACKAGES=(
 )
 # What only the tests need: fuzzers, screenshots under a virtual X server.
 TEST_PACKAGES=(
-    clang libclang-rt-14-dev xvfb xauth poppler-utils rclone python3-openpyxl
+    clang libclang-rt-14-dev xvfb xauth openbox poppler-utils rclone python3-openpyxl
 )
 
 # Prints the packages of the arguments that dpkg does not list as installed.

@@ -5,7 +5,8 @@
 
 void RegisterOnlinePages() {
     CFunctionPages::Register(
-        u"报价", [](CPageContext& context, const FunctionEntry& entry, QWidget* parent) -> QWidget* {
+        u"报价",
+        [](CPageContext& context, const FunctionEntry& entry, QWidget* parent) -> QWidget* {
             auto* page = new CPriceQueryDlg(context, entry.name, parent);
             page->OnInitDialog();
             return page;

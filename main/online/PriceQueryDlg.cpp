@@ -95,16 +95,17 @@ bool CPriceQueryDlg::OnInitDialog() {
                            u"\\Skin2\\prev_on.bmp", u"\\Skin2\\prev_normal.bmp");
     connect(m_btnPrev, &QPushButton::clicked, this, [this] { OnPagerButton(0); });
     static const int pageIds[PriceQueryPager::kPositions] = {1603, 1604, 1605, 1606, 1608,
-                                                              1607, 1609, 1610, 1611, 1612};
+                                                             1607, 1609, 1610, 1611, 1612};
     for (int i = 0; i < PriceQueryPager::kPositions; ++i) {
-        m_btnPages[i] = MakeButton(this, pageIds[i], u"\\Skin2\\page_normal.bmp",
-                                   u"\\Skin2\\page_on.bmp", u"\\Skin2\\page_on.bmp",
-                                   u"\\Skin2\\page_normal.bmp");
+        m_btnPages[i] =
+            MakeButton(this, pageIds[i], u"\\Skin2\\page_normal.bmp", u"\\Skin2\\page_on.bmp",
+                       u"\\Skin2\\page_on.bmp", u"\\Skin2\\page_normal.bmp");
         connect(m_btnPages[i], &QPushButton::clicked, this, [this, i] { OnPagerButton(i + 1); });
     }
     m_btnNext = MakeButton(this, 1613, u"\\Skin2\\next_normal.bmp", u"\\Skin2\\next_on.bmp",
                            u"\\Skin2\\next_on.bmp", u"\\Skin2\\next_normal.bmp");
-    connect(m_btnNext, &QPushButton::clicked, this, [this] { OnPagerButton(PriceQueryPager::kPositions + 1); });
+    connect(m_btnNext, &QPushButton::clicked, this,
+            [this] { OnPagerButton(PriceQueryPager::kPositions + 1); });
 
     m_tipA = new CPPToolTip(this);
     m_tipA->SetNotifyWindow(this, WM_TOOLTIP_LINK);
@@ -172,8 +173,7 @@ void CPriceQueryDlg::QueryPage() {
             CString low;
             GetStockLimits(query.getIntField(u"ProductID"), high, low, limitErrorShown);
             m_rows.push_back(MakePriceQueryRow(query, m_context.m_nCountDecimal,
-                                               m_context.m_nPriceDecimal, high, low,
-                                               m_strKeyword));
+                                               m_context.m_nPriceDecimal, high, low, m_strKeyword));
         }
     } catch (const CppSQLite3Exception& e) {
         // The page stays as it is, empty; the next search tries again.
@@ -192,18 +192,16 @@ void CPriceQueryDlg::QueryPage() {
     }
 }
 
-void CPriceQueryDlg::GetStockLimits(int productID, CString& high, CString& low,
-                                    bool& errorShown) {
+void CPriceQueryDlg::GetStockLimits(int productID, CString& high, CString& low, bool& errorShown) {
     high.Empty();
     low.Empty();
     CProductsBLL products;
     try {
         CppSQLite3Query stock = products.GetStockProducts(m_context.m_db, productID);
         if (!stock.eof()) {
-            high = CUtil::FormatDecimal(stock.getFloatField(u"HighLimit"),
-                                        m_context.m_nCountDecimal);
-            low = CUtil::FormatDecimal(stock.getFloatField(u"LowLimit"),
-                                       m_context.m_nCountDecimal);
+            high =
+                CUtil::FormatDecimal(stock.getFloatField(u"HighLimit"), m_context.m_nCountDecimal);
+            low = CUtil::FormatDecimal(stock.getFloatField(u"LowLimit"), m_context.m_nCountDecimal);
         }
     } catch (const CppSQLite3Exception& e) {
         // Once per query: the other rows would fail the same way.
@@ -226,8 +224,7 @@ void CPriceQueryDlg::RefreshRow(int productID) {
         bool errorShown = false;
         GetStockLimits(productID, high, low, errorShown);
         PriceQueryRow fresh = MakePriceQueryRow(query, m_context.m_nCountDecimal,
-                                                m_context.m_nPriceDecimal, high, low,
-                                                m_strKeyword);
+                                                m_context.m_nPriceDecimal, high, low, m_strKeyword);
         for (PriceQueryRow& row : m_rows) {
             if (row.ProductId() == productID) {
                 row = fresh;

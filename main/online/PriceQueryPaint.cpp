@@ -142,9 +142,9 @@ void CPriceQueryDlg::PaintList(QPainter& dc, bool showInPrice) {
         dc.setPen(ToQColor(RGB(0x3C, 0x3C, 0x3C)));
         for (const Column& column : columns) {
             const QRect cell(column.left, rect.top(), column.right - column.left, kRowHeight - 1);
-            const QString text = dc.fontMetrics().elidedText(
-                QStringOf(CellText(m_rows[slot], column, showInPrice)), Qt::ElideRight,
-                cell.width());
+            const QString text =
+                dc.fontMetrics().elidedText(QStringOf(CellText(m_rows[slot], column, showInPrice)),
+                                            Qt::ElideRight, cell.width());
             dc.drawText(cell, flags | (column.alignRight ? Qt::AlignRight : Qt::AlignLeft), text);
         }
     }

@@ -21,9 +21,9 @@ int PriceQueryRow::ProductId() const {
     return std::atoi(fields[ProductID].ToUtf8().c_str());
 }
 
-PriceQueryRow MakePriceQueryRow(const CppSQLite3Query& query, int countDecimals,
-                                int priceDecimals, const CString& highLimit,
-                                const CString& lowLimit, const CString& keyword) {
+PriceQueryRow MakePriceQueryRow(const CppSQLite3Query& query, int countDecimals, int priceDecimals,
+                                const CString& highLimit, const CString& lowLimit,
+                                const CString& keyword) {
     PriceQueryRow row;
     row[PriceQueryRow::ProductName] = query.getStringField(u"ProductName");
     row[PriceQueryRow::CurStock] = NumberText(query.getFloatField(u"CurStock"), countDecimals);

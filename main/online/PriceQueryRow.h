@@ -42,9 +42,9 @@ struct PriceQueryRow {
 // The row of the query's current product (the columns of the paged finder, or all columns
 // of Products) with quantities and prices at the given decimal places, the stock limits as
 // given and the keys of the keyword.
-PriceQueryRow MakePriceQueryRow(const CppSQLite3Query& query, int countDecimals,
-                                int priceDecimals, const CString& highLimit,
-                                const CString& lowLimit, const CString& keyword);
+PriceQueryRow MakePriceQueryRow(const CppSQLite3Query& query, int countDecimals, int priceDecimals,
+                                const CString& highLimit, const CString& lowLimit,
+                                const CString& keyword);
 // The keys of a row for the keyword: name match, code match (keyword in capitals), length.
 void SetPriceRowKeys(PriceQueryRow& row, const CString& keyword);
 // The order of the row-ordering routine on the three keys: name matches first (earlier

@@ -21,8 +21,8 @@ TEST_F(PriceQueryPageTest, RowsPerPageFollowTheHeight) {
         int rows;
     };
     const Case cases[] = {
-        {98 + 24 * 1, 1}, {98 + 24 * 3, 3}, {98 + 24 * 9, 9},  {98 + 24 * 12, 12},
-        {98 + 24 * 5 + 23, 5}, {121, 1},   {100, 1},          {40, 1},
+        {98 + 24 * 1, 1},      {98 + 24 * 3, 3}, {98 + 24 * 9, 9}, {98 + 24 * 12, 12},
+        {98 + 24 * 5 + 23, 5}, {121, 1},         {100, 1},         {40, 1},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.height);
@@ -194,7 +194,8 @@ TEST_F(PriceQueryPageTest, CodeColumnOnlyWithProductCodes) {
     };
     const Case cases[] = {
         {FALSE, {u"品名规格", u"库存", u"", u"进货价", u"批发价", u"零售价"}, u"代码列货"},
-        {TRUE, {u"货品代码", u"品名规格", u"库存", u"", u"进货价", u"批发价", u"零售价"},
+        {TRUE,
+         {u"货品代码", u"品名规格", u"库存", u"", u"进货价", u"批发价", u"零售价"},
          u"DML-01"},
     };
     for (const Case& row : cases) {

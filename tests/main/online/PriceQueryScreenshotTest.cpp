@@ -26,9 +26,9 @@ TEST_F(PriceQueryScreenshotTest, LookupWithTheEditorOpen) {
     // The editor lies over its row, its edits side by side inside it.
     EXPECT_EQ(page->SlotRect(1).top(), editor->y());
     EXPECT_EQ(page->width(), editor->width());
-    QWidget* const edits[] = {editor->m_editCode,    editor->m_editName,      editor->m_editStock,
-                              editor->m_editUnit,    editor->m_editInPrice,   editor->m_editWholesale,
-                              editor->m_editPrice,   editor->m_btnSave};
+    QWidget* const edits[] = {editor->m_editCode,  editor->m_editName,    editor->m_editStock,
+                              editor->m_editUnit,  editor->m_editInPrice, editor->m_editWholesale,
+                              editor->m_editPrice, editor->m_btnSave};
     for (size_t i = 1; i < std::size(edits); ++i) {
         EXPECT_LE(edits[i - 1]->geometry().right(), edits[i]->geometry().left()) << i;
         EXPECT_LE(edits[i]->geometry().bottom(), editor->height());

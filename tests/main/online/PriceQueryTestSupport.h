@@ -145,9 +145,8 @@ protected:
     }
 
     CString Field(int productID, const char16_t* column) {
-        CppSQLite3Statement statement =
-            Db().compileStatement(CString(u"select ifnull(") + column +
-                                  u", '') from Products where ProductID=?");
+        CppSQLite3Statement statement = Db().compileStatement(
+            CString(u"select ifnull(") + column + u", '') from Products where ProductID=?");
         statement.bind(1, productID);
         CppSQLite3Query query = statement.execQuery();
         return query.eof() ? CString(u"<none>") : CString(query.getStringField(0));

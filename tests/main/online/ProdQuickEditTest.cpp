@@ -53,8 +53,8 @@ TEST_F(ProdQuickEditTest, SaveSettlesClashesAsTheCaseSays) {
         QString typedName; // empty: unchanged
         QString typedCode; // "-": unchanged
         std::vector<int> answers;
-        CString tip;          // expected balloon, empty for none
-        CString question;     // expected question, empty for none
+        CString tip;      // expected balloon, empty for none
+        CString question; // expected question, empty for none
         std::function<void(int)> check;
     };
     int other = 0;
@@ -64,7 +64,12 @@ TEST_F(ProdQuickEditTest, SaveSettlesClashesAsTheCaseSays) {
              other = Product(u"空码乙", u"", u"KMY");
              return Product(u"空码甲", u"KM1", u"KMJ");
          },
-         QStringLiteral("空码甲"), QStringLiteral("空码甲新"), QString(), {}, u"", u"",
+         QStringLiteral("空码甲"),
+         QStringLiteral("空码甲新"),
+         QString(),
+         {},
+         u"",
+         u"",
          [&](int id) {
              EXPECT_EQ(CString(u"空码甲新"), Field(id, u"ProductName"));
              EXPECT_EQ(CString(u""), Field(id, u"ProductCode"));
@@ -80,7 +85,12 @@ TEST_F(ProdQuickEditTest, SaveSettlesClashesAsTheCaseSays) {
              other = AddProduct(Db(), net);
              return Product(u"目录改", u"ML1", u"MLG");
          },
-         QStringLiteral("目录改"), QStringLiteral("目录货"), QStringLiteral("-"), {}, u"", u"",
+         QStringLiteral("目录改"),
+         QStringLiteral("目录货"),
+         QStringLiteral("-"),
+         {},
+         u"",
+         u"",
          [&](int id) {
              EXPECT_EQ(CString(u"<none>"), Field(other, u"ProductName"));
              EXPECT_EQ(CString(u"目录货"), Field(id, u"ProductName"));
@@ -97,8 +107,12 @@ TEST_F(ProdQuickEditTest, SaveSettlesClashesAsTheCaseSays) {
              other = AddProduct(Db(), disabled);
              return Product(u"停用改", u"TY0", u"TYG");
          },
-         QStringLiteral("停用改"), QStringLiteral("停用货"), QStringLiteral("TY1"),
-         {MSGBOX_RESULT_OK}, u"", u"您保存的货品已经存在，但已经停用，是否立即启用？",
+         QStringLiteral("停用改"),
+         QStringLiteral("停用货"),
+         QStringLiteral("TY1"),
+         {MSGBOX_RESULT_OK},
+         u"",
+         u"您保存的货品已经存在，但已经停用，是否立即启用？",
          [&](int id) {
              EXPECT_EQ(CString(u"0"), Field(other, u"IsDisable"));
              EXPECT_EQ(CString(u"停用货"), Field(other, u"ProductName"));
@@ -115,8 +129,12 @@ TEST_F(ProdQuickEditTest, SaveSettlesClashesAsTheCaseSays) {
              other = AddProduct(Db(), disabled);
              return Product(u"停用二改", u"TE0", u"TEG");
          },
-         QStringLiteral("停用二改"), QStringLiteral("停用二"), QStringLiteral("TE1"),
-         {MSGBOX_RESULT_CANCEL}, u"", u"您保存的货品已经存在，但已经停用，是否立即启用？",
+         QStringLiteral("停用二改"),
+         QStringLiteral("停用二"),
+         QStringLiteral("TE1"),
+         {MSGBOX_RESULT_CANCEL},
+         u"",
+         u"您保存的货品已经存在，但已经停用，是否立即启用？",
          [&](int id) {
              EXPECT_EQ(CString(u"1"), Field(other, u"IsDisable"));
              EXPECT_EQ(CString(u"停用二改"), Field(id, u"ProductName"));
@@ -126,8 +144,12 @@ TEST_F(ProdQuickEditTest, SaveSettlesClashesAsTheCaseSays) {
              other = Product(u"代码货", u"DM1", u"DMH");
              return Product(u"代码改", u"DM0", u"DMG");
          },
-         QStringLiteral("代码改"), QString(), QStringLiteral("DM1"), {},
-         u"您保存的货品与以下货品重复，请确认！\r\n品名规格[代码货]！", u"",
+         QStringLiteral("代码改"),
+         QString(),
+         QStringLiteral("DM1"),
+         {},
+         u"您保存的货品与以下货品重复，请确认！\r\n品名规格[代码货]！",
+         u"",
          [&](int id) {
              EXPECT_EQ(CString(u"DM0"), Field(id, u"ProductCode"));
              EXPECT_EQ(CString(u"DM1"), Field(other, u"ProductCode"));
@@ -137,15 +159,24 @@ TEST_F(ProdQuickEditTest, SaveSettlesClashesAsTheCaseSays) {
              other = Product(u"同名货", u"TM1", u"TMH");
              return Product(u"同名改", u"TM0", u"TMG");
          },
-         QStringLiteral("同名改"), QStringLiteral("同名货"), QStringLiteral("TM1"), {},
-         u"您保存的货品已经存在，请确认！\r\n", u"",
+         QStringLiteral("同名改"),
+         QStringLiteral("同名货"),
+         QStringLiteral("TM1"),
+         {},
+         u"您保存的货品已经存在，请确认！\r\n",
+         u"",
          [&](int id) {
              EXPECT_EQ(CString(u"同名改"), Field(id, u"ProductName"));
              EXPECT_EQ(1, ProductCount(u"同名货"));
          }},
         {"an empty name",
-         [&] { return Product(u"空名货", u"KN1", u"KNH"); }, QStringLiteral("空名货"),
-         QStringLiteral(" "), QStringLiteral("-"), {}, u"品名规格不能为空，请确认！", u"",
+         [&] { return Product(u"空名货", u"KN1", u"KNH"); },
+         QStringLiteral("空名货"),
+         QStringLiteral(" "),
+         QStringLiteral("-"),
+         {},
+         u"品名规格不能为空，请确认！",
+         u"",
          [&](int id) { EXPECT_EQ(CString(u"空名货"), Field(id, u"ProductName")); }},
     };
     for (const Case& row : cases) {
