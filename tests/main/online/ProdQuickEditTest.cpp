@@ -361,6 +361,31 @@ TEST_F(ProdQuickEditTest, EnterMovesOnAndSavesOnlyOnTheButton) {
     EXPECT_TRUE(alive.isNull());
 }
 
+TEST_F(ProdQuickEditTest, FocusElsewhereHidesTheEditorAndAnotherRowShowsItsOwnFields) {
+    Product(u"焦点甲", u"JD1", u"JDA", 3, 2, 1, 1.5);
+    Product(u"焦点乙", u"JD2", u"JDB", 7, 9, 6, 8);
+    CPriceQueryDlg* page = Search(QStringLiteral("焦点"));
+    ASSERT_NE(nullptr, page);
+    QApplication::setActiveWindow(m_dialog.get());
+    CProdQuickEditDlg* editor = OpenEditor(page, 0);
+    ASSERT_NE(nullptr, editor);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::mouseClick(m_dialog->m_editSearch, Qt::LeftButton);
+    m_dialog->m_editSearch->setFocus();
+    // Hidden by its own timer, not destroyed: the page still holds it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 3000));
+    EXPECT_EQ(editor, page->Editor());
+    // A click on another row lets it go; 修改 there shows that row's fields.
+    ClickSlot(page, 1);
+    ASSERT_TRUE(page->m_btnModify->isVisible());
+    QTest::mouseClick(page->m_btnModify, Qt::LeftButton);
+    ASSERT_NE(nullptr, page->Editor());
+    EXPECT_TRUE(page->Editor()->isVisible());
+    EXPECT_EQ(QStringLiteral("焦点乙"), page->Editor()->m_editName->text());
+    EXPECT_EQ(QStringLiteral("JD2"), page->Editor()->m_editCode->text());
+    EXPECT_EQ(QStringLiteral("9.00"), page->Editor()->m_editPrice->text());
+}
+
 TEST_F(ProdQuickEditTest, AProductDeletedMeanwhileIsNotEdited) {
     const int id = Product(u"删除货", u"SC1", u"SCH");
     CPriceQueryDlg* page = Search(QStringLiteral("删除货"));
