@@ -35,9 +35,15 @@ public:
     // " and (name like ? or code like ? or search code like ?)" for a key anywhere.
     BoundSql& Key(const CString& strKey, const char16_t* alias = u"") {
         const CString strPrefix(alias);
-        m_sql += u" and (" + strPrefix + u"ProductName like ? or " + strPrefix +
-                 u"ProductCode like ? or " + strPrefix + u"SearchCode like ?)";
-        const CString strPattern = u"%" + strKey + u"%";
+        // The key is matched as it is written: its own "%", "_" and backslash are no wildcards.
+        m_sql += u" and (" + strPrefix + u"ProductName like ? escape '\\' or " + strPrefix +
+                 u"ProductCode like ? escape '\\' or " + strPrefix +
+                 u"SearchCode like ? escape '\\')";
+        CString strLiteral = strKey;
+        strLiteral.Replace(u"\\", u"\\\\");
+        strLiteral.Replace(u"%", u"\\%");
+        strLiteral.Replace(u"_", u"\\_");
+        const CString strPattern = u"%" + strLiteral + u"%";
         return Value(strPattern).Value(strPattern).Value(strPattern);
     }
 

@@ -3,6 +3,7 @@
 #include "BillsPages.h"
 #include "CashPages.h"
 #include "MasterdataPages.h"
+#include "OnlinePages.h"
 #include "PrintPages.h"
 #include "ReportsPages.h"
 #include "ShellPages.h"
@@ -18,6 +19,7 @@ void RegisterAllPages() {
         RegisterReportsPages();
         RegisterCashPages();
         RegisterPrintPages();
+        RegisterOnlinePages();
         RegisterTaobaoPages();
         return true;
     }();

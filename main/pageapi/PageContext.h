@@ -96,6 +96,10 @@ public:
     // The page shows those figures until it is destroyed (CFunctionPage::WatchFigures).
     void AddFiguresWatcher(CFunctionPage* page, UINT figures);
 
+    // Empties the candidate list of the product search box unless the busy flag is set.
+    // Without a main window: nothing.
+    virtual void ClearSearchDropList() {}
+
     // How a refused right is told; the main dialog shows its message box. Without one the
     // refusal is only logged.
     using RightPrompt = std::function<void(const CString& caption, const CString& text)>;

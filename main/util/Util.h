@@ -12,6 +12,9 @@
 
 #include <json/value.h>
 
+#include <utility>
+#include <vector>
+
 class CExcelRange;
 class CExcelSheet;
 class CSpreadGrid;
@@ -75,6 +78,28 @@ public:
     // match in field a first by its position, then matches in field b, shorter field c
     // first on a tie. Returns the row count.
     static int SortRowsByKeys(CStringArray& rows, int keyA, int keyB, int keyC);
+    // The three keys of one row, for the record form below.
+    struct SortKeys {
+        long a = -1;
+        long b = -1;
+        long c = 0;
+    };
+    // The rule of SortRowsByKeys: whether the row with keys before and the row after it
+    // change places.
+    static bool IsExchangedByKeys(const SortKeys& before, const SortKeys& after);
+    // The same order over records; keysOf(row) gives a row's SortKeys. Returns the count.
+    template <class Row, class KeysOf>
+    static int SortRecordsByKeys(std::vector<Row>& rows, KeysOf keysOf) {
+        const int count = static_cast<int>(rows.size());
+        for (int i = 0; i < count; ++i) {
+            for (int j = i - 1; j >= 0; --j) {
+                if (IsExchangedByKeys(keysOf(rows[j]), keysOf(rows[j + 1]))) {
+                    std::swap(rows[j], rows[j + 1]);
+                }
+            }
+        }
+        return count;
+    }
     // U+3000 becomes a space, U+FF01..U+FF5E the ASCII characters 0x21..0x7E.
     static CString ToHalfWidth(const CString& text);
     // Every \uXXXX replaced by its character; the runs between are OEM bytes read as UTF-8.

@@ -31,25 +31,24 @@ bool ShouldExchange(const CString& rowA, const CString& rowB, int keyA, int keyB
     CStringArray b;
     CUtil::SplitString(rowA, u'~', a);
     CUtil::SplitString(rowB, u'~', b);
-    const long aA = FieldInt(a, keyA);
-    const long bA = FieldInt(b, keyA);
-    const long aB = FieldInt(a, keyB);
-    const long bB = FieldInt(b, keyB);
-    const long aC = FieldInt(a, keyC);
-    const long bC = FieldInt(b, keyC);
-    if (bA >= 0) {
-        return aA < 0 || bA < aA || (bA == aA && bC < aC);
-    }
-    if (bB < aB) {
-        return true;
-    }
-    if (aB < 0 && bB >= 0) {
-        return true;
-    }
-    return bB == aB && bC < aC;
+    return CUtil::IsExchangedByKeys({FieldInt(a, keyA), FieldInt(a, keyB), FieldInt(a, keyC)},
+                                    {FieldInt(b, keyA), FieldInt(b, keyB), FieldInt(b, keyC)});
 }
 
 } // namespace
+
+bool CUtil::IsExchangedByKeys(const SortKeys& x, const SortKeys& y) {
+    if (y.a >= 0) {
+        return x.a < 0 || y.a < x.a || (y.a == x.a && y.c < x.c);
+    }
+    if (y.b < x.b) {
+        return true;
+    }
+    if (x.b < 0 && y.b >= 0) {
+        return true;
+    }
+    return y.b == x.b && y.c < x.c;
+}
 
 CString CUtil::FormatDecimal(double value, int decimalPlaces) {
     CString format;

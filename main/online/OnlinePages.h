@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the online member service pages.
+void RegisterOnlinePages();
