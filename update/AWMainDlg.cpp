@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLocalSocket>
 #include <QMouseEvent>
 #include <QPainter>
@@ -359,6 +360,15 @@ void CAWMainDlg::OnCancel() {
     m_bClosed = true;
     CloseConnection();
     done(QDialog::Rejected);
+}
+
+void CAWMainDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter ends the tool as the dialog's default command does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OnCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CAWMainDlg::reject() {

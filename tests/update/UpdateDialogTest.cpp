@@ -322,3 +322,15 @@ TEST_F(UpdateDialogTest, CancelClosesTheWindowAndTheConnection) {
     EXPECT_FALSE(m_dlg->IsConnectionOpen());
     EXPECT_FALSE(m_dlg->isVisible());
 }
+
+TEST_F(UpdateDialogTest, EnterAndEscEndTheTool) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        CAWMainDlg dlg;
+        dlg.OnInitDialog();
+        dlg.show();
+        QTest::keyClick(&dlg, key);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_FALSE(dlg.IsConnectionOpen());
+    }
+}
