@@ -175,13 +175,20 @@ TEST_F(UpdateDialogTest, RefusedFilesLeaveTheAccountSetByteForByte) {
 }
 
 TEST_F(UpdateDialogTest, ANewerFileIsTakenOverWithoutMigration) {
-    TypePath(Chosen(u"3.0.0.0"));
-    ClickStart();
-    EXPECT_EQ(LastMessage(), CString(u"已经是最新版本，不用升级!"));
-    EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), "3.0.0.0");
-    EXPECT_FALSE(QueryText(m_data, u"SELECT name FROM sqlite_master WHERE name='Migrated'").size());
-    EXPECT_TRUE(NoSafetyCopyLeft());
-    EXPECT_EQ(CatalogueFilesLeft(), 0);
+    // Newer than the tool, or a version too short to compare.
+    const char16_t* versions[] = {u"3.0.0.0", u"2.0.9.1", u"2.0"};
+    for (const char16_t* version : versions) {
+        SCOPED_TRACE(CString(version).ToUtf8());
+        WriteCatalogueFiles();
+        TypePath(Chosen(version));
+        ClickStart();
+        EXPECT_EQ(LastMessage(), CString(u"已经是最新版本，不用升级!"));
+        EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), CString(version).ToUtf8());
+        EXPECT_TRUE(
+            QueryText(m_data, u"SELECT name FROM sqlite_master WHERE name='Migrated'").empty());
+        EXPECT_TRUE(NoSafetyCopyLeft());
+        EXPECT_EQ(CatalogueFilesLeft(), 0);
+    }
 }
 
 TEST_F(UpdateDialogTest, AnOlderFileOfAnotherIndustryIsMigrated) {
@@ -240,6 +247,13 @@ TEST_F(UpdateDialogTest, FailuresReportAnErrorAndPutTheAccountSetBack) {
              return Chosen(u"2.0.8.0");
          },
          "no such table: nosuch"},
+        {"a SystemInfo without a row to take the version",
+         [this] {
+             const std::string path = (m_folder.path() / "norow.db").string();
+             WriteAccountSet(path, u"", u"", false);
+             return path;
+         },
+         "SystemInfo"},
         {"no main program version to store",
          [this] {
              fs::remove(m_folder.path() / "LumaroMain");
