@@ -1,7 +1,9 @@
 #include "SkinLabel.h"
 
 #include "QtText.h"
+#include "SkinLink.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -26,6 +28,50 @@ void CSkinLabel::SetWindowText(const CString& text) {
 void CSkinLabel::SetTextColor(COLORREF colour) {
     m_options.textColor = colour;
     update();
+}
+
+void CSkinLabel::SetFramedMode() {
+    m_nMode = kFramedMode;
+    update();
+}
+
+void CSkinLabel::SetLink(const CString& url, const CString& tip) {
+    m_strUrl = url;
+    setToolTip(QStringOf(tip.IsEmpty() ? url : tip));
+    if (url.IsEmpty()) {
+        unsetCursor();
+        m_bHover = false;
+    } else {
+        setCursor(Qt::PointingHandCursor);
+    }
+    update();
+}
+
+void CSkinLabel::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (IsLink()) {
+        m_bHover = true;
+        repaint();
+    }
+}
+
+void CSkinLabel::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (m_bHover) {
+        m_bHover = false;
+        repaint();
+    }
+}
+
+void CSkinLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !IsLink() ||
+        !rect().contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_bHover = false;
+    repaint();
+    CSkinLink::OpenAddress(m_strUrl);
 }
 
 void CSkinLabel::SetProgressMode(COLORREF colour) {
@@ -76,7 +122,7 @@ void CSkinLabel::PaintProgress(QPainter& dc) {
     dc.setRenderHint(QPainter::Antialiasing, false);
     dc.setPen(border);
     dc.setBrush(Qt::white);
-    dc.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 5, 5);
+    dc.drawRoundedRect(rect().adjusted(0, 0, -1, -1), m_options.barCorner, m_options.barCorner);
     if (m_nProgress <= 0) {
         return;
     }
@@ -98,6 +144,34 @@ void CSkinLabel::PaintProgress(QPainter& dc) {
     }
 }
 
+void CSkinLabel::PaintFramed(QPainter& dc) {
+    dc.setFont(font());
+    const int captionHeight = dc.fontMetrics().height();
+    const QRect frame = rect().adjusted(0, captionHeight / 2, -1, -1);
+    dc.setPen(ToQColor(m_options.frameColor));
+    dc.setBrush(Qt::NoBrush);
+    if (m_options.roundedFrame) {
+        dc.setRenderHint(QPainter::Antialiasing, true);
+        dc.drawRoundedRect(frame, 10, 10);
+        dc.setRenderHint(QPainter::Antialiasing, false);
+    } else {
+        dc.drawRect(frame);
+        dc.setPen(Qt::white);
+        dc.drawRect(frame.adjusted(1, 1, 1, 1));
+    }
+    const QString caption = QStringOf(m_strText);
+    if (caption.isEmpty()) {
+        return;
+    }
+    const int captionWidth =
+        std::min(dc.fontMetrics().horizontalAdvance(caption) + 4, std::max(0, width() - 30));
+    const QRect strip(15, 0, captionWidth, captionHeight);
+    dc.fillRect(strip, ToQColor(m_options.frameBackground));
+    dc.setPen(ToQColor(m_options.textColor));
+    dc.drawText(strip, Qt::AlignCenter | Qt::TextSingleLine,
+                dc.fontMetrics().elidedText(caption, Qt::ElideRight, captionWidth));
+}
+
 void CSkinLabel::paintEvent(QPaintEvent*) {
     QPainter dc(this);
     if (m_nMode == kProgressMode) {
@@ -106,8 +180,12 @@ void CSkinLabel::paintEvent(QPaintEvent*) {
         }
         return;
     }
+    if (m_nMode == kFramedMode) {
+        PaintFramed(dc);
+        return;
+    }
     dc.setFont(font());
-    dc.setPen(ToQColor(m_options.textColor));
+    dc.setPen(ToQColor(m_bHover ? m_options.hoverColor : m_options.textColor));
     const QString text = dc.fontMetrics().elidedText(QStringOf(m_strText), Qt::ElideRight, width());
     dc.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }

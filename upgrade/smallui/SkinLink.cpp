@@ -55,11 +55,14 @@ void CSkinLink::mouseReleaseEvent(QMouseEvent* event) {
         !rect().contains(event->position().toPoint())) {
         return;
     }
+    OpenAddress(m_strUrl);
+}
+
+bool CSkinLink::OpenAddress(const CString& url) {
     if (Opener()) {
-        Opener()(m_strUrl);
-    } else {
-        CCommonTool::OpenUrl(m_strUrl);
+        return Opener()(url);
     }
+    return CCommonTool::OpenUrl(url) != FALSE;
 }
 
 void CSkinLink::paintEvent(QPaintEvent*) {

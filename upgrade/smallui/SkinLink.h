@@ -26,6 +26,8 @@ public:
     void SetUrl(const CString& url) { m_strUrl = url; }
     CString GetUrl() const { return m_strUrl; }
     bool IsHover() const { return m_bHover; }
+    // Opens the address through the opener set for tests, else with the desktop.
+    static bool OpenAddress(const CString& url);
     // For tests: what a click does instead of starting the browser.
     static UrlOpener SetUrlOpener(UrlOpener opener);
 

@@ -23,7 +23,15 @@ struct LabelOptions {
     int blockWidth = 10;
     int blockGap = 2;
     COLORREF blockColor = RGB(0, 255, 10);
+    // Corner of the progress bar's rounded box.
+    int barCorner = 5;
     QFont font = ArialFont();
+    // Framed mode: the caption on a strip of the frame background, 15 pixels in.
+    COLORREF frameBackground = RGB(242, 244, 255);
+    COLORREF frameColor = RGB(0, 255, 25);
+    bool roundedFrame = true;
+    // Link mode: the text colour under the pointer.
+    COLORREF hoverColor = RGB(0, 0, 255);
 };
 
 struct LinkOptions {
@@ -48,6 +56,17 @@ struct EditOptions {
     COLORREF background = RGB(255, 255, 255);
     COLORREF disabledBackground = RGB(240, 240, 240);
     COLORREF disabledTextColor = RGB(160, 160, 160);
+    // One line without wrapping or scroll bars; Enter is left to the window.
+    bool singleLine = false;
+    // Grey text shown while the edit is empty and has no focus.
+    CString hintText;
+    COLORREF hintColor = RGB(180, 180, 180);
+    // Number input: digits, one "." while decimals allow it, one leading "-"; losing the
+    // focus writes the value with that many decimals (2 for a count outside 1..8).
+    bool numeric = false;
+    int decimals = 2;
+    // Characters accepted by typing; 0 for no limit.
+    int maxLength = 0;
 };
 
 // The frame of a small program's window: the skin picture drawn as a nine-slice frame,

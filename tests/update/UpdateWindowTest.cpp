@@ -1,0 +1,153 @@
+// The migration tool's window and its message box as the user sees them: screenshots of
+// both (on a real X server under a window manager when run there), the skin drawn, the
+// texts in place and the progress bar shown during a run.
+
+#include "AWMainDlg.h"
+#include "ProgramFolderFixture.h"
+#include "SkinnedTestSupport.h"
+#include "UpdateLook.h"
+#include "UpdateTestSupport.h"
+#include "smallui/MsgBoxDlg.h"
+#include "smallui/SkinBtn.h"
+#include "smallui/SkinLabel.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace lumaro_update;
+
+namespace {
+
+bool OnRealScreen() {
+    return QGuiApplication::platformName() != QStringLiteral("offscreen");
+}
+
+QImage Shown(QWidget& widget) {
+    if (OnRealScreen()) {
+        QTest::qWait(300); // the server draws after the window manager maps the window
+        return QGuiApplication::primaryScreen()->grabWindow(widget.winId()).toImage();
+    }
+    return widget.grab().toImage();
+}
+
+void Save(const QImage& image, const QString& name) {
+    QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
+    const QString suffix = OnRealScreen() ? QStringLiteral("-x11") : QString();
+    image.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/") + name + suffix + QStringLiteral(".png"));
+}
+
+int Colours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return colours.size();
+}
+
+double DarkShare(const QImage& image) {
+    int dark = 0;
+    int all = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            ++all;
+            dark += qGray(image.pixel(x, y)) < 40 ? 1 : 0;
+        }
+    }
+    return all == 0 ? 1.0 : static_cast<double>(dark) / all;
+}
+
+class UpdateWindowTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        StartSkinnedTestApplication();
+        ProgramFolderTest::SetUp();
+        CopyBuiltSkinPictures(m_folder.path());
+        smallui::SetMsgBoxHook(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(UpdateWindowTest, WindowShowsItsSkinAndControls) {
+    CAWMainDlg dlg;
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(dlg.size(), QSize(480, 300));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Lumaro-数据迁移工具"));
+    // The close cross in the top right corner.
+    EXPECT_EQ(dlg.Control(IDC_BTN_CLOSE)->geometry(), QRect(480 - 36, 0, 36, 24));
+    auto* start = static_cast<smallui::CSkinBtn*>(dlg.Control(IDC_BTN_START));
+    EXPECT_TRUE(start->HasBitmap(smallui::CSkinBtn::Normal));
+    auto* hint = static_cast<smallui::CSkinBtn*>(dlg.Control(IDC_BTN_HINT));
+    EXPECT_FALSE(hint->HasHandCursor());
+    EXPECT_FALSE(dlg.Control(IDC_LBL_PROGRESS)->isVisible());
+    EXPECT_TRUE(dlg.Control(IDC_LBL_PROGRESS_CAPTION)->isVisible());
+    // No control reaches past the window or covers another.
+    const int ids[] = {IDC_BTN_START,  IDC_EDIT_PATH, IDC_BTN_BROWSE,
+                       IDC_BTN_CANCEL, IDC_BTN_HINT,  IDC_LBL_PROGRESS_CAPTION};
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(dlg.rect().contains(dlg.Control(id)->geometry()));
+        for (int other : ids) {
+            if (other != id) {
+                EXPECT_FALSE(
+                    dlg.Control(id)->geometry().intersects(dlg.Control(other)->geometry()));
+            }
+        }
+    }
+    const QImage shown = Shown(dlg);
+    Save(shown, QStringLiteral("update-window"));
+    EXPECT_GT(Colours(shown), 10);
+    EXPECT_LT(DarkShare(shown), 0.2);
+    // The skin's frame: the rounded corner is cut from the window's shape.
+    EXPECT_FALSE(dlg.mask().isEmpty());
+}
+
+TEST_F(UpdateWindowTest, ProgressBarDuringARun) {
+    CAWMainDlg dlg;
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* bar = static_cast<smallui::CSkinLabel*>(dlg.Control(IDC_LBL_PROGRESS));
+    bar->show();
+    bar->SetProgress(66);
+    const QImage shown = Shown(dlg);
+    Save(shown, QStringLiteral("update-window-progress"));
+    const QImage barImage = bar->grab().toImage();
+    bool green = false;
+    for (int x = 0; x < barImage.width() && !green; ++x) {
+        const QColor colour = barImage.pixelColor(x, barImage.height() / 2);
+        green = colour.green() > 200 && colour.red() < 60 && colour.blue() < 60;
+    }
+    EXPECT_TRUE(green);
+}
+
+TEST_F(UpdateWindowTest, MessageBoxShowsTheResult) {
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<smallui::CMsgBoxDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        EXPECT_TRUE(box->HasIcon());
+        EXPECT_FALSE(box->FirstButton()->isVisible());
+        const QImage shown = Shown(*box);
+        Save(shown, QStringLiteral("update-box"));
+        EXPECT_GT(Colours(shown), 10);
+        EXPECT_LT(DarkShare(shown), 0.2);
+        box->repaint();
+        EXPECT_TRUE(box->rect().contains(box->TextRect()));
+        checked = true;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ShowMsgBox(u"Lumaro", u"升级成功!", 0x60, 0), 2);
+    EXPECT_TRUE(checked);
+}
