@@ -9,6 +9,7 @@
 #include "SkinImage.h"
 #include "SkinImageCache.h"
 #include "SkinMenuManager.h"
+#include "SkinPaint.h"
 #include "WindowMessage.h"
 
 #include <QMenu>
@@ -89,7 +90,8 @@ void CHomeReportWnd::paintEvent(QPaintEvent*) {
 
     if (!m_strLogo.IsEmpty()) {
         if (const QImage* logo = CSkinImageCache::GetInstance()->GetBitmap(m_strLogo)) {
-            dc.drawImage(11, 11, *logo);
+            CSkinPaint::DrawBitmapAlpha(dc, *logo, QRect(QPoint(11, 11), logo->size()),
+                                        SKIN_KEY_COLOR, 255);
         }
     }
     dc.setPen(QColor(80, 80, 80));

@@ -272,8 +272,11 @@ void CHomeToolsDlg::PaintItems(QPainter& dc) {
                                             QRect(x + shift, y + shift, kIconSize, kIconSize),
                                             SKIN_KEY_COLOR, 255);
             }
-            const QRect text(QPoint(x - 16, y + kIconSize + 5),
-                             QPoint(x + kIconSize + 16 - 1, y + kIconSize + 30 - 1));
+            // Centred in what the frame leaves of the row, clear of its bottom edge.
+            const int textBottom = std::min(y + kIconSize + 30, height() - 3);
+            const QRect text(
+                QPoint(x - 16, y + kIconSize + 5),
+                QPoint(x + kIconSize + 16 - 1, std::max(y + kIconSize + 5, textBottom) - 1));
             dc.setPen(ToQColor(SKIN_TEXT_COLOR));
             dc.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
                         metrics.elidedText(QStringOf(app->FuncName), Qt::ElideRight, text.width()));
