@@ -10,7 +10,7 @@
 #include "FunctionPages.h"
 #include "FunctionTable.h"
 #include "GlobalHotKeys.h"
-#include "HomePanel.h"
+#include "HomePanelDlg.h"
 #include "LockScreenDlg.h"
 #include "LogLine.h"
 #include "MainMenuDlg.h"
@@ -300,7 +300,8 @@ bool CAWMainDlg::OnInitDialog() {
 
     m_tabBar = new CMainTabBar(this);
     m_tabBar->Create(QRect(0, 50, 102, 30), this, CMainTabBar::kControlId);
-    auto* home = new CHomePanel(*this, this);
+    auto* home = new CHomePanelDlg(*this, this);
+    home->OnInitDialog();
     m_pHomeDlg = home;
     home->show();
     ShowStockNotice();
@@ -560,7 +561,7 @@ void CAWMainDlg::ShowHomePanel() {
     }
     m_pHomeDlg->show();
     LoadFunctionList();
-    if (auto* home = qobject_cast<CHomePanel*>(m_pHomeDlg)) {
+    if (auto* home = qobject_cast<CHomePanelDlg*>(m_pHomeDlg)) {
         home->Refresh();
     }
 }
@@ -845,8 +846,8 @@ void CAWMainDlg::OnUnlocked() {
         m_pLockedPage->update();
     } else if (m_pHomeDlg != nullptr) {
         m_pHomeDlg->show();
-        if (auto* home = qobject_cast<CHomePanel*>(m_pHomeDlg)) {
-            home->SetGroup(m_nHomeGroup);
+        if (auto* home = qobject_cast<CHomePanelDlg*>(m_pHomeDlg)) {
+            home->Refresh(m_nHomeGroup);
         }
     }
     for (QWidget* control :

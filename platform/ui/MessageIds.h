@@ -57,7 +57,8 @@ constexpr UINT WM_RESTART_REQUEST = 0x8B2;    // 2226
 // The main window's restart command: WM_COMMAND with this id as wParam (the restores).
 constexpr WPARAM ID_MAIN_RESTART = 0x409; // 1033
 constexpr UINT WM_MAINMENU_ITEM = 0xE28;      // 3624
-// Home page windows to the home launcher panel: open the page of the record in wParam.
+// Home page windows to the home launcher panel: open the page whose name is the text in
+// lParam (posted with PostMessageText).
 constexpr UINT WM_HOME_OPENPAGE_SHORTCUT = 0x1D66; // 7526
 constexpr UINT WM_HOME_OPENPAGE_LINK = 0x1210;     // 4624
 // Mouse-hook library to its registered window on each left or right press.

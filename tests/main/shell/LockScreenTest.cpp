@@ -3,6 +3,8 @@
 
 #include "AutoCompleteEdit.h"
 #include "FindPasswordDlg.h"
+#include "HomePanelDlg.h"
+#include "HomeReportWnd.h"
 #include "LockScreenDlg.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
@@ -100,11 +102,20 @@ TEST_F(LockScreenTest, ReusesOneLockScreenAndReturnsToTheHomePanel) {
     m_dialog->NotifyLocked();
     EXPECT_EQ(u"Lumaro正在使用！并且已被锁定。", Screen().Balloon()->ShownText().str());
 
+    // A product goes below zero while locked; the home page shows it once unlocked.
+    auto* home = qobject_cast<CHomePanelDlg*>(m_dialog->m_pHomeDlg);
+    ASSERT_NE(nullptr, home);
+    ASSERT_EQ(0, home->ReportWnd()->WarningCount());
+    m_dialog->m_db.execDML(u"insert into ProductStock (ProductID, ProductName, WarehouseID, "
+                           u"WarehouseName, UnitID, UnitName, CurStock, HighLimit, LowLimit) "
+                           u"values (1, '货品1', 1, '默认仓库', 1, '个', -2, 0, 0)");
+
     // A user without a password unlocks with the empty box.
     Screen().ShowPasswordEntry();
     Type("");
     EXPECT_FALSE(m_dialog->m_bLocked);
     EXPECT_TRUE(m_dialog->m_pHomeDlg->isVisible());
+    EXPECT_EQ(1, home->ReportWnd()->WarningCount());
 }
 
 TEST_F(LockScreenTest, ForgottenPasswordRecordsItsCode) {

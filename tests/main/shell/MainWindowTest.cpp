@@ -4,7 +4,8 @@
 
 #include "AppItem.h"
 #include "AutoCompleteEdit.h"
-#include "HomePanel.h"
+#include "HomeListWnd.h"
+#include "HomePanelDlg.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
 #include "Profile.h"
@@ -167,15 +168,15 @@ TEST_F(MainWindowLayoutTest, FunctionListFollowsTheRights) {
 TEST_F(MainWindowLayoutTest, HomePanelOpensItsFunctions) {
     ASSERT_TRUE(LogIn());
     m_dialog->show();
-    auto* home = qobject_cast<CHomePanel*>(m_dialog->m_pHomeDlg);
+    auto* home = qobject_cast<CHomePanelDlg*>(m_dialog->m_pHomeDlg);
     ASSERT_NE(nullptr, home);
-    const QList<QPushButton*> buttons = home->findChildren<QPushButton*>();
-    auto found = std::find_if(buttons.begin(), buttons.end(), [](QPushButton* button) {
-        return button->text() == QStringLiteral("进货单");
-    });
-    ASSERT_NE(buttons.end(), found);
-    (*found)->click();
-    Flush();
+    CHomeListWnd* shortcuts = home->ListWnd();
+    ASSERT_NE(nullptr, shortcuts);
+    const QRect purchase = shortcuts->ItemRects(shortcuts->size()).at(3);
+    ASSERT_EQ(u"进货单", shortcuts->Items().at(3).name.str());
+    QTest::mouseClick(shortcuts, Qt::LeftButton, {}, purchase.center());
+    Flush(); // the shortcut's message to the panel
+    Flush(); // the tab bar's notice
     EXPECT_NE(nullptr, m_dialog->m_tabBar->FindTabWindow(u"进货单"));
     EXPECT_FALSE(home->isVisible());
     // Back to the home tab: the home panel shows again.
