@@ -17,11 +17,11 @@ PACKAGES=(
     libcurl4-openssl-dev libarchive-dev libsodium-dev libcpp-httplib-dev
     libxlsxwriter-dev libfreexl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-arphic-uming fonts-wqy-zenhei
+    fonts-arphic-uming fonts-wqy-zenhei fonts-liberation2 fonts-dejavu-core
 )
 # What only the tests need: fuzzers, screenshots under a virtual X server.
 TEST_PACKAGES=(
-    clang libclang-rt-14-dev xvfb xauth poppler-utils rclone python3-openpyxl
+    clang libclang-rt-14-dev xvfb xauth openbox x11-utils poppler-utils rclone python3-openpyxl
 )
 
 # Prints the packages of the arguments that dpkg does not list as installed.

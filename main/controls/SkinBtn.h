@@ -56,6 +56,10 @@ public:
     // Null image when the file is no picture.
     static QImage LoadBitmapFile(const CString& path);
 
+    // The picture of a state; null when it has none.
+    const QImage& StateBitmap(State state) const { return m_stateBitmaps[state]; }
+    int CapWidth() const { return m_capWidth; }
+
     // The state the next paint draws.
     State CurrentState() const;
     bool IsHover() const { return m_bHover; }
