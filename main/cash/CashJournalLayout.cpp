@@ -153,12 +153,12 @@ void CCashJournalDlg::LayoutPage(int show) {
     x -= 12;
     Place(m_dtpFrom, x - 96, 5, 96, 24);
     x -= 97;
-    PlaceArrow(m_btnPeriod, x - 24, 5, 24, 24);
-    x -= 25;
+    const int arrow = ArrowWidth();
+    PlaceArrow(m_btnPeriod, x - arrow, 5, arrow, 24);
+    x -= arrow + 1;
     Place(m_editPeriod, x - 48, 5, 48, 24);
     x -= 58;
     // The arrow's slot is its picture's width; squeezed it is no arrow.
-    const int arrow = ArrowWidth();
     PlaceArrow(m_btnAccountFilter, x - arrow, 5, arrow, 24);
     x -= arrow + 1;
     Place(m_editAccountFilter, x - 113, 5, 113, 24);

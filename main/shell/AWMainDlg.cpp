@@ -664,7 +664,10 @@ Qt::Edges CAWMainDlg::HitTestBorder(const QPoint& point, const QSize& size, bool
 }
 
 void CAWMainDlg::PaintFrame(QPainter& dc, const QRect& client, int rightBorder, bool content) {
-    dc.fillRect(client, QColor(0xFF, 0x00, 0xFF));
+    // The key colour under the frame's corners is cut away by the window region; a
+    // maximised window has none, so white shows there instead.
+    const bool squared = m_bMaximized || isMaximized();
+    dc.fillRect(client, squared ? QColor(Qt::white) : QColor(0xFF, 0x00, 0xFF));
     dc.fillRect(client.adjusted(6, 6, -6, -6), Qt::white);
     CSkinImage* frame = CSkinImageCache::GetInstance()->GetImage(u"\\skin2\\main\\mainFrame.bmp");
     if (frame != nullptr && frame->GetWidth() > 0) {

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 
@@ -162,6 +163,9 @@ protected:
         // A modal window nobody answers would stop the walk: close it.
         m_modalCloser.setInterval(200);
         QObject::connect(&m_modalCloser, &QTimer::timeout, [] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menu->close();
+            }
             if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 modal->reject();
             }
