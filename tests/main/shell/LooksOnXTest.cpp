@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 
 #include <cmath>
@@ -101,6 +102,29 @@ void ExpectRowsFitTheFont(QWidget* root, const std::string& where) {
         if (Shown(combo) && combo->count() > 0) {
             EXPECT_GE(combo->view()->sizeHintForRow(0), FontLineHeight(combo->font()))
                 << where << ": " << Describe(combo);
+        }
+    }
+}
+
+// A drop-down pop-up's list reaches its right edge: no white band beside the columns.
+void ExpectPopupColumnsFill(QWidget* root, const std::string& where) {
+    QList<CDropDownPopup*> popups = root->findChildren<CDropDownPopup*>();
+    if (auto* self = qobject_cast<CDropDownPopup*>(root)) {
+        popups.push_back(self);
+    }
+    for (CDropDownPopup* popup : popups) {
+        if (!Shown(popup)) {
+            continue;
+        }
+        for (QTableView* list : popup->findChildren<QTableView*>()) {
+            if (!Shown(list) || list->model() == nullptr || list->model()->rowCount() == 0) {
+                continue;
+            }
+            int columns = 0;
+            for (int column = 0; column < list->model()->columnCount(); ++column) {
+                columns += list->isColumnHidden(column) ? 0 : list->columnWidth(column);
+            }
+            EXPECT_GE(columns, list->viewport()->width()) << where << ": " << Describe(list);
         }
     }
 }
@@ -246,6 +270,7 @@ protected:
             ExpectPicturesFit(window, name);
             ExpectRowsFitTheFont(window, name);
             ExpectChartsReadable(window, name);
+            ExpectPopupColumnsFill(window, name);
         }
         ExpectBalloonsPlaced(name);
     }
