@@ -70,8 +70,7 @@ void CReceiptPaymentDlg::InitGrids() {
     grid->SetCellBorder(ColAccount, CSpreadGrid::AllRows, ColAccount, CSpreadGrid::AllRows,
                         CSpreadGrid::BorderRight, CSpreadGrid::BorderStyleSolid, kWhite);
     grid->SetCellBorder(ColAccountBtn, CSpreadGrid::AllRows, ColAccountBtn, CSpreadGrid::AllRows,
-                        CSpreadGrid::BorderTop | CSpreadGrid::BorderBottom,
-                        CSpreadGrid::BorderStyleSolid, kButtonEdge);
+                        CSpreadGrid::BorderBottom, CSpreadGrid::BorderStyleSolid, kButtonEdge);
 
     CSpreadGrid* total = m_pGridTotal;
     CUtil::InitGridStyle(total, FALSE, FALSE);
