@@ -165,8 +165,10 @@ void CReceiptPaymentDlg::LayoutControls() {
     if (m_nVisibleRows > m_nMinRows && m_nVisibleRows < grid->GetMaxRows()) {
         ++m_nVisibleRows; // one row more than fits, so the grid shows it scrolls
     }
-    if (m_nVisibleRows >= grid->GetMaxRows()) {
+    if (m_nVisibleRows > grid->GetMaxRows()) {
         grid->SetMaxRows(m_nVisibleRows);
+        // The rows that came with the height take the colours of the others.
+        HighlightRow();
     }
     const int gridBottom = kGridTop + kHeaderHeight + kRowHeight * m_nVisibleRows;
     Place(grid, 0, kGridTop, W, gridBottom);
