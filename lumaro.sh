@@ -17,7 +17,8 @@ PACKAGES=(
     libcurl4-openssl-dev libarchive-dev libsodium-dev libcpp-httplib-dev
     libxlsxwriter-dev libfreexl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-arphic-uming fonts-wqy-zenhei fonts-liberation2 fonts-dejavu-core
+    fonts-arphic-uming fonts-wqy-zenhei fonts-liberation fonts-liberation2
+    fonts-dejavu-core
 )
 # What only the tests need: fuzzers, screenshots under a virtual X server.
 TEST_PACKAGES=(

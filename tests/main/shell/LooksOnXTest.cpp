@@ -24,7 +24,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTableView>
@@ -126,6 +128,20 @@ void ExpectPopupColumnsFill(QWidget* root, const std::string& where) {
             }
             EXPECT_GE(columns, list->viewport()->width()) << where << ": " << Describe(list);
         }
+    }
+}
+
+// The whole text of a date box shows beside its drop button.
+void ExpectDatesUncut(QWidget* root, const std::string& where) {
+    for (QDateTimeEdit* box : root->findChildren<QDateTimeEdit*>()) {
+        auto* field = box->findChild<QLineEdit*>();
+        if (!Shown(box) || field == nullptr) {
+            continue;
+        }
+        // The field keeps two pixels of margin on each side; the glyphs' ink must fit.
+        const int needed = field->fontMetrics().tightBoundingRect(box->text()).width() + 4;
+        EXPECT_LE(needed, field->width()) << where << ": " << Describe(box) << " "
+                                          << box->text().toStdString();
     }
 }
 
@@ -271,6 +287,7 @@ protected:
             ExpectRowsFitTheFont(window, name);
             ExpectChartsReadable(window, name);
             ExpectPopupColumnsFill(window, name);
+            ExpectDatesUncut(window, name);
         }
         ExpectBalloonsPlaced(name);
     }
