@@ -17,7 +17,8 @@ PACKAGES=(
     libcurl4-openssl-dev libarchive-dev libsodium-dev libcpp-httplib-dev
     libxlsxwriter-dev libfreexl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-arphic-uming fonts-wqy-zenhei qt6-translations-l10n
+    fonts-arphic-uming fonts-wqy-zenhei fonts-liberation fonts-liberation2
+    fonts-dejavu-core qt6-translations-l10n
     libx11-dev libxcb1-dev
 )
 # What only the tests need: fuzzers, screenshots and keys under a virtual X server.

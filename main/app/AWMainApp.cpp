@@ -24,7 +24,10 @@ constexpr int CONNECT_TIMEOUT_MS = 1000;
 // The look of the standard widgets that the skinned controls do not draw themselves.
 const char* const STYLE_SHEET = "QWidget { color: #3C3C3C; }"
                                 "QWidget:disabled { color: #BEBEBE; }"
-                                "QLineEdit, QComboBox { selection-background-color: #FFC757; }"
+                                // The grid's selection colours: dark text on light blue.
+                                "QLineEdit, QComboBox, QPlainTextEdit, QTextEdit"
+                                " { selection-background-color: #B9D1F5;"
+                                " selection-color: #1E1E1E; }"
                                 "QToolTip { color: #3C3C3C; background: #FFFFFF;"
                                 " border: 1px solid #B2B2B2; }";
 

@@ -93,8 +93,7 @@ void CBillEditDlg::InitGrids() {
     }
     for (int col : {m_nColNameBtn, m_nColUnitBtn}) {
         lines->SetCellBorder(col, CSpreadGrid::AllRows, col, CSpreadGrid::AllRows,
-                             CSpreadGrid::BorderTop | CSpreadGrid::BorderBottom,
-                             CSpreadGrid::BorderStyleSolid, kButtonEdge);
+                             CSpreadGrid::BorderBottom, CSpreadGrid::BorderStyleSolid, kButtonEdge);
     }
 
     CSpreadGrid* total = m_pGridTotal;

@@ -70,8 +70,7 @@ void CReceiptPaymentDlg::InitGrids() {
     grid->SetCellBorder(ColAccount, CSpreadGrid::AllRows, ColAccount, CSpreadGrid::AllRows,
                         CSpreadGrid::BorderRight, CSpreadGrid::BorderStyleSolid, kWhite);
     grid->SetCellBorder(ColAccountBtn, CSpreadGrid::AllRows, ColAccountBtn, CSpreadGrid::AllRows,
-                        CSpreadGrid::BorderTop | CSpreadGrid::BorderBottom,
-                        CSpreadGrid::BorderStyleSolid, kButtonEdge);
+                        CSpreadGrid::BorderBottom, CSpreadGrid::BorderStyleSolid, kButtonEdge);
 
     CSpreadGrid* total = m_pGridTotal;
     CUtil::InitGridStyle(total, FALSE, FALSE);
@@ -166,8 +165,10 @@ void CReceiptPaymentDlg::LayoutControls() {
     if (m_nVisibleRows > m_nMinRows && m_nVisibleRows < grid->GetMaxRows()) {
         ++m_nVisibleRows; // one row more than fits, so the grid shows it scrolls
     }
-    if (m_nVisibleRows >= grid->GetMaxRows()) {
+    if (m_nVisibleRows > grid->GetMaxRows()) {
         grid->SetMaxRows(m_nVisibleRows);
+        // The rows that came with the height take the colours of the others.
+        HighlightRow();
     }
     const int gridBottom = kGridTop + kHeaderHeight + kRowHeight * m_nVisibleRows;
     Place(grid, 0, kGridTop, W, gridBottom);

@@ -49,6 +49,12 @@ void PlaceAtPictureSize(QWidget* button, int left, int top, int width, int heigh
                         picture->width(), shownHeight);
 }
 
+int ArrowWidth() {
+    const QImage* picture =
+        CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\droparrow_normal.bmp");
+    return picture != nullptr && !picture->isNull() ? picture->width() : 25;
+}
+
 void PlaceArrow(QWidget* button, int left, int top, int width, int height) {
     PlaceAtPictureSize(button, left, top, width, height, u"\\Skin2\\droparrow_normal.bmp");
 }
@@ -147,13 +153,14 @@ void CCashJournalDlg::LayoutPage(int show) {
     x -= 12;
     Place(m_dtpFrom, x - 96, 5, 96, 24);
     x -= 97;
-    PlaceArrow(m_btnPeriod, x - 24, 5, 24, 24);
-    x -= 25;
+    const int arrow = ArrowWidth();
+    PlaceArrow(m_btnPeriod, x - arrow, 5, arrow, 24);
+    x -= arrow + 1;
     Place(m_editPeriod, x - 48, 5, 48, 24);
     x -= 58;
-    // The arrow picture is 18 pixels wide; squeezed into 15 it is no arrow.
-    PlaceArrow(m_btnAccountFilter, x - 18, 5, 18, 24);
-    x -= 19;
+    // The arrow's slot is its picture's width; squeezed it is no arrow.
+    PlaceArrow(m_btnAccountFilter, x - arrow, 5, arrow, 24);
+    x -= arrow + 1;
     Place(m_editAccountFilter, x - 113, 5, 113, 24);
 
     // Tool row 2.

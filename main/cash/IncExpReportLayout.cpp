@@ -33,7 +33,14 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(left, top, std::max(0, width), std::max(0, height));
 }
 
-// The arrow picture at its own size, centred in its place (stretched it shows two arrows).
+// The drop arrows' slot: their picture's width (stretched or squeezed it is no arrow).
+int ArrowWidth() {
+    const QImage* picture =
+        CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\droparrow_normal.bmp");
+    return picture != nullptr && !picture->isNull() ? picture->width() : 25;
+}
+
+// The arrow picture at its own size, centred in its place.
 void PlaceArrow(QWidget* button, int left, int top, int width, int height) {
     const QImage* picture =
         CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\droparrow_normal.bmp");
@@ -132,16 +139,17 @@ void CIncExpReportDlg::LayoutControls(BOOL showGrid) {
     x -= 15;
     Place(m_dtpFrom, x - 96, top, 96, high);
     x -= 101;
-    PlaceArrow(m_btnPeriod, x - 18, top, 18, high);
-    x -= 19;
+    const int arrow = ArrowWidth();
+    PlaceArrow(m_btnPeriod, x - arrow, top, arrow, high);
+    x -= arrow + 1;
     Place(m_editPeriod, x - 50, top, 50, high);
     x -= 58;
-    PlaceArrow(m_btnItem, x - 18, top, 18, high);
-    x -= 19;
+    PlaceArrow(m_btnItem, x - arrow, top, arrow, high);
+    x -= arrow + 1;
     Place(m_editItem, x - 110, top, 110, high);
     x -= 118;
-    PlaceArrow(m_btnType, x - 18, top, 18, high);
-    x -= 19;
+    PlaceArrow(m_btnType, x - arrow, top, arrow, high);
+    x -= arrow + 1;
     Place(m_editType, x - 50, top, 50, high);
 
     // Row 2: back, export and print from the toolbar start, the view buttons at the right.
@@ -175,8 +183,8 @@ void CIncExpReportDlg::LayoutControls(BOOL showGrid) {
     x -= 80;
     Place(m_lblTopAfter, x - 40, rowTop, 40, rowHeight);
     x -= 42;
-    PlaceArrow(m_btnTopCount, x - 18, rowTop, 18, rowHeight);
-    x -= 19;
+    PlaceArrow(m_btnTopCount, x - arrow, rowTop, arrow, rowHeight);
+    x -= arrow + 1;
     Place(m_editTopCount, x - 30, rowTop, 30, rowHeight);
     x -= 32;
     Place(m_lblTopBefore, x - 40, rowTop, 40, rowHeight);

@@ -26,6 +26,8 @@ CProjectSelectDlg::CProjectSelectDlg(QWidget* parent, CPageContext& context, BOO
     LoadFramePictures();
     m_list->setHorizontalHeaderLabels({QStringLiteral("项目ID"), QStringLiteral("项目名称")});
     m_list->setColumnHidden(ColID, true);
+    // The names reach the pop-up's edge.
+    m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->horizontalHeader()->setEnabled(false);
     m_list->setFont(SkinFontNormal());
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int) { OnRowClicked(row); });

@@ -7,6 +7,7 @@
 #include "QtText.h"
 
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QPainter>
 
 namespace {
@@ -47,6 +48,8 @@ CDatePeriodDlg::CDatePeriodDlg(QWidget* parent)
     : CDropDownPopup(parent), m_list(new CPickerList(1, RowHeight, this)) {
     LoadFramePictures();
     m_list->setColumnWidth(0, 60);
+    // The choices fill the pop-up's width: no white band beside them.
+    m_list->horizontalHeader()->setStretchLastSection(true);
     auto apply = [this](int row, int) {
         m_nHighlighted = row;
         ApplyRow(row);

@@ -56,8 +56,12 @@ void DrawPopupFrame(QPainter& dc, const QRect& rect, const QImage* const picture
     draw(FRAME_BOTTOMMID,
          QRect(QPoint(l + bl.width() - 4, b - bottomHeight), QPoint(r - br.width() - 1, b - 1)),
          0x000000);
-    draw(FRAME_LEFTMID, QRect(QPoint(l, t + 26), QPoint(l + 4, b - 41)), SKIN_KEY_COLOR);
-    draw(FRAME_RIGHTMID, QRect(QPoint(r - 5, t + 26), QPoint(r - 1, b - 41)), SKIN_KEY_COLOR);
+    // The sides run from corner to corner (26 and 40 pixels with corner pictures that tall),
+    // so that no gap breaks them into dashes.
+    draw(FRAME_LEFTMID, QRect(QPoint(l, t + tl.height()), QPoint(l + 4, b - bl.height() - 1)),
+         SKIN_KEY_COLOR);
+    draw(FRAME_RIGHTMID, QRect(QPoint(r - 5, t + tr.height()), QPoint(r - 1, b - br.height() - 1)),
+         SKIN_KEY_COLOR);
 }
 
 CDropDownPopup::CDropDownPopup(QWidget* parent)

@@ -1,17 +1,18 @@
 #include "ListPickerDlg.h"
 
 #include "ControlId.h"
-#include "QtText.h"
 #include "MessageIds.h"
 #include "MsgBoxDlg.h"
 #include "PickerList.h"
 #include "PopupHost.h"
+#include "QtText.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
 #include "SkinLabel.h"
 #include "SkinPaint.h"
 #include "SpreadGrid.h"
 
+#include <QHeaderView>
 #include <QPainter>
 
 namespace {
@@ -53,6 +54,8 @@ CListPickerDlg::CListPickerDlg(QWidget* parent, int titleSelector)
     m_list->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringOf(m_strNameTitle),
                                        QStringLiteral("银行名称"), QStringLiteral("银行帐号")});
     m_list->setColumnWidth(ColName, 246);
+    // The last shown column reaches the pop-up's edge.
+    m_list->horizontalHeader()->setStretchLastSection(true);
     for (int column : {ColCode, ColBankName, ColBankNo}) {
         m_list->setColumnHidden(column, true);
     }

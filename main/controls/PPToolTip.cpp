@@ -6,13 +6,19 @@
 #include "SkinFonts.h"
 #include "WindowMessage.h"
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +31,37 @@ const QColor kText(0x3C, 0x3C, 0x3C);
 const QColor kLink(0x00, 0x00, 0xFF);
 // One pixel of border, then six of margin around the text.
 constexpr int kInset = 7;
+// Between the balloon and the control it points at.
+constexpr int kGap = 4;
+
+QRect GlobalRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// A control a balloon should leave readable: a button, box or label, not a grid or panel.
+bool IsSmallControl(const QWidget* widget) {
+    return (qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+            qobject_cast<const QComboBox*>(widget) != nullptr ||
+            qobject_cast<const QLineEdit*>(widget) != nullptr) &&
+           widget->height() <= 40;
+}
+
+// The rectangle moved as little as possible to lie inside the area.
+QRect KeptInside(QRect rect, const QRect& area) {
+    if (rect.right() > area.right()) {
+        rect.moveRight(area.right());
+    }
+    if (rect.bottom() > area.bottom()) {
+        rect.moveBottom(area.bottom());
+    }
+    if (rect.left() < area.left()) {
+        rect.moveLeft(area.left());
+    }
+    if (rect.top() < area.top()) {
+        rect.moveTop(area.top());
+    }
+    return rect;
+}
 
 CPPToolTip::TipHook& TipHookSlot() {
     static CPPToolTip::TipHook hook;
@@ -81,15 +118,79 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
     }
     m_document->setTextWidth(-1);
     const QSizeF content = m_document->size();
-    resize(static_cast<int>(std::ceil(content.width())) + 2 * kInset,
-           static_cast<int>(std::ceil(content.height())) + 2 * kInset);
-    move(screenPoint);
+    const QSize size(static_cast<int>(std::ceil(content.width())) + 2 * kInset,
+                     static_cast<int>(std::ceil(content.height())) + 2 * kInset);
+    resize(size);
+    // The control pointed at, so that the balloon does not hide it.
+    if (isVisible()) {
+        hide();
+    }
+    QRect control;
+    std::vector<QRect> others;
+    // A window's own background is no control.
+    if (QWidget* under = QApplication::widgetAt(screenPoint);
+        under != nullptr && under != this && !under->isWindow()) {
+        control = GlobalRect(under);
+        // The buttons and boxes beside it stay readable too where there is room.
+        for (QWidget* other : under->window()->findChildren<QWidget*>()) {
+            if (other != under && other->isVisible() && !other->isAncestorOf(under) &&
+                !under->isAncestorOf(other) && IsSmallControl(other)) {
+                others.push_back(GlobalRect(other));
+            }
+        }
+    }
+    QScreen* screen = QGuiApplication::screenAt(screenPoint);
+    if (screen == nullptr) {
+        screen =
+            parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    }
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    move(PlaceBalloon(size, screenPoint, control, available, others));
     show();
     raise();
     update();
     if (autoHideMs > 0) {
         m_hideTimer.start(autoHideMs);
     }
+}
+
+QPoint CPPToolTip::PlaceBalloon(const QSize& size, const QPoint& point, const QRect& control,
+                                const QRect& available, const std::vector<QRect>& otherControls) {
+    if (control.isEmpty()) {
+        // Nothing to keep clear: the balloon's corner at the point.
+        const QRect atPoint(point, size);
+        return available.isEmpty() ? point : KeptInside(atPoint, available).topLeft();
+    }
+    const QRect& target = control;
+    // Below the control first, its left near the point; then above; then right and left,
+    // centred on it.
+    const QRect candidates[] = {
+        QRect(QPoint(point.x() - 10, target.bottom() + 1 + kGap), size),
+        QRect(QPoint(point.x() - 10, target.top() - kGap - size.height()), size),
+        QRect(QPoint(target.right() + 1 + kGap, target.center().y() - size.height() / 2), size),
+        QRect(QPoint(target.left() - kGap - size.width(), target.center().y() - size.height() / 2),
+              size),
+    };
+    if (available.isEmpty()) {
+        return candidates[0].topLeft();
+    }
+    const auto coversAnother = [&otherControls](const QRect& rect) {
+        return std::any_of(otherControls.begin(), otherControls.end(),
+                           [&rect](const QRect& other) { return rect.intersects(other); });
+    };
+    for (const QRect& candidate : candidates) {
+        const QRect kept = KeptInside(candidate, available);
+        if (!kept.intersects(target) && !coversAnother(kept)) {
+            return kept.topLeft();
+        }
+    }
+    for (const QRect& candidate : candidates) {
+        const QRect kept = KeptInside(candidate, available);
+        if (!kept.intersects(target)) {
+            return kept.topLeft();
+        }
+    }
+    return KeptInside(candidates[0], available).topLeft();
 }
 
 void CPPToolTip::ShowHelpTooltip(const CString& text, const QPoint& screenPoint) {

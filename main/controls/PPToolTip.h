@@ -35,7 +35,9 @@ public:
     explicit CPPToolTip(QWidget* owner);
     ~CPPToolTip() override;
 
-    // At a point in screen coordinates; autoHideMs 0 keeps it until hidden.
+    // Pointing at a point in screen coordinates: the balloon lies beside the control under
+    // the point (below it, else above, right or left), inside the screen's available
+    // area. autoHideMs 0 keeps it until hidden.
     void ShowHint(const CString& text, const QPoint& screenPoint, int autoHideMs = 0);
     // For the tip's own time (SetAutoHideTime).
     void ShowHelpTooltip(const CString& text, const QPoint& screenPoint);
@@ -53,6 +55,14 @@ public:
     CString ShownText() const;
     // Whether the [SHOWTOOLTIP] key lets its tip show: missing or 1. An empty key always does.
     static BOOL IsTipEnabled(const CString& key);
+
+    // Where a balloon of that size goes when it points at the point of the control's
+    // rectangle (screen coordinates; an empty control: the balloon's corner at the point),
+    // kept inside the available area: the first side that covers neither the control nor
+    // the other controls named, else the first that keeps the control clear.
+    static QPoint PlaceBalloon(const QSize& size, const QPoint& point, const QRect& control,
+                               const QRect& available,
+                               const std::vector<QRect>& otherControls = {});
 
     // Sees every tip asked for, shown or switched off; returns the hook it replaces.
     using TipHook = std::function<void(const TipRequest& request)>;

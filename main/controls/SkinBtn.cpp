@@ -169,6 +169,31 @@ void CSkinBtn::leaveEvent(QEvent* event) {
     QPushButton::leaveEvent(event);
 }
 
+void CSkinBtn::EndHoverUnlessPointed() {
+    if (m_bHover && !(isVisible() && rect().contains(mapFromGlobal(QCursor::pos())))) {
+        EndHover();
+    }
+}
+
+void CSkinBtn::showEvent(QShowEvent* event) {
+    // Back from a dialog or the tray the pointer may be elsewhere without a leave.
+    EndHoverUnlessPointed();
+    QPushButton::showEvent(event);
+}
+
+void CSkinBtn::hideEvent(QHideEvent* event) {
+    EndHover();
+    QPushButton::hideEvent(event);
+}
+
+bool CSkinBtn::event(QEvent* event) {
+    // A dialog over the window or a return to it: the window's children hear of it.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        EndHoverUnlessPointed();
+    }
+    return QPushButton::event(event);
+}
+
 void CSkinBtn::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         // A disabled button ignores the pointer until it is enabled again; a hover in

@@ -56,6 +56,10 @@ public:
     // Null image when the file is no picture.
     static QImage LoadBitmapFile(const CString& path);
 
+    // The picture of a state; null when it has none.
+    const QImage& StateBitmap(State state) const { return m_stateBitmaps[state]; }
+    int CapWidth() const { return m_capWidth; }
+
     // The state the next paint draws.
     State CurrentState() const;
     bool IsHover() const { return m_bHover; }
@@ -65,13 +69,18 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     void PaintButton(QPainter& dc);
     void DrawStateBitmap(QPainter& dc, const QImage& bitmap, const QRect& rect, COLORREF key);
     QFont TextFont() const;
     void BeginHover();
     void EndHover();
+    // Ends a hover the pointer has left without a leave notice.
+    void EndHoverUnlessPointed();
 
 private:
     void LoadCheckGlyph(int state);

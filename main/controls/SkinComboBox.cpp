@@ -1,6 +1,7 @@
 #include "SkinComboBox.h"
 
 #include "QtText.h"
+#include "RowHeightDelegate.h"
 #include "SkinFonts.h"
 #include "SkinPaint.h"
 
@@ -9,6 +10,8 @@
 
 CSkinComboBox::CSkinComboBox(QWidget* parent) : QComboBox(parent), m_font(SkinFont(12, 400)) {
     setFont(m_font);
+    // The drop list's rows fit the font, Chinese and Latin faces together.
+    setItemDelegate(new CRowHeightDelegate(18, this));
 }
 
 CSkinComboBox::~CSkinComboBox() = default;

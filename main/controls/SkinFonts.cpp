@@ -12,8 +12,9 @@ QFont SkinFont(int pixelHeight, int weight, bool underline) {
     font.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
     font.setWeight(static_cast<QFont::Weight>(qBound(1, weight > 0 ? weight : 400, 1000)));
     font.setUnderline(underline);
-    // Small Song faces read best snapped to the pixel grid, as on the original system.
-    font.setHintingPreference(QFont::PreferFullHinting);
+    // Snapped to the pixel rows for crisp strokes; advances stay as designed, so that
+    // dates and amounts keep the width the layouts give them.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

@@ -162,6 +162,8 @@ void CProdSelectDlg::FillFromCache(CString text, CString category) {
     BeginFill();
     m_list->setColumnWidth(ColName, 269);
     m_list->setColumnHidden(ColUnit, true);
+    // Alone, the name reaches the pop-up's edge.
+    m_list->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     CStringArray entries;
     m_pMainDlg->SearchProdListCache(text, kMaxRows, entries, category);
     int highlight = -1;
@@ -208,6 +210,7 @@ void CProdSelectDlg::FillWithUnits(CString text, CString category) {
         if (m_bAllRow) {
             AddRow(kAllRow, CString(), CString(), 1);
         }
+        m_list->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Interactive);
         m_list->setColumnWidth(ColName, 200);
         m_list->setColumnHidden(ColUnit, false);
         m_list->setColumnWidth(ColUnit, 69);

@@ -4,6 +4,7 @@
 #include "MsgBoxDlg.h"
 #include "PageContext.h"
 #include "QtText.h"
+#include "RowHeightDelegate.h"
 #include "SkinFonts.h"
 
 #include <QHeaderView>
@@ -28,6 +29,7 @@ CProdTypeTreeDlg::CProdTypeTreeDlg(CPageContext& context, QWidget* parent)
     m_tree->setRootIsDecorated(true);
     m_tree->setFocusPolicy(Qt::NoFocus);
     m_tree->setFont(SkinFontNormal());
+    FitRowsToFont(m_tree, 18);
     m_tree->setExpandsOnDoubleClick(false);
     m_tree->viewport()->installEventFilter(this);
     LoadFramePictures();

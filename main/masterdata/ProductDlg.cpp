@@ -14,6 +14,7 @@
 #include "ProductRowOrder.h"
 #include "ProductsBLL.h"
 #include "QtText.h"
+#include "RowHeightDelegate.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
@@ -108,6 +109,7 @@ void CProductDlg::CreateControls() {
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    FitRowsToFont(m_tree, 18);
     m_btnAddType = button(1187, u"新增类别");
     m_pGrid = new CSpreadGrid(this);
     SetDlgCtrlID(m_pGrid, 1185);

@@ -135,6 +135,8 @@ void CSettleAcctDlg::CutWindowRegion() {
     QImage drawing(size(), QImage::Format_RGB32);
     drawing.fill(kPageBack);
     QPainter dc(&drawing);
+    // Under the title the key colour, so that its keyed corners keep it for the cut.
+    dc.fillRect(QRect(0, 0, width(), kTitleHeight), ToQColor(kKey));
     CCommonTool::DrawBitmapHorz3Alpha(dc, m_bmpTitle, QRect(0, 0, width(), kTitleHeight), kKey, 255,
                                       4);
     dc.end();

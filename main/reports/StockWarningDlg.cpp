@@ -142,7 +142,8 @@ void CStockWarningDlg::InitGrid() {
     CUtil::InitGridStyle(m_pGrid, TRUE, FALSE);
     m_pGrid->SetMaxCols(kLastCol);
     m_pGrid->SetMaxRows(m_nRowCount);
-    m_pGrid->SetRowHeaderAutoNumbers(false);
+    // The 行号 column numbers the rows shown, also after a sort.
+    m_pGrid->SetRowHeaderAutoNumbers(true);
     m_pGrid->SetRowHeight(CSpreadGrid::AllRows, kReportRowHeight);
     m_pGrid->SetRowHeight(0, kReportHeaderHeight);
     m_pGrid->SetScrollBarPolicy(Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded);

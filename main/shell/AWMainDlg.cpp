@@ -27,6 +27,7 @@
 #include "ProductsBLL.h"
 #include "Profile.h"
 #include "QtText.h"
+#include "RowHeightDelegate.h"
 #include "SetupWizardDlg.h"
 #include "SkinBtn.h"
 #include "SkinFonts.h"
@@ -589,7 +590,10 @@ void CAWMainDlg::RecalcLayout() {
     Place(m_btnReportMenu, L + 259, T + 5, 40, 20);
     m_tabBar->setGeometry(QRect(QPoint(L + 6, T + 46), QPoint(R - 200 - 1, T + 71 - 1)));
     Place(m_btnSearch, R - 28, T + 47, 22, 20);
-    Place(m_editSearch, R - 180, T + 50, 150, 16);
+    // As high as a line of its font needs (its hint is cut otherwise), centred where the
+    // 16-pixel box would be.
+    const int searchHeight = std::max(16, FontLineHeight(m_editSearch->font()) + 2);
+    Place(m_editSearch, R - 180, T + 50 - (searchHeight - 16) / 2, 150, searchHeight);
     Place(m_btnClose, R - 34, T, 34, 24);
     Place(m_btnMax, R - 65, T, 31, 24);
     Place(m_btnMin, R - 95, T, 30, 24);
@@ -666,7 +670,10 @@ Qt::Edges CAWMainDlg::HitTestBorder(const QPoint& point, const QSize& size, bool
 }
 
 void CAWMainDlg::PaintFrame(QPainter& dc, const QRect& client, int rightBorder, bool content) {
-    dc.fillRect(client, QColor(0xFF, 0x00, 0xFF));
+    // The key colour under the frame's corners is cut away by the window region; a
+    // maximised window has none, so white shows there instead.
+    const bool squared = m_bMaximized || isMaximized();
+    dc.fillRect(client, squared ? QColor(Qt::white) : QColor(0xFF, 0x00, 0xFF));
     dc.fillRect(client.adjusted(6, 6, -6, -6), Qt::white);
     CSkinImage* frame = CSkinImageCache::GetInstance()->GetImage(u"\\skin2\\main\\mainFrame.bmp");
     if (frame != nullptr && frame->GetWidth() > 0) {
@@ -679,7 +686,8 @@ void CAWMainDlg::PaintFrame(QPainter& dc, const QRect& client, int rightBorder, 
         const QImage* bar = CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\seach_price.bmp");
         if (bar != nullptr && !bar->isNull()) {
             const QRect box = m_editSearch->geometry();
-            const QRect dest(client.right() + 1 - 5 - 181, box.top() - 4, 181, 22);
+            const QRect dest(client.right() + 1 - 5 - 181, box.top() + (box.height() - 16) / 2 - 4,
+                             181, 22);
             CSkinPaint::DrawBitmapHorz3Alpha(dc, *bar, dest, 0xFF00FF, 255, 30);
         }
     }

@@ -151,7 +151,8 @@ void CLockScreenDlg::paintEvent(QPaintEvent*) {
     memory.fill(Qt::white);
     if (m_pBkImage != nullptr && m_pBkImage->GetWidth() > 0) {
         QPainter dc(&memory);
-        m_pBkImage->DrawNineGridOpaque(&dc, 0, 0, width(), height(), 10, 150, 10, 10);
+        // The picture's key-coloured corners let the white beneath show.
+        m_pBkImage->DrawNineGrid(&dc, 0, 0, width(), height(), 10, 150, 10, 10);
     }
     QPainter screen(this);
     screen.drawImage(0, 0, memory);

@@ -14,7 +14,11 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <QGraphicsLineItem>
+#include <QPen>
+
 #include <algorithm>
+#include <cmath>
 
 CMSChart::CMSChart(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -75,7 +79,35 @@ CString CMSChart::PointLabel(int row) const {
     return CStringOf(QString::number(m_rows[row].value, 'f', m_nDecimals));
 }
 
+double CMSChart::RoundAxisStep(double span, int maxIntervals) {
+    if (!(span > 0.0) || !std::isfinite(span)) {
+        return 1.0;
+    }
+    const double raw = span / std::max(1, maxIntervals);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        // A little slack, so 0.3 / 3 takes 0.1 and not 0.2.
+        if (factor * magnitude >= raw * (1.0 - 1e-9)) {
+            return factor * magnitude;
+        }
+    }
+    return 10.0 * magnitude;
+}
+
+std::vector<QRectF> CMSChart::ShownLabelRects() const {
+    std::vector<QRectF> rects;
+    for (const QGraphicsSimpleTextItem* label : m_labels) {
+        if (label->isVisible()) {
+            rects.push_back(label->mapRectToParent(label->boundingRect()));
+        }
+    }
+    return rects;
+}
+
 void CMSChart::Refresh() {
+    m_labels.clear();
+    m_leaders.clear();
+    m_dAxisMin = m_dAxisMax = m_dAxisStep = 0.0;
     auto* chart = new QChart();
     chart->setTitle(QStringOf(m_strTitle));
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -114,10 +146,27 @@ void CMSChart::BuildBars(QChart* chart) {
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis();
-    // Room above the highest bar for its label.
+    // Round steps that cover the bars, with room beyond the longest for its label.
     const double span = high - low;
-    axisY->setRange(low < 0 ? low - span * 0.1 : 0.0, high > 0 ? high + span * 0.12 : 1.0);
-    axisY->setLabelFormat(QStringLiteral("%.%1f").arg(m_nDecimals));
+    const double step = RoundAxisStep(span > 0 ? span * 1.1 : 1.0, 6);
+    double top = high > 0 ? std::ceil(high / step) * step : step;
+    if (high > 0 && top - high < step * 0.2) {
+        top += step;
+    }
+    double bottom = low < 0 ? std::floor(low / step) * step : 0.0;
+    if (low < 0 && low - bottom < step * 0.2) {
+        bottom -= step;
+    }
+    axisY->setRange(bottom, top);
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0.0);
+    axisY->setTickInterval(step);
+    const int stepDecimals =
+        step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    axisY->setLabelFormat(QStringLiteral("%.%1f").arg(std::clamp(stepDecimals, 0, 8)));
+    m_dAxisMin = bottom;
+    m_dAxisMax = top;
+    m_dAxisStep = step;
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
     chart->legend()->setVisible(false);
@@ -129,6 +178,7 @@ void CMSChart::BuildBars(QChart* chart) {
         label->setZValue(10);
         labels.push_back(label);
     }
+    m_labels = labels;
     const std::vector<DataPoint> rows = m_rows;
     const auto place = [chart, series, labels, rows](const QRectF&) {
         for (size_t row = 0; row < labels.size(); ++row) {
@@ -150,11 +200,83 @@ void CMSChart::BuildPie(QChart* chart) {
         QPieSlice* slice = series->append(QStringOf(m_rows[row].label), value);
         slice->setLabel(QStringOf(m_rows[row].label) + QLatin1Char(' ') +
                         QStringOf(PointLabel(row)));
-        slice->setLabelVisible(true);
+        // Qt places its own labels at the slices, where small neighbours collide; ours
+        // are stacked apart beside the pie (PlacePieLabels).
+        slice->setLabelVisible(false);
     }
-    series->setPieSize(0.6);
+    series->setPieSize(0.55);
     chart->addSeries(series);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
     m_nShownPoints = series->count();
+
+    QPen leaderPen(QColor(0x80, 0x80, 0x80));
+    leaderPen.setWidth(0);
+    for (QPieSlice* slice : series->slices()) {
+        auto* label = new QGraphicsSimpleTextItem(slice->label(), chart);
+        label->setZValue(10);
+        m_labels.push_back(label);
+        auto* leader = new QGraphicsLineItem(chart);
+        leader->setPen(leaderPen);
+        leader->setZValue(9);
+        m_leaders.push_back(leader);
+    }
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [this, chart, series](const QRectF&) {
+        // A chart on its way out keeps no claim on the labels.
+        if (m_view->chart() == chart) {
+            PlacePieLabels(chart, series);
+        }
+    });
+}
+
+void CMSChart::PlacePieLabels(QChart* chart, QPieSeries* series) {
+    const QRectF plot = chart->plotArea();
+    const QRectF bounds = chart->rect();
+    const QPointF centre(plot.left() + plot.width() * series->horizontalPosition(),
+                         plot.top() + plot.height() * series->verticalPosition());
+    const qreal radius = series->pieSize() * std::min(plot.width(), plot.height()) / 2;
+    constexpr qreal kGap = 2.0;
+    struct Placed {
+        size_t index;
+        QPointF edge; // where the leader leaves the pie
+        qreal y;      // the label's top
+        qreal height;
+    };
+    std::vector<Placed> sides[2]; // right, left
+    const QList<QPieSlice*> slices = series->slices();
+    for (size_t i = 0; i < m_labels.size() && i < static_cast<size_t>(slices.size()); ++i) {
+        // Angles run clockwise from twelve o'clock.
+        const qreal middle =
+            qDegreesToRadians(slices[i]->startAngle() + slices[i]->angleSpan() / 2);
+        const QPointF edge(centre.x() + radius * std::sin(middle),
+                           centre.y() - radius * std::cos(middle));
+        const qreal height = m_labels[i]->boundingRect().height();
+        const qreal wanted = centre.y() - radius * 1.15 * std::cos(middle) - height / 2;
+        sides[std::sin(middle) >= 0 ? 0 : 1].push_back({i, edge, wanted, height});
+    }
+    for (int side = 0; side < 2; ++side) {
+        std::vector<Placed>& column = sides[side];
+        std::stable_sort(column.begin(), column.end(),
+                         [](const Placed& a, const Placed& b) { return a.y < b.y; });
+        // Down from the top, then back up from the bottom edge: no two labels overlap.
+        for (size_t k = 0; k < column.size(); ++k) {
+            column[k].y = std::max(column[k].y, bounds.top() + kGap);
+            if (k > 0) {
+                column[k].y = std::max(column[k].y, column[k - 1].y + column[k - 1].height + kGap);
+            }
+        }
+        for (size_t k = column.size(); k-- > 0;) {
+            const qreal limit =
+                k + 1 < column.size() ? column[k + 1].y - kGap : bounds.bottom() - kGap;
+            column[k].y = std::min(column[k].y, limit - column[k].height);
+        }
+        for (const Placed& placed : column) {
+            QGraphicsSimpleTextItem* label = m_labels[placed.index];
+            const qreal width = label->boundingRect().width();
+            const qreal x = side == 0 ? centre.x() + radius + 14 : centre.x() - radius - 14 - width;
+            label->setPos(x, placed.y);
+            const QPointF end(side == 0 ? x - 2 : x + width + 2, placed.y + placed.height / 2);
+            m_leaders[placed.index]->setLine(QLineF(placed.edge, end));
+        }
+    }
 }

@@ -6,13 +6,17 @@
 
 #include "CString.h"
 
+#include <QRectF>
 #include <QWidget>
 
 #include <vector>
 
 class QChart;
 class QChartView;
+class QGraphicsLineItem;
+class QGraphicsSimpleTextItem;
 class QLabel;
+class QPieSeries;
 
 class CMSChart : public QWidget {
     Q_OBJECT
@@ -52,16 +56,33 @@ public:
     // The series the chart shows now: its points, as Refresh built them.
     int ShownPointCount() const { return m_nShownPoints; }
 
+    // The point labels' rectangles in the chart's coordinates, as last placed.
+    std::vector<QRectF> ShownLabelRects() const;
+    // The bar chart's value axis: its range and the distance of its ticks.
+    double AxisMin() const { return m_dAxisMin; }
+    double AxisMax() const { return m_dAxisMax; }
+    double AxisStep() const { return m_dAxisStep; }
+
+    // The round step (1, 2 or 5 times a power of ten) that cuts the span into at most
+    // that many intervals; 1 for an empty span.
+    static double RoundAxisStep(double span, int maxIntervals);
+
     QChartView* View() const { return m_view; }
 
 private:
     void BuildBars(QChart* chart);
     void BuildPie(QChart* chart);
+    void PlacePieLabels(QChart* chart, QPieSeries* series);
 
     std::vector<DataPoint> m_rows;
     int m_nType = ChartTypeBar;
     int m_nDecimals = 2;
     int m_nShownPoints = 0;
+    double m_dAxisMin = 0.0;
+    double m_dAxisMax = 0.0;
+    double m_dAxisStep = 0.0;
+    std::vector<QGraphicsSimpleTextItem*> m_labels; // owned by the chart
+    std::vector<QGraphicsLineItem*> m_leaders;      // owned by the chart
     CString m_strTitle;
     CString m_strAxisTitle;
     CString m_strFootnote;

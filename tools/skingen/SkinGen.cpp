@@ -629,11 +629,23 @@ QImage DrawTabArrow(const Picture& pic) {
     return Flatten(image, QColor(0xE6, 0xED, 0xF7));
 }
 
+void DrawLogoMark(QPainter& p, const QRectF& tile);
+
 QImage DrawMenuPanel(const Picture& pic) {
+    // The rows start 100 pixels down: above them a blue band with the product's mark.
+    constexpr qreal kHeader = 92;
     QImage image(pic.width, pic.height, QImage::Format_RGB32);
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::white);
     p.fillRect(QRectF(1, 1, 28, pic.height - 2), QColor(0xF3, 0xF6, 0xFA));
+    p.fillRect(QRectF(1, 1, pic.width - 2, kHeader),
+               Vertical(0, kHeader, QColor(0x4E, 0x92, 0xE6), QColor(0x2E, 0x6C, 0xC4)));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 22));
+    p.drawEllipse(QPointF(pic.width * 0.85, kHeader * 0.1), kHeader * 0.8, kHeader * 0.8);
+    DrawLogoMark(p, QRectF((pic.width - 52) / 2.0, (kHeader - 52) / 2.0, 52, 52));
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(QColor(0xB5, 0xC4, 0xDA), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0, 0, pic.width - 1, pic.height - 1));

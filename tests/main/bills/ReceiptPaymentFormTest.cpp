@@ -267,3 +267,26 @@ TEST_F(RecPayFormTest, ASwitchedOffTipStillStopsTheSave) {
     EXPECT_FALSE(tips.Tips()[0].shown);
     EXPECT_EQ(0, Count(u"select count(*) from Account where ProjectType=2"));
 }
+
+// Rows that come with a taller window have the row-header and cell colours of the rows
+// before them (they were left grey at first paint).
+TEST_F(RecPayFormTest, RowsAddedByTheHeightLookLikeTheOthers) {
+    CReceiptPaymentDlg* form = OpenRecPay(u"收款单");
+    ASSERT_NE(nullptr, form);
+    const int before = form->m_pGridAccounts->GetMaxRows();
+    form->resize(900, 1000);
+    Flush();
+    CSpreadGrid* grid = form->m_pGridAccounts;
+    ASSERT_GT(grid->GetMaxRows(), before);
+    const int active = grid->GetActiveRow();
+    const int normal = active == 2 ? 3 : 2;
+    for (int row = 1; row <= grid->GetMaxRows(); ++row) {
+        if (row == active) {
+            continue;
+        }
+        SCOPED_TRACE(row);
+        for (int col : {0, 1}) {
+            EXPECT_EQ(grid->GetBackColor(col, normal), grid->GetBackColor(col, row));
+        }
+    }
+}

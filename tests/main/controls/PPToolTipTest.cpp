@@ -7,6 +7,8 @@
 #include "Profile.h"
 #include "WindowMessage.h"
 
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <vector>
@@ -100,4 +102,60 @@ TEST_F(PPToolTipTest, LineBreaksMakeLinesAndTheTipHidesAfterItsTime) {
     EXPECT_TRUE(tip.isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 3000));
     EXPECT_TRUE(tip.ShownText().IsEmpty());
+}
+
+TEST_F(PPToolTipTest, TheBalloonStaysOnTheScreenAndOffTheControlItPointsAt) {
+    const QRect screen(0, 0, 1366, 728);
+    const QSize size(160, 40);
+    const struct {
+        const char* name;
+        QPoint point;
+        QRect control;
+    } cases[] = {
+        {"in the open", QPoint(400, 300), QRect(390, 290, 80, 24)},
+        {"a button at the right edge", QPoint(1330, 60), QRect(1320, 50, 40, 24)},
+        {"a box at the bottom", QPoint(300, 715), QRect(290, 705, 200, 22)},
+        {"the bottom right corner", QPoint(1350, 715), QRect(1300, 700, 66, 28)},
+        {"a wide bar at the top", QPoint(20, 5), QRect(0, 0, 1366, 30)},
+        {"no control near the left edge", QPoint(-30, 100), QRect()},
+        {"no control at the right edge", QPoint(1360, 100), QRect()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed(CPPToolTip::PlaceBalloon(size, c.point, c.control, screen), size);
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+        EXPECT_FALSE(placed.intersects(c.control)) << placed.x() << "," << placed.y();
+    }
+    // A check box below the pointed-at box and a list above it: the balloon goes beside.
+    const QRect box(100, 175, 193, 22);
+    const std::vector<QRect> around = {QRect(100, 206, 100, 15), QRect(213, 206, 100, 15),
+                                       QRect(100, 143, 193, 22)};
+    const QRect beside(CPPToolTip::PlaceBalloon(size, QPoint(105, 187), box, screen, around), size);
+    EXPECT_FALSE(beside.intersects(box));
+    for (const QRect& other : around) {
+        EXPECT_FALSE(beside.intersects(other));
+    }
+    EXPECT_GT(beside.left(), box.right());
+    // With room below, it hangs under the control near the point.
+    const QPoint below =
+        CPPToolTip::PlaceBalloon(size, QPoint(400, 300), QRect(390, 290, 80, 24), screen);
+    EXPECT_EQ(QPoint(390, 318), below);
+}
+
+TEST_F(PPToolTipTest, ABalloonAtAButtonOnTheScreenEdgeKeepsClearOfIt) {
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(available.right() - 299, available.top() + 40, 300, 200);
+    QPushButton button(QStringLiteral("统计(&S)"), &window);
+    button.setGeometry(230, 10, 60, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CPPToolTip tip(&window);
+    tip.ShowHelpTooltip(u"请点击统计报表！\r\n这里是一行很长的说明文字，比按钮宽得多",
+                        button.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(tip.isVisible());
+    const QRect balloon = tip.frameGeometry();
+    const QRect control(button.mapToGlobal(QPoint(0, 0)), button.size());
+    EXPECT_TRUE(available.contains(balloon));
+    EXPECT_FALSE(balloon.intersects(control));
 }

@@ -314,3 +314,42 @@ TEST_F(SkinBitmapButtonTest, PrintSplitHalvesUseTheirOwnPictures) {
 }
 
 } // namespace
+
+// Back from a dialog or the tray, with the pointer elsewhere and no leave notice, the
+// button is drawn normal again (and its parent hears the leave).
+TEST_F(SkinBtnTest, AHoverEndsWhenTheWindowReturnsWithThePointerElsewhere) {
+    const struct {
+        const char* name;
+        std::function<void()> interrupt;
+    } cases[] = {
+        {"hidden and shown again",
+         [this] {
+             m_page.hide();
+             m_page.show();
+         }},
+        {"another window activated",
+         [this] {
+             QWidget dialog;
+             dialog.resize(100, 60);
+             dialog.show();
+             QApplication::setActiveWindow(&dialog);
+             QApplication::processEvents();
+             QApplication::setActiveWindow(&m_page);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseMove(&m_page, QPoint(250, 10));
+        m_page.notices.clear();
+        // Entered without the pointer truly over it, as a lost leave leaves it.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), m_button->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(m_button, &enter);
+        ASSERT_TRUE(m_button->IsHover());
+        c.interrupt();
+        QApplication::processEvents();
+        EXPECT_FALSE(m_button->IsHover());
+        EXPECT_EQ(CSkinBtn::StateNormal, m_button->CurrentState());
+        ASSERT_EQ(2u, m_page.notices.size());
+        EXPECT_EQ(WM_SKINBTN_MOUSELEAVE, m_page.notices.back().message);
+    }
+}

@@ -1,5 +1,6 @@
 #include "SkinLabel.h"
 #include "ControlsTestSupport.h"
+#include "RowHeightDelegate.h"
 
 #include <QTest>
 
@@ -118,7 +119,7 @@ TEST_F(SkinLabelTest, TextModesOverTheParentsBackground) {
         bool right;
         bool multi;
         bool inkTop;    // rows 0 to 6
-        bool inkSecond; // the second line
+        bool inkSecond; // a line below the centred one
     };
     const std::vector<Row> rows = {
         {"single line, centred, cut", false, false, false, false},
@@ -135,7 +136,9 @@ TEST_F(SkinLabelTest, TextModesOverTheParentsBackground) {
         const QImage image = Shot(&label);
         EXPECT_EQ(Inked(image, 0, 6), row.inkTop);
         EXPECT_TRUE(Inked(image, 0, 48));
-        EXPECT_EQ(Inked(image, 15, 17) || Inked(image, 32, 34), row.inkSecond);
+        // Below the band of a line centred in the label only further lines leave ink.
+        const int belowCentredLine = 24 + FontLineHeight(label.font()) / 2 + 1;
+        EXPECT_EQ(Inked(image, belowCentredLine, 48), row.inkSecond);
         // Where there is no text the parent shows through.
         EXPECT_EQ(Rgb(image, 1, 47), kPage);
     }

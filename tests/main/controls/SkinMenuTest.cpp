@@ -135,7 +135,10 @@ TEST_F(SkinMenuTest, ItemsDrawFromThePicturesInTheirStates) {
     // Label left and accelerator right in one row.
     EXPECT_GT(CountIn(shot, QRect(copy.left() + 29, copy.top(), 24, copy.height()), Black), 0);
     EXPECT_GT(CountIn(shot, QRect(copy.right() - 30, copy.top(), 26, copy.height()), Black), 0);
-    EXPECT_EQ(CountIn(shot, QRect(copy.left() + 60, copy.top(), 8, copy.height()), Black), 0);
+    // A clear gap between them, past the label's own width.
+    const int labelRight =
+        copy.left() + 29 + QFontMetrics(SkinFontNormal()).horizontalAdvance(QStringLiteral("复制"));
+    EXPECT_EQ(CountIn(shot, QRect(labelRight + 2, copy.top(), 8, copy.height()), Black), 0);
     // The arrow is drawn right-aligned in the text colour, once.
     EXPECT_EQ(Rgb(shot, exportItem.right() - 4, exportItem.center().y()), 0x000000u);
     // A greyed item is drawn in 0x808080, also while highlighted.

@@ -9,6 +9,7 @@
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
 #include "Profile.h"
+#include "RowHeightDelegate.h"
 #include "SkinBtn.h"
 #include "TempFolder.h"
 #include "WebServiceHosts.h"
@@ -81,7 +82,12 @@ TEST_F(MainWindowLayoutTest, TopBarLayoutFollowsTheWidth) {
     EXPECT_EQ(QRect(R - 34, 0, 34, 24), m_dialog->m_btnClose->geometry());
     EXPECT_EQ(QRect(R - 65, 0, 31, 24), m_dialog->m_btnMax->geometry());
     EXPECT_EQ(QRect(R - 95, 0, 30, 24), m_dialog->m_btnMin->geometry());
-    EXPECT_EQ(QRect(R - 180, 50, 150, 16), m_dialog->m_editSearch->geometry());
+    // The search box is at least 16 high, as high as its hint's line needs, centred there.
+    const QRect search = m_dialog->m_editSearch->geometry();
+    EXPECT_EQ(R - 180, search.x());
+    EXPECT_EQ(150, search.width());
+    EXPECT_GE(search.height(), std::max(16, FontLineHeight(m_dialog->m_editSearch->font())));
+    EXPECT_LE(std::abs(search.center().y() - QRect(0, 50, 1, 16).center().y()), 1);
     EXPECT_EQ(QRect(R - 281, 5, 52, 20), m_dialog->m_btnForum->geometry());
     EXPECT_EQ(QRect(169, 5, 40, 20), m_dialog->m_btnSetupMenu->geometry());
     EXPECT_EQ(QRect(QPoint(6, 46), QPoint(R - 201, 70)), m_dialog->m_tabBar->geometry());

@@ -3,10 +3,14 @@
 // offscreen it reads the balloon's own window; run on an X server (the ctest entry under
 // xvfb-run) it reads the screen itself, where a window the server cannot draw shows black.
 
+#include "GrapChexBox.h"
 #include "PPToolTip.h"
+#include "SkinBitmapButton.h"
+#include "SkinBtn.h"
 #include "UserLoginDlg.h"
 #include "UsersTestSupport.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -98,9 +102,19 @@ TEST_F(HintBalloonTest, InitialPasswordBalloonOfTheLoginIsDrawn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return balloon->isVisible(); }, 2000));
     EXPECT_EQ(u"初始密码为空！请直接点击“登录”按钮。", balloon->ShownText().str());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(balloon));
-    // Over the password box, 5 px right of its left edge.
-    const QPoint box = dialog->PasswordBox()->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(box.x() + 5, balloon->mapToGlobal(QPoint(0, 0)).x());
+    // On the screen, clear of the password box it points at and of the controls around it.
+    const QRect placed = balloon->frameGeometry();
+    EXPECT_TRUE(balloon->screen()->availableGeometry().contains(placed));
+    const QWidget* controls[] = {dialog->PasswordBox(), dialog->RememberBox(),
+                                 dialog->FindPasswordLink(), dialog->UserList(),
+                                 dialog->LoginButton()};
+    for (const QWidget* control : controls) {
+        if (control->isVisible()) {
+            EXPECT_FALSE(
+                placed.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+                << control->metaObject()->className();
+        }
+    }
     ExpectDrawnBalloon(ShownPixels(*balloon), balloon->size(), "login_balloon");
 }
 

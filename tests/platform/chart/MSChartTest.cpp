@@ -16,9 +16,11 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QTest>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -150,6 +152,159 @@ TEST_F(MSChartTest, RefreshRebuildsForANewTypeAndEmptyData) {
     EXPECT_TRUE(LabelTexts().isEmpty());
     m_chart->show();
     QTest::qWait(10); // an empty chart lays out without a crash
+}
+
+// A step of 1, 2 or 5 times a power of ten.
+bool IsRoundStep(double step) {
+    if (!(step > 0)) {
+        return false;
+    }
+    const double magnitude = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double factor = step / magnitude;
+    return std::fabs(factor - 1) < 1e-9 || std::fabs(factor - 2) < 1e-9 ||
+           std::fabs(factor - 5) < 1e-9;
+}
+
+// No two rectangles of the list meet.
+void ExpectDisjoint(const std::vector<QRectF>& rects) {
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            EXPECT_FALSE(rects[i].intersects(rects[j]))
+                << "labels " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+TEST(MSChartAxisStepTest, StepsAreRoundAndCutTheSpanIntoFewIntervals) {
+    const struct {
+        double span;
+        int intervals;
+        double step;
+    } cases[] = {{302.4, 6, 100.0}, {252.0, 5, 100.0}, {1.0, 5, 0.2}, {0.3, 3, 0.1},
+                 {95.0, 10, 10.0},  {12000, 6, 2000},  {7.0, 6, 2.0}, {0.0, 6, 1.0},
+                 {-5.0, 6, 1.0},    {1e9, 4, 5e8},     {4.9, 1, 5.0}, {51.0, 1, 100.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        const double step = CMSChart::RoundAxisStep(c.span, c.intervals);
+        EXPECT_DOUBLE_EQ(step, c.step);
+        EXPECT_TRUE(IsRoundStep(step));
+    }
+}
+
+TEST_F(MSChartTest, BarAxisRunsInRoundStepsOverTheLargestValue) {
+    const struct {
+        const char* name;
+        std::vector<CMSChart::DataPoint> rows;
+    } cases[] = {
+        {"the reported chart", {{u"甲", 252.0}, {u"乙", 126.0}, {u"丙", 50.4}}},
+        {"five items", FiveItems()},
+        {"small values", {{u"甲", 0.37}, {u"乙", 0.05}}},
+        {"a loss", {{u"甲", 830.0}, {u"乙", -215.5}}},
+        {"one value", {{u"甲", 1.0}}},
+        {"all zero", {{u"甲", 0.0}, {u"乙", 0.0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_chart->SetChartData(c.rows);
+        m_chart->SetChartType(CMSChart::ChartTypeBar);
+        m_chart->Refresh();
+        const double step = m_chart->AxisStep();
+        EXPECT_TRUE(IsRoundStep(step)) << step;
+        double high = 0;
+        double low = 0;
+        for (const auto& row : c.rows) {
+            high = std::max(high, row.value);
+            low = std::min(low, row.value);
+        }
+        EXPECT_GE(m_chart->AxisMax(), high);
+        EXPECT_LE(m_chart->AxisMin(), low);
+        // The ends lie on the steps, and a handful of them fill the axis.
+        EXPECT_NEAR(std::remainder(m_chart->AxisMax(), step), 0.0, step * 1e-9);
+        EXPECT_NEAR(std::remainder(m_chart->AxisMin(), step), 0.0, step * 1e-9);
+        const double intervals = (m_chart->AxisMax() - m_chart->AxisMin()) / step;
+        EXPECT_LE(intervals, 10.0);
+        EXPECT_GE(intervals, 1.0);
+        auto* axis =
+            qobject_cast<QValueAxis*>(m_chart->View()->chart()->axes(Qt::Vertical).first());
+        ASSERT_NE(axis, nullptr);
+        EXPECT_DOUBLE_EQ(axis->tickInterval(), step);
+        EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+    }
+    m_chart->SetChartData(cases[0].rows);
+    m_chart->Refresh();
+    Shoot("chart_bar_axis.png");
+}
+
+TEST_F(MSChartTest, PieLabelsOfSmallNeighbouringSlicesStayApart) {
+    const struct {
+        const char* name;
+        std::vector<CMSChart::DataPoint> rows;
+        QSize size;
+    } cases[] = {
+        {"small neighbours",
+         {{u"电视机", 9000.0},
+          {u"冰箱", 12.0},
+          {u"洗衣机", 9.5},
+          {u"空调", 8.0},
+          {u"微波炉", 7.0},
+          {u"电饭煲", 5.0},
+          {u"吸尘器", 3.0}},
+         QSize(640, 400)},
+        {"ten even slices",
+         {{u"一", 1},
+          {u"二", 1},
+          {u"三", 1},
+          {u"四", 1},
+          {u"五", 1},
+          {u"六", 1},
+          {u"七", 1},
+          {u"八", 1},
+          {u"九", 1},
+          {u"十", 1}},
+         QSize(640, 400)},
+        {"empty and negative slices",
+         {{u"甲", 100.0}, {u"乙", 0.0}, {u"丙", -3.0}, {u"丁", 0.0}},
+         QSize(500, 320)},
+        {"top twenty, small window",
+         [] {
+             std::vector<CMSChart::DataPoint> rows;
+             for (int i = 0; i < 20; ++i) {
+                 rows.push_back(
+                     {CStringOf(QStringLiteral("货品%1").arg(i + 1)), i == 0 ? 5000.0 : 20.0 - i});
+             }
+             return rows;
+         }(),
+         QSize(700, 480)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_chart->resize(c.size);
+        m_chart->SetChartData(c.rows);
+        m_chart->SetLabelDecimals(2);
+        m_chart->SetChartType(CMSChart::ChartTypePie);
+        m_chart->Refresh();
+        m_chart->show();
+        QTest::qWait(20);
+        const std::vector<QRectF> rects = m_chart->ShownLabelRects();
+        EXPECT_EQ(rects.size(), c.rows.size());
+        ExpectDisjoint(rects);
+        const QRectF bounds = m_chart->View()->chart()->rect();
+        for (const QRectF& rect : rects) {
+            EXPECT_TRUE(bounds.contains(rect)) << rect.x() << "," << rect.y();
+        }
+    }
+    Shoot("chart_pie_small_slices.png");
+}
+
+TEST_F(MSChartTest, BarLabelsAreShownRects) {
+    m_chart->SetChartData(FiveItems());
+    m_chart->SetChartType(CMSChart::ChartTypeBar);
+    m_chart->Refresh();
+    m_chart->show();
+    QTest::qWait(20);
+    const std::vector<QRectF> rects = m_chart->ShownLabelRects();
+    ASSERT_EQ(rects.size(), 5u);
+    ExpectDisjoint(rects);
 }
 
 } // namespace
