@@ -349,21 +349,46 @@ void CActiveNoteDlg::LoadRows(CppSQLite3Query& query) {
     int counts[31];
     std::fill(std::begin(counts), std::end(counts), 1);
     try {
+        // The columns are looked up once; a month may hold thousands of memos.
+        enum {
+            ID,
+            AHEAD,
+            TYPE,
+            FREQUENCY,
+            ACTIVE,
+            CANCEL,
+            LOST,
+            READ,
+            WEEKDAY,
+            CONTENT,
+            TIME,
+            USER
+        };
+        const char16_t* const names[] = {u"ActiveNoteID",  u"Aheadtime",      u"ActiveNoteType",
+                                         u"Frequency",     u"IsActive",       u"IsCancel",
+                                         u"IsLost",        u"IsRead",         u"WeekDay",
+                                         u"ActiveContent", u"ActiveNoteTime", u"UserName"};
+        int field[12] = {};
+        if (!query.eof()) {
+            for (int i = 0; i < 12; ++i) {
+                field[i] = query.fieldIndex(names[i]);
+            }
+        }
         for (; !query.eof(); query.nextRow()) {
             auto* info = new CAcctiveNoteInfo;
-            info->ActiveNoteID = query.getIntField(u"ActiveNoteID");
-            info->Aheadtime = query.getIntField(u"Aheadtime");
-            info->ActiveNoteType = query.getIntField(u"ActiveNoteType");
-            info->Frequency = query.getIntField(u"Frequency");
-            info->IsActive = query.getIntField(u"IsActive");
-            info->IsCancel = query.getIntField(u"IsCancel");
-            info->IsLost = query.getIntField(u"IsLost");
-            info->IsRead = query.getIntField(u"IsRead");
-            info->WeekDay = query.getIntField(u"WeekDay");
-            info->ActiveContent = query.getStringField(u"ActiveContent");
-            info->ActiveNoteTime = query.getStringField(u"ActiveNoteTime");
-            info->UserName = query.getStringField(u"UserName");
-            // A time that is no date would land the memo on a day it does not have.
+            info->ActiveNoteID = query.getIntField(field[ID]);
+            info->Aheadtime = query.getIntField(field[AHEAD]);
+            info->ActiveNoteType = query.getIntField(field[TYPE]);
+            info->Frequency = query.getIntField(field[FREQUENCY]);
+            info->IsActive = query.getIntField(field[ACTIVE]);
+            info->IsCancel = query.getIntField(field[CANCEL]);
+            info->IsLost = query.getIntField(field[LOST]);
+            info->IsRead = query.getIntField(field[READ]);
+            info->WeekDay = query.getIntField(field[WEEKDAY]);
+            info->ActiveContent = query.getStringField(field[CONTENT]);
+            info->ActiveNoteTime = query.getStringField(field[TIME]);
+            info->UserName = query.getStringField(field[USER]);
+            // A time not of the memo form would show the memo at a time it does not hold.
             if (!IsMemoTimeText(info->ActiveNoteTime)) {
                 WriteLogFormat(u"CActiveNoteDlg: 备忘时间无效, ID%d: %s", info->ActiveNoteID,
                                info->ActiveNoteTime);
@@ -376,14 +401,13 @@ void CActiveNoteDlg::LoadRows(CppSQLite3Query& query) {
                 m_bReminderFound = true;
             }
             const int day = LeadingNumber(info->ActiveNoteTime.Mid(8, 2));
-            CString dayText = m_arrDayTexts.GetAt(day - 1);
+            CString& dayText = m_arrDayTexts.ElementAt(day - 1);
             if (dayText.IsEmpty()) {
                 dayText = info->ActiveContent;
             } else {
                 ++counts[day - 1];
                 dayText.Format(u"%d条备忘录", counts[day - 1]);
             }
-            m_arrDayTexts.SetAt(day - 1, dayText);
         }
     } catch (const CppSQLite3Exception& e) {
         WriteLogFormat(u"CActiveNoteDlg: 读取备忘失败: %s", e.errorMessage());

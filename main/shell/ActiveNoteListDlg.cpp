@@ -94,7 +94,8 @@ CActiveNoteListDlg::CActiveNoteListDlg(QWidget* parent)
     for (int day = 1; day <= 31; ++day) {
         SetDayLook(day, LookNormal);
     }
-    ResetWholeMonth();
+    m_bLooksSet = true;
+    m_btnMonth->SetBitmaps(kMonthPress, kMonthPress, kMonthPress, kMonthPress);
     MarkToday();
     resize(580, 360);
 }
@@ -156,6 +157,9 @@ void CActiveNoteListDlg::SetDayLook(int day, DayLook look) {
         return;
     }
     CSkinBtn* button = m_btnDays[day - 1];
+    if (m_looks[day - 1] == look && m_bLooksSet) {
+        return; // the pictures are read from their files on every set
+    }
     m_looks[day - 1] = look;
     switch (look) {
     case LookSelected:
@@ -190,7 +194,7 @@ void CActiveNoteListDlg::MarkToday() {
 }
 
 void CActiveNoteListDlg::ResetWholeMonth() {
-    m_btnMonth->SetBitmaps(kMonthPress, kMonthPress, kMonthPress, kMonthPress);
+    // "整月" shows its pressed picture in every state from the start; this repaints it.
     m_bMonthPressed = true;
     m_btnMonth->update();
 }
@@ -254,10 +258,17 @@ void CActiveNoteListDlg::ShowMemos(CTime moment, const std::vector<CAcctiveNoteI
 
 void CActiveNoteListDlg::FillGrid() {
     m_grid->SetRedraw(false);
-    m_grid->ClearRange(1, 1, MaxCols, m_grid->GetMaxRows(), CSpreadGrid::ClearText);
-    m_grid->SetCellType(1, CSpreadGrid::AllRows, MaxCols, CSpreadGrid::AllRows,
-                        CSpreadCellType::StaticText());
+    // Only the rows filled last time hold texts and buttons.
+    if (m_nFilledRows > 0) {
+        m_grid->ClearRange(1, 1, MaxCols, m_nFilledRows, CSpreadGrid::ClearText);
+        m_grid->SetCellType(4, 1, 6, m_nFilledRows, CSpreadCellType::StaticText());
+    }
     const int count = static_cast<int>(m_records.size());
+    m_nFilledRows = count;
+    static const CSpreadCellType cancel = ButtonType(u"取消");
+    static const CSpreadCellType restore = ButtonType(u"恢复");
+    static const CSpreadCellType remove = ButtonType(u"删除");
+    static const CSpreadCellType change = ButtonType(u"修改");
     if (count > m_grid->GetMaxRows()) {
         m_grid->SetMaxRows(count);
         m_grid->SetRowHeight(CSpreadGrid::AllRows, kRowHeight);
@@ -272,12 +283,12 @@ void CActiveNoteListDlg::FillGrid() {
         m_grid->SetText(3, row, ReminderText(info));
         if (info.IsLost == 0 && info.IsActive == 1) {
             const char16_t* caption = info.IsCancel == 0 ? u"取消" : u"恢复";
-            m_grid->SetCellType(4, row, ButtonType(caption));
+            m_grid->SetCellType(4, row, info.IsCancel == 0 ? cancel : restore);
             m_grid->SetText(4, row, CString(caption));
         }
-        m_grid->SetCellType(5, row, ButtonType(u"删除"));
+        m_grid->SetCellType(5, row, remove);
         m_grid->SetText(5, row, CString(u"删除"));
-        m_grid->SetCellType(6, row, ButtonType(u"修改"));
+        m_grid->SetCellType(6, row, change);
         m_grid->SetText(6, row, CString(u"修改"));
         id.Format(u"%d", info.ActiveNoteID);
         m_grid->SetText(7, row, id);

@@ -91,6 +91,8 @@ private:
     int m_nSelectedDay = 0;
     int m_nToday = 0;
     int m_nHighlightRow = 0;
+    int m_nFilledRows = 0;
+    bool m_bLooksSet = false;
     CTime* m_pPageMoment = nullptr;           // Not owned.
     std::vector<CAcctiveNoteInfo*> m_records; // Not owned: the page's.
 };

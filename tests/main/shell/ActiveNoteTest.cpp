@@ -22,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -669,6 +670,44 @@ TEST_F(ActiveNoteTest, CalendarAddButtonAddsAtThatDayWithThePagesTime) {
     EXPECT_TRUE(driver.Seen());
     EXPECT_EQ(1, Count(u"ActiveNoteTime='2024-03-20 09:10' and ActiveContent='对账'"));
     EXPECT_EQ(CString(u"对账"), page->DayTexts()[19]);
+}
+
+TEST_F(ActiveNoteTest, CalendarViewButtonListsThatDay) {
+    Add({u"2024-03-08 10:00", u"进货"});
+    Add({u"2024-03-09 10:00", u"别的日子"});
+    auto page = Page();
+    CMemoCalendarCtrl* calendar = page->CalendarView()->Calendar();
+    const QRect cell = calendar->DayRect(8);
+    const auto move = [calendar](const QPoint& point) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(point), calendar->mapToGlobal(QPointF(point)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(calendar, &event);
+    };
+    move(cell.center());
+    calendar->grab(); // the hovered day draws its buttons
+    ASSERT_TRUE(calendar->ButtonsShown());
+    QPoint view;
+    for (int y = cell.top(); y <= cell.bottom() && view.isNull(); ++y) {
+        for (int x = cell.left(); x <= cell.right() && view.isNull(); ++x) {
+            if (calendar->HitTestMemoButton(cell, x, y) == 1) {
+                view = QPoint(x + 2, y + 2);
+            }
+        }
+    }
+    ASSERT_FALSE(view.isNull());
+    move(view);
+    EXPECT_EQ(Qt::PointingHandCursor, calendar->cursor().shape());
+    move(QPoint(cell.center().x(), 5)); // the header
+    EXPECT_EQ(Qt::ArrowCursor, calendar->cursor().shape());
+    move(view);
+    QTest::mouseClick(calendar, Qt::LeftButton, Qt::NoModifier, view);
+    EXPECT_TRUE(page->CalendarView()->isHidden());
+    ASSERT_FALSE(page->ListView()->isHidden());
+    EXPECT_EQ(8, page->ListView()->SelectedDay());
+    EXPECT_EQ(Q(u"进货"), page->ListView()->Grid()->GetText(2, 1));
+    EXPECT_TRUE(page->ListView()->Grid()->GetText(2, 2).isEmpty());
+    EXPECT_TRUE(page->CalendarModeButton()->isEnabled());
+    EXPECT_FALSE(page->ListModeButton()->isEnabled());
 }
 
 } // namespace
