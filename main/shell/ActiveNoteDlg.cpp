@@ -628,8 +628,8 @@ void CActiveNoteDlg::PlaceControls() {
     LayoutAttach(this, m_btnCalendarMode, -90, 38, -60, 60);
     LayoutAttach(this, m_btnListMode, -56, 38, -26, 60);
     LayoutAttach(this, m_btnClose, -32, 6, -6, 26);
-    LayoutAttach(this, m_pListView, 8, 36 + kToolbarHeight - 10, -8, -8);
-    LayoutAttach(this, m_pCalendarView, 8, 36 + kToolbarHeight - 10, -8, -8);
+    LayoutAttach(this, m_pListView, 8, 36 + kToolbarHeight - 12, -8, -3);
+    LayoutAttach(this, m_pCalendarView, 8, 36 + kToolbarHeight - 12, -8, -3);
     LayoutApply(this);
 }
 

@@ -9,6 +9,7 @@
 #include "SpreadGrid.h"
 #include "Util.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -378,10 +379,18 @@ void CActiveNoteListDlg::PlaceControls() {
     m_btnNext->setGeometry(w - 75, 38, 60, 22);
     m_btnPrev->setGeometry(w - 140, 38, 60, 22);
     const int gridTop = 74;
-    const int gridHeight = std::max(kHeaderHeight, height() - gridTop - 6);
+    // Whole rows only, so that no row shows cut at the bottom.
+    const int rows = std::max(1, (height() - gridTop - 6 - kHeaderHeight - 2) / kRowHeight);
+    const int gridHeight = kHeaderHeight + rows * kRowHeight + 2;
     const int gridWidth = std::max(0, w - 15);
     m_grid->setGeometry(0, gridTop, gridWidth, gridHeight);
-    CUtil::SetColWidthsByRatio(m_grid, gridWidth, 7, 0.07, 0.15, -1, 0.08, 0.05, 0.05, 0.05, 0);
+    // The date column keeps room for a whole moment text in a narrow window.
+    const int dateWidth = QFontMetrics(m_grid->GetDefaultFont())
+                              .horizontalAdvance(QStringLiteral("2024-03-08 09:00")) +
+                          10;
+    const double dateRatio = std::max(0.15, gridWidth > 0 ? double(dateWidth) / gridWidth : 0);
+    CUtil::SetColWidthsByRatio(m_grid, gridWidth, 7, 0.07, dateRatio, -1, 0.08, 0.05, 0.05, 0.05,
+                               0);
     const int left = gridWidth;
     m_bars[0]->setGeometry(left, gridTop, kBarWidth, kBarCap);
     m_bars[1]->setGeometry(left, gridTop + kBarCap, kBarWidth,
