@@ -346,6 +346,14 @@ void CActiveNoteListDlg::OnGridDoubleClick(int col, int row) {
     }
 }
 
+LRESULT CActiveNoteListDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MEMO_RESETMONTH) {
+        ResetWholeMonth();
+        return 1;
+    }
+    return CMessageWindow<QWidget>::OnMessage(message, wParam, lParam);
+}
+
 bool CActiveNoteListDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
