@@ -69,7 +69,7 @@ TEST_F(MemoScreenshotTest, SavesTheViewsAndTheDialog) {
     CActiveNoteDlg page(*m_dialog, nullptr);
     page.OnInitDialog();
     page.show();
-    QTest::qWaitForWindowExposed(&page);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
     ASSERT_TRUE(page.IsCalendarShown());
     Save(&page, "memo_calendar.png");
 
@@ -86,7 +86,7 @@ TEST_F(MemoScreenshotTest, SavesTheViewsAndTheDialog) {
     dialog.m_info.Aheadtime = 5;
     dialog.OnInitDialog();
     dialog.show();
-    QTest::qWaitForWindowExposed(&dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     Save(&dialog, "memo_add.png");
     dialog.OnCancel();
     page.OnClose();
