@@ -58,7 +58,7 @@ bool IsMemoTimeText(const CString& text) {
         number(14, 2) > 59) {
         return false;
     }
-    return day <= CActiveNoteListDlg::DaysInMonth(CTime(year, month, 1, 12, 0, 0));
+    return day <= CActiveNoteListDlg::DaysInMonth(year, month);
 }
 
 int LeadingNumber(const CString& text) {

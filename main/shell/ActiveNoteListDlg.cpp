@@ -124,9 +124,11 @@ void CActiveNoteListDlg::InitGrid() {
 }
 
 int CActiveNoteListDlg::DaysInMonth(CTime moment) {
-    const int month = moment.GetMonth();
+    return DaysInMonth(moment.GetYear(), moment.GetMonth());
+}
+
+int CActiveNoteListDlg::DaysInMonth(int year, int month) {
     if (month == 2) {
-        const int year = moment.GetYear();
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         return leap ? 29 : 28;
     }
@@ -140,11 +142,19 @@ CString CActiveNoteListDlg::ReminderText(const CAcctiveNoteInfo& info) {
     if (info.IsActive != 1) {
         return u"不提醒";
     }
-    CSysBLL sys;
-    const CTime due =
-        sys.CString2LongCTime(info.ActiveNoteTime) - CTimeSpan(0, 0, info.Aheadtime, 0);
+    // The clock time of the memo less the lead time, round the day (00:10 less 30 minutes
+    // is 23:40); the page's memos all have the "yyyy-mm-dd hh:mm" form.
+    const CString& time = info.ActiveNoteTime;
+    const int length = time.GetLength();
+    int minutes = 0;
+    if (length >= 5) {
+        const auto digit = [&time](int at) { return time[at] - u'0'; };
+        minutes = (digit(length - 5) * 10 + digit(length - 4)) * 60 + digit(length - 2) * 10 +
+                  digit(length - 1);
+    }
+    minutes = ((minutes - info.Aheadtime) % 1440 + 1440) % 1440;
     CString text;
-    text.Format(u"%d:%02d", due.GetHour(), due.GetMinute());
+    text.Format(u"%d:%02d", minutes / 60, minutes % 60);
     return text;
 }
 

@@ -39,6 +39,7 @@ public:
     // "整月" back to its pressed picture.
     void ResetWholeMonth();
     static int DaysInMonth(CTime moment);
+    static int DaysInMonth(int year, int month);
     // "已过期", the reminder time "%d:%02d" or "不提醒".
     static CString ReminderText(const CAcctiveNoteInfo& info);
 

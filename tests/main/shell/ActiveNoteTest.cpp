@@ -317,6 +317,7 @@ TEST_F(ActiveNoteTest, ListReminderTexts) {
     };
     const std::vector<Case> cases = {
         {"lead time back over midnight", {u"2024-03-15 00:10", u"b", 1, 30}, u"23:40", u"取消"},
+        {"five hours back over midnight", {u"2024-03-15 02:00", u"f", 1, 300}, u"21:00", u"取消"},
         {"lead time back into the hour", {u"2024-03-15 09:00", u"a", 1, 90}, u"7:30", u"取消"},
         {"cancelled", {u"2024-03-15 10:00", u"c", 1, 0, 0, 0, 1}, u"10:00", u"恢复"},
         {"expired, whatever IsActive", {u"2024-03-15 11:00", u"d", 1, 5, 0, 1}, u"已过期", u""},
