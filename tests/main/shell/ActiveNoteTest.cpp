@@ -711,4 +711,75 @@ TEST_F(ActiveNoteTest, CalendarViewButtonListsThatDay) {
     EXPECT_FALSE(page->ListModeButton()->isEnabled());
 }
 
+TEST_F(ActiveNoteTest, ListCancelRestoreAndDoubleClickEdit) {
+    const int id = Add({u"2024-03-15 10:00", u"提醒我", 1, 5});
+    auto page = Page();
+    Click(page->ListModeButton());
+    CSpreadGrid* grid = page->ListView()->Grid();
+    ClickCell(grid, 4, 1);
+    EXPECT_EQ(CString(u"1"), Field(id, u"IsCancel"));
+    EXPECT_EQ(Q(u"恢复"), grid->GetText(4, 1));
+    ClickCell(grid, 4, 1);
+    EXPECT_EQ(CString(u"0"), Field(id, u"IsCancel"));
+    EXPECT_EQ(Q(u"取消"), grid->GetText(4, 1));
+    // A double click on a memo edits it; on an empty row nothing opens.
+    ModalDriver<CAddActiveNoteDlg> driver([](CAddActiveNoteDlg& dialog) {
+        EXPECT_EQ(QStringLiteral("提醒我"), dialog.ContentEdit()->toPlainText());
+        dialog.OnCancel();
+    });
+    grid->ShowCell(2, 1);
+    QWidget* viewport = grid->findChild<QAbstractItemView*>()->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                       viewport->mapFrom(grid, grid->GetCellRect(2, 1).center()));
+    EXPECT_TRUE(driver.Seen());
+    EXPECT_EQ(1, Count(u"1=1"));
+}
+
+TEST_F(ActiveNoteTest, PageShowsAFailedMark) {
+    Add({u"2024-03-15 10:00", u"提醒我", 1, 5});
+    m_dialog->m_db.execDML(u"create trigger NoChange before update on ActiveNotes begin "
+                           u"select raise(abort, 'disk is full'); end;");
+    auto page = Page();
+    Click(page->ListModeButton());
+    CScriptedMsgBox boxes;
+    ClickCell(page->ListView()->Grid(), 4, 1);
+    ASSERT_EQ(1u, boxes.Calls().size());
+    EXPECT_EQ(CString(u"更改备忘提醒失败！"), boxes.Calls()[0].text);
+    EXPECT_EQ(Q(u"取消"), page->ListView()->Grid()->GetText(4, 1));
+    EXPECT_EQ(0, Count(u"IsCancel=1"));
+}
+
+TEST_F(ActiveNoteTest, PageAndListKeys) {
+    auto page = Page();
+    page->activateWindow();
+    struct Case {
+        const char* name;
+        QWidget* focused;
+        int key;
+        const char16_t* month;
+    };
+    for (const Case& row : std::vector<Case>{
+             {"Enter on the close button does nothing", page->CloseButton(), Qt::Key_Return,
+              u"3月"},
+             {"Esc does nothing", page->NextMonthButton(), Qt::Key_Escape, u"3月"},
+             {"Enter on next month steps", page->NextMonthButton(), Qt::Key_Return, u"4月"},
+             {"Enter on the month button opens its list", page->MonthButton(), Qt::Key_Enter,
+              u"4月"}}) {
+        SCOPED_TRACE(row.name);
+        row.focused->setFocus();
+        QTest::keyClick(row.focused, static_cast<Qt::Key>(row.key));
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(Q(row.month), page->MonthButton()->text());
+    }
+    EXPECT_TRUE(page->MonthList()->isVisible());
+    page->MonthList()->hide();
+    // Enter on a day button of the list acts as its click.
+    Add({u"2024-04-09 10:00", u"九号"});
+    Click(page->ListModeButton());
+    page->ListView()->DayButton(9)->setFocus();
+    QTest::keyClick(page->ListView()->DayButton(9), Qt::Key_Return);
+    EXPECT_EQ(9, page->ListView()->SelectedDay());
+    EXPECT_EQ(Q(u"九号"), page->ListView()->Grid()->GetText(2, 1));
+}
+
 } // namespace
