@@ -2,6 +2,7 @@
 // the opening step and the answers of memo notices.
 
 #include "AWMainDlg.h"
+#include "ActiveNoteDlg.h"
 #include "LogLine.h"
 #include "MessageIds.h"
 #include "NoticeDlg.h"
@@ -97,9 +98,19 @@ LRESULT CAWMainDlg::OnReminderAction(WPARAM wParam, LPARAM lParam) {
         break;
     case 3:
     case 4:
-        // The memo page shows the due memos; it is the one free window.
-        if (m_pMemoDlg == nullptr) {
-            OpenFunction(1, u"备忘录");
+        // The memo page, modal in list mode, for that memo or the memos due at that time;
+        // nothing while a memo page is open.
+        if (m_pMemoDlg == nullptr && (wParam == 3 || lParam != 0)) {
+            CActiveNoteDlg page(*this, this);
+            page.m_bCalendarMode = 0;
+            page.m_nOpenMode = static_cast<int>(wParam);
+            if (wParam == 3) {
+                page.m_nReminderID = static_cast<int>(lParam);
+            } else {
+                page.m_tmCurrent = m_sysBll.CString2LongCTime(MessageText(lParam));
+            }
+            m_pMemoDlg = &page;
+            page.DoModal();
         }
         break;
     default:

@@ -1,10 +1,20 @@
 #include "ShellPages.h"
 
+#include "ActiveNoteDlg.h"
 #include "FunctionPages.h"
+#include "MemoClock.h"
 
 void RegisterShellPages() {
-    // Each shows the stand-in page until its own page is registered here instead.
-    for (const char16_t* name : {u"应用中心", u"备忘录"}) {
-        CFunctionPages::RegisterStandIn(name);
-    }
+    // Shows the stand-in page until its own page is registered here instead.
+    CFunctionPages::RegisterStandIn(u"应用中心");
+    // The router's memo page: calendar mode on the current month; its close marks nothing.
+    CFunctionPages::Register(
+        u"备忘录", [](CPageContext& context, const FunctionEntry&, QWidget* parent) -> QWidget* {
+            auto* page = new CActiveNoteDlg(context, parent);
+            page->m_bCalendarMode = 1;
+            page->m_nOpenMode = 4;
+            page->m_tmCurrent = MemoNow();
+            page->OnInitDialog();
+            return page;
+        });
 }

@@ -1,0 +1,152 @@
+// The memo page over a month of 10,000 memos: the calendar filled with the month and the
+// list filled with a day of 1,000, each beside the plain query that reads the same rows and
+// fields. Goal: at most 3x the plain query, printed as the counter x_plain.
+
+#include "ActiveNoteDlg.h"
+#include "ActiveNoteListDlg.h"
+#include "BenchSupport.h"
+#include "MessageIds.h"
+#include "PageContext.h"
+#include "SQLiteTransaction.h"
+#include "SpreadGrid.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int kMonthMemos = 10000;
+constexpr int kDayMemos = 1000;
+const char16_t* const kUser = u"老板";
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    static int argc = 1;
+    static char name[] = "memo-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// March 2024: the month's memos spread over its days, then a day of its own on the 15th.
+void InsertMemos(CppSQLite3DB& db) {
+    CSQLiteTransaction transaction(db);
+    CppSQLite3Statement insert = db.compileStatement(
+        u"insert into ActiveNotes (ActiveNoteTime, ActiveContent, ActiveNoteType, IsActive, "
+        u"IsLost, IsCancel, WeekDay, Aheadtime, Frequency, IsRead, UserName, CreateDate) "
+        u"values (?, ?, 0, 1, 0, 0, 1, 5, 0, 0, ?, '2024-03-01 08:00')");
+    CString time;
+    for (int i = 0; i < kMonthMemos; ++i) {
+        const int day = i % 31 + 1 == 15 ? 16 : i % 31 + 1;
+        time.Format(u"2024-03-%02d %02d:%02d", day, (i / 60) % 24, i % 60);
+        insert.bindAll(time, Text(u"备忘%05d", i), CString(kUser));
+        insert.execDML();
+        insert.reset();
+    }
+    for (int i = 0; i < kDayMemos; ++i) {
+        time.Format(u"2024-03-15 %02d:%02d", (i / 60) % 24, i % 60);
+        insert.bindAll(time, Text(u"当天%04d", i), CString(kUser));
+        insert.execDML();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+class BenchPageContext : public CPageContext {
+public:
+    BenchPageContext() {
+        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
+        CString error;
+        if (!accountSet.OpenDataBase(error)) {
+            throw std::runtime_error(error.ToUtf8());
+        }
+        m_strUserName = kUser;
+    }
+    ~BenchPageContext() override {
+        m_db.close();
+        m_dbWeb.close();
+    }
+};
+
+struct PlainMemo {
+    int id;
+    int aheadtime;
+    int isActive;
+    int isLost;
+    int isCancel;
+    CString time;
+    CString content;
+};
+
+// The same rows and fields with one plain statement, into plain records.
+size_t PlainRead(CppSQLite3DB& db, const char16_t* period, const char16_t* value) {
+    std::vector<PlainMemo> memos;
+    CppSQLite3Query query =
+        db.execQuery(CString(u"select * from ActiveNotes where UserName=? and strftime('") +
+                         period + u"', ActiveNoteTime)=? order by ActiveNoteTime",
+                     CString(kUser), CString(value));
+    for (; !query.eof(); query.nextRow()) {
+        memos.push_back({query.getIntField(u"ActiveNoteID"), query.getIntField(u"Aheadtime"),
+                         query.getIntField(u"IsActive"), query.getIntField(u"IsLost"),
+                         query.getIntField(u"IsCancel"), query.getStringField(u"ActiveNoteTime"),
+                         query.getStringField(u"ActiveContent")});
+    }
+    return memos.size();
+}
+
+template <typename Work, typename Plain>
+void Compare(benchmark::State& state, Work work, Plain plain) {
+    using Clock = std::chrono::steady_clock;
+    double pageSeconds = 0;
+    double plainSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        work();
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(plain());
+        const auto end = Clock::now();
+        pageSeconds += std::chrono::duration<double>(middle - start).count();
+        plainSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["x_plain"] = plainSeconds > 0 ? pageSeconds / plainSeconds : 0;
+}
+
+void BM_MemoMonthCalendar(benchmark::State& state) {
+    EnsureApplication();
+    BenchAccountSet set;
+    InsertMemos(set.db);
+    BenchPageContext context;
+    CActiveNoteDlg page(context, nullptr);
+    page.m_tmCurrent = CTime(2024, 3, 15, 9, 0, 0);
+    page.OnInitDialog();
+    Compare(
+        state, [&page]() { page.OnCalendarMode(); },
+        [&context]() { return PlainRead(context.m_db, u"%Y-%m", u"2024-03"); });
+    state.counters["memos"] = static_cast<double>(page.Records().size());
+}
+BENCHMARK(BM_MemoMonthCalendar)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MemoDayList(benchmark::State& state) {
+    EnsureApplication();
+    BenchAccountSet set;
+    InsertMemos(set.db);
+    BenchPageContext context;
+    CActiveNoteDlg page(context, nullptr);
+    page.m_tmCurrent = CTime(2024, 3, 15, 9, 0, 0);
+    page.OnInitDialog();
+    const CString day(u"2024-03-15 9:00");
+    Compare(
+        state,
+        [&page, &day]() { SendMessage(&page, WM_MEMO_SHOWDAY, reinterpret_cast<WPARAM>(&day), 0); },
+        [&context]() { return PlainRead(context.m_db, u"%Y-%m-%d", u"2024-03-15"); });
+    state.counters["rows"] = page.ListView()->Grid()->GetMaxRows();
+}
+BENCHMARK(BM_MemoDayList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
