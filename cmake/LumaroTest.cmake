@@ -49,3 +49,34 @@ function(lumaro_add_tests_in_folder)
         endif()
     endforeach()
 endfunction()
+
+# lumaro_add_x11_test(NAME name TARGET binary [WM] [SCREEN WxH] [TIMEOUT s] [ENV vars...]
+#                     [ARGS args...])
+# The binary once more on a virtual X server (xvfb-run), under the openbox window manager
+# with WM; left out where xvfb-run (or openbox) is missing.
+find_program(LUMARO_XVFB_RUN xvfb-run)
+find_program(LUMARO_OPENBOX openbox)
+function(lumaro_add_x11_test)
+    cmake_parse_arguments(X "WM" "NAME;TARGET;SCREEN;TIMEOUT" "ENV;ARGS" ${ARGN})
+    if(NOT LUMARO_XVFB_RUN OR (X_WM AND NOT LUMARO_OPENBOX))
+        return()
+    endif()
+    if(NOT X_SCREEN)
+        set(X_SCREEN 1280x1024)
+    endif()
+    if(NOT X_TIMEOUT)
+        set(X_TIMEOUT 120)
+    endif()
+    set(wm)
+    if(X_WM)
+        set(wm ${PROJECT_SOURCE_DIR}/tests/support/with_openbox.sh)
+    endif()
+    set(home ${CMAKE_BINARY_DIR}/test-home/${X_NAME})
+    file(MAKE_DIRECTORY ${home})
+    add_test(NAME ${X_NAME}
+             COMMAND ${LUMARO_XVFB_RUN} -a -s "-screen 0 ${X_SCREEN}x24" ${wm}
+                     $<TARGET_FILE:${X_TARGET}> ${X_ARGS})
+    set(env "LUMARO_TEST_BIN_DIR=${LUMARO_BIN_DIR}" "LUMARO_HOME=${home}" "QT_QPA_PLATFORM=xcb"
+        ${X_ENV})
+    set_tests_properties(${X_NAME} PROPERTIES TIMEOUT ${X_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()
