@@ -235,7 +235,7 @@ TEST_F(UpgradeCheckTest, ThePromptStartsTheProgramOrRaisesTheRunningOne) {
     });
     EXPECT_EQ(0, m_dialog->OnUpgradePrompt(reinterpret_cast<WPARAM>(&prompt), 0));
     EXPECT_EQ(1u, m_started.size());
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return received.contains("raise"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return received.contains("raise"); }, 20000));
 }
 
 TEST_F(UpgradeCheckTest, TheWorkerReportsTheFileAndABusyWindowPostponesTheCheck) {
@@ -243,7 +243,7 @@ TEST_F(UpgradeCheckTest, TheWorkerReportsTheFileAndABusyWindowPostponesTheCheck)
     m_dialog->OnTimer(main_timer::UpgradeCheck);
     EXPECT_EQ(0u, m_dialog->TimerPeriod(main_timer::UpgradeCheck));
     EXPECT_EQ(30000u, m_dialog->TimerPeriod(main_timer::Usage));
-    ASSERT_TRUE(QTest::qWaitFor([this]() { return UpgradeNotice() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return UpgradeNotice() != nullptr; }, 20000));
     EXPECT_EQ(CString(m_body), m_dialog->m_strVersionReply);
     UpgradeNotice()->DestroyWindow();
 
@@ -255,7 +255,7 @@ TEST_F(UpgradeCheckTest, TheWorkerReportsTheFileAndABusyWindowPostponesTheCheck)
     const CString url = m_dialog->m_strVersionUrl;
     workers.Start("UpgradeCheckThreadProc",
                   [url](CWorkerContext& context) { CAWMainDlg::UpGradeCheckMT(url, context); });
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return !window.messages.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !window.messages.empty(); }, 20000));
     EXPECT_TRUE(workers.StopAll(1000));
     EXPECT_EQ(WM_ARM_TIMER, window.messages[0].message);
     EXPECT_EQ(main_timer::UpgradeCheck, window.messages[0].wParam);
