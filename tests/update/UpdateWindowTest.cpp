@@ -7,6 +7,7 @@
 #include "SkinnedTestSupport.h"
 #include "UpdateLook.h"
 #include "UpdateTestSupport.h"
+#include "WindowPictures.h"
 #include "smallui/MsgBoxDlg.h"
 #include "smallui/SkinBtn.h"
 #include "smallui/SkinLabel.h"
@@ -24,44 +25,13 @@ using namespace lumaro_update;
 
 namespace {
 
-bool OnRealScreen() {
-    return QGuiApplication::platformName() != QStringLiteral("offscreen");
-}
-
-QImage Shown(QWidget& widget) {
-    if (OnRealScreen()) {
-        QTest::qWait(300); // the server draws after the window manager maps the window
-        return QGuiApplication::primaryScreen()->grabWindow(widget.winId()).toImage();
-    }
-    return widget.grab().toImage();
-}
+using window_pictures::Colours;
+using window_pictures::DarkShare;
+using window_pictures::OnRealScreen;
+using window_pictures::Shown;
 
 void Save(const QImage& image, const QString& name) {
-    QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
-    const QString suffix = OnRealScreen() ? QStringLiteral("-x11") : QString();
-    image.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/") + name + suffix + QStringLiteral(".png"));
-}
-
-int Colours(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            colours.insert(image.pixel(x, y));
-        }
-    }
-    return colours.size();
-}
-
-double DarkShare(const QImage& image) {
-    int dark = 0;
-    int all = 0;
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2) {
-            ++all;
-            dark += qGray(image.pixel(x, y)) < 40 ? 1 : 0;
-        }
-    }
-    return all == 0 ? 1.0 : static_cast<double>(dark) / all;
+    window_pictures::Save(image, QStringLiteral(LUMARO_SCREENSHOT_DIR), name);
 }
 
 class UpdateWindowTest : public ProgramFolderTest {

@@ -3,6 +3,7 @@
 // the progress bar and link of the window's controls.
 
 #include "UpgradeTestSupport.h"
+#include "WindowPictures.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -18,45 +19,13 @@
 
 namespace {
 
-bool OnRealScreen() {
-    return QGuiApplication::platformName() != QStringLiteral("offscreen");
-}
-
-// What the user sees of the widget: the screen itself on an X server.
-QImage Shown(QWidget& widget) {
-    if (OnRealScreen()) {
-        QTest::qWait(300); // the server draws after the window manager maps the window
-        return QGuiApplication::primaryScreen()->grabWindow(widget.winId()).toImage();
-    }
-    return widget.grab().toImage();
-}
+using window_pictures::Colours;
+using window_pictures::DarkShare;
+using window_pictures::OnRealScreen;
+using window_pictures::Shown;
 
 void Save(const QImage& image, const QString& name) {
-    QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
-    const QString suffix = OnRealScreen() ? QStringLiteral("-x11") : QString();
-    image.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/") + name + suffix + QStringLiteral(".png"));
-}
-
-int Colours(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            colours.insert(image.pixel(x, y));
-        }
-    }
-    return colours.size();
-}
-
-double DarkShare(const QImage& image) {
-    int dark = 0;
-    int all = 0;
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2) {
-            ++all;
-            dark += qGray(image.pixel(x, y)) < 40 ? 1 : 0;
-        }
-    }
-    return all == 0 ? 1.0 : static_cast<double>(dark) / all;
+    window_pictures::Save(image, QStringLiteral(LUMARO_SCREENSHOT_DIR), name);
 }
 
 class UpgradeWindowTest : public UpgradeTest {
