@@ -156,12 +156,15 @@ Shop& ShopOf(int years) {
     return tenYears;
 }
 
-// Every receivable row once, summed per partner name (every row lies before the end date).
-const CString kPlainPerName =
-    u"select CompanyName, sum(Amount) as Amount from (select CompanyName, OweAmount as Amount "
-    u"from SaleBills union all select CompanyName, -OweAmount from PurBills union all select "
-    u"CompanyName, -InAmount from Account where ProjectType=2 and AccountType=?) group by "
-    u"CompanyName";
+// The rows the page shows as plain SQLite reads them: every receivable row up to the end
+// of the period once, summed per customer name into its opening and its period figures.
+const CString kPlainPerCustomer =
+    u"select CompanyName, sum(case when D<?1 then Amount else 0 end), sum(case when D>=?1 "
+    u"then Amount else 0 end) from (select CompanyName, BillDate as D, OweAmount as Amount "
+    u"from SaleBills where BillDate<=?2 union all select CompanyName, BillDate, -OweAmount from "
+    u"PurBills where BillDate<=?2 union all select CompanyName, AccountDate, -InAmount from "
+    u"Account where ProjectType=2 and AccountType=?3 and AccountDate<=?2) where CompanyName in "
+    u"(select CompanyName from Companies where CompanyType=1) group by CompanyName";
 
 // The ledger's rows as plain SQLite reads them: the opening sum before the period, then the
 // period's bills and receipts of the customer that moved the debt, in order. The condition
@@ -195,7 +198,7 @@ long PageReport(CPageContext& context) {
 }
 
 long PlainReport(CPageContext& context) {
-    return Walk(context.m_db.execQuery(kPlainPerName, CString(u"收入")));
+    return Walk(context.m_db.execQuery(kPlainPerCustomer, kFrom, kTo, CString(u"收入")));
 }
 
 long PageLedger(CPageContext& context) {
