@@ -1,8 +1,8 @@
 // The receivables page and one customer's ledger page at one year's history and at ten
 // years' with the same year shown: each year 60,000 sales and 20,000 purchase bills and
-// 20,000 receipts and payments over 2,000 customers and 500 suppliers, drawn from a fixed
-// seed; the shop of one year holds 2024, the shop of ten years 2015 to 2024. Each page beside
-// a plain SQLite read of the rows it shows; both sides count their rows, a difference stops
+// 20,000 receipts and payments over 2,000 customers and 500 suppliers, each year drawn from
+// a seed of its own; the shop of one year holds 2024, the shop of ten years 2015 to 2024. Each page
+// beside a plain SQLite read of the rows it shows; both sides count their rows, a difference stops
 // the run.
 
 #include "BenchSupport.h"
@@ -107,6 +107,8 @@ private:
             u"CreateDate) values (?, ?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?)");
         int numbers[3] = {};
         for (int year = kLastYear - m_years + 1; year <= kLastYear; ++year) {
+            // Each year from a seed of its own: the year shown is the same in both shops.
+            m_seed = static_cast<std::uint64_t>(year);
             for (const bool sale : {true, false}) {
                 CppSQLite3Statement& insert = bills[sale ? 0 : 1];
                 for (int n = 0; n < (sale ? kSalesPerYear : kPurchasesPerYear); ++n) {

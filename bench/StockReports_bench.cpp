@@ -216,6 +216,19 @@ void BM_PlainProductRowsStaged(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainProductRowsStaged)->Unit(benchmark::kMillisecond);
 
+// The ledger's rows: the product's opening row (its last before the period) and its period
+// rows.
+void BM_PlainProductLedger(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(db.execQuery(u"select * from Stocks where StockID=(select StockID from "
+                                 u"Stocks where ProductID=?1 and BillDate<?2 order by BillDate "
+                                 u"desc, SortID desc limit 1)",
+                                 500, CString(kFrom))) +
+               PlainProductRows(db);
+    });
+}
+BENCHMARK(BM_PlainProductLedger)->Unit(benchmark::kMillisecond);
+
 void BM_GetStocksByProduct(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {
         long count = 0;
