@@ -90,6 +90,24 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
                u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
                u"SaleBills B on B.BillCode=I.BillCode order by I.ProductName, "
                u"B.BillDate, B.BillCode, B.CompanyName")},
+        // The staged totals and lines with the totals row the staging adds.
+        {"PlainAggregateSaleLinesWithTotal",
+         [](CppSQLite3DB& db, CStocksBLL&) {
+             return Walk(db.execQuery(u"select ProductName, total(ItemCount), total(Amount) "
+                                      u"from SaleBillItems group by ProductName")) +
+                    Walk(db.execQuery(u"select total(ItemCount), total(Amount) from "
+                                      u"SaleBillItems"));
+         }},
+        {"PlainSaleLinesOneProductWithTotal",
+         [](CppSQLite3DB& db, CStocksBLL&) {
+             return Walk(db.execQuery(
+                        u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
+                        u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
+                        u"SaleBills B on B.BillCode=I.BillCode where I.ProductName='货品100' "
+                        u"order by B.BillDate, B.BillCode, B.CompanyName")) +
+                    Walk(db.execQuery(u"select total(ShowItemCount), total(Amount) from "
+                                      u"SaleBillItems where ProductName='货品100'"));
+         }},
         {"PlainSaleLinesOneProduct",
          Plain(u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
                u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
@@ -113,7 +131,8 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
              }
              transaction.commit();
              db.execDML(u"delete from SysPrintData");
-             return rows;
+             // Counted in lines, as the staging counts them.
+             return static_cast<long>(lines);
          }},
         {"GetProfitSumByCust",
          [](CppSQLite3DB& db, CStocksBLL& stocks) {

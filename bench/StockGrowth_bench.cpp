@@ -1,8 +1,10 @@
-// The stock summary at one year's history and at ten years' with the same period rows:
+// The stock summary and the profit report by product at one year's history and at ten
+// years' with the same period rows:
 // 1,000 products with a costed ledger of 1,000 rows each (1,000,000 rows) and the same
 // products with 9,000 earlier rows each besides (10,000,000 rows). Each beside a plain SQLite
-// read of the rows it shows: each product's last row before the period by one seek and its
-// period rows by one range. Both sides count their rows; a difference stops the run.
+// read of the rows it shows: for the summary each product's last row before the period by one
+// seek and its period rows by one range, for the profit report the period's sales rows summed
+// per product. Both sides count their rows; a difference stops the run.
 //
 // LUMARO_BENCH_FIXTURES names a folder where the two ledgers are kept between runs
 // (bench/run gives build-bench/fixtures); without it they are written for every run.
@@ -177,20 +179,37 @@ long PlainSummary(CppSQLite3DB& db) {
     return Walk(db.execQuery(kPlainSummary, CString(kFrom), CString(kTo)));
 }
 
+long ProfitByProduct(CppSQLite3DB& db) {
+    long total = 0;
+    return Walk(CStocksBLL().GetProfitSumByProd(db, u"", u"", kFrom, kTo, total));
+}
+
+long PlainProfitByProduct(CppSQLite3DB& db) {
+    return Walk(db.execQuery(u"select ProductCode, ProductName, UnitName, total(OutCount), "
+                             u"total(SaleAmount), total(round(OutAmount, 2)) from Stocks where "
+                             u"BillType='出货' and BillDate>=? and BillDate<=? group by "
+                             u"ProductCode, ProductName, UnitName",
+                             CString(kFrom), CString(kTo)));
+}
+
+using Read = long (*)(CppSQLite3DB&);
+
 // The rows of both sides, counted once before the timing; a difference stops the run.
-void CheckSameRows(CppSQLite3DB& db, const char* name) {
-    const long mine = Summary(db);
-    const long plain = PlainSummary(db);
-    std::fprintf(stderr, "%s: summary %ld rows, plain read %ld rows\n", name, mine, plain);
-    if (mine != plain || mine != kProducts) {
-        std::fprintf(stderr, "the plain read gives other rows than the summary\n");
+void CheckSameRows(CppSQLite3DB& db, const char* name, Read mine, Read plain) {
+    const long report = mine(db);
+    const long read = plain(db);
+    std::fprintf(stderr, "%s: report %ld rows, plain read %ld rows\n", name, report, read);
+    if (report != read || report != kProducts) {
+        std::fprintf(stderr, "the plain read gives other rows than the report\n");
         std::abort();
     }
 }
 
 template <typename Read> void Run(benchmark::State& state, Read read) {
     CppSQLite3DB& db = LedgerOf(static_cast<int>(state.range(0))).Db();
-    CheckSameRows(db, state.range(0) == 0 ? "one year" : "ten years");
+    const bool profit = read == ProfitByProduct || read == PlainProfitByProduct;
+    CheckSameRows(db, state.range(0) == 0 ? "one year" : "ten years",
+                  profit ? ProfitByProduct : Summary, profit ? PlainProfitByProduct : PlainSummary);
     long rows = 0;
     for (auto _ : state) {
         rows = read(db);
@@ -211,6 +230,24 @@ void BM_GrowthPlainStockSummary(benchmark::State& state) {
     Run(state, PlainSummary);
 }
 BENCHMARK(BM_GrowthPlainStockSummary)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GrowthProfitByProduct(benchmark::State& state) {
+    Run(state, ProfitByProduct);
+}
+BENCHMARK(BM_GrowthProfitByProduct)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GrowthPlainProfitByProduct(benchmark::State& state) {
+    Run(state, PlainProfitByProduct);
+}
+BENCHMARK(BM_GrowthPlainProfitByProduct)
     ->ArgName("earlier")
     ->Arg(0)
     ->Arg(kEarlierRows)

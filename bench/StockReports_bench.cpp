@@ -164,6 +164,35 @@ void BM_GetStocksOrderByCount(benchmark::State& state) {
 }
 BENCHMARK(BM_GetStocksOrderByCount)->Unit(benchmark::kMillisecond);
 
+// The rows a chart shows, as plain SQLite reads them: the summary ranked, its first ten.
+long PlainChartRows(CppSQLite3DB& db, const char16_t* ranking) {
+    return Walk(
+        db.execQuery(CString(u"select * from (") + kPlainSummary + u")" + ranking + u" limit 10",
+                     CString(kFrom), CString(kTo)));
+}
+
+// The filled pairs of a chart.
+long Filled(const CString (&pairs)[10][2]) {
+    long filled = 0;
+    for (const auto& pair : pairs) {
+        filled += pair[0].IsEmpty() ? 0 : 1;
+    }
+    return filled;
+}
+
+void BM_PlainCostChartRows(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return PlainChartRows(db, u" where ClosingAmount>=0 order by ClosingAmount desc");
+    });
+}
+BENCHMARK(BM_PlainCostChartRows)->Unit(benchmark::kMillisecond);
+
+void BM_PlainWareChartRows(benchmark::State& state) {
+    RunReport(state,
+              [](CppSQLite3DB& db) { return PlainChartRows(db, u" order by Closing desc"); });
+}
+BENCHMARK(BM_PlainWareChartRows)->Unit(benchmark::kMillisecond);
+
 void BM_GetCostChartData(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {
         CString pairs[10][2];
@@ -171,11 +200,7 @@ void BM_GetCostChartData(benchmark::State& state) {
         if (CStocksBLL().GetCostChartData(db, 10, kFrom, kTo, u"", pairs, error, u"") < 0) {
             return -1L;
         }
-        long filled = 0;
-        for (const auto& pair : pairs) {
-            filled += pair[0].IsEmpty() ? 0 : 1;
-        }
-        return filled;
+        return Filled(pairs);
     });
 }
 BENCHMARK(BM_GetCostChartData)->Unit(benchmark::kMillisecond);
@@ -190,6 +215,19 @@ void BM_PlainProductRowsStaged(benchmark::State& state) {
     RunPlainStaging(state, PlainProductRows, StageProductLedger);
 }
 BENCHMARK(BM_PlainProductRowsStaged)->Unit(benchmark::kMillisecond);
+
+// The ledger's rows: the product's opening row (its last before the period) and its period
+// rows.
+void BM_PlainProductLedger(benchmark::State& state) {
+    RunReport(state, [](CppSQLite3DB& db) {
+        return Walk(db.execQuery(u"select * from Stocks where StockID=(select StockID from "
+                                 u"Stocks where ProductID=?1 and BillDate<?2 order by BillDate "
+                                 u"desc, SortID desc limit 1)",
+                                 500, CString(kFrom))) +
+               PlainProductRows(db);
+    });
+}
+BENCHMARK(BM_PlainProductLedger)->Unit(benchmark::kMillisecond);
 
 void BM_GetStocksByProduct(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {
@@ -220,8 +258,10 @@ void BM_GetWareChartData(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {
         CString pairs[10][2];
         CString error;
-        return static_cast<long>(
-            CStocksBLL().GetWareChartData(db, 10, kFrom, kTo, u"", pairs, error));
+        if (CStocksBLL().GetWareChartData(db, 10, kFrom, kTo, u"", pairs, error) < 0) {
+            return -1L;
+        }
+        return Filled(pairs);
     });
 }
 BENCHMARK(BM_GetWareChartData)->Unit(benchmark::kMillisecond);
