@@ -159,12 +159,13 @@ void CBillListDlg::LayoutControls() {
     x += 25;
     Place(m_lblFrom, x, top, 0, high);
     x += 1;
-    Place(m_dtpFrom, x, top, 90, high);
-    x += 90 + 1;
+    // "至" keeps 2 px clear of either picker.
+    Place(m_dtpFrom, x, top, 89, high);
+    x += 89 + 2;
     Place(m_lblTo, x, top, 12, high);
-    x += 12 + 1;
-    Place(m_dtpTo, x, top, 90, high);
-    x += 90 + 5;
+    x += 12 + 2;
+    Place(m_dtpTo, x, top, 89, high);
+    x += 89 + 5;
     Place(m_btnQuery, x, top, 60, high);
 
     ApplyRights();

@@ -147,12 +147,13 @@ void CCashJournalDlg::LayoutPage(int show) {
     Place(m_btnQuery, W - 70, 5, 60, 24);
     int x = W - 80;
     // The pickers are wider than the Windows ones: the date and the calendar arrow fit.
-    Place(m_dtpTo, x - 96, 5, 96, 24);
-    x -= 97;
-    Place(m_lblTo, x - 11, 5, 11, 24);
-    x -= 12;
-    Place(m_dtpFrom, x - 96, 5, 96, 24);
-    x -= 97;
+    // "至" keeps 2 px clear of either picker.
+    Place(m_dtpTo, x - 94, 5, 94, 24);
+    x -= 96;
+    Place(m_lblTo, x - 12, 5, 12, 24);
+    x -= 14;
+    Place(m_dtpFrom, x - 94, 5, 94, 24);
+    x -= 96;
     const int arrow = ArrowWidth();
     PlaceArrow(m_btnPeriod, x - arrow, 5, arrow, 24);
     x -= arrow + 1;

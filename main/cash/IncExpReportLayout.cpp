@@ -133,10 +133,11 @@ void CIncExpReportDlg::LayoutControls(BOOL showGrid) {
     int x = W - 10;
     Place(m_btnQuery, x - 60, top, 60, high);
     x -= 70;
+    // "至" keeps 2 px clear of either picker.
     Place(m_dtpTo, x - 96, top, 96, high);
-    x -= 97;
-    Place(m_lblTo, x - 14, top, 14, high);
-    x -= 15;
+    x -= 98;
+    Place(m_lblTo, x - 12, top, 12, high);
+    x -= 14;
     Place(m_dtpFrom, x - 96, top, 96, high);
     x -= 101;
     const int arrow = ArrowWidth();

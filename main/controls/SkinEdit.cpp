@@ -63,6 +63,8 @@ void CSkinEdit::SetHintText(const CString& hint) {
     }
     m_strHint = hint;
     SetNumberText(hint);
+    // A hint wider than the field shows its start, not its end.
+    setCursorPosition(0);
     m_bHintPutIn = true;
     UpdateLook();
 }
@@ -276,6 +278,7 @@ void CSkinEdit::focusOutEvent(QFocusEvent* event) {
     m_bEditing = false;
     if (!m_strHint.IsEmpty() && GetWindowText().IsEmpty()) {
         SetNumberText(m_strHint);
+        setCursorPosition(0);
         m_bHintPutIn = true;
     }
     if (m_bNumeric) {

@@ -367,9 +367,10 @@ void CBillRptDetailDlg::LayoutControls() {
     const int H = height();
     m_pGrid->hide();
     Place(m_btnTitle, 20, 5, 520, 29);
-    Place(m_dtpTo, W - 100, 5, W - 10, 29);
+    // "至" keeps 2 px clear of either picker.
+    Place(m_dtpTo, W - 98, 5, W - 10, 29);
     Place(m_lblTo, W - 112, 5, W - 100, 29);
-    Place(m_dtpFrom, W - 202, 5, W - 112, 29);
+    Place(m_dtpFrom, W - 202, 5, W - 114, 29);
     const bool printing = !AmountsHidden();
     m_btnPrint->setVisible(printing);
     m_btnPreview->setVisible(printing);

@@ -175,9 +175,12 @@ void CBillRptTotalDlg::LayoutControls() {
     x += 5;
     next(m_editPeriod, 50);
     drop(m_btnPeriod);
-    next(m_dtpFrom, 90);
+    // "至" keeps 2 px clear of either picker.
+    next(m_dtpFrom, 88);
+    x += 2;
     next(m_lblTo, 12);
-    next(m_dtpTo, 90);
+    x += 2;
+    next(m_dtpTo, 88);
     x += 5;
     next(m_btnStat, 84);
 

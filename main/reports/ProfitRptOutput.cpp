@@ -93,9 +93,10 @@ void CProfitRptDlg::LayoutPage() {
     const int W = width();
     Place(m_btnTitle, 20, 3, 120, 27);
     Place(m_btnStat, W - 69, 3, W - 9, 27);
-    Place(m_dtpTo, W - 169, 3, W - 79, 27);
+    // "至" keeps 2 px clear of either picker.
+    Place(m_dtpTo, W - 168, 3, W - 79, 27);
     Place(m_lblTo, W - 182, 3, W - 170, 27);
-    Place(m_dtpFrom, W - 273, 3, W - 183, 27);
+    Place(m_dtpFrom, W - 273, 3, W - 184, 27);
     PlaceDropButton(m_btnPeriod, W - 299, 3, W - 274, 27);
     Place(m_editPeriod, W - 349, 3, W - 299, 27);
     PlaceDropButton(m_btnSearch, W - 384, 3, W - 359, 27);
@@ -305,9 +306,9 @@ void CProfitRptDlg::PrintReport(int action) {
     }
     // The printout hides what the grid hides from a user without the cost right.
     if (!ShowsFigures() && !RunReportCall(this, [&] {
-            CPrintData::HideKeywords(m_context.m_db, view.noteType,
-                                     {u"CostAmount", u"Profit", u"ProfitRate", u"SumCostAmount",
-                                      u"SumProfit"});
+            CPrintData::HideKeywords(
+                m_context.m_db, view.noteType,
+                {u"CostAmount", u"Profit", u"ProfitRate", u"SumCostAmount", u"SumProfit"});
         })) {
         return;
     }

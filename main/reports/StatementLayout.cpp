@@ -122,9 +122,10 @@ void CStatementDlg::LayoutControls() {
         right -= width + gap;
     };
     leftwards(m_btnStat, 60, 10);
-    leftwards(m_dtpTo, 85, 1);
-    leftwards(m_lblTo, 12, 1);
-    leftwards(m_dtpFrom, 85, 0);
+    // "至" keeps 2 px clear of either picker.
+    leftwards(m_dtpTo, 84, 2);
+    leftwards(m_lblTo, 12, 2);
+    leftwards(m_dtpFrom, 84, 0);
     PlaceDropButton(m_btnPeriod, right - 25, 3, right, 27);
     right -= 25;
     leftwards(m_editPeriod, 50, 10);

@@ -179,11 +179,12 @@ void CStockLedgerDlg::LayoutControls() {
     };
     left(m_btnStat, 60);
     x -= 10;
-    left(m_dtpTo, 85);
-    x -= 1;
+    // "至" keeps 2 px clear of either picker.
+    left(m_dtpTo, 84);
+    x -= 2;
     left(m_lblTo, 12);
-    x -= 1;
-    left(m_dtpFrom, 85);
+    x -= 2;
+    left(m_dtpFrom, 84);
     PlaceDropButton(m_btnPeriod, x - 25, 5, x, 29);
     x -= 25;
     left(m_editPeriod, 40);

@@ -120,6 +120,29 @@ TEST_F(CashEntryPaneTest, PartnerHintSavesWithoutPartner) {
     EXPECT_EQ(0, Scalar(u"select count(*) from Companies where CompanyName like '请直接%'"));
 }
 
+TEST_F(CashEntryPaneTest, PartnerHintShowsItsFirstCharacter) {
+    ASSERT_TRUE(LogIn());
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        CCashJournalDlg* page = OpenPane(mode);
+        ASSERT_NE(nullptr, page);
+        CSkinEdit* edit = page->m_editPartner;
+        const QString hint = edit->text();
+        ASSERT_GT(edit->fontMetrics().horizontalAdvance(hint), edit->width())
+            << "the hint is wider than its field";
+        // Inside the frame, where the first character is drawn.
+        const QRect first(3, 3, 2 + edit->fontMetrics().horizontalAdvance(hint.left(1)),
+                          edit->height() - 6);
+        const QImage shown = edit->grab().toImage().copy(first);
+        edit->SetHintText(CStringOf(hint.left(1)));
+        const QImage alone = edit->grab().toImage().copy(first);
+        edit->SetHintText(CStringOf(hint));
+        EXPECT_EQ(alone, shown);
+        QTest::mouseClick(page->m_btnCancel, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CashEntryPaneTest, MissingAccountIsCreatedOnOkOnly) {
     ASSERT_TRUE(LogIn());
     for (const int answer : {MSGBOX_RESULT_CANCEL, MSGBOX_RESULT_OK}) {

@@ -3,6 +3,9 @@
 
 #include "CashTestSupport.h"
 
+#include "SkinBitmapButton.h"
+#include "SkinLabel.h"
+
 #include <QKeyEvent>
 
 namespace {
@@ -231,3 +234,25 @@ TEST_F(CashJournalPageTest, EnterOnQueryEscapeAndArrowWrap) {
 }
 
 } // namespace
+
+// "至" between the two date pickers gets the width of its glyph and stays clear of both.
+TEST_F(CashJournalPageTest, ToLabelFitsBetweenTheDatePickers) {
+    ASSERT_TRUE(LogIn());
+    CCashJournalDlg* page = OpenJournal();
+    ASSERT_NE(nullptr, page);
+    for (const int width : {1000, 1366, 1920}) {
+        SCOPED_TRACE(width);
+        page->resize(width, page->height());
+        QApplication::processEvents();
+        const QRect from = page->m_dtpFrom->geometry();
+        const QRect label = page->m_lblTo->geometry();
+        const QRect to = page->m_dtpTo->geometry();
+        EXPECT_GE(label.width(),
+                  page->m_lblTo->fontMetrics().horizontalAdvance(page->m_lblTo->text()));
+        EXPECT_GE(label.left() - from.right() - 1, 2);
+        EXPECT_GE(to.left() - label.right() - 1, 2);
+        EXPECT_EQ(from.top(), to.top());
+        EXPECT_EQ(page->m_btnQuery->geometry().left() - 10, to.right() + 1)
+            << "the pickers keep their place beside 统计";
+    }
+}

@@ -177,6 +177,35 @@ TEST_F(SkinEditTest, HintShowsWhileEmptyAndUnfocused) {
     EXPECT_TRUE(m_edit->IsHintLook());
 }
 
+// Inside the frame, the columns where a text's first character is drawn.
+QRect FirstGlyphArea(CSkinEdit* edit) {
+    const int glyph = edit->fontMetrics().horizontalAdvance(edit->text().left(1));
+    return QRect(3, 3, 2 + glyph, edit->height() - 6);
+}
+
+QImage HintGrab(CSkinEdit* edit, const CString& hint) {
+    edit->SetHintText(hint);
+    QCoreApplication::processEvents();
+    return edit->grab().toImage().copy(FirstGlyphArea(edit));
+}
+
+TEST_F(SkinEditTest, HintWiderThanTheFieldShowsItsStart) {
+    const CString longHint(u"请直接输入客户或者供应商名称");
+    for (const int width : {60, 120, 163}) {
+        SCOPED_TRACE(width);
+        m_edit->resize(width, 24);
+        Focus();
+        Leave();
+        const QImage alone = HintGrab(m_edit, CString(u"请"));
+        // Put in when set and again when the focus leaves.
+        EXPECT_EQ(alone, HintGrab(m_edit, longHint));
+        Focus();
+        Leave();
+        ASSERT_TRUE(m_edit->IsHintLook());
+        EXPECT_EQ(alone, m_edit->grab().toImage().copy(FirstGlyphArea(m_edit)));
+    }
+}
+
 TEST_F(SkinEditTest, FadeRisesAndReversesFromTheCurrentLevel) {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
     QCoreApplication::sendEvent(m_edit, &enter);

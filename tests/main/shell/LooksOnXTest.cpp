@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -140,8 +141,30 @@ void ExpectDatesUncut(QWidget* root, const std::string& where) {
         }
         // The field keeps two pixels of margin on each side; the glyphs' ink must fit.
         const int needed = field->fontMetrics().tightBoundingRect(box->text()).width() + 4;
-        EXPECT_LE(needed, field->width()) << where << ": " << Describe(box) << " "
-                                          << box->text().toStdString();
+        EXPECT_LE(needed, field->width())
+            << where << ": " << Describe(box) << " " << box->text().toStdString();
+    }
+}
+
+// "至" between two date boxes: as wide as its glyph and two pixels clear of both boxes.
+void ExpectToLabelsClear(QWidget* root, const std::string& where) {
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (!Shown(label) || label->text() != QStringLiteral("至")) {
+            continue;
+        }
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << where << ": " << Describe(label);
+        const QRect slot = label->geometry();
+        for (QDateTimeEdit* box : label->parentWidget()->findChildren<QDateTimeEdit*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect near = box->geometry();
+            if (!Shown(box) || near.bottom() < slot.top() || near.top() > slot.bottom()) {
+                continue;
+            }
+            const int gap = near.left() > slot.left() ? near.left() - slot.right() - 1
+                                                      : slot.left() - near.right() - 1;
+            EXPECT_GE(gap, 2) << where << ": " << Describe(label) << " beside " << Describe(box);
+        }
     }
 }
 
@@ -288,6 +311,7 @@ protected:
             ExpectChartsReadable(window, name);
             ExpectPopupColumnsFill(window, name);
             ExpectDatesUncut(window, name);
+            ExpectToLabelsClear(window, name);
         }
         ExpectBalloonsPlaced(name);
     }
