@@ -147,7 +147,7 @@ protected:
             ASSERT_NE(nullptr, ledger);
             EXPECT_EQ(name, Text(ledger->PartnerName()));
             EXPECT_EQ(expected, Cell(ledger->m_pGrid, 6, 1)) << "ledger";
-            ledger->m_btnReturn->click();
+            QTest::mouseClick(ledger->m_btnReturn, Qt::LeftButton);
             Flush();
         }
     }

@@ -610,7 +610,7 @@ TEST_F(StockRptTest, TheExportWritesFiguresAsNumbersAndCodesAsText) {
     page->m_editProduct->setText(QStringLiteral("垫片"));
     RunMarch(page);
     m_savePath = CString(m_folder.file("figures.xlsx").c_str());
-    page->m_btnExport->click();
+    QTest::mouseClick(page->m_btnExport, Qt::LeftButton);
     const auto cells = ReadXlsxCells(m_savePath.ToUtf8());
     ASSERT_EQ(0u, cells.count({0, 0})) << cells.at({0, 0}).value;
     // Row 4: the product under the two header rows and the totals.
