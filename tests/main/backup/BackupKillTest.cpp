@@ -6,6 +6,7 @@
 #include "AccountSetDB.h"
 #include "CppSQLite3.h"
 #include "DataBackupService.h"
+#include "DatabaseDump.h"
 #include "ProgramFolder.h"
 #include "TempFolder.h"
 
@@ -30,31 +31,8 @@ CString Text(const std::string& utf8) {
     return CString::FromUtf8(utf8);
 }
 
-// Every row of every table, as text, in a fixed order.
 std::string Dump(const std::string& path) {
-    CppSQLite3DB db;
-    db.open(Text(path));
-    std::string dump;
-    std::vector<CString> tables;
-    CppSQLite3Query names =
-        db.execQuery(u"select name from sqlite_master where type='table' order by name");
-    for (; !names.eof(); names.nextRow()) {
-        tables.push_back(CString(names.getStringField(0)));
-    }
-    names.finalize();
-    for (const CString& table : tables) {
-        dump += "[" + table.ToUtf8() + "]\n";
-        CppSQLite3Query rows = db.execQuery(u"select * from [" + table + u"] order by 1");
-        for (; !rows.eof(); rows.nextRow()) {
-            for (int i = 0; i < rows.numFields(); ++i) {
-                const char16_t* value = rows.fieldValue(i);
-                dump += value == nullptr ? std::string("<null>") : CString(value).ToUtf8();
-                dump += '|';
-            }
-            dump += '\n';
-        }
-    }
-    return dump;
+    return DumpDatabaseFile(path);
 }
 
 bool Whole(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "AccountSetDB.h"
 #include "CppSQLite3.h"
 #include "DataBackupDlg.h"
+#include "DatabaseDump.h"
 #include "MessageIds.h"
 #include "PPToolTip.h"
 #include "PageContext.h"
@@ -85,35 +86,8 @@ protected:
         return m_tips.Tips().empty() ? std::string() : m_tips.Tips().back().text.ToUtf8();
     }
 
-    // Every row of every table of a connection, as text, in a fixed order.
-    static std::string Dump(CppSQLite3DB& db) {
-        std::string dump;
-        std::vector<CString> tables;
-        CppSQLite3Query names =
-            db.execQuery(u"select name from sqlite_master where type='table' order by name");
-        for (; !names.eof(); names.nextRow()) {
-            tables.push_back(CString(names.getStringField(0)));
-        }
-        names.finalize();
-        for (const CString& table : tables) {
-            dump += "[" + table.ToUtf8() + "]\n";
-            CppSQLite3Query rows = db.execQuery(u"select * from [" + table + u"] order by 1");
-            for (; !rows.eof(); rows.nextRow()) {
-                for (int i = 0; i < rows.numFields(); ++i) {
-                    const char16_t* value = rows.fieldValue(i);
-                    dump += value == nullptr ? std::string("<null>") : CString(value).ToUtf8();
-                    dump += '|';
-                }
-                dump += '\n';
-            }
-        }
-        return dump;
-    }
-    static std::string DumpFile(const std::string& path) {
-        CppSQLite3DB db;
-        db.open(CString::FromUtf8(path));
-        return Dump(db);
-    }
+    static std::string Dump(CppSQLite3DB& db) { return DumpDatabase(db); }
+    static std::string DumpFile(const std::string& path) { return DumpDatabaseFile(path); }
 
     // Files of a folder, by name.
     static std::vector<std::string> Files(const std::filesystem::path& folder) {
