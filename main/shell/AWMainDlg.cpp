@@ -471,10 +471,6 @@ void CAWMainDlg::OpenTabPage(const FunctionEntry& entry, int nSource) {
         AddOperateLog(entry.op);
         QWidget* page = CFunctionPages::Create(entry, *this, this);
         if (page != nullptr) {
-            if (entry.sourceCategory) {
-                const CString category = nSource == 1 ? u"3" : nSource == 2 ? u"2" : u"1";
-                page->setProperty("category", QStringOf(category));
-            }
             page->hide();
             if (entry.afterMessage != 0) {
                 SendMessage(page, entry.afterMessage, entry.afterWParam, entry.afterLParam);
@@ -482,6 +478,14 @@ void CAWMainDlg::OpenTabPage(const FunctionEntry& entry, int nSource) {
             if (!m_tabBar->AddTab(name, u"", page, 0)) {
                 delete page; // a page without a tab would never be shown nor freed
             }
+        }
+    }
+    if (entry.sourceCategory) {
+        if (QWidget* page = m_tabBar->FindTabWindow(name)) {
+            // Cleared first, so that the same category is handed again on every opening.
+            const CString category = nSource == 1 ? u"3" : nSource == 2 ? u"2" : u"1";
+            page->setProperty("category", QVariant());
+            page->setProperty("category", QStringOf(category));
         }
     }
     PositionActivePage();
