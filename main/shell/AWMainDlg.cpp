@@ -115,6 +115,7 @@ CAWMainDlg::~CAWMainDlg() {
     delete m_tabBar;
     m_tabBar = nullptr;
     ClearFunctionList();
+    m_arrIconUrls.RemoveAll();
     Shutdown();
     // The pop-ups still open; each leaves the (already emptied) stack as it goes.
     const std::vector<QPointer<CNoticeDlg>> notices = std::move(m_arrNoticeWnds);
@@ -1016,6 +1017,8 @@ LRESULT CAWMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m_prodListCache->SettleLoadedLog(m_db);
         LoadCategoryList();
         return 1;
+    case WM_APPSTORE_UPDATE:
+        return OnAppStoreUpdate(wParam, lParam);
     case WM_OPEN_STOCK_WARNING:
         OpenFunction(1, u"库存预警报告");
         return 1;
