@@ -434,3 +434,20 @@ TEST_F(AppCentreTest, SignOnRequestHasItsLayoutWithValuesEscaped) {
                   time + u"</attr>\r<attr name=\"clientIp\"></attr></data></request>",
               document);
 }
+
+TEST_F(AppCentreTest, EveryOpeningSelectsItsCategoryAgain) {
+    LogInAndShow();
+    SetFuncs({{u"K1", u"我的", u"1", 1, 1}, {u"K2", u"商店的"}});
+    CAppCenterDlg* centre = OpenCentre(1);
+    ASSERT_NE(nullptr, centre);
+    EXPECT_EQ(u"3", centre->Category());
+    Click(centre->StoreTab());
+    EXPECT_EQ(2U, centre->List()->Tiles().size());
+    // The home panel's "添加应用" again: back to the user's apps in the same tab.
+    m_dialog->OpenFunction(1, u"添加应用");
+    Flush();
+    EXPECT_EQ(centre, m_dialog->m_tabBar->FindTabWindow(u"应用中心"));
+    EXPECT_EQ(u"3", centre->Category());
+    EXPECT_EQ(std::vector<CString>{u"我的"}, Names(centre->List()));
+    EXPECT_EQ(centre->MyAppsTab(), centre->MarkedControl(centre->Category()));
+}

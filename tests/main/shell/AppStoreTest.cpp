@@ -303,3 +303,26 @@ TEST_F(AppStoreTest, HostileIconNamesStayInTheIconFolder) {
     EXPECT_TRUE(Exists("Skin2/FunIcon/y.bmp"));
     EXPECT_EQ(1, IconRequests("a\\..\\..\\y.bmp") + IconRequests("y.bmp"));
 }
+
+TEST_F(AppStoreTest, TheIconWorkerStopsWithTheOtherWorkers) {
+    SilentServer silent;
+    const std::string host = silent.Host().ToUtf8();
+    std::vector<Entry> entries;
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = std::to_string(i);
+        entries.push_back(
+            {"W" + number, "等图标" + number, "店辅管理", host + "/icons/w" + number + ".bmp"});
+    }
+    SetCatalogue(Catalogue(entries));
+    RunCatalogueWorker();
+    OpenCentre();
+    Flush();
+    ASSERT_EQ(1, m_dialog->Workers().Running("AppIconThreadProc"));
+    // Twenty icons of a server that never answers would take twenty time-outs; the stop
+    // ends the worker after the one under way.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(m_dialog->StopWorkers(CMainWorkers::kDefaultStopBoundMs));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(Exists("Skin2/FunIcon/w0.bmp"));
+}
