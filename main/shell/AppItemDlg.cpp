@@ -304,6 +304,10 @@ void CAppItemDlg::resizeEvent(QResizeEvent*) {
     const QPoint place(width() - kButtonRight, kButtonTop);
     m_btnAdd->move(place);
     m_btnSwitch->setGeometry(QRect(place, m_btnAdd->size()));
+    // Where painting puts them too, so that they are in place before the first paint.
+    m_btnOpen->setGeometry(kIconLeft, kIconTop, kIconSize, kIconSize);
+    const int right = width();
+    m_btnComment->setGeometry(QRect(QPoint(right - 175, 46), QPoint(right - 108, 61)));
     update();
 }
 

@@ -272,10 +272,18 @@ protected:
 
     // A wheel turn as the window system delivers it: to the window, which hands it to the
     // tile under the pointer, whose list takes it.
+    // Over a tile of the list.
     void Wheel(int delta) {
         QWidget* window = m_list->window();
-        const QPoint at = m_list->mapTo(window, QPoint(200, 130));
-        ASSERT_TRUE(qobject_cast<CAppItemDlg*>(window->childAt(at)) != nullptr);
+        const QPoint point(200, 130);
+        ASSERT_NE(nullptr,
+                  qobject_cast<CAppItemDlg*>(window->childAt(m_list->mapTo(window, point))));
+        WheelAt(m_list, point, delta);
+    }
+
+    void WheelAt(QWidget* widget, const QPoint& point, int delta) {
+        QWidget* window = widget->window();
+        const QPoint at = widget->mapTo(window, point);
         QWheelEvent event(QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&event);
@@ -358,6 +366,13 @@ TEST_F(AppListScrollTest, TheWheelMovesOneTileAndStopsAtBothEnds) {
     EXPECT_EQ(-261, FirstTop());
 }
 
+TEST_F(AppListScrollTest, TheWheelOverThePageGivesTheListTheFocus) {
+    m_centre->setFocus();
+    WheelAt(m_centre, QPoint(400, 20), -120);
+    EXPECT_TRUE(m_list->hasFocus());
+    EXPECT_EQ(0, m_list->Position());
+}
+
 TEST_F(AppListScrollTest, TheBarIsDrawnFromItsPicture) {
     CCoolScrollBar* bar = m_list->ScrollBar();
     ASSERT_TRUE(bar->HasPicture());
@@ -370,6 +385,13 @@ TEST_F(AppListScrollTest, TheBarIsDrawnFromItsPicture) {
     ASSERT_EQ(source.size(), up.size());
     EXPECT_EQ(picture.copy(source).convertToFormat(QImage::Format_RGB32),
               shot.copy(up).convertToFormat(QImage::Format_RGB32));
+    // The thumb's caps are the picture's, its middle stretched between them.
+    const QRect thumb = bar->PartRect(CCoolScrollBar::Thumb);
+    ASSERT_GT(thumb.height(), 2 * CCoolScrollBar::kThumbCap);
+    const QRect topCap(thumb.topLeft(), QSize(thumb.width(), CCoolScrollBar::kThumbCap));
+    EXPECT_EQ(picture.copy(CCoolScrollBar::ThumbSource(CCoolScrollBar::ThumbTop))
+                  .convertToFormat(QImage::Format_RGB32),
+              shot.copy(topCap).convertToFormat(QImage::Format_RGB32));
     // Pointed at, the down arrow is drawn hot.
     const QPoint down = bar->PartRect(CCoolScrollBar::LineDown).center();
     QTest::mouseMove(bar, down);
