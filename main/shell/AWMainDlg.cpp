@@ -115,6 +115,7 @@ CAWMainDlg::~CAWMainDlg() {
     delete m_tabBar;
     m_tabBar = nullptr;
     ClearFunctionList();
+    m_arrIconUrls.RemoveAll();
     Shutdown();
     // The pop-ups still open; each leaves the (already emptied) stack as it goes.
     const std::vector<QPointer<CNoticeDlg>> notices = std::move(m_arrNoticeWnds);
@@ -471,10 +472,6 @@ void CAWMainDlg::OpenTabPage(const FunctionEntry& entry, int nSource) {
         AddOperateLog(entry.op);
         QWidget* page = CFunctionPages::Create(entry, *this, this);
         if (page != nullptr) {
-            if (entry.sourceCategory) {
-                const CString category = nSource == 1 ? u"3" : nSource == 2 ? u"2" : u"1";
-                page->setProperty("category", QStringOf(category));
-            }
             page->hide();
             if (entry.afterMessage != 0) {
                 SendMessage(page, entry.afterMessage, entry.afterWParam, entry.afterLParam);
@@ -482,6 +479,14 @@ void CAWMainDlg::OpenTabPage(const FunctionEntry& entry, int nSource) {
             if (!m_tabBar->AddTab(name, u"", page, 0)) {
                 delete page; // a page without a tab would never be shown nor freed
             }
+        }
+    }
+    if (entry.sourceCategory) {
+        if (QWidget* page = m_tabBar->FindTabWindow(name)) {
+            // Cleared first, so that the same category is handed again on every opening.
+            const CString category = nSource == 1 ? u"3" : nSource == 2 ? u"2" : u"1";
+            page->setProperty("category", QVariant());
+            page->setProperty("category", QStringOf(category));
         }
     }
     PositionActivePage();
@@ -1012,6 +1017,8 @@ LRESULT CAWMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m_prodListCache->SettleLoadedLog(m_db);
         LoadCategoryList();
         return 1;
+    case WM_APPSTORE_UPDATE:
+        return OnAppStoreUpdate(wParam, lParam);
     case WM_OPEN_STOCK_WARNING:
         OpenFunction(1, u"库存预警报告");
         return 1;

@@ -32,6 +32,7 @@ class CMainTabBar;
 class CMainWorkers;
 class CNoticeDlg;
 class CWorkerContext;
+class CXmlDoc;
 class CPPToolTip;
 class CProdListCache;
 class CSkinBtn;
@@ -164,6 +165,27 @@ public:
     bool StopWorkers(int boundMs);
     CMainWorkers& Workers() { return *m_workers; }
     std::atomic<bool> m_bMsgCountRunning{false};
+
+    // ---- App-store catalogue (AWMainDlgAppStore.cpp) ----
+    // On the catalogue worker: stores a catalogue with returnCode "0" as
+    // \upgrade\appstoreInfo_new.xml; nothing else.
+    static void AppStoreThreadProc(CWorkerContext& context);
+    // On the icon worker: downloads each address of its own copy of the list into
+    // Skin2/FunIcon under its sanitised file name, skipping icons already there.
+    static void AppIconThreadProc(CStringArray urls, CWorkerContext& context);
+    // 0x7F6: merges a newly downloaded catalogue into table Func, then reloads the function
+    // list and the home panel.
+    LRESULT OnAppStoreUpdate(WPARAM wParam, LPARAM lParam);
+    void ParseAppStoreCatalogue(CXmlDoc& catalogue);
+    void ApplyAppDiyText(CAppItem* item, CString diy);
+    CString GetDiyValue(CString key, CStringArray& pieces);
+    int SaveAppFuncInfo(CAppItem* item);
+    // The file name of an icon address: its last path piece; empty when that piece is
+    // empty, "." or "..", or holds a separator or a control character.
+    static CString IconFileName(const CString& url);
+    // Catalogues above this many characters are refused.
+    static constexpr int kMaxCatalogueChars = 8 * 1024 * 1024;
+    CStringArray m_arrIconUrls;
 
     // ---- Product quick-search cache (AWMainDlgProdCache.cpp, ProdListCache.h) ----
     // Starts the loader worker (timer 3); false when it was not started (logged).

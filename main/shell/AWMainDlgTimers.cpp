@@ -178,6 +178,7 @@ void CAWMainDlg::RunTimerBranch(UINT_PTR id) {
         break;
     case AppStore:
         DisarmTimer(AppStore); // the catalogue is read once per run
+        m_workers->Start("AppStoreThreadProc", &CAWMainDlg::AppStoreThreadProc);
         break;
     case TaobaoKeepAlive:
         DisarmTimer(TaobaoKeepAlive); // no bridge account is set in this build

@@ -35,12 +35,9 @@ CString CWebServiceHosts::GetMakerWebHost() {
     return Host(u"MakerWebHost", u"http://www.lumaro.invalid");
 }
 
-BOOL GetAppStoreInfo(CString& strReply) {
-    CString url;
-    url.Format(u"%s/api/portal.do?action=%s", CWebServiceHosts::GetPortalApiHost(),
-               CWebServiceHosts::kAppStoreAction);
-    WriteLogLine(CString(u"获取应用商店信息:\r\n") + CWebServiceHosts::kAppStoreAction);
-    const CString reply = CCommonTool::HttpPostAndRespone(url, FALSE);
+namespace {
+
+BOOL ReadAppStoreReply(const CString& reply, CString& strReply) {
     CXmlDoc xml;
     CString code;
     if (!reply.IsEmpty() && reply != u"Offline" && reply != u"Error" && xml.SetDocText(reply)) {
@@ -50,9 +47,29 @@ BOOL GetAppStoreInfo(CString& strReply) {
         }
     }
     if (code != u"0") {
-        WriteLogLine(CString(u"获取应用商店信息失败！\r\n") + reply);
+        WriteLogLine(CString(u"获取应用商店信息失败！\r\n") + reply.Left(2000));
         return FALSE;
     }
     strReply = reply;
     return TRUE;
+}
+
+CString AppStoreUrl() {
+    CString url;
+    url.Format(u"%s/api/portal.do?action=%s", CWebServiceHosts::GetPortalApiHost(),
+               CWebServiceHosts::kAppStoreAction);
+    WriteLogLine(CString(u"获取应用商店信息:\r\n") + CWebServiceHosts::kAppStoreAction);
+    return url;
+}
+
+} // namespace
+
+BOOL GetAppStoreInfo(CString& strReply) {
+    return ReadAppStoreReply(CCommonTool::HttpPostAndRespone(AppStoreUrl(), FALSE), strReply);
+}
+
+BOOL GetAppStoreInfo(CString& strReply, CCommonTool& tool) {
+    const CString url = AppStoreUrl();
+    return ReadAppStoreReply(
+        tool.HttpPostAndResponeAsync(url, FALSE, CWebSettings::GetHttpIdleTimeout()), strReply);
 }

@@ -27,3 +27,6 @@ public:
 // The app-store catalogue from the portal API host; FALSE (logged) when the reply is not
 // a catalogue with returnCode "0". Runs in a worker thread: touches no window.
 BOOL GetAppStoreInfo(CString& strReply);
+// The same through a worker's own HTTP client, whose stop aborts the request.
+class CCommonTool;
+BOOL GetAppStoreInfo(CString& strReply, CCommonTool& tool);

@@ -1,0 +1,94 @@
+// The app-store catalogue merge: 2,000 entries read from the catalogue document and stored
+// in table Func, beside plain inserts of the same rows with one prepared statement. Goal:
+// at most 3x the plain inserts.
+
+#include "AppStoreMerge.h"
+#include "BenchSupport.h"
+#include "SQLiteTransaction.h"
+#include "SysBLL.h"
+#include "XmlDoc.h"
+
+namespace {
+
+constexpr int kEntries = 2000;
+
+CString CatalogueText() {
+    CString text = u"<?xml version=\"1.0\" encoding=\"utf-8\"?><reply><returnCode>0</returnCode>"
+                   u"<mainServiceList>";
+    for (int i = 0; i < kEntries; ++i) {
+        text += Text(u"<mainservice><productId>B%05d</productId>", i);
+        text += Text(u"<productName>应用%05d</productName>", i);
+        text += Text(u"<entry>http://apps.example/%d</entry>", i);
+        text += u"<lmrStoreUrl>s</lmrStoreUrl><orderUrl>o</orderUrl><storeUrl>u</storeUrl>";
+        text += Text(u"<image>http://apps.example/icons/I%05d.bmp</image>", i);
+        text += u"<groupName>店辅管理</groupName><price>9.90</price><desc>一个好用的应用</desc>"
+                u"<newVersionUrl>v</newVersionUrl><newVersionDate>2026-11-30</newVersionDate>"
+                u"<salesVolume>120</salesVolume><commentCount>4</commentCount><grade>8</grade>";
+        text += Text(u"<diy>AppType:1:Width:800:Height:600:FuncId:%d</diy></mainservice>", i);
+    }
+    return text + u"</mainServiceList></reply>";
+}
+
+void ClearCatalogue(CppSQLite3DB& db) {
+    db.execDML(u"delete from Func where FuncCode like 'B%'");
+}
+
+// Argument 1: with an index on Func(FuncCode), which the schema does not have; every
+// entry's lookup by code then stops scanning the table.
+void BM_MergeAppStoreCatalogue(benchmark::State& state) {
+    BenchAccountSet accountSet;
+    CppSQLite3DB& db = accountSet.db;
+    if (state.range(0) == 1) {
+        db.execDML(u"create index BenchFuncCode on Func (FuncCode)");
+    }
+    CXmlDoc catalogue;
+    catalogue.SetText(CatalogueText());
+    CSysBLL sysBll;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearCatalogue(db);
+        CStringArray iconUrls;
+        state.ResumeTiming();
+        CSQLiteTransaction transaction(db);
+        CAppStoreMerge(db, sysBll, iconUrls).Parse(catalogue);
+        transaction.commit();
+    }
+    state.counters["rows"] = db.execScalar(u"select count(*) from Func where FuncCode like 'B%'");
+}
+BENCHMARK(BM_MergeAppStoreCatalogue)
+    ->ArgName("codeindex")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlainFuncInserts(benchmark::State& state) {
+    BenchAccountSet accountSet;
+    CppSQLite3DB& db = accountSet.db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearCatalogue(db);
+        state.ResumeTiming();
+        CSQLiteTransaction transaction(db);
+        CppSQLite3Statement insert = db.compileStatement(
+            u"insert into Func (FuncCode, FuncName, FuncType, \"Desc\", SmallIcon, BigIcon, "
+            u"FuncStyle, FuncURL, Width, Height, ResCode, IsNormal, IsNetStore, IsApply, IsUse, "
+            u"OrderNo, Price, ReleaseDate, StartDate, ExpireDate, LimitVersion, IsRecommend, "
+            u"TotalUsers, TotalComments, Rating, Version, Remark, FuncId) values (?, ?, ?, ?, ?, "
+            u"?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < kEntries; ++i) {
+            insert.bindAll(
+                Text(u"B%05d", i), Text(u"应用%05d", i), CString(u"1"), CString(u"一个好用的应用"),
+                Text(u"I%05d.bmp", i), CString(), CString(u"1"), Text(u"http://apps.example/%d", i),
+                CString(u"800"), CString(u"600"), CString(), CString(u"1"), CString(u"0"),
+                CString(u"0"), CString(u"0"), CString(), CString(u"9.90"), CString(u"2026-11-30"),
+                CString(), CString(), CString(u"2.0.0.0"), CString(u"0"), CString(u"120"),
+                CString(u"4"), CString(u"8.00"), CString(u"2.0.0.0"), CString(), Text(u"%d", i));
+            insert.execDML();
+        }
+        transaction.commit();
+    }
+    state.counters["rows"] = db.execScalar(u"select count(*) from Func where FuncCode like 'B%'");
+}
+BENCHMARK(BM_PlainFuncInserts)->Unit(benchmark::kMillisecond);
+
+} // namespace
