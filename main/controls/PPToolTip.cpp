@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -164,11 +165,15 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
         plain.Replace(u"\r\n", u"\n");
         m_document->setPlainText(QStringOf(plain));
     }
-    m_document->setTextWidth(-1);
-    const QSizeF content = m_document->size();
-    const QSize size(static_cast<int>(std::ceil(content.width())) + 2 * kInset,
+    // The balloon's body for the text laid out that wide (-1: on its own lines).
+    const auto bodyFor = [this](qreal textWidth) {
+        m_document->setTextWidth(textWidth);
+        const QSizeF content = m_document->size();
+        return QSize(static_cast<int>(std::ceil(content.width())) + 2 * kInset,
                      static_cast<int>(std::ceil(content.height())) + 2 * kInset);
-    resize(size);
+    };
+    QSize size = bodyFor(-1);
+    const qreal natural = m_document->idealWidth();
     // The control pointed at, so that the balloon does not hide it.
     if (isVisible()) {
         hide();
@@ -194,6 +199,21 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
     }
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
     m_place = PlaceBalloon(size, screenPoint, control, available, others);
+    // Where every side covers something, a narrower balloon of more lines may fit between:
+    // one character narrower at a time, down to four a line.
+    const qreal character = QFontMetricsF(font()).horizontalAdvance(QChar(0x6C49));
+    for (qreal width = natural - character;
+         !m_place.clear && !control.isEmpty() && width >= 4 * character; width -= character) {
+        const QSize narrower = bodyFor(std::ceil(width));
+        const BalloonPlace place = PlaceBalloon(narrower, screenPoint, control, available, others);
+        if (place.clear) {
+            m_place = place;
+            size = narrower;
+        }
+    }
+    if (!m_place.clear) {
+        size = bodyFor(-1);
+    }
     setGeometry(m_place.window);
     setMask(BalloonRegion(m_place));
     show();
@@ -283,12 +303,15 @@ CPPToolTip::BalloonPlace CPPToolTip::PlaceBalloon(const QSize& body, const QPoin
         }
     }
     for (const BalloonPlace& candidate : candidates) {
-        const BalloonPlace place = kept(candidate);
+        BalloonPlace place = kept(candidate);
         if (!place.window.intersects(target)) {
+            place.clear = false;
             return place;
         }
     }
-    return kept(candidates[0]);
+    BalloonPlace place = kept(candidates[0]);
+    place.clear = false;
+    return place;
 }
 
 void CPPToolTip::ShowHelpTooltip(const CString& text, const QPoint& screenPoint) {

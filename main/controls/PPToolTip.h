@@ -38,7 +38,8 @@ public:
 
     // Pointing at a point in screen coordinates: the balloon lies beside the control under
     // the point (below it, else above, right or left), inside the screen's available
-    // area. autoHideMs 0 keeps it until hidden.
+    // area, clear of the buttons, boxes and labels around it where there is room, its text
+    // wrapped narrower when that makes room. autoHideMs 0 keeps it until hidden.
     void ShowHint(const CString& text, const QPoint& screenPoint, int autoHideMs = 0);
     // For the tip's own time (SetAutoHideTime).
     void ShowHelpTooltip(const CString& text, const QPoint& screenPoint);
@@ -63,6 +64,7 @@ public:
         QRect window;                   // the balloon with its stem, screen coordinates
         StemSide stem = StemSide::None; // none when there is no control to point at
         int stemAt = 0;                 // the stem's tip along its edge, from the window's corner
+        bool clear = true;              // covers neither the control nor the others named
         // The stem's tip in screen coordinates (the window's corner without a stem).
         QPoint Tip() const;
         // The balloon without its stem, in window coordinates.

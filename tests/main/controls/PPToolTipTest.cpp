@@ -7,6 +7,8 @@
 #include "Profile.h"
 #include "WindowMessage.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -215,4 +217,34 @@ TEST_F(PPToolTipTest, TheBalloonDrawsItsStemTowardTheControl) {
     EXPECT_FALSE(shape.contains(QPoint(at - 2, 0)));
     EXPECT_FALSE(shape.contains(QPoint(1, 1)));
     EXPECT_TRUE(shape.contains(QPoint(1, edge + 1)));
+}
+
+// A button at the screen's right edge with a box left of it and a label below it: no side
+// is free at the text's own width, so the balloon wraps its text and fits beside the label.
+TEST_F(PPToolTipTest, ABalloonWithNoRoomWrapsToStayOffTheLabelsAround) {
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(available.right() - 299, available.top(), 300, 200);
+    QPushButton button(QStringLiteral("统计(&S)"), &window);
+    button.setGeometry(226, 10, 70, 24);
+    QLineEdit box(QStringLiteral("2026-12-28"), &window);
+    box.setGeometry(100, 10, 120, 24);
+    QLabel label(QStringLiteral("列表模式"), &window);
+    label.setGeometry(160, 40, 60, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CPPToolTip tip(&window);
+    tip.ShowHint(u"一行", QPoint(10, 10), 0);
+    const int oneLine = tip.height();
+    tip.ShowHint(u"请点击统计利润报表！", button.mapToGlobal(QPoint(10, 10)), 0);
+    ASSERT_TRUE(tip.isVisible());
+    const QRect balloon = tip.frameGeometry();
+    EXPECT_TRUE(available.contains(balloon));
+    EXPECT_TRUE(tip.ShownPlace().clear);
+    for (const QWidget* control : std::initializer_list<const QWidget*>{&button, &box, &label}) {
+        EXPECT_FALSE(balloon.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+            << control->metaObject()->className();
+    }
+    EXPECT_GT(tip.height(), oneLine + 7) << "wrapped on more lines";
+    ExpectStemPointsAt(tip.ShownPlace(), QRect(button.mapToGlobal(QPoint(0, 0)), button.size()));
 }
