@@ -9,6 +9,7 @@
 
 #include "DropDownPopup.h"
 #include "FunctionTable.h"
+#include "ListPickerDlg.h"
 #include "MSChart.h"
 #include "MainMenuDlg.h"
 #include "MainTabBar.h"
@@ -16,6 +17,7 @@
 #include "PPToolTip.h"
 #include "ProductsBLL.h"
 #include "QtText.h"
+#include "ReceiptPaymentDlg.h"
 #include "RowHeightDelegate.h"
 #include "ScriptedMsgBox.h"
 #include "ShopBuilders.h"
@@ -24,6 +26,7 @@
 #include "SkinDateDrop.h"
 #include "SkinImageCache.h"
 #include "SkinPaint.h"
+#include "SpreadGrid.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -407,6 +410,27 @@ protected:
         }
     }
 
+    // The account picker of a receipt or payment form from the "…" cell of its first and
+    // last whole row.
+    void OpenAccountPickers(CReceiptPaymentDlg* form, const std::string& name) {
+        CSpreadGrid* grid = form->m_pGridAccounts;
+        QWidget* cells = grid->findChild<QTableView*>()->viewport();
+        int last = 1;
+        while (last < grid->GetMaxRows() && grid->GetCellRect(1, last + 1).isValid() &&
+               grid->GetCellRect(1, last + 1).bottom() < grid->height() - 2) {
+            ++last;
+        }
+        for (const int row : {1, last}) {
+            ClosePopups();
+            const QRect cell = grid->GetCellRect(CReceiptPaymentDlg::ColAccountBtn, row);
+            QTest::mouseClick(cells, Qt::LeftButton, {}, cells->mapFrom(grid, cell.center()));
+            ASSERT_TRUE(form->m_pAccountPicker != nullptr && form->m_pAccountPicker->isVisible())
+                << name << ": row " << row;
+            ShootAndCheck(name + "_account" + std::to_string(row));
+        }
+        ClosePopups();
+    }
+
     // Hides every pop-up but the main window.
     void ClosePopups() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -465,6 +489,9 @@ TEST_F(LooksOnXTest, EveryPageAndItsPopupsLookRight) {
             continue; // a function this build only names
         }
         ShootAndCheck(name);
+        if (auto* form = qobject_cast<CReceiptPaymentDlg*>(page)) {
+            OpenAccountPickers(form, name);
+        }
         int popup = 0;
         for (CSkinBtn* arrow : DropArrows(page)) {
             ClosePopups();
