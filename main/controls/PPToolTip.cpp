@@ -172,7 +172,7 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
         return QSize(static_cast<int>(std::ceil(content.width())) + 2 * kInset,
                      static_cast<int>(std::ceil(content.height())) + 2 * kInset);
     };
-    QSize size = bodyFor(-1);
+    const QSize size = bodyFor(-1);
     const qreal natural = m_document->idealWidth();
     // The control pointed at, so that the balloon does not hide it.
     if (isVisible()) {
@@ -208,11 +208,10 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
         const BalloonPlace place = PlaceBalloon(narrower, screenPoint, control, available, others);
         if (place.clear) {
             m_place = place;
-            size = narrower;
         }
     }
     if (!m_place.clear) {
-        size = bodyFor(-1);
+        bodyFor(-1); // back on its own lines
     }
     setGeometry(m_place.window);
     setMask(BalloonRegion(m_place));
