@@ -219,8 +219,10 @@ void CListPickerDlg::ShowInGridLayout(CSpreadGrid* grid, int gridColumn) {
         hide();
         return;
     }
-    const QRect gridRect = ScreenRectOf(grid);
+    // The cell first: leaving the old one may hide the pop-up, which must then show.
     const int row = grid->GetActiveRow();
+    grid->SetActiveCell(gridColumn, row);
+    const QRect gridRect = ScreenRectOf(grid);
     const QRect cell = grid->GetCellScreenRect(gridColumn, row);
     const int height = FittedHeight(kTallHeight);
     const QRect place = PlaceRect(cell, kGridWidth, height, height, ScreenOf(cell), gridRect.top());
@@ -229,7 +231,6 @@ void CListPickerDlg::ShowInGridLayout(CSpreadGrid* grid, int gridColumn) {
     Layout();
     show();
     raise();
-    grid->SetActiveCell(gridColumn, row);
 }
 
 int CListPickerDlg::MoveSelection(int direction) {

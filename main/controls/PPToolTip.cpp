@@ -10,10 +10,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextDocument>
@@ -31,18 +34,64 @@ const QColor kText(0x3C, 0x3C, 0x3C);
 const QColor kLink(0x00, 0x00, 0xFF);
 // One pixel of border, then six of margin around the text.
 constexpr int kInset = 7;
-// Between the balloon and the control it points at.
+// Between the balloon's stem and the control it points at.
 constexpr int kGap = 4;
+// The stem: rows from its one-pixel tip to the balloon's edge, one pixel wider each side
+// per row.
+constexpr int kStem = 7;
+
+using StemSide = CPPToolTip::StemSide;
+
+bool StemIsVertical(StemSide side) {
+    return side == StemSide::Top || side == StemSide::Bottom;
+}
+
+// A point given along the stem's edge and across from the tip (0) into the body, in the
+// window's coordinates.
+QPoint StemPoint(const CPPToolTip::BalloonPlace& place, int along, int across) {
+    const int w = place.window.width();
+    const int h = place.window.height();
+    switch (place.stem) {
+    case StemSide::Top:
+        return QPoint(along, across);
+    case StemSide::Bottom:
+        return QPoint(along, h - 1 - across);
+    case StemSide::Left:
+        return QPoint(across, along);
+    case StemSide::Right:
+        return QPoint(w - 1 - across, along);
+    case StemSide::None:
+        break;
+    }
+    return QPoint(along, across);
+}
+
+// The balloon's shape: its body and the stem's rows.
+QRegion BalloonRegion(const CPPToolTip::BalloonPlace& place) {
+    QRegion region(place.Body());
+    if (place.stem == StemSide::None) {
+        return region;
+    }
+    for (int d = 0; d < kStem; ++d) {
+        region +=
+            QRect(StemPoint(place, place.stemAt - d, d), StemPoint(place, place.stemAt + d, d))
+                .normalized();
+    }
+    return region;
+}
 
 QRect GlobalRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-// A control a balloon should leave readable: a button, box or label, not a grid or panel.
+// A control a balloon should leave readable: a button, box or label with text, not a grid
+// or panel.
 bool IsSmallControl(const QWidget* widget) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
     return (qobject_cast<const QAbstractButton*>(widget) != nullptr ||
             qobject_cast<const QComboBox*>(widget) != nullptr ||
-            qobject_cast<const QLineEdit*>(widget) != nullptr) &&
+            qobject_cast<const QLineEdit*>(widget) != nullptr ||
+            (label != nullptr && !label->text().trimmed().isEmpty())) &&
            widget->height() <= 40;
 }
 
@@ -116,11 +165,15 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
         plain.Replace(u"\r\n", u"\n");
         m_document->setPlainText(QStringOf(plain));
     }
-    m_document->setTextWidth(-1);
-    const QSizeF content = m_document->size();
-    const QSize size(static_cast<int>(std::ceil(content.width())) + 2 * kInset,
+    // The balloon's body for the text laid out that wide (-1: on its own lines).
+    const auto bodyFor = [this](qreal textWidth) {
+        m_document->setTextWidth(textWidth);
+        const QSizeF content = m_document->size();
+        return QSize(static_cast<int>(std::ceil(content.width())) + 2 * kInset,
                      static_cast<int>(std::ceil(content.height())) + 2 * kInset);
-    resize(size);
+    };
+    const QSize size = bodyFor(-1);
+    const qreal natural = m_document->idealWidth();
     // The control pointed at, so that the balloon does not hide it.
     if (isVisible()) {
         hide();
@@ -145,7 +198,23 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
             parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     }
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-    move(PlaceBalloon(size, screenPoint, control, available, others));
+    m_place = PlaceBalloon(size, screenPoint, control, available, others);
+    // Where every side covers something, a narrower balloon of more lines may fit between:
+    // one character narrower at a time, down to four a line.
+    const qreal character = QFontMetricsF(font()).horizontalAdvance(QChar(0x6C49));
+    for (qreal width = natural - character;
+         !m_place.clear && !control.isEmpty() && width >= 4 * character; width -= character) {
+        const QSize narrower = bodyFor(std::ceil(width));
+        const BalloonPlace place = PlaceBalloon(narrower, screenPoint, control, available, others);
+        if (place.clear) {
+            m_place = place;
+        }
+    }
+    if (!m_place.clear) {
+        bodyFor(-1); // back on its own lines
+    }
+    setGeometry(m_place.window);
+    setMask(BalloonRegion(m_place));
     show();
     raise();
     update();
@@ -154,43 +223,94 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
     }
 }
 
-QPoint CPPToolTip::PlaceBalloon(const QSize& size, const QPoint& point, const QRect& control,
-                                const QRect& available, const std::vector<QRect>& otherControls) {
+QPoint CPPToolTip::BalloonPlace::Tip() const {
+    const QPoint corner = window.topLeft();
+    return stem == StemSide::None ? corner : corner + StemPoint(*this, stemAt, 0);
+}
+
+QRect CPPToolTip::BalloonPlace::Body() const {
+    QRect body(QPoint(0, 0), window.size());
+    switch (stem) {
+    case StemSide::Top:
+        body.setTop(kStem);
+        break;
+    case StemSide::Bottom:
+        body.setBottom(body.bottom() - kStem);
+        break;
+    case StemSide::Left:
+        body.setLeft(kStem);
+        break;
+    case StemSide::Right:
+        body.setRight(body.right() - kStem);
+        break;
+    case StemSide::None:
+        break;
+    }
+    return body;
+}
+
+CPPToolTip::BalloonPlace CPPToolTip::PlaceBalloon(const QSize& body, const QPoint& point,
+                                                  const QRect& control, const QRect& available,
+                                                  const std::vector<QRect>& otherControls) {
     if (control.isEmpty()) {
-        // Nothing to keep clear: the balloon's corner at the point.
-        const QRect atPoint(point, size);
-        return available.isEmpty() ? point : KeptInside(atPoint, available).topLeft();
+        // Nothing to point at or keep clear: the balloon's corner at the point.
+        const QRect atPoint(point, body);
+        return BalloonPlace{available.isEmpty() ? atPoint : KeptInside(atPoint, available)};
     }
     const QRect& target = control;
-    // Below the control first, its left near the point; then above; then right and left,
+    const QSize tall(body.width(), body.height() + kStem);
+    const QSize wide(body.width() + kStem, body.height());
+    const int middle = target.center().y() - body.height() / 2;
+    // Below the control first, its stem near the point; then above; then right and left,
     // centred on it.
-    const QRect candidates[] = {
-        QRect(QPoint(point.x() - 10, target.bottom() + 1 + kGap), size),
-        QRect(QPoint(point.x() - 10, target.top() - kGap - size.height()), size),
-        QRect(QPoint(target.right() + 1 + kGap, target.center().y() - size.height() / 2), size),
-        QRect(QPoint(target.left() - kGap - size.width(), target.center().y() - size.height() / 2),
-              size),
+    const BalloonPlace candidates[] = {
+        {QRect(QPoint(point.x() - 10, target.bottom() + 1 + kGap), tall), StemSide::Top},
+        {QRect(QPoint(point.x() - 10, target.top() - kGap - tall.height()), tall),
+         StemSide::Bottom},
+        {QRect(QPoint(target.right() + 1 + kGap, middle), wide), StemSide::Left},
+        {QRect(QPoint(target.left() - kGap - wide.width(), middle), wide), StemSide::Right},
+    };
+    // Kept inside the area, its stem turned to the control.
+    const auto kept = [&](const BalloonPlace& candidate) {
+        BalloonPlace place = candidate;
+        if (!available.isEmpty()) {
+            place.window = KeptInside(place.window, available);
+        }
+        const bool vertical = StemIsVertical(place.stem);
+        const int length = vertical ? place.window.width() : place.window.height();
+        const int aim =
+            vertical ? std::clamp(point.x(), target.left(), target.right()) - place.window.left()
+                     : target.center().y() - place.window.top();
+        if (length < 2 * kStem + 3) {
+            place.stem = StemSide::None;
+        } else {
+            place.stemAt = std::clamp(aim, kStem + 1, length - kStem - 2);
+        }
+        return place;
     };
     if (available.isEmpty()) {
-        return candidates[0].topLeft();
+        return kept(candidates[0]);
     }
     const auto coversAnother = [&otherControls](const QRect& rect) {
         return std::any_of(otherControls.begin(), otherControls.end(),
                            [&rect](const QRect& other) { return rect.intersects(other); });
     };
-    for (const QRect& candidate : candidates) {
-        const QRect kept = KeptInside(candidate, available);
-        if (!kept.intersects(target) && !coversAnother(kept)) {
-            return kept.topLeft();
+    for (const BalloonPlace& candidate : candidates) {
+        const BalloonPlace place = kept(candidate);
+        if (!place.window.intersects(target) && !coversAnother(place.window)) {
+            return place;
         }
     }
-    for (const QRect& candidate : candidates) {
-        const QRect kept = KeptInside(candidate, available);
-        if (!kept.intersects(target)) {
-            return kept.topLeft();
+    for (const BalloonPlace& candidate : candidates) {
+        BalloonPlace place = kept(candidate);
+        if (!place.window.intersects(target)) {
+            place.clear = false;
+            return place;
         }
     }
-    return KeptInside(candidates[0], available).topLeft();
+    BalloonPlace place = kept(candidates[0]);
+    place.clear = false;
+    return place;
 }
 
 void CPPToolTip::ShowHelpTooltip(const CString& text, const QPoint& screenPoint) {
@@ -237,19 +357,44 @@ void CPPToolTip::Record(const CString& text, const QPoint& point, const CString&
 }
 
 QString CPPToolTip::LinkAt(const QPoint& point) const {
-    return m_document->documentLayout()->anchorAt(QPointF(point - QPoint(kInset, kInset)));
+    const QPoint origin = m_place.Body().topLeft() + QPoint(kInset, kInset);
+    return m_document->documentLayout()->anchorAt(QPointF(point - origin));
 }
 
 void CPPToolTip::paintEvent(QPaintEvent*) {
     QPainter dc(this);
-    const QRect all = rect();
-    QLinearGradient fill(all.topLeft(), all.bottomLeft());
+    const QRect body = m_place.Body();
+    QLinearGradient fill(body.topLeft(), body.bottomLeft());
     fill.setColorAt(0, kTop);
     fill.setColorAt(1, kBottom);
-    dc.fillRect(all, fill);
+    dc.fillRect(rect(), fill);
     dc.setPen(kBorder);
-    dc.drawRect(all.adjusted(0, 0, -1, -1));
-    dc.translate(kInset, kInset);
+    if (m_place.stem == StemSide::None) {
+        dc.drawRect(body.adjusted(0, 0, -1, -1));
+    } else {
+        // The body's edges, open where the stem stands, and the stem's two sides.
+        const QPoint corners[] = {body.topLeft(), body.topRight(), body.bottomRight(),
+                                  body.bottomLeft()};
+        const int stemEdge = m_place.stem == StemSide::Top      ? 0
+                             : m_place.stem == StemSide::Right  ? 1
+                             : m_place.stem == StemSide::Bottom ? 2
+                                                                : 3;
+        for (int edge = 0; edge < 4; ++edge) {
+            if (edge != stemEdge) {
+                dc.drawLine(corners[edge], corners[(edge + 1) % 4]);
+            }
+        }
+        const int last = StemIsVertical(m_place.stem) ? width() - 1 : height() - 1;
+        dc.drawLine(StemPoint(m_place, 0, kStem),
+                    StemPoint(m_place, m_place.stemAt - kStem, kStem));
+        dc.drawLine(StemPoint(m_place, m_place.stemAt + kStem, kStem),
+                    StemPoint(m_place, last, kStem));
+        for (int d = 0; d < kStem; ++d) {
+            dc.drawPoint(StemPoint(m_place, m_place.stemAt - d, d));
+            dc.drawPoint(StemPoint(m_place, m_place.stemAt + d, d));
+        }
+    }
+    dc.translate(body.topLeft() + QPoint(kInset, kInset));
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, kText);
     context.palette.setColor(QPalette::Link, kLink);

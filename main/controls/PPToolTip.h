@@ -13,6 +13,7 @@
 #include "WinTypes.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,7 +38,8 @@ public:
 
     // Pointing at a point in screen coordinates: the balloon lies beside the control under
     // the point (below it, else above, right or left), inside the screen's available
-    // area. autoHideMs 0 keeps it until hidden.
+    // area, clear of the buttons, boxes and labels around it where there is room, its text
+    // wrapped narrower when that makes room. autoHideMs 0 keeps it until hidden.
     void ShowHint(const CString& text, const QPoint& screenPoint, int autoHideMs = 0);
     // For the tip's own time (SetAutoHideTime).
     void ShowHelpTooltip(const CString& text, const QPoint& screenPoint);
@@ -56,13 +58,27 @@ public:
     // Whether the [SHOWTOOLTIP] key lets its tip show: missing or 1. An empty key always does.
     static BOOL IsTipEnabled(const CString& key);
 
-    // Where a balloon of that size goes when it points at the point of the control's
+    // The edge of the balloon its stem stands on, pointing at the control.
+    enum class StemSide { None, Top, Bottom, Left, Right };
+    struct BalloonPlace {
+        QRect window;                   // the balloon with its stem, screen coordinates
+        StemSide stem = StemSide::None; // none when there is no control to point at
+        int stemAt = 0;                 // the stem's tip along its edge, from the window's corner
+        bool clear = true;              // covers neither the control nor the others named
+        // The stem's tip in screen coordinates (the window's corner without a stem).
+        QPoint Tip() const;
+        // The balloon without its stem, in window coordinates.
+        QRect Body() const;
+    };
+    // Where a balloon of that body size goes when it points at the point of the control's
     // rectangle (screen coordinates; an empty control: the balloon's corner at the point),
     // kept inside the available area: the first side that covers neither the control nor
     // the other controls named, else the first that keeps the control clear.
-    static QPoint PlaceBalloon(const QSize& size, const QPoint& point, const QRect& control,
-                               const QRect& available,
-                               const std::vector<QRect>& otherControls = {});
+    static BalloonPlace PlaceBalloon(const QSize& body, const QPoint& point, const QRect& control,
+                                     const QRect& available,
+                                     const std::vector<QRect>& otherControls = {});
+    // Where the balloon now shown lies.
+    const BalloonPlace& ShownPlace() const { return m_place; }
 
     // Sees every tip asked for, shown or switched off; returns the hook it replaces.
     using TipHook = std::function<void(const TipRequest& request)>;
@@ -84,6 +100,7 @@ private:
     int m_autoHideMs = 3000;
     QPointer<QObject> m_notify;
     UINT m_notifyMessage;
+    BalloonPlace m_place;
 };
 
 // For tests: records every tip while it lives; the previous hook comes back when it goes.

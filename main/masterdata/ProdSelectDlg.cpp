@@ -210,8 +210,8 @@ void CProdSelectDlg::FillWithUnits(CString text, CString category) {
         if (m_bAllRow) {
             AddRow(kAllRow, CString(), CString(), 1);
         }
-        m_list->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Interactive);
-        m_list->setColumnWidth(ColName, 200);
+        // The unit keeps its width; the name takes the rest, up to the pop-up's edge.
+        m_list->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
         m_list->setColumnHidden(ColUnit, false);
         m_list->setColumnWidth(ColUnit, 69);
     }

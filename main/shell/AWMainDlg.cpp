@@ -30,6 +30,7 @@
 #include "RowHeightDelegate.h"
 #include "SetupWizardDlg.h"
 #include "SkinBtn.h"
+#include "SkinDateDrop.h"
 #include "SkinFonts.h"
 #include "SkinImage.h"
 #include "SkinImageCache.h"
@@ -81,6 +82,8 @@ void TraceStartup(const char* event) {
 
 CAWMainDlg::CAWMainDlg(QWidget* parent) : CMessageWindow<QDialog>(parent) {
     g_pMainDlg = this;
+    // The date boxes of every page draw their drop button in the skin.
+    CSkinDateDrop::AttachToEveryDateBox();
     m_fonts[0] = SkinFont(12, 400);
     m_fonts[1] = SkinFont(12, 400);
     m_fonts[2] = SkinFont(12, 400, true);

@@ -302,8 +302,13 @@ void CMainTabBar::paintEvent(QPaintEvent*) {
             if (CSkinImage* arrow = Picture(picture); arrow != nullptr && arrow->GetWidth() > 0) {
                 arrow->DrawTransparent(&dc, box.left(), box.top(), box.width(), box.height(), 0, 0);
             }
-            dc.setPen(QColor(0x3C, 0x3C, 0x3C));
-            dc.drawText(box, Qt::AlignCenter, QString::number(HiddenCount()));
+            // The number of hidden tabs beside the arrow, where the tabs leave room for it.
+            const QString count = QString::number(HiddenCount());
+            const QRect beside(QPoint(left + 2, box.top()), QPoint(box.left() - 2, box.bottom()));
+            if (beside.width() >= dc.fontMetrics().horizontalAdvance(count)) {
+                dc.setPen(QColor(0x3C, 0x3C, 0x3C));
+                dc.drawText(beside, Qt::AlignRight | Qt::AlignVCenter, count);
+            }
         }
     }
     QPainter screen(this);

@@ -17,6 +17,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -144,7 +147,7 @@ CWizardIndustryPage::CWizardIndustryPage(CPageContext& context, QWidget* wizard)
     m_cboIndustry->installEventFilter(this);
     m_txtCategories = new QPlainTextEdit(this);
     m_txtCategories->setReadOnly(true);
-    m_txtCategories->setGeometry(125, 75, 380, 120);
+    m_txtCategories->setGeometry(125, 75, 380, kCategoryBoxHeight);
     m_txtCategories->installEventFilter(this);
     CBaseBLL baseBll;
     try {
@@ -176,7 +179,9 @@ void CWizardIndustryPage::OnSelChange() {
         if (id > 0) {
             CppSQLite3Query query = baseBll.GetSystemProdType(m_context.m_db, id);
             for (; !query.eof(); query.nextRow()) {
-                text += CString(query.getStringField(u"TypeName")) + u"\r\n";
+                // One category a line, no empty line after the last.
+                text += (text.IsEmpty() ? CString() : CString(u"\r\n")) +
+                        CString(query.getStringField(u"TypeName"));
             }
             query.finalize();
         }
@@ -184,7 +189,26 @@ void CWizardIndustryPage::OnSelChange() {
         WriteLogFormat(u"CWizardIndustryPage %s", e.errorMessage());
     }
     m_txtCategories->setPlainText(QStringOf(text));
+    FitCategoryBox();
     m_pWizard->setFocus();
+}
+
+void CWizardIndustryPage::FitCategoryBox() {
+    // As high as its lines, down to the page's bottom at most, never lower than laid out.
+    const QRect box = m_txtCategories->geometry();
+    const int room = height() > box.top() ? height() - box.top() - kCategoryBoxGap : box.height();
+    const int step = std::max(1, m_txtCategories->fontMetrics().lineSpacing() / 4);
+    int tall = std::min(kCategoryBoxHeight, room);
+    m_txtCategories->setGeometry(box.left(), box.top(), box.width(), tall);
+    while (m_txtCategories->verticalScrollBar()->maximum() > 0 && tall < room) {
+        tall = std::min(room, tall + step);
+        m_txtCategories->setGeometry(box.left(), box.top(), box.width(), tall);
+    }
+}
+
+void CWizardIndustryPage::resizeEvent(QResizeEvent* event) {
+    CWizardPage::resizeEvent(event);
+    FitCategoryBox();
 }
 
 BOOL CWizardIndustryPage::CheckAndSave() {

@@ -67,9 +67,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kCategoryBoxHeight = 120;
+    static constexpr int kCategoryBoxGap = 4; // above the page's bottom
     void OnSelChange();
+    void FitCategoryBox();
 
     CSkinComboBox* m_cboIndustry;
     QPlainTextEdit* m_txtCategories;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 CSpreadGridView::CSpreadGridView(CSpreadGrid* grid) : QTableView(grid), m_grid(grid) {
     verticalHeader()->hide();
@@ -24,6 +25,25 @@ CSpreadGridView::CSpreadGridView(CSpreadGrid* grid) : QTableView(grid), m_grid(g
     setMouseTracking(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Nor does a drag past the edge scroll it.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+            value != horizontalScrollBar()->minimum()) {
+            horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        }
+    });
+}
+
+void CSpreadGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar* bar = horizontalScrollBar();
+    const QSignalBlocker blocker(bar);
+    const int left = bar->value();
+    QTableView::scrollTo(index, hint);
+    bar->setValue(left);
 }
 
 void CSpreadGridView::SetSpans(const std::vector<SpreadSpan>& spans) {

@@ -26,6 +26,9 @@ public:
     // A key the editor left unhandled, as if it had travelled on to the view.
     void HandleKey(QKeyEvent* event) { keyPressEvent(event); }
     using QTableView::edit;
+    // A grid without a horizontal bar keeps its columns where its header and the grids
+    // beside it are: it never scrolls sideways to show a cell.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     bool event(QEvent* event) override;

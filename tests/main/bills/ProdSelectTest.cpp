@@ -246,8 +246,12 @@ TEST_F(ProdSelectTest, TheUnitsVariantListsEachProductAndUnit) {
     }
     pieces.sort();
     EXPECT_EQ((QStringList{"可乐,可乐,瓶,0~", "可乐,可乐,箱,0~"}), pieces);
-    EXPECT_EQ(200, m_pick->m_list->columnWidth(0));
+    // The unit keeps its width and the name fills the rest: no band at the right edge.
+    QCoreApplication::processEvents();
     EXPECT_EQ(69, m_pick->m_list->columnWidth(2));
+    EXPECT_GE(m_pick->m_list->columnWidth(0), 200);
+    EXPECT_EQ(m_pick->m_list->viewport()->width(),
+              m_pick->m_list->columnWidth(0) + m_pick->m_list->columnWidth(2));
     // Letter case is ignored here too.
     m_pick->ShowForEditWithUnits(u"KL", m_host->wide, m_dialog.get(), CString(), FALSE);
     EXPECT_EQ(2, m_pick->m_nItemCount);

@@ -4,6 +4,9 @@
 #include "ListPickerDlg.h"
 #include "ReceiptPaymentTestSupport.h"
 
+#include <QScrollBar>
+#include <QTableWidget>
+
 namespace {
 
 using Dlg = CReceiptPaymentDlg;
@@ -218,4 +221,38 @@ TEST_F(RecPayGridTest, AnAccountTypedInTheEditorIsPickedWithEnter) {
     EXPECT_FALSE(m_form->m_editCell->isVisible());
     EXPECT_EQ(0, Count(u"select count(*) from Account where ProjectType=2"))
         << "Enter took the account; it did not save";
+}
+
+// The "…" cell of a row opens the account picker under it and keeps it open, every account
+// listed without a scroll bar, whichever row and however many accounts.
+TEST_F(RecPayGridTest, TheAccountButtonOpensThePickerWithEveryAccount) {
+    const struct {
+        const char16_t* name;
+        const char16_t* number;
+    } accounts[] = {{u"工商银行", u"62220001"},
+                    {u"农业银行", u"62220002"},
+                    {u"建设银行", u"62220003"},
+                    {u"招商银行", u"62220004"}};
+    int added = 0;
+    for (const auto& account : accounts) {
+        AddAccount(account.name, account.number);
+        ++added;
+        for (const int row : {1, 3}) {
+            SCOPED_TRACE(std::to_string(added) + " accounts, row " + std::to_string(row));
+            ClickCell(m_grid, Dlg::ColAccountBtn, row);
+            QApplication::processEvents();
+            CListPickerDlg* picker = m_form->m_pAccountPicker;
+            ASSERT_NE(nullptr, picker);
+            EXPECT_TRUE(picker->isVisible());
+            auto* list = picker->findChild<QTableWidget*>();
+            ASSERT_NE(nullptr, list);
+            // 现金 and the accounts added.
+            EXPECT_EQ(added + 1, list->rowCount());
+            EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+            EXPECT_GE(list->viewport()->height(), list->rowCount() * list->rowHeight(0));
+            EXPECT_EQ(Dlg::ColAccount, m_grid->GetActiveCol());
+            EXPECT_EQ(row, m_grid->GetActiveRow());
+            picker->hide();
+        }
+    }
 }

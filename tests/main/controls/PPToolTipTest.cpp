@@ -7,6 +7,8 @@
 #include "Profile.h"
 #include "WindowMessage.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -16,6 +18,21 @@
 namespace {
 
 class PPToolTipTest : public ControlsTest {};
+
+// A balloon beside a control has a stem whose tip lies just off the control's edge, facing
+// it, and within its span.
+void ExpectStemPointsAt(const CPPToolTip::BalloonPlace& place, const QRect& control) {
+    if (control.isEmpty()) {
+        EXPECT_EQ(CPPToolTip::StemSide::None, place.stem);
+        return;
+    }
+    ASSERT_NE(CPPToolTip::StemSide::None, place.stem);
+    const QPoint tip = place.Tip();
+    EXPECT_TRUE(place.window.contains(tip));
+    EXPECT_FALSE(control.contains(tip));
+    const QRect near = control.adjusted(-6, -6, 6, 6);
+    EXPECT_TRUE(near.contains(tip)) << "tip at " << tip.x() << "," << tip.y();
+}
 
 // Records the link messages it is sent.
 class LinkTarget : public CMessageObject {
@@ -122,24 +139,34 @@ TEST_F(PPToolTipTest, TheBalloonStaysOnTheScreenAndOffTheControlItPointsAt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QRect placed(CPPToolTip::PlaceBalloon(size, c.point, c.control, screen), size);
+        const CPPToolTip::BalloonPlace place =
+            CPPToolTip::PlaceBalloon(size, c.point, c.control, screen);
+        const QRect& placed = place.window;
         EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
         EXPECT_FALSE(placed.intersects(c.control)) << placed.x() << "," << placed.y();
+        ExpectStemPointsAt(place, c.control);
     }
     // A check box below the pointed-at box and a list above it: the balloon goes beside.
     const QRect box(100, 175, 193, 22);
     const std::vector<QRect> around = {QRect(100, 206, 100, 15), QRect(213, 206, 100, 15),
                                        QRect(100, 143, 193, 22)};
-    const QRect beside(CPPToolTip::PlaceBalloon(size, QPoint(105, 187), box, screen, around), size);
+    const CPPToolTip::BalloonPlace besidePlace =
+        CPPToolTip::PlaceBalloon(size, QPoint(105, 187), box, screen, around);
+    const QRect& beside = besidePlace.window;
+    EXPECT_EQ(CPPToolTip::StemSide::Left, besidePlace.stem);
+    ExpectStemPointsAt(besidePlace, box);
     EXPECT_FALSE(beside.intersects(box));
     for (const QRect& other : around) {
         EXPECT_FALSE(beside.intersects(other));
     }
     EXPECT_GT(beside.left(), box.right());
     // With room below, it hangs under the control near the point.
-    const QPoint below =
+    const CPPToolTip::BalloonPlace below =
         CPPToolTip::PlaceBalloon(size, QPoint(400, 300), QRect(390, 290, 80, 24), screen);
-    EXPECT_EQ(QPoint(390, 318), below);
+    EXPECT_EQ(QPoint(390, 318), below.window.topLeft());
+    EXPECT_EQ(CPPToolTip::StemSide::Top, below.stem);
+    EXPECT_EQ(QPoint(400, 318), below.Tip());
+    EXPECT_EQ(QRect(0, 7, 160, 40), below.Body());
 }
 
 TEST_F(PPToolTipTest, ABalloonAtAButtonOnTheScreenEdgeKeepsClearOfIt) {
@@ -158,4 +185,66 @@ TEST_F(PPToolTipTest, ABalloonAtAButtonOnTheScreenEdgeKeepsClearOfIt) {
     const QRect control(button.mapToGlobal(QPoint(0, 0)), button.size());
     EXPECT_TRUE(available.contains(balloon));
     EXPECT_FALSE(balloon.intersects(control));
+    ExpectStemPointsAt(tip.ShownPlace(), control);
+}
+
+// The stem is drawn: its tip and sides in the border's colour, the window cut to its shape
+// beside it, and the body's edge open where the stem stands.
+TEST_F(PPToolTipTest, TheBalloonDrawsItsStemTowardTheControl) {
+    QWidget window;
+    window.setGeometry(200, 200, 300, 200);
+    QPushButton button(QStringLiteral("统计(&S)"), &window);
+    button.setGeometry(20, 20, 60, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CPPToolTip tip(&window);
+    tip.ShowHint(u"请点击统计报表！", button.mapToGlobal(QPoint(10, 10)), 0);
+    ASSERT_TRUE(tip.isVisible());
+    const CPPToolTip::BalloonPlace& place = tip.ShownPlace();
+    ASSERT_EQ(CPPToolTip::StemSide::Top, place.stem);
+    const QImage picture = tip.grab().toImage();
+    const QRgb border = qRgb(0x8C, 0xA0, 0xC8) & 0xFFFFFF;
+    const int at = place.stemAt;
+    const int edge = place.Body().top();
+    EXPECT_EQ(border, picture.pixel(at, 0) & 0xFFFFFF) << "the tip";
+    EXPECT_EQ(border, picture.pixel(at - 3, 3) & 0xFFFFFF) << "the left side";
+    EXPECT_EQ(border, picture.pixel(at + 3, 3) & 0xFFFFFF) << "the right side";
+    EXPECT_NE(border, picture.pixel(at, edge) & 0xFFFFFF) << "the body's edge is open";
+    EXPECT_EQ(border, picture.pixel(2, edge) & 0xFFFFFF) << "the body's edge";
+    EXPECT_EQ(border, picture.pixel(0, edge + 5) & 0xFFFFFF) << "the body's side";
+    const QRegion shape = tip.mask();
+    EXPECT_TRUE(shape.contains(QPoint(at, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(at - 2, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(1, 1)));
+    EXPECT_TRUE(shape.contains(QPoint(1, edge + 1)));
+}
+
+// A button at the screen's right edge with a box left of it and a label below it: no side
+// is free at the text's own width, so the balloon wraps its text and fits beside the label.
+TEST_F(PPToolTipTest, ABalloonWithNoRoomWrapsToStayOffTheLabelsAround) {
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(available.right() - 299, available.top(), 300, 200);
+    QPushButton button(QStringLiteral("统计(&S)"), &window);
+    button.setGeometry(226, 10, 70, 24);
+    QLineEdit box(QStringLiteral("2026-12-28"), &window);
+    box.setGeometry(100, 10, 120, 24);
+    QLabel label(QStringLiteral("列表模式"), &window);
+    label.setGeometry(160, 40, 60, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CPPToolTip tip(&window);
+    tip.ShowHint(u"一行", QPoint(10, 10), 0);
+    const int oneLine = tip.height();
+    tip.ShowHint(u"请点击统计利润报表！", button.mapToGlobal(QPoint(10, 10)), 0);
+    ASSERT_TRUE(tip.isVisible());
+    const QRect balloon = tip.frameGeometry();
+    EXPECT_TRUE(available.contains(balloon));
+    EXPECT_TRUE(tip.ShownPlace().clear);
+    for (const QWidget* control : std::initializer_list<const QWidget*>{&button, &box, &label}) {
+        EXPECT_FALSE(balloon.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+            << control->metaObject()->className();
+    }
+    EXPECT_GT(tip.height(), oneLine + 7) << "wrapped on more lines";
+    ExpectStemPointsAt(tip.ShownPlace(), QRect(button.mapToGlobal(QPoint(0, 0)), button.size()));
 }

@@ -3,23 +3,30 @@
 // pictures in build-<dir>/tests/screenshots/looks-<width>x<height>/ and checked where a
 // rule can be checked: no skinned button narrower or lower than its picture, list rows at
 // least as high as their font's line, no key-colour (magenta) pixel on the screen,
-// balloons inside the screen and off the control they point at, chart labels apart and
-// axis steps round.
+// balloons inside the screen, off the control they point at and the labels beside it, their
+// stems at the control, date boxes' drop buttons in the skin, chart labels apart and axis
+// steps round.
 
 #include "DropDownPopup.h"
 #include "FunctionTable.h"
+#include "ListPickerDlg.h"
 #include "MSChart.h"
 #include "MainMenuDlg.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
 #include "PPToolTip.h"
+#include "ProductsBLL.h"
 #include "QtText.h"
+#include "ReceiptPaymentDlg.h"
 #include "RowHeightDelegate.h"
 #include "ScriptedMsgBox.h"
 #include "ShopBuilders.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
+#include "SkinDateDrop.h"
+#include "SkinImageCache.h"
 #include "SkinPaint.h"
+#include "SpreadGrid.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -146,6 +153,24 @@ void ExpectDatesUncut(QWidget* root, const std::string& where) {
     }
 }
 
+// A date box's drop button is the skin's: its picture covers the slot right of the text.
+void ExpectDateButtonsSkinned(QWidget* root, const std::string& where) {
+    for (QDateTimeEdit* box : root->findChildren<QDateTimeEdit*>()) {
+        auto* field = box->findChild<QLineEdit*>();
+        if (!Shown(box) || !box->calendarPopup() || field == nullptr) {
+            continue;
+        }
+        auto* drop = box->findChild<CSkinDateDrop*>();
+        ASSERT_TRUE(drop != nullptr && Shown(drop)) << where << ": " << Describe(box);
+        EXPECT_LE(drop->geometry().left(), field->geometry().right() + 1)
+            << where << ": " << Describe(box);
+        EXPECT_GE(drop->geometry().right(), box->width() - 2) << where << ": " << Describe(box);
+        const QImage* picture =
+            CSkinImageCache::GetInstance()->GetBitmap(CStringOf(drop->PicturePath()));
+        EXPECT_TRUE(picture != nullptr && !picture->isNull()) << where;
+    }
+}
+
 // "至" between two date boxes: as wide as its glyph and two pixels clear of both boxes.
 void ExpectToLabelsClear(QWidget* root, const std::string& where) {
     for (QLabel* label : root->findChildren<QLabel*>()) {
@@ -256,6 +281,10 @@ protected:
                         {u"灯泡 9W", u"DP9", 150, 6.2}};
         for (const auto& product : products) {
             NewProduct(db, product.name, product.code, product.count, product.price);
+            // Its stock row with limits, as the product page saves it.
+            EXPECT_TRUE(CProductsBLL().AddStockProducts(db, product.name, u"默认仓库", u"个",
+                                                        AmountText(product.count),
+                                                        AmountText(product.count), u"100", u"10"));
         }
         AddPartner(db, u"老王五金店", u"老王五金店有限公司", u"LWWJ", 1);
         AddPartner(db, u"张记百货", u"张记百货商行", u"ZJBH", 1);
@@ -311,6 +340,7 @@ protected:
             ExpectChartsReadable(window, name);
             ExpectPopupColumnsFill(window, name);
             ExpectDatesUncut(window, name);
+            ExpectDateButtonsSkinned(window, name);
             ExpectToLabelsClear(window, name);
         }
         ExpectBalloonsPlaced(name);
@@ -341,7 +371,64 @@ protected:
                         << name << ": balloon over " << Describe(control);
                 }
             }
+            ExpectStemAtItsControl(balloon, name);
         }
+    }
+
+    // A balloon beside a control points its stem at it, just off its edge, and leaves the
+    // labels around it readable.
+    void ExpectStemAtItsControl(CPPToolTip* balloon, const std::string& name) {
+        const CPPToolTip::BalloonPlace& place = balloon->ShownPlace();
+        if (place.stem == CPPToolTip::StemSide::None) {
+            return;
+        }
+        const QPoint tip = place.Tip();
+        const QPoint beyond = place.stem == CPPToolTip::StemSide::Top      ? QPoint(0, -6)
+                              : place.stem == CPPToolTip::StemSide::Bottom ? QPoint(0, 6)
+                              : place.stem == CPPToolTip::StemSide::Left   ? QPoint(-6, 0)
+                                                                           : QPoint(6, 0);
+        balloon->hide();
+        QWidget* control = QApplication::widgetAt(tip + beyond);
+        balloon->show();
+        ASSERT_TRUE(control != nullptr && !control->isWindow())
+            << name << ": the stem at " << tip.x() << "," << tip.y() << " points at nothing";
+        const QRect placed = balloon->frameGeometry();
+        EXPECT_FALSE(placed.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+            << name << ": balloon over " << Describe(control);
+        // Where every side is taken, even with the text wrapped (a button at the screen's
+        // edge with a label and buttons below it and a box beside it), the balloon says so.
+        if (!place.clear) {
+            return;
+        }
+        for (QLabel* label : control->window()->findChildren<QLabel*>()) {
+            if (Shown(label) && !label->text().trimmed().isEmpty() && label->height() <= 40 &&
+                label != control) {
+                const QRect at(label->mapToGlobal(QPoint(0, 0)), label->size());
+                EXPECT_FALSE(placed.intersects(at)) << name << ": balloon over " << Describe(label)
+                                                    << " " << label->text().toStdString();
+            }
+        }
+    }
+
+    // The account picker of a receipt or payment form from the "…" cell of its first and
+    // last whole row.
+    void OpenAccountPickers(CReceiptPaymentDlg* form, const std::string& name) {
+        CSpreadGrid* grid = form->m_pGridAccounts;
+        QWidget* cells = grid->findChild<QTableView*>()->viewport();
+        int last = 1;
+        while (last < grid->GetMaxRows() && grid->GetCellRect(1, last + 1).isValid() &&
+               grid->GetCellRect(1, last + 1).bottom() < grid->height() - 2) {
+            ++last;
+        }
+        for (const int row : {1, last}) {
+            ClosePopups();
+            const QRect cell = grid->GetCellRect(CReceiptPaymentDlg::ColAccountBtn, row);
+            QTest::mouseClick(cells, Qt::LeftButton, {}, cells->mapFrom(grid, cell.center()));
+            ASSERT_TRUE(form->m_pAccountPicker != nullptr && form->m_pAccountPicker->isVisible())
+                << name << ": row " << row;
+            ShootAndCheck(name + "_account" + std::to_string(row));
+        }
+        ClosePopups();
     }
 
     // Hides every pop-up but the main window.
@@ -402,6 +489,9 @@ TEST_F(LooksOnXTest, EveryPageAndItsPopupsLookRight) {
             continue; // a function this build only names
         }
         ShootAndCheck(name);
+        if (auto* form = qobject_cast<CReceiptPaymentDlg*>(page)) {
+            OpenAccountPickers(form, name);
+        }
         int popup = 0;
         for (CSkinBtn* arrow : DropArrows(page)) {
             ClosePopups();

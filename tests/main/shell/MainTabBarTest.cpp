@@ -111,6 +111,28 @@ TEST_F(MainTabBarTest, NewestFirstAndOverflowBeyondTheSlots) {
     EXPECT_EQ(m_bar->CurrentTab(), m_parent->notices.back().record);
 }
 
+// The hidden-tab count stands beside the overflow arrow, not over its picture: the arrow
+// looks the same for one hidden tab as for ten, the room left of it does not.
+TEST_F(MainTabBarTest, TheHiddenTabCountStandsBesideTheOverflowArrow) {
+    m_parent->show();
+    Open(u"一");
+    Open(u"二");
+    Open(u"三");
+    ASSERT_EQ(1, m_bar->HiddenCount());
+    const QRect box = m_bar->OverflowRect();
+    const QRect beside(QPoint(box.left() - 30, box.top()), QPoint(box.left() - 1, box.bottom()));
+    const QImage one = m_bar->grab().toImage();
+    static const char16_t* const more[] = {u"四", u"五", u"六",   u"七",  u"八",
+                                           u"九", u"十", u"十一", u"十二"};
+    for (const char16_t* name : more) {
+        Open(name);
+    }
+    ASSERT_EQ(10, m_bar->HiddenCount());
+    const QImage ten = m_bar->grab().toImage();
+    EXPECT_EQ(one.copy(box), ten.copy(box)) << "the arrow's picture stays clear";
+    EXPECT_NE(one.copy(beside), ten.copy(beside)) << "the count shows beside it";
+}
+
 TEST_F(MainTabBarTest, ClosingReturnsToThePreviousTabOrHome) {
     Open(u"一");
     Open(u"二");

@@ -15,6 +15,8 @@
 #include "WizardPages.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,30 @@ TEST_F(SetupWizardDlgTest, DoubleClickOnTheTrayIconBringsTheHiddenWizardBack) {
     EXPECT_FALSE(wizard->isVisible());
     wizard->ShowFromTray();
     EXPECT_TRUE(wizard->isVisible());
+}
+
+// Each industry's categories show whole in their box: one a line, no empty line after the
+// last, no line cut at the bottom, the box inside its page.
+TEST_F(SetupWizardDlgTest, TheCategoryBoxShowsEveryLineWhole) {
+    CSetupWizardDlg* wizard = Open();
+    wizard->ShowStep(2);
+    QCoreApplication::processEvents();
+    CSkinComboBox* industries = wizard->IndustryPage()->IndustryList();
+    QPlainTextEdit* box = wizard->IndustryPage()->CategoryText();
+    ASSERT_GT(industries->count(), 0);
+    for (int i = 0; i < industries->count(); ++i) {
+        industries->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(industries->currentText().toStdString());
+        const QString text = box->toPlainText();
+        EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
+        const int pageBottom = wizard->IndustryPage()->height() - 1;
+        EXPECT_LE(box->geometry().bottom(), pageBottom);
+        // Every line shows, or the box reaches down to the page's bottom and scrolls.
+        EXPECT_TRUE(box->verticalScrollBar()->maximum() == 0 ||
+                    box->geometry().bottom() >= pageBottom - 4)
+            << box->document()->blockCount() << " lines in " << box->height() << " px";
+    }
 }
 
 TEST_F(SetupWizardDlgTest, Screenshot) {

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <functional>
@@ -431,9 +432,45 @@ TEST_F(SpreadGridEventsTest, UserResizingAColumnIsReported) {
     EXPECT_EQ(grid->GetColWidth(1), 60);
 }
 
+// A grid without a horizontal bar never scrolls sideways: a click or a key on a column
+// that sticks out past the edge leaves the body where its header and the page's totals
+// grid below it stay.
+TEST_F(SpreadGridEventsTest, GridWithoutHorizontalBarKeepsItsBodyInPlace) {
+    grid->SetScrollBarPolicy(Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOn);
+    QCoreApplication::processEvents();
+    // The last column (6) sticks out 2 px past the viewport's edge.
+    const int used = 40 + 5 * 60;
+    grid->SetColWidth(6, Viewport()->width() - used + 2);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = View()->horizontalScrollBar();
+    ASSERT_EQ(bar->maximum(), 2) << "the columns must be 2 px wider than the viewport";
+
+    // The view scrolls to a clicked cell once the double-click time has passed.
+    const int settle = QApplication::doubleClickInterval() + 300;
+    const QPoint inLastCell = Viewport()->mapFrom(grid.get(), grid->GetCellRect(6, 3).center());
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, inLastCell);
+    ASSERT_EQ(grid->GetActiveCol(), 6);
+    QTest::qWait(settle);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(View()->horizontalHeader()->offset(), 0);
+
+    grid->SetActiveCell(1, 4);
+    QTest::keyClick(View(), Qt::Key_End);
+    QTest::keyClick(View(), Qt::Key_Right);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(View()->horizontalHeader()->offset(), 0);
+
+    // With its bar the grid scrolls to the cell as before, its header with it.
+    grid->SetScrollBarPolicy(Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOn);
+    QCoreApplication::processEvents();
+    grid->SetActiveCell(1, 3);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, inLastCell);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->value() > 0; }, settle));
+    EXPECT_EQ(View()->horizontalHeader()->offset(), bar->value());
+}
+
 // Waits for deferred work (the tip timer) without timing anything.
-template <typename Condition>
-bool SpinUntil(Condition condition) {
+template <typename Condition> bool SpinUntil(Condition condition) {
     for (int i = 0; i < 100 && !condition(); ++i) {
         QTest::qWait(5);
     }
