@@ -1,5 +1,6 @@
 #include "OnlinePages.h"
 
+#include "BossMobileDlg.h"
 #include "FunctionPages.h"
 #include "PriceQueryDlg.h"
 
@@ -10,5 +11,10 @@ void RegisterOnlinePages() {
             auto* page = new CPriceQueryDlg(context, entry.name, parent);
             page->OnInitDialog();
             return page;
+        });
+    // Run modally by the router; made without a parent.
+    CFunctionPages::Register(
+        u"商铺秘书", [](CPageContext& context, const FunctionEntry&, QWidget*) -> QWidget* {
+            return new CBossMobileDlg(context, nullptr);
         });
 }
