@@ -13,8 +13,8 @@ void RegisterOnlinePages() {
             return page;
         });
     // Run modally by the router; made without a parent.
-    CFunctionPages::Register(
-        u"商铺秘书", [](CPageContext& context, const FunctionEntry&, QWidget*) -> QWidget* {
-            return new CBossMobileDlg(context, nullptr);
-        });
+    CFunctionPages::Register(u"商铺秘书",
+                             [](CPageContext& context, const FunctionEntry&, QWidget*) -> QWidget* {
+                                 return new CBossMobileDlg(context, nullptr);
+                             });
 }

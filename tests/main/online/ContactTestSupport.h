@@ -147,22 +147,31 @@ protected:
         QTest::qWait(100);
         return entries;
     }
-    // Runs the action that opens a modal dialog of type T and drives it meanwhile.
+    // Runs the action that opens a modal dialog of type T and drives it once it shows; a
+    // dialog left open is closed afterwards. True when it was driven.
     template <typename T>
     static bool WithModal(const std::function<void()>& open, const std::function<void(T*)>& drive) {
         bool driven = false;
-        QTimer::singleShot(20, [&] {
+        QTimer poll;
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
+            if (dialog == nullptr || !dialog->isVisible()) {
+                if (++tries > 250) {
+                    poll.stop();
+                }
                 return;
             }
+            poll.stop();
             driven = true;
             drive(dialog);
             if (dialog->isVisible()) {
                 dialog->reject();
             }
         });
+        poll.start(20);
         open();
+        poll.stop();
         return driven;
     }
     static void SaveShot(QWidget* widget, const char* name) {
