@@ -3,6 +3,7 @@
 
 #include "AccountSetDB.h"
 #include "ContactTestSupport.h"
+#include "RecordingDialogRunner.h"
 
 namespace {
 
@@ -196,6 +197,43 @@ TEST_F(AddressBookDlgTest, ScreenshotOfTheAddressBook) {
     EXPECT_LT(book->Grid()->geometry().bottom(), book->OkButton()->geometry().top());
     EXPECT_LT(book->SearchBox()->geometry().right(), book->SearchButton()->geometry().left());
     EXPECT_LE(book->OkButton()->geometry().right(), book->CancelButton()->geometry().left());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AddressBookDlgTest, ContactsAreDeletedUnlessTheyHaveBusinessAndImported) {
+    ASSERT_TRUE(LogIn());
+    AddContact(u"同事", u"张三", u"13912340000");
+    const int busy = AddContact(u"同事", u"李四", u"13800000000");
+    Db().execDML(u"insert into SaleBills (BillCode, CompanyID, IsSystem) values ('XS1', ?, 0)",
+                 busy);
+    auto book = OpenBook();
+    ClickGroup(book->Tree(), u"同事");
+    CScriptedMsgBox boxes({MSGBOX_RESULT_OK});
+    ClickCell(book->Grid(), CAddressBookDlg::ColDelete, RowOf(book->Grid(), u"张三"));
+    ASSERT_EQ(1u, boxes.Calls().size());
+    EXPECT_EQ(CString(u"您确定要删除此联系人吗？"), boxes.Calls()[0].text);
+    EXPECT_EQ(0, RowOf(book->Grid(), u"张三"));
+    EXPECT_EQ(0, Count(u"select count(*) from Companies where CompanyName='张三'"));
+
+    ClickCell(book->Grid(), CAddressBookDlg::ColDelete, RowOf(book->Grid(), u"李四"));
+    EXPECT_EQ(1u, boxes.Calls().size());
+    EXPECT_FALSE(book->Balloon()->ShownText().IsEmpty());
+    EXPECT_NE(0, RowOf(book->Grid(), u"李四"));
+
+    // An import that added contacts reloads the book.
+    CRecordingDialogRunner runner;
+    runner.onImport = [](CPageContext& context, DataImportRequest& request) {
+        CCustomerBLL().AddContacts(context.m_db, u"同事", u"导入的", u"13700000000");
+        request.m_nResult = 1;
+        return 1;
+    };
+    QTest::mouseClick(book->ImportButton(), Qt::LeftButton);
+    ASSERT_EQ(1u, runner.imports.size());
+    EXPECT_EQ(7, runner.imports[0].request.m_nImportType);
+    EXPECT_NE(0, RowOf(book->Grid(), u"导入的"));
 }
 
 } // namespace
