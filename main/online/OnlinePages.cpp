@@ -1,5 +1,6 @@
 #include "OnlinePages.h"
 
+#include "BossMobileDlg.h"
 #include "FunctionPages.h"
 #include "PriceQueryDlg.h"
 
@@ -11,4 +12,9 @@ void RegisterOnlinePages() {
             page->OnInitDialog();
             return page;
         });
+    // Run modally by the router; made without a parent.
+    CFunctionPages::Register(u"商铺秘书",
+                             [](CPageContext& context, const FunctionEntry&, QWidget*) -> QWidget* {
+                                 return new CBossMobileDlg(context, nullptr);
+                             });
 }

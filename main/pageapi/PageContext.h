@@ -96,6 +96,10 @@ public:
     // The page shows those figures until it is destroyed (CFunctionPage::WatchFigures).
     void AddFiguresWatcher(CFunctionPage* page, UINT figures);
 
+    // The shop secretary's daily summary SMS to the boss mobile number. Without a main
+    // window: nothing.
+    virtual void SendShopDailySms() {}
+
     // Empties the candidate list of the product search box unless the busy flag is set.
     // Without a main window: nothing.
     virtual void ClearSearchDropList() {}

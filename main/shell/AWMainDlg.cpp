@@ -39,6 +39,7 @@
 #include "Util.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -48,6 +49,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 
@@ -417,7 +419,13 @@ void CAWMainDlg::OpenFunction(int nSource, CString strName, int /*nReserved*/) {
     if (entry == nullptr) {
         return;
     }
-    if (entry->shownAs == FunctionKind::Window) {
+    if (entry->shownAs == FunctionKind::Modal) {
+        AddOperateLog(entry->op);
+        std::unique_ptr<QWidget> page(CFunctionPages::Create(*entry, *this, nullptr));
+        if (auto* dialog = qobject_cast<QDialog*>(page.get())) {
+            dialog->exec();
+        }
+    } else if (entry->shownAs == FunctionKind::Window) {
         OpenWindowPage(*entry);
     } else {
         OpenTabPage(*entry, nSource);

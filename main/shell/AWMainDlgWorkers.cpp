@@ -5,6 +5,7 @@
 #include "AWMainDlg.h"
 #include "CommonTool.h"
 #include "CppSQLite3.h"
+#include "GsmModem.h"
 #include "LogLine.h"
 #include "MainTimers.h"
 #include "MainWorkers.h"
@@ -161,7 +162,8 @@ void CAWMainDlg::OpenSmsGroupSend() {
 }
 
 void CAWMainDlg::StopSmsWork() {
-    // No group-send window exists in this build, so no send runs.
+    // The modem's worker runs from its first use until the exit.
+    CGsmModem::ReleaseInstance();
 }
 
 bool CAWMainDlg::StopWorkers(int boundMs) {

@@ -12,6 +12,14 @@ FunctionEntry Notice(const char16_t* name, const char16_t* op, bool adminOnly = 
     return entry;
 }
 
+// Dialogs run modally by the router, without a look at table Func.
+FunctionEntry Modal(const char16_t* name, const char16_t* op, int templateId) {
+    FunctionEntry entry{name, u"", op, u"", templateId};
+    entry.shownAs = FunctionKind::Modal;
+    entry.funcTable = false;
+    return entry;
+}
+
 // Tab pages opened without a look at table Func.
 FunctionEntry Direct(FunctionEntry entry) {
     entry.funcTable = false;
@@ -67,7 +75,7 @@ const std::vector<FunctionEntry> kEntries = {
     // Backups hold the whole account set: administrators only.
     Notice(u"网络备份", u"423", true),
     Notice(u"短信群发", u"414"),
-    Notice(u"商铺秘书", u"428"),
+    Modal(u"商铺秘书", u"428", 333),
 };
 
 } // namespace

@@ -1,0 +1,407 @@
+// The modem's probe and worker against modems played on pseudo-terminals, with the
+// worker's sleeps and clock kept by the test.
+
+#include "GsmModem.h"
+#include "CodePage.h"
+#include "Profile.h"
+#include "ProgramFolderFixture.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The port's own thread runs an event loop, which wants an application object.
+class CoreApplication : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "GsmModemTest";
+        static char* argv[] = {name, nullptr};
+        m_app = new QCoreApplication(argc, argv);
+    }
+    void TearDown() override { delete m_app; }
+
+private:
+    QCoreApplication* m_app = nullptr;
+};
+const auto* const g_app = ::testing::AddGlobalTestEnvironment(new CoreApplication);
+
+// Time moves only when the worker sleeps. A sleep of the blocking length waits for the
+// stop event instead, so that a test can stop the worker in the middle of it.
+class FakeClock : public CGsmClock {
+public:
+    long long NowSeconds() override { return m_ms / 1000; }
+    long long NowMs() const { return m_ms; }
+    bool Sleep(int ms, CGsmEvent& stop) override {
+        if (ms == m_blockOn) {
+            m_blocked = true;
+            const bool stopped = stop.Wait(60000);
+            m_interrupted = stopped;
+            m_blockOn = -1;
+            return stopped;
+        }
+        if (m_interrupted) {
+            ++m_sleepsAfterStop;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sleeps.push_back(ms);
+        }
+        m_ms += ms;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return stop.IsSet();
+    }
+    std::vector<int> Sleeps() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sleeps;
+    }
+    std::atomic<int> m_blockOn{-1};
+    std::atomic<bool> m_blocked{false};
+    std::atomic<bool> m_interrupted{false};
+    std::atomic<int> m_sleepsAfterStop{0};
+
+private:
+    std::atomic<long long> m_ms{1'700'000'000'000LL};
+    std::mutex m_mutex;
+    std::vector<int> m_sleeps;
+};
+
+struct Command {
+    std::string text;
+    long long atMs;
+};
+
+// One end of a pseudo-terminal playing a modem in PDU mode; the program opens the other.
+class FakeModem {
+public:
+    using Handler = std::function<std::string(const std::string&)>;
+
+    FakeModem(const FakeClock* clock, bool silent) : m_clock(clock), m_silent(silent) {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(m_master);
+        unlockpt(m_master);
+        m_device = ptsname(m_master);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~FakeModem() {
+        m_stop = true;
+        m_thread.join();
+        close(m_master);
+    }
+    const std::string& Device() const { return m_device; }
+    void SetSendReply(const std::string& reply) { Set(m_sendReply, reply); }
+    void SetListing(const std::string& reply) { Set(m_listing, reply); }
+    void SetFirstCommandCheck(std::function<void()> check) { m_firstCheck = std::move(check); }
+    std::vector<Command> Commands() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_commands;
+    }
+    std::vector<std::string> CommandsStartingWith(const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const Command& command : Commands()) {
+            if (command.text.rfind(prefix, 0) == 0) {
+                found.push_back(command.text);
+            }
+        }
+        return found;
+    }
+    // True when nobody holds the other end open.
+    bool HungUp() {
+        pollfd fd{m_master, POLLIN, 0};
+        return poll(&fd, 1, 0) > 0 && (fd.revents & POLLHUP) != 0;
+    }
+
+private:
+    void Set(std::string& field, const std::string& value) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        field = value;
+    }
+    void Run() {
+        std::string pending;
+        while (!m_stop) {
+            pollfd fd{m_master, POLLIN, 0};
+            if (poll(&fd, 1, 5) <= 0 || (fd.revents & POLLIN) == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            char buffer[512];
+            const ssize_t got = read(m_master, buffer, sizeof(buffer));
+            if (got <= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            pending.append(buffer, static_cast<size_t>(got));
+            std::size_t end;
+            while ((end = pending.find_first_of(m_inPdu ? "\x1A" : "\r")) != std::string::npos) {
+                std::string command = pending.substr(0, end + (m_inPdu ? 1 : 0));
+                pending.erase(0, end + 1);
+                while (!command.empty() && command[0] == '\n') {
+                    command.erase(0, 1);
+                }
+                Answer(command);
+            }
+        }
+    }
+    void Answer(const std::string& command) {
+        std::string reply;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_commands.push_back({command, m_clock->NowMs()});
+            if (m_commands.size() == 1 && m_firstCheck) {
+                m_firstCheck();
+            }
+            if (m_inPdu) {
+                m_inPdu = false;
+                reply = m_sendReply;
+            } else if (command.rfind("AT+CMGS=", 0) == 0) {
+                m_inPdu = true;
+                reply = "\r\n> ";
+            } else if (command == "AT+CIMI") {
+                reply = "\r\n460001234567890\r\n\r\nOK\r\n";
+            } else if (command == "AT+CSCA?") {
+                reply = "\r\n+CSCA: \"+8613800100500\",145\r\n\r\nOK\r\n";
+            } else if (command == "AT+CMGL=4") {
+                reply = m_listing;
+                m_listing = "\r\nOK\r\n";
+            } else {
+                reply = "\r\nOK\r\n";
+            }
+        }
+        if (!m_silent) {
+            write(m_master, reply.data(), reply.size());
+        }
+    }
+
+    const FakeClock* m_clock;
+    bool m_silent;
+    int m_master = -1;
+    std::string m_device;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    bool m_inPdu = false;
+    std::mutex m_mutex;
+    std::vector<Command> m_commands;
+    std::string m_sendReply = "\r\n+CMGS: 1\r\n\r\nOK\r\n";
+    std::string m_listing = "\r\nOK\r\n";
+    std::function<void()> m_firstCheck;
+};
+
+GsmSmsRecord Hello() {
+    GsmSmsRecord record{};
+    std::strcpy(record.szSmsc, "8613800100500");
+    std::strcpy(record.szPeer, "8613912345678");
+    record.dcs = 8;
+    const std::string text = WideToMultiByte(CP_GBK, u"你好");
+    std::memcpy(record.szText, text.data(), text.size());
+    return record;
+}
+
+template <typename Condition> bool WaitUntil(Condition condition, int seconds = 60) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+class GsmModemTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        m_clock = std::make_shared<FakeClock>();
+        CGsmModem::UseDevices([] { return std::make_unique<CSerialGsmPort>(20, 60, 0, 100); },
+                              m_clock);
+    }
+    void TearDown() override {
+        CGsmModem::ReleaseInstance();
+        CGsmModem::UseDevices(nullptr, nullptr);
+        m_modems.clear();
+    }
+    // The modems as COM1, COM2 ...
+    FakeModem& AddModem(bool silent = false) {
+        m_modems.push_back(std::make_unique<FakeModem>(m_clock.get(), silent));
+        std::string ports;
+        for (const auto& modem : m_modems) {
+            ports += (ports.empty() ? "" : ",") + modem->Device();
+        }
+        WritePrivateProfileString(u"GSMMODEM", u"Ports", CString::FromUtf8(ports),
+                                  GetProgramFolder() + u"AWMain.ini");
+        return *m_modems.back();
+    }
+    CGsmModem* Open() {
+        CGsmModem* modem = CGsmModem::Instance();
+        char imsi[128] = {};
+        char smsc[128] = {};
+        char reserved[128] = {};
+        EXPECT_EQ(1, modem->OpenModem(imsi, smsc, reserved));
+        return modem;
+    }
+
+    std::shared_ptr<FakeClock> m_clock;
+    std::vector<std::unique_ptr<FakeModem>> m_modems;
+};
+
+TEST_F(GsmModemTest, TheProbeSkipsASilentPortAndPreparesTheModem) {
+    FakeModem& silent = AddModem(true);
+    FakeModem& modem = AddModem();
+    bool silentClosed = false;
+    modem.SetFirstCommandCheck([&] { silentClosed = silent.HungUp(); });
+    CGsmModem* gsm = CGsmModem::Instance();
+    char imsi[128] = {};
+    char smsc[128] = {};
+    char reserved[128] = {};
+    ASSERT_EQ(1, gsm->OpenModem(imsi, smsc, reserved));
+    EXPECT_STREQ("460001234567890", imsi);
+    EXPECT_STREQ("8613800100500", smsc);
+    EXPECT_EQ('\0', reserved[0]);
+
+    ASSERT_FALSE(silent.Commands().empty());
+    EXPECT_EQ("AT+CMGF=0", silent.Commands()[0].text);
+    EXPECT_TRUE(silentClosed);
+    const std::vector<std::string> expected = {"AT+CMGF=0", "AT",        "ATE0",       "AT+CIMI",
+                                               "AT+CSCA?",  "AT+CSMS=1", "AT+CNMI=2,1"};
+    const std::vector<Command> commands = modem.Commands();
+    ASSERT_GE(commands.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i], commands[i].text);
+    }
+    EXPECT_EQ(1, gsm->ClosePort());
+    EXPECT_TRUE(WaitUntil([&] { return modem.HungUp(); }));
+}
+
+TEST_F(GsmModemTest, NoModemAnswersWithoutPorts) {
+    WritePrivateProfileString(u"GSMMODEM", u"Ports", u"", GetProgramFolder() + u"AWMain.ini");
+    char imsi[128] = {};
+    char smsc[128] = {};
+    EXPECT_EQ(0, CGsmModem::Instance()->OpenModem(imsi, smsc, nullptr));
+}
+
+TEST_F(GsmModemTest, AMessageIsSentOnceAsItsPdu) {
+    FakeModem& modem = AddModem();
+    ASSERT_TRUE(Open()->QueueSms(Hello()));
+    ASSERT_TRUE(WaitUntil([&] { return modem.CommandsStartingWith("0891").size() == 1; }));
+    EXPECT_EQ(std::vector<std::string>{"AT+CMGS=19"}, modem.CommandsStartingWith("AT+CMGS"));
+    EXPECT_EQ("0891683108100005F011000D91683119325476F8000800044F60597D\x1A",
+              modem.CommandsStartingWith("0891")[0]);
+    // Two listings later it was not sent again.
+    const std::size_t listings = modem.CommandsStartingWith("AT+CMGL").size();
+    ASSERT_TRUE(
+        WaitUntil([&] { return modem.CommandsStartingWith("AT+CMGL").size() >= listings + 2; }));
+    EXPECT_EQ(1u, modem.CommandsStartingWith("AT+CMGS").size());
+}
+
+TEST_F(GsmModemTest, AFailingSendIsRetriedThenDropped) {
+    FakeModem& modem = AddModem();
+    modem.SetSendReply("\r\n+CMS ERROR: 500\r\n");
+    ASSERT_TRUE(Open()->QueueSms(Hello()));
+    ASSERT_TRUE(WaitUntil([&] { return modem.CommandsStartingWith("AT+CMGS").size() >= 22; }));
+    // After the drop the worker goes back to listing the store, and sends nothing more.
+    const std::size_t listings = modem.CommandsStartingWith("AT+CMGL").size();
+    ASSERT_TRUE(
+        WaitUntil([&] { return modem.CommandsStartingWith("AT+CMGL").size() >= listings + 2; }));
+    EXPECT_EQ(22u, modem.CommandsStartingWith("AT+CMGS").size());
+    std::vector<int> pauses;
+    for (const int ms : m_clock->Sleeps()) {
+        if (ms == 500 || ms == 5000) {
+            pauses.push_back(ms);
+        }
+    }
+    std::vector<int> expected(11, 500);
+    expected.insert(expected.end(), 11, 5000);
+    EXPECT_EQ(expected, pauses);
+}
+
+TEST_F(GsmModemTest, AnUnsolicitedLineAfterOkRunsIntoTheLimit) {
+    FakeModem& modem = AddModem();
+    modem.SetSendReply("\r\n+CMGS: 5\r\n\r\nOK\r\n\r\n+CMTI: \"SM\",3\r\n");
+    ASSERT_TRUE(Open()->QueueSms(Hello()));
+    ASSERT_TRUE(WaitUntil([&] { return modem.CommandsStartingWith("0891").size() == 1; }));
+    modem.SetSendReply("\r\n+CMGS: 6\r\n\r\nOK\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return modem.CommandsStartingWith("0891").size() == 2; }));
+    long long firstPdu = 0;
+    long long secondSend = 0;
+    int sends = 0;
+    for (const Command& command : modem.Commands()) {
+        if (command.text.rfind("0891", 0) == 0 && firstPdu == 0) {
+            firstPdu = command.atMs;
+        }
+        if (command.text.rfind("AT+CMGS", 0) == 0 && ++sends == 2) {
+            secondSend = command.atMs;
+        }
+    }
+    EXPECT_GE(secondSend - firstPdu, 10000);
+    EXPECT_LT(secondSend - firstPdu, 12000);
+}
+
+TEST_F(GsmModemTest, TheListedMessagesAreDeletedInTurn) {
+    FakeModem& modem = AddModem();
+    // The second entry is not a PDU: it is still deleted from the store.
+    modem.SetListing("\r\n+CMGL: 1,0,,28\r\n"
+                     "0891683108100005F0040D91683119325476F800086212701123342304"
+                     "4F60597D\r\n"
+                     "+CMGL: 2,0,,99\r\nZZZZ\r\n\r\nOK\r\n");
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return modem.CommandsStartingWith("AT+CMGL").size() >= 2; }));
+    std::vector<std::string> sequence;
+    for (const Command& command : modem.Commands()) {
+        if (command.text.rfind("AT+CMGL", 0) == 0 || command.text.rfind("AT+CMGD", 0) == 0) {
+            sequence.push_back(command.text);
+        }
+    }
+    const std::vector<std::string> expected = {"AT+CMGL=4", "AT+CMGD=1", "AT+CMGD=2", "AT+CMGL=4"};
+    ASSERT_GE(sequence.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(sequence.begin(), sequence.begin() + 4));
+}
+
+TEST_F(GsmModemTest, AStopDuringTheLongPauseEndsTheWorkerAtOnce) {
+    FakeModem& modem = AddModem();
+    modem.SetSendReply("\r\n+CMS ERROR: 500\r\n");
+    m_clock->m_blockOn = 5000;
+    ASSERT_TRUE(Open()->QueueSms(Hello()));
+    ASSERT_TRUE(WaitUntil([&] { return m_clock->m_blocked.load(); }));
+    const std::size_t sends = modem.CommandsStartingWith("AT+CMGS").size();
+    CGsmModem::ReleaseInstance();
+    EXPECT_TRUE(m_clock->m_interrupted);
+    EXPECT_EQ(0, m_clock->m_sleepsAfterStop);
+    EXPECT_EQ(12u, sends);
+    EXPECT_EQ(sends, modem.CommandsStartingWith("AT+CMGS").size());
+}
+
+TEST_F(GsmModemTest, AFullRingRefusesAMessageWhole) {
+    // The worker is held at its first pause, so nothing leaves the ring.
+    m_clock->m_blockOn = 20;
+    CGsmModem* modem = CGsmModem::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return m_clock->m_blocked.load(); }));
+    for (int i = 0; i < 125; ++i) {
+        ASSERT_TRUE(modem->QueueSms(Hello())) << i;
+    }
+    GsmSmsRecord three = Hello();
+    const std::string long_text = WideToMultiByte(CP_GBK, std::u16string(200, u'好'));
+    std::memcpy(three.szText, long_text.data(), long_text.size());
+    EXPECT_FALSE(modem->QueueSms(three));
+    // Nothing of it was kept: two more fit, the 128th does not.
+    EXPECT_TRUE(modem->QueueSms(Hello()));
+    EXPECT_TRUE(modem->QueueSms(Hello()));
+    EXPECT_FALSE(modem->QueueSms(Hello()));
+}
+
+} // namespace
