@@ -36,7 +36,6 @@ constexpr COLORREF kHighlight = 0xFFEBE1;
 constexpr COLORREF kLinkText = 0x6F5033;
 const char16_t* const kCaption = u"客户";
 const char16_t* const kSettingKey = u"HideCustZeroMoney";
-const char16_t* const kAllCustomers = u"全部客户";
 
 CSpreadCellType LinkCell(const char16_t* caption) {
     const QColor white = CSpreadGrid::ColorFromRef(kWhite);
@@ -57,7 +56,8 @@ public:
 } // namespace
 
 CCustomerDlg::CCustomerDlg(CPageContext& context, const CString& name, QWidget* parent)
-    : CFunctionPage(name, parent), m_context(context) {
+    : CPartnerDlg(context, kCustomerPageTraits, name, parent) {
+    m_strHint = kHint;
     CreateControls();
     CreatePanelControls();
 }
@@ -225,15 +225,6 @@ CString CCustomerDlg::SearchBoxText() const {
     CString text = m_editSearch->GetWindowText();
     CSysBLL::GetSafeString(text);
     return text == m_strHint ? CString() : text;
-}
-
-CString CCustomerDlg::ListKeyword() const {
-    CString keyword = m_strQueryKeyword;
-    CSysBLL::GetSafeString(keyword);
-    if (keyword == m_strHint || keyword == kAllCustomers) {
-        keyword.Empty();
-    }
-    return keyword;
 }
 
 void CCustomerDlg::RefreshList() {

@@ -37,7 +37,6 @@ constexpr COLORREF kHighlight = 0xFFEBE1;
 constexpr COLORREF kLinkText = 0x6F5033;
 const char16_t* const kCaption = u"供应商";
 const char16_t* const kSettingKey = u"HideSuppZeroMoney";
-const char16_t* const kAllSuppliers = u"全部供应商";
 const char16_t* const kPaymentPage = u"付款单";
 
 CSpreadCellType LinkCell(const char16_t* caption) {
@@ -86,7 +85,8 @@ private:
 };
 
 CSupplierDlg::CSupplierDlg(CPageContext& context, const CString& name, QWidget* parent)
-    : CFunctionPage(name, parent), m_context(context) {
+    : CPartnerDlg(context, kSupplierPageTraits, name, parent) {
+    m_strHint = kHint;
     CreateControls();
     CreatePanelControls();
 }
@@ -252,15 +252,6 @@ CString CSupplierDlg::SearchBoxText() const {
     }
     CString text = m_editSearch->GetWindowText();
     return text == m_strHint ? CString() : text;
-}
-
-CString CSupplierDlg::ListKeyword() const {
-    CString keyword = m_strQueryKeyword;
-    CSysBLL::GetSafeString(keyword);
-    if (keyword == m_strHint || keyword == kAllSuppliers) {
-        keyword.Empty();
-    }
-    return keyword;
 }
 
 void CSupplierDlg::RefreshList() {

@@ -7,16 +7,11 @@
 // business, handed to the payment form, and the list is printed, exported and imported.
 //
 // Sources: SupplierDlg.cpp (controls, list, search, grid and keys, delete, payment,
-// reports), SupplierPanel.cpp (the edit panel: new, change, save, cancel), SupplierOutput.cpp
-// (print, export, import), SupplierLayout.cpp (rights, layout, skin, painting).
+// reports), SupplierPanel.cpp (the edit panel: new, change, save, cancel), SupplierLayout.cpp
+// (layout, painting); the shared part is CPartnerDlg (PartnerDlg.h).
 
-#include "CString.h"
-#include "FunctionPage.h"
-#include "RecPayQuerySource.h"
+#include "PartnerDlg.h"
 #include "WinTypes.h"
-
-#include <QImage>
-#include <QSize>
 
 #include <memory>
 
@@ -30,7 +25,7 @@ class CSkinEdit;
 class CSkinLabel;
 class CSpreadGrid;
 
-class CSupplierDlg : public CFunctionPage, public CRecPayQuerySource {
+class CSupplierDlg : public CPartnerDlg {
     Q_OBJECT
 public:
     // Not owned: the context. The opener calls OnInitDialog.
@@ -42,7 +37,7 @@ public:
     // ---- List (SupplierDlg.cpp) ----
     void RefreshList();
     void UpdateTotal();
-    void OnSearch();
+    void OnSearch() override;
     void OnSearchTextChanged();
     void OnSearchDropDown();
     void OnToggleZeroPayable();
@@ -60,7 +55,6 @@ public:
     using CRecPayQuerySource::GetQueryState;
 
     // ---- Layout (SupplierLayout.cpp) ----
-    void ApplyRights();
     void RecalcLayout(bool showPanel);
 
     // ---- Panel (SupplierPanel.cpp) ----
@@ -71,12 +65,6 @@ public:
     bool SaveSupplier();
     void OnSave();
     void OnCancelPanel();
-
-    // ---- Output (SupplierOutput.cpp) ----
-    // 2 print, 4 preview.
-    void PrintList(int action);
-    void OnExport();
-    void OnImport();
 
     // List and total grid columns.
     enum Column {
@@ -94,96 +82,21 @@ public:
         ColPayment = 11,
     };
     static constexpr int kLastCol = ColPayment;
-    static constexpr int kStartRows = 14;
-    static constexpr int kMinRows = 4;
-    static constexpr int kHeaderHeight = 26;
-    static constexpr int kRowHeight = 23;
-    static constexpr int kBottomBand = 53;
     static constexpr int kIntegerDigits = 12;
-    static constexpr UINT_PTR kRepaintTimer = 1;
     static constexpr const char16_t* kHint = u"供应商名称或联系人或联系电话";
 
     // ---- Page state ----
-    CString m_strSearchText;
-    CString m_strQueryKeyword;
-    CString m_strHint = kHint;
-    CString m_strError;
-    bool m_bShowAll = true;
-    int m_nRowCount = kStartRows;
-    int m_nHighlightRow = 1;
-    int m_nGridTop = 0;
-    // Rows the grid shows without scrolling, as the last layout found.
-    int m_nVisibleRows = kStartRows;
+    // The shared state and controls by this page's names.
+    bool& m_bShowAll = m_bShowZero;
+    CSkinBitmapButton*& m_btnZeroPayable = m_btnZeroFilter;
+    CSkinBtn*& m_btnPayReportIcon = m_btnReportIcon;
+    CSkinBtn*& m_btnPayReport = m_btnReport;
     CString m_strPayName;
     CString m_strPayAmount;
 
     // ---- Panel state ----
-    bool m_bPanelDisplayed = false;
-    bool m_bPanelWanted = false;
-    bool m_bNewMode = false;
-    int m_nCompanyID = 0;
     CString m_strSuppName;
     CString m_strSuppCode;
-    CString m_strContact;
-    CString m_strTel;
-    CString m_strFax;
-    CString m_strQQ;
-    CString m_strEmail;
-    CString m_strAddress;
-    CString m_strPostCode;
-    CString m_strRemark;
-    CString m_strCurAmount;
-    CString m_strInitAmount;
-
-    // ---- Controls (children of the page) ----
-    CSkinBtn* m_btnTitle;
-    CSkinLabel* m_lblSearch;
-    CSkinEdit* m_editSearch;
-    CSkinBtn* m_btnDrop;
-    CSkinBitmapButton* m_btnSearch;
-    CSkinBitmapButton* m_btnNew;
-    CSkinBitmapButton* m_btnImport;
-    CSkinBitmapButton* m_btnExport;
-    CSkinBitmapButton* m_btnPrint;
-    CSkinBitmapButton* m_btnPreview;
-    CSkinBitmapButton* m_btnZeroPayable;
-    CSpreadGrid* m_pGrid;
-    CSpreadGrid* m_pGridTotal;
-    CSkinBtn* m_btnBarUp;
-    CSkinBtn* m_btnBar;
-    CSkinBtn* m_btnBarDown;
-    CSkinBtn* m_btnPayReportIcon;
-    CSkinBtn* m_btnPayReport;
-    CSkinBtn* m_btnStatementIcon;
-    CSkinBtn* m_btnStatement;
-    // The panel.
-    CSkinLabel* m_lblName;
-    CSkinEdit* m_editName;
-    CSkinLabel* m_lblCurAmount;
-    CSkinEdit* m_editCurAmount;
-    CSkinLabel* m_lblInitAmountCaption;
-    CSkinLabel* m_lblInitAmount;
-    CSkinLabel* m_lblContact;
-    CSkinEdit* m_editContact;
-    CSkinLabel* m_lblTel;
-    CSkinEdit* m_editTel;
-    CSkinLabel* m_lblFax;
-    CSkinEdit* m_editFax;
-    CSkinLabel* m_lblQQ;
-    CSkinEdit* m_editQQ;
-    CSkinLabel* m_lblEmail;
-    CSkinEdit* m_editEmail;
-    CSkinLabel* m_lblAddress;
-    CSkinEdit* m_editAddress;
-    CSkinLabel* m_lblPostCode;
-    CSkinEdit* m_editPostCode;
-    CSkinLabel* m_lblRemark;
-    CSkinEdit* m_editRemark;
-    CSkinBitmapButton* m_btnSave;
-    CSkinBitmapButton* m_btnCancel;
-    CPPToolTip* m_tooltip;
-    // Made on first use; a child of the page.
-    CListPickerDlg* m_pListPicker = nullptr;
 
 protected:
     // The list again with the last search.
@@ -205,7 +118,6 @@ private:
     void CreatePanelControls();
     void ConnectControls();
     void InitGrids();
-    void InitSkin();
     void InitPanelEdits();
     void WatchChildren();
     // Keys as the page takes them before the control that receives them; true when used up.
@@ -214,9 +126,6 @@ private:
     bool RefusePayableKey(QKeyEvent* event) const;
     void MoveGridRow(int step);
     void PaintRows();
-    // The keyword of the list, the print and the export: the hint and "全部供应商" read as
-    // empty.
-    CString ListKeyword() const;
     // The search box's text, the hint read as empty.
     CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
@@ -228,7 +137,7 @@ private:
     void ShowBalloonAtName(const CString& text);
     void ShowBalloonAtGrid(const CString& text);
     // A failure under the page's caption, with the warning icon.
-    void ShowError(const CString& text);
+    void ShowError(const CString& text) override;
     // "操作失败!\r\n%s" for a failed write.
     void ShowSaveFailure(const CString& error);
     // The disabled supplier of the typed name, with the panel's values written onto it and
@@ -238,14 +147,8 @@ private:
     int PlaceToolRow();
     void PlacePanel(int top);
 
-    CPageContext& m_context;
     // Installed on the application while the picker may show.
     std::unique_ptr<CSearchEnterFilter> m_pSearchEnter;
-    QImage m_bmpTitle;
-    QImage m_bmpBand;
-    bool m_bInitialised = false;
-    // The page's size at its last layout; invalid before the first.
-    QSize m_laidOutSize;
 };
 
 // The router's factory of "供应商欠款": the page, initialised.

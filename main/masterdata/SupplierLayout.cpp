@@ -1,4 +1,4 @@
-// CSupplierDlg: rights, placing the controls, the look of the buttons and the painting.
+// CSupplierDlg: placing the controls and the painting.
 
 #include "SupplierDlg.h"
 
@@ -8,8 +8,6 @@
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
-#include "SkinFonts.h"
-#include "SkinImageCache.h"
 #include "SkinLabel.h"
 #include "SpreadGrid.h"
 #include "Util.h"
@@ -43,71 +41,7 @@ void Place(QWidget* widget, int left, int top, int right, int bottom) {
     widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-void SetSkin(CSkinBtn* button, const char16_t* normal, const char16_t* hot, const char16_t* pressed,
-             const char16_t* disabled) {
-    button->SetBitmaps(ResolveProgramPath(normal), ResolveProgramPath(hot),
-                       ResolveProgramPath(pressed), ResolveProgramPath(disabled));
-}
-
 } // namespace
-
-void CSupplierDlg::InitSkin() {
-    if (const QImage* band =
-            CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\elseoprate.bmp")) {
-        m_bmpBand = *band;
-    }
-    m_bmpTitle = CCommonTool::LoadImageAsBitmap(ResolveProgramPath(u"\\Skin2\\childtitle.bmp"));
-    SetSkin(m_btnBarUp, u"\\Skin2\\verbar\\verbar_up.bmp", u"\\Skin2\\verbar\\verbar_up.bmp",
-            u"\\Skin2\\verbar\\verbar_up.bmp", u"\\Skin2\\verbar\\verbar_up.bmp");
-    SetSkin(m_btnBar, u"\\Skin2\\verbar\\verbar.bmp", u"\\Skin2\\verbar\\verbar.bmp",
-            u"\\Skin2\\verbar\\verbar.bmp", u"\\Skin2\\verbar\\verbar.bmp");
-    SetSkin(m_btnBarDown, u"\\Skin2\\verbar\\verbar_down.bmp", u"\\Skin2\\verbar\\verbar_down.bmp",
-            u"\\Skin2\\verbar\\verbar_down.bmp", u"\\Skin2\\verbar\\verbar_down.bmp");
-    for (CSkinBtn* bar : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        bar->SetBtnCursor(nullptr);
-    }
-    m_btnTitle->setText(QStringLiteral("供应商欠款"));
-    m_btnTitle->SetFontStyle(800, FALSE);
-    m_btnTitle->SetTextColors(0x3C3C3C, 0x3C3C3C);
-    m_btnTitle->SetTextLeftAlign(TRUE);
-    m_btnTitle->SetBtnCursor(nullptr);
-    m_btnPayReport->setText(QStringLiteral("应付欠款报告"));
-    m_btnStatement->setText(QStringLiteral("应付对账单"));
-    for (CSkinBtn* link : {m_btnPayReport, m_btnStatement}) {
-        link->SetTextLeftAlign(TRUE);
-        link->SetTextColors(0x3C3C3C, 0xFA0000);
-    }
-    const std::pair<CSkinBtn*, const char16_t*> icons[] = {
-        {m_btnPayReportIcon, u"\\Skin2\\FunIcon\\payreport_mini.bmp"},
-        {m_btnStatementIcon, u"\\Skin2\\FunIcon\\dzdpayreport_mini.bmp"},
-    };
-    for (const auto& [button, icon] : icons) {
-        button->setText(QString());
-        const CString path = ResolveProgramPath(icon);
-        button->SetIconBitmaps(path, path, 0, 0);
-    }
-    m_btnPrint->UsePrintSplitBitmaps(FALSE);
-    m_btnPreview->UsePrintSplitBitmaps(TRUE);
-    SetSkin(m_btnDrop, u"\\Skin2\\droparrow_normal.bmp", u"\\Skin2\\droparrow_on.bmp",
-            u"\\Skin2\\droparrow_press.bmp", u"\\Skin2\\droparrow_disable.bmp");
-    m_editSearch->setFont(SkinFontNormal());
-    m_lblSearch->SetRightAlign(TRUE);
-}
-
-void CSupplierDlg::ApplyRights() {
-    m_btnNew->setVisible(m_context.CheckRight(u"1301"));
-    m_btnImport->setVisible(m_context.CheckRight(u"1304"));
-    m_btnExport->setVisible(m_context.CheckRight(u"1305"));
-    const bool canPrint = m_context.CheckRight(u"1306");
-    m_btnPrint->setVisible(canPrint);
-    m_btnPreview->setVisible(canPrint);
-    const bool report = m_context.CheckRight(u"0700");
-    m_btnPayReportIcon->setVisible(report);
-    m_btnPayReport->setVisible(report);
-    const bool statement = m_context.CheckRight(u"2000");
-    m_btnStatementIcon->setVisible(statement);
-    m_btnStatement->setVisible(statement);
-}
 
 void CSupplierDlg::PlaceTopBar(int W) {
     Place(m_btnTitle, 15, kTopRowTop, 147, kTopRowBottom);

@@ -1,0 +1,139 @@
+// CPartnerDlg: the tables of the two kinds, the rights and the skin both pages share.
+
+#include "PartnerDlg.h"
+
+#include "CommonTool.h"
+#include "PageContext.h"
+#include "ProgramFolder.h"
+#include "SkinBitmapButton.h"
+#include "SkinBtn.h"
+#include "SkinEdit.h"
+#include "SkinFonts.h"
+#include "SkinImageCache.h"
+#include "SkinLabel.h"
+#include "SysBLL.h"
+
+const PartnerPageTraits kCustomerPageTraits = {
+    1,
+    u"CCustomerDlg",
+    u"客户欠款",
+    u"全部客户",
+    u"1101",
+    u"1104",
+    u"1105",
+    u"1106",
+    u"0600",
+    u"1900",
+    u"应收欠款报告",
+    u"应收对账单",
+    u"\\Skin2\\FunIcon\\recreport_mini.bmp",
+    u"\\Skin2\\FunIcon\\dzdrecreport_mini.bmp",
+    u"应收欠款",
+    u"CustListBill.ndf",
+    u"客户欠款打印",
+    u"客户名称,联系人,联系电话,传真号码,电子邮箱,QQ号码,联系地址,邮政编码,应收款,备注",
+    false,
+};
+
+const PartnerPageTraits kSupplierPageTraits = {
+    2,
+    u"CSupplierDlg",
+    u"供应商欠款",
+    u"全部供应商",
+    u"1301",
+    u"1304",
+    u"1305",
+    u"1306",
+    u"0700",
+    u"2000",
+    u"应付欠款报告",
+    u"应付对账单",
+    u"\\Skin2\\FunIcon\\payreport_mini.bmp",
+    u"\\Skin2\\FunIcon\\dzdpayreport_mini.bmp",
+    u"应付欠款",
+    u"SupListBill.ndf",
+    u"供应商欠款打印",
+    u"供应商名称,联系人,联系电话,传真号码,电子邮箱,QQ号码,联系地址,邮政编码,应付款,备注",
+    true,
+};
+
+namespace {
+
+void SetSkin(CSkinBtn* button, const char16_t* normal, const char16_t* hot, const char16_t* pressed,
+             const char16_t* disabled) {
+    button->SetBitmaps(ResolveProgramPath(normal), ResolveProgramPath(hot),
+                       ResolveProgramPath(pressed), ResolveProgramPath(disabled));
+}
+
+} // namespace
+
+CPartnerDlg::CPartnerDlg(CPageContext& context, const PartnerPageTraits& traits,
+                         const CString& name, QWidget* parent)
+    : CFunctionPage(name, parent), m_context(context), m_traits(traits) {}
+
+void CPartnerDlg::InitSkin() {
+    if (const QImage* band =
+            CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\elseoprate.bmp")) {
+        m_bmpBand = *band;
+    }
+    m_bmpTitle = CCommonTool::LoadImageAsBitmap(ResolveProgramPath(u"\\Skin2\\childtitle.bmp"));
+    SetSkin(m_btnBarUp, u"\\Skin2\\verbar\\verbar_up.bmp", u"\\Skin2\\verbar\\verbar_up.bmp",
+            u"\\Skin2\\verbar\\verbar_up.bmp", u"\\Skin2\\verbar\\verbar_up.bmp");
+    SetSkin(m_btnBar, u"\\Skin2\\verbar\\verbar.bmp", u"\\Skin2\\verbar\\verbar.bmp",
+            u"\\Skin2\\verbar\\verbar.bmp", u"\\Skin2\\verbar\\verbar.bmp");
+    SetSkin(m_btnBarDown, u"\\Skin2\\verbar\\verbar_down.bmp", u"\\Skin2\\verbar\\verbar_down.bmp",
+            u"\\Skin2\\verbar\\verbar_down.bmp", u"\\Skin2\\verbar\\verbar_down.bmp");
+    for (CSkinBtn* bar : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
+        bar->SetBtnCursor(nullptr);
+    }
+    m_btnTitle->setText(QString::fromUtf16(m_traits.title));
+    m_btnTitle->SetFontStyle(800, FALSE);
+    m_btnTitle->SetTextColors(0x3C3C3C, 0x3C3C3C);
+    m_btnTitle->SetTextLeftAlign(TRUE);
+    m_btnTitle->SetBtnCursor(nullptr);
+    m_btnReport->setText(QString::fromUtf16(m_traits.reportText));
+    m_btnStatement->setText(QString::fromUtf16(m_traits.statementText));
+    for (CSkinBtn* link : {m_btnReport, m_btnStatement}) {
+        link->SetTextLeftAlign(TRUE);
+        link->SetTextColors(0x3C3C3C, 0xFA0000);
+    }
+    const std::pair<CSkinBtn*, const char16_t*> icons[] = {
+        {m_btnReportIcon, m_traits.reportIcon},
+        {m_btnStatementIcon, m_traits.statementIcon},
+    };
+    for (const auto& [button, icon] : icons) {
+        button->setText(QString());
+        const CString path = ResolveProgramPath(icon);
+        button->SetIconBitmaps(path, path, 0, 0);
+    }
+    m_btnPrint->UsePrintSplitBitmaps(FALSE);
+    m_btnPreview->UsePrintSplitBitmaps(TRUE);
+    SetSkin(m_btnDrop, u"\\Skin2\\droparrow_normal.bmp", u"\\Skin2\\droparrow_on.bmp",
+            u"\\Skin2\\droparrow_press.bmp", u"\\Skin2\\droparrow_disable.bmp");
+    m_editSearch->setFont(SkinFontNormal());
+    m_lblSearch->SetRightAlign(TRUE);
+}
+
+void CPartnerDlg::ApplyRights() {
+    m_btnNew->setVisible(m_context.CheckRight(m_traits.newRight));
+    m_btnImport->setVisible(m_context.CheckRight(m_traits.importRight));
+    m_btnExport->setVisible(m_context.CheckRight(m_traits.exportRight));
+    const bool canPrint = m_context.CheckRight(m_traits.printRight);
+    m_btnPrint->setVisible(canPrint);
+    m_btnPreview->setVisible(canPrint);
+    const bool report = m_context.CheckRight(m_traits.reportRight);
+    m_btnReportIcon->setVisible(report);
+    m_btnReport->setVisible(report);
+    const bool statement = m_context.CheckRight(m_traits.statementRight);
+    m_btnStatementIcon->setVisible(statement);
+    m_btnStatement->setVisible(statement);
+}
+
+CString CPartnerDlg::ListKeyword() const {
+    CString keyword = m_strQueryKeyword;
+    CSysBLL::GetSafeString(keyword);
+    if (keyword == m_strHint || keyword == m_traits.allText) {
+        keyword.Empty();
+    }
+    return keyword;
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+// What the pages "客户欠款" (CCustomerDlg) and "供应商欠款" (CSupplierDlg) share: the
+// controls, the list and panel state, the skin and rights of the top bar, tool row and links,
+// and printing, exporting and importing the list. What differs between the two kinds (texts,
+// rights, partner kind, print template, report links) is the page's PartnerPageTraits.
+// Sources: PartnerDlg.cpp (set-up, rights, skin), PartnerOutput.cpp (print, export, import).
+
+#include "CString.h"
+#include "FunctionPage.h"
+#include "RecPayQuerySource.h"
+
+#include <QImage>
+#include <QSize>
+
+class CListPickerDlg;
+class CPPToolTip;
+class CPageContext;
+class CSkinBitmapButton;
+class CSkinBtn;
+class CSkinEdit;
+class CSkinLabel;
+class CSpreadGrid;
+
+struct PartnerPageTraits {
+    int kind;                 // CompanyType: 1 customers, 2 suppliers
+    const char16_t* logName;  // the class named in the log
+    const char16_t* title;    // the page's title
+    const char16_t* allText;  // the picker's line for every partner
+    const char16_t* newRight; // add, import, export, print
+    const char16_t* importRight;
+    const char16_t* exportRight;
+    const char16_t* printRight;
+    const char16_t* reportRight; // the links at the foot
+    const char16_t* statementRight;
+    const char16_t* reportText;
+    const char16_t* statementText;
+    const char16_t* reportIcon;
+    const char16_t* statementIcon;
+    const char16_t* noteType; // print staging and template
+    const char16_t* noteFile;
+    const char16_t* printCaption;
+    const char16_t* exportColumns;
+    bool importOverPage; // the import dialog parented to the page
+};
+
+extern const PartnerPageTraits kCustomerPageTraits;
+extern const PartnerPageTraits kSupplierPageTraits;
+
+class CPartnerDlg : public CFunctionPage, public CRecPayQuerySource {
+    Q_OBJECT
+public:
+    // Not owned: the context and the traits (static tables).
+    CPartnerDlg(CPageContext& context, const PartnerPageTraits& traits, const CString& name,
+                QWidget* parent);
+
+    void ApplyRights();
+    // The list again with the search box's keyword.
+    virtual void OnSearch() = 0;
+
+    // ---- Output (PartnerOutput.cpp) ----
+    // 2 print, 4 preview.
+    void PrintList(int action);
+    void OnExport();
+    void OnImport();
+
+    static constexpr int kStartRows = 14;
+    static constexpr int kMinRows = 4;
+    static constexpr int kHeaderHeight = 26;
+    static constexpr int kRowHeight = 23;
+    static constexpr int kBottomBand = 53;
+    static constexpr UINT_PTR kRepaintTimer = 1;
+
+    // ---- Page state ----
+    CString m_strSearchText;
+    CString m_strQueryKeyword;
+    CString m_strHint;
+    CString m_strError;
+    // Partners with nothing owing shown too (the zero button's choice).
+    bool m_bShowZero = true;
+    int m_nRowCount = kStartRows;
+    int m_nHighlightRow = 1;
+    int m_nGridTop = 0;
+    // Rows the grid shows without scrolling, as the last layout found.
+    int m_nVisibleRows = kStartRows;
+
+    // ---- Panel state ----
+    bool m_bPanelDisplayed = false;
+    bool m_bPanelWanted = false;
+    bool m_bNewMode = false;
+    int m_nCompanyID = 0;
+    CString m_strContact;
+    CString m_strTel;
+    CString m_strFax;
+    CString m_strQQ;
+    CString m_strEmail;
+    CString m_strAddress;
+    CString m_strPostCode;
+    CString m_strRemark;
+    CString m_strCurAmount;
+    CString m_strInitAmount;
+
+    // ---- Controls (children of the page) ----
+    CSkinBtn* m_btnTitle;
+    CSkinLabel* m_lblSearch;
+    CSkinEdit* m_editSearch;
+    CSkinBtn* m_btnDrop;
+    CSkinBitmapButton* m_btnSearch;
+    CSkinBitmapButton* m_btnNew;
+    CSkinBitmapButton* m_btnImport;
+    CSkinBitmapButton* m_btnExport;
+    CSkinBitmapButton* m_btnPrint;
+    CSkinBitmapButton* m_btnPreview;
+    CSkinBitmapButton* m_btnZeroFilter;
+    CSpreadGrid* m_pGrid;
+    CSpreadGrid* m_pGridTotal;
+    CSkinBtn* m_btnBarUp;
+    CSkinBtn* m_btnBar;
+    CSkinBtn* m_btnBarDown;
+    CSkinBtn* m_btnReportIcon;
+    CSkinBtn* m_btnReport;
+    CSkinBtn* m_btnStatementIcon;
+    CSkinBtn* m_btnStatement;
+    // The panel.
+    CSkinLabel* m_lblName;
+    CSkinEdit* m_editName;
+    CSkinLabel* m_lblCurAmount;
+    CSkinEdit* m_editCurAmount;
+    CSkinLabel* m_lblInitAmountCaption;
+    CSkinLabel* m_lblInitAmount;
+    CSkinLabel* m_lblContact;
+    CSkinEdit* m_editContact;
+    CSkinLabel* m_lblTel;
+    CSkinEdit* m_editTel;
+    CSkinLabel* m_lblFax;
+    CSkinEdit* m_editFax;
+    CSkinLabel* m_lblQQ;
+    CSkinEdit* m_editQQ;
+    CSkinLabel* m_lblEmail;
+    CSkinEdit* m_editEmail;
+    CSkinLabel* m_lblAddress;
+    CSkinEdit* m_editAddress;
+    CSkinLabel* m_lblPostCode;
+    CSkinEdit* m_editPostCode;
+    CSkinLabel* m_lblRemark;
+    CSkinEdit* m_editRemark;
+    CSkinBitmapButton* m_btnSave;
+    CSkinBitmapButton* m_btnCancel;
+    CPPToolTip* m_tooltip;
+    // Made on first use; a child of the page.
+    CListPickerDlg* m_pListPicker = nullptr;
+
+protected:
+    // A failure under the page's caption.
+    virtual void ShowError(const CString& text) = 0;
+    // The skin of the title, scroll bar, links, print buttons and search row.
+    void InitSkin();
+    // The keyword of the list, the print and the export: the hint and the every-partner line
+    // read as empty.
+    CString ListKeyword() const;
+
+    CPageContext& m_context;
+    const PartnerPageTraits& m_traits;
+    QImage m_bmpTitle;
+    QImage m_bmpBand;
+    bool m_bInitialised = false;
+    // The page's size at its last layout; invalid before the first.
+    QSize m_laidOutSize;
+};
