@@ -67,50 +67,6 @@ CCustomerDlg::~CCustomerDlg() {
     delete m_pListPicker;
 }
 
-void CCustomerDlg::CreateControls() {
-    auto button = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        control->setAutoDefault(false);
-        return control;
-    };
-    auto skinButton = [this](int id) {
-        auto* control = new CSkinBtn(this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
-    m_btnTitle = skinButton(1192);
-    m_btnTitle->setFocusPolicy(Qt::NoFocus);
-    m_lblSearch = new CSkinLabel(QStringLiteral("客户："), this);
-    SetDlgCtrlID(m_lblSearch, 1361);
-    m_editSearch = new CSkinEdit(this);
-    SetDlgCtrlID(m_editSearch, 1382);
-    m_btnDrop = skinButton(1998);
-    m_btnSearch = button(1193, u"查找(&F)");
-    m_btnNew = button(1175, u"新增客户(&N)");
-    m_btnImport = button(1194, u"导入(&I)");
-    m_btnExport = button(1195, u"导出(&E)");
-    m_btnPrint = button(1995, u"打印(&P)");
-    m_btnPreview = button(1996, u"预览");
-    m_btnZeroDebt = button(1587, u"隐藏零欠款(&S)");
-    m_pGrid = new CSpreadGrid(this);
-    SetDlgCtrlID(m_pGrid, 1179);
-    m_pGridTotal = new CSpreadGrid(this);
-    SetDlgCtrlID(m_pGridTotal, 2389);
-    m_btnBarUp = skinButton(2189);
-    m_btnBar = skinButton(2190);
-    m_btnBarDown = skinButton(2191);
-    for (CSkinBtn* bar : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_btnRecReportIcon = skinButton(1997);
-    m_btnRecReport = skinButton(2184);
-    m_btnStatementIcon = skinButton(1999);
-    m_btnStatement = skinButton(2185);
-    m_tooltip = new CPPToolTip(this);
-}
-
 BOOL CCustomerDlg::OnInitDialog() {
     InitSkin();
     // The choice of the last session: above 0 hides the customers who owe nothing.

@@ -53,14 +53,11 @@ public:
     using CRecPayQuerySource::GetQueryState;
 
     // ---- Layout (CustomerLayout.cpp) ----
-    void RecalcLayout(bool showPanel);
+    void RecalcLayout(bool showPanel) override;
 
     // ---- Panel (CustomerPanel.cpp) ----
     void OnNewCustomer();
     void EditCustomer();
-    void LoadCustomer(int companyID);
-    void ShowEditPanel();
-    void ShowPanelControls(bool show);
     bool SaveCustomer();
     void OnSave();
     void OnCancelPanel();
@@ -92,12 +89,6 @@ public:
     CString m_strReceiptName;
     CString m_strReceiptAmount;
 
-    // ---- Panel state ----
-    CString m_strCustName;
-    CString m_strCustCode;
-    // The current receivable as loaded or as the last save read it.
-    CString m_strOldCurAmount;
-
 protected:
     // The list again with the last search.
     void RefreshFigures() override;
@@ -110,13 +101,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CreateControls();
     // The first layout with its fill of the list, as soon as the page has been given a size.
     void LayOutOnceSized();
-    void CreatePanelControls();
     void ConnectControls();
     void InitGrids();
-    void InitPanelEdits();
     void WatchChildren();
     // Keys and wheel as the page takes them before the controls; true when used up.
     bool PreTranslateKey(QObject* watched, QKeyEvent* event);
@@ -126,9 +114,6 @@ private:
     CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
     void HidePicker();
-    void SetToolButtonsEnabled(bool enabled);
-    void EmptyPanelFields();
-    void ReadPanelFields();
     void ShowBalloonAtName(const CString& text);
     void ShowBalloonAtGrid(const CString& text);
     // The failure of a business-logic call, under the page's caption.

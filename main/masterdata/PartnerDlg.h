@@ -4,7 +4,8 @@
 // controls, the list and panel state, the skin and rights of the top bar, tool row and links,
 // and printing, exporting and importing the list. What differs between the two kinds (texts,
 // rights, partner kind, print template, report links) is the page's PartnerPageTraits.
-// Sources: PartnerDlg.cpp (set-up, rights, skin), PartnerOutput.cpp (print, export, import).
+// Sources: PartnerDlg.cpp (the tables, rights, skin), PartnerPanel.cpp (the controls, the
+// panel's fields), PartnerOutput.cpp (print, export, import).
 
 #include "CString.h"
 #include "FunctionPage.h"
@@ -21,6 +22,57 @@ class CSkinBtn;
 class CSkinEdit;
 class CSkinLabel;
 class CSpreadGrid;
+
+// The control ids of the top bar, tool row, list and links.
+struct PartnerControlIds {
+    int title;
+    int searchLabel;
+    int search;
+    int drop;
+    int find;
+    int add;
+    int importButton;
+    int exportButton;
+    int print;
+    int preview;
+    int zero;
+    int grid;
+    int reportIcon;
+    int statementIcon;
+};
+
+struct PartnerPanelLabel {
+    int id;
+    const char16_t* text;
+};
+
+// The edit panel's labels with their texts, its boxes and buttons.
+struct PartnerPanelTable {
+    PartnerPanelLabel name;
+    int nameEdit;
+    PartnerPanelLabel curAmount;
+    int curAmountEdit;
+    PartnerPanelLabel initAmount;
+    int initAmountValue;
+    PartnerPanelLabel contact;
+    int contactEdit;
+    PartnerPanelLabel tel;
+    int telEdit;
+    PartnerPanelLabel fax;
+    int faxEdit;
+    PartnerPanelLabel qq;
+    int qqEdit;
+    PartnerPanelLabel email;
+    int emailEdit;
+    PartnerPanelLabel address;
+    int addressEdit;
+    PartnerPanelLabel postCode;
+    int postCodeEdit;
+    PartnerPanelLabel remark;
+    int remarkEdit;
+    int save;
+    int cancel;
+};
 
 struct PartnerPageTraits {
     int kind;                 // CompanyType: 1 customers, 2 suppliers
@@ -41,7 +93,14 @@ struct PartnerPageTraits {
     const char16_t* noteFile;
     const char16_t* printCaption;
     const char16_t* exportColumns;
-    bool importOverPage; // the import dialog parented to the page
+    bool importOverPage;         // the import dialog parented to the page
+    const char16_t* searchLabel; // the search box's caption
+    const char16_t* newText;     // the add button's text
+    PartnerControlIds ids;
+    PartnerPanelTable panel;
+    int amountExtraChars;           // beyond the digits: the point, and a sign where allowed
+    bool redrawInitAmountOnRead;    // the opening amount redrawn when the panel is read
+    const char16_t* loadFailureLog; // the log line of a failed load, or none
 };
 
 extern const PartnerPageTraits kCustomerPageTraits;
@@ -57,6 +116,12 @@ public:
     void ApplyRights();
     // The list again with the search box's keyword.
     virtual void OnSearch() = 0;
+    // Places the controls, with the edit panel or without.
+    virtual void RecalcLayout(bool showPanel) = 0;
+
+    // ---- Panel (PartnerPanel.cpp) ----
+    void ShowEditPanel();
+    void ShowPanelControls(bool show);
 
     // ---- Output (PartnerOutput.cpp) ----
     // 2 print, 4 preview.
@@ -70,6 +135,7 @@ public:
     static constexpr int kRowHeight = 23;
     static constexpr int kBottomBand = 53;
     static constexpr UINT_PTR kRepaintTimer = 1;
+    static constexpr int kIntegerDigits = 12;
 
     // ---- Page state ----
     CString m_strSearchText;
@@ -89,6 +155,8 @@ public:
     bool m_bPanelWanted = false;
     bool m_bNewMode = false;
     int m_nCompanyID = 0;
+    CString m_strPartnerName;
+    CString m_strPartnerCode;
     CString m_strContact;
     CString m_strTel;
     CString m_strFax;
@@ -99,6 +167,8 @@ public:
     CString m_strRemark;
     CString m_strCurAmount;
     CString m_strInitAmount;
+    // The current amount as loaded or as the last save read it.
+    CString m_strOldCurAmount;
 
     // ---- Controls (children of the page) ----
     CSkinBtn* m_btnTitle;
@@ -153,6 +223,13 @@ public:
 protected:
     // A failure under the page's caption.
     virtual void ShowError(const CString& text) = 0;
+    void CreateControls();
+    void CreatePanelControls();
+    void InitPanelEdits();
+    void SetToolButtonsEnabled(bool enabled);
+    void EmptyPanelFields();
+    void ReadPanelFields();
+    void LoadPartner(int companyID);
     // The skin of the title, scroll bar, links, print buttons and search row.
     void InitSkin();
     // The keyword of the list, the print and the export: the hint and the every-partner line

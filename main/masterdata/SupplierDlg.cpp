@@ -99,50 +99,6 @@ CSupplierDlg::~CSupplierDlg() {
     delete m_pListPicker;
 }
 
-void CSupplierDlg::CreateControls() {
-    auto button = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        control->setAutoDefault(false);
-        return control;
-    };
-    auto skinButton = [this](int id) {
-        auto* control = new CSkinBtn(this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
-    m_btnTitle = skinButton(1630);
-    m_btnTitle->setFocusPolicy(Qt::NoFocus);
-    m_lblSearch = new CSkinLabel(QStringLiteral("供应商："), this);
-    SetDlgCtrlID(m_lblSearch, 1999);
-    m_editSearch = new CSkinEdit(this);
-    SetDlgCtrlID(m_editSearch, 1383);
-    m_btnDrop = skinButton(2000);
-    m_btnSearch = button(1192, u"查找(&F)");
-    m_btnNew = button(1169, u"新增供应商(&N)");
-    m_btnImport = button(1555, u"导入(&I)");
-    m_btnExport = button(1556, u"导出(&E)");
-    m_btnPrint = button(2002, u"打印(&P)");
-    m_btnPreview = button(1587, u"预览");
-    m_btnZeroPayable = button(1638, u"隐藏零欠款(&S)");
-    m_pGrid = new CSpreadGrid(this);
-    SetDlgCtrlID(m_pGrid, 1173);
-    m_pGridTotal = new CSpreadGrid(this);
-    SetDlgCtrlID(m_pGridTotal, 2389);
-    m_btnBarUp = skinButton(2189);
-    m_btnBar = skinButton(2190);
-    m_btnBarDown = skinButton(2191);
-    for (CSkinBtn* bar : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_btnPayReportIcon = skinButton(2001);
-    m_btnPayReport = skinButton(2184);
-    m_btnStatementIcon = skinButton(2003);
-    m_btnStatement = skinButton(2185);
-    m_tooltip = new CPPToolTip(this);
-}
-
 BOOL CSupplierDlg::OnInitDialog() {
     InitSkin();
     // The choice of the last session: 1 or more hides the suppliers owed nothing.

@@ -55,13 +55,11 @@ public:
     using CRecPayQuerySource::GetQueryState;
 
     // ---- Layout (SupplierLayout.cpp) ----
-    void RecalcLayout(bool showPanel);
+    void RecalcLayout(bool showPanel) override;
 
     // ---- Panel (SupplierPanel.cpp) ----
     void OnNewSupplier();
     void EditSupplier();
-    void ShowEditPanel();
-    void ShowPanelControls(bool show);
     bool SaveSupplier();
     void OnSave();
     void OnCancelPanel();
@@ -82,7 +80,6 @@ public:
         ColPayment = 11,
     };
     static constexpr int kLastCol = ColPayment;
-    static constexpr int kIntegerDigits = 12;
     static constexpr const char16_t* kHint = u"供应商名称或联系人或联系电话";
 
     // ---- Page state ----
@@ -93,10 +90,6 @@ public:
     CSkinBtn*& m_btnPayReport = m_btnReport;
     CString m_strPayName;
     CString m_strPayAmount;
-
-    // ---- Panel state ----
-    CString m_strSuppName;
-    CString m_strSuppCode;
 
 protected:
     // The list again with the last search.
@@ -112,13 +105,10 @@ protected:
 private:
     class CSearchEnterFilter;
 
-    void CreateControls();
     // The first layout with its fill of the list, as soon as the page has been given a size.
     void LayOutOnceSized();
-    void CreatePanelControls();
     void ConnectControls();
     void InitGrids();
-    void InitPanelEdits();
     void WatchChildren();
     // Keys as the page takes them before the control that receives them; true when used up.
     bool PreTranslateKey(QObject* target, QKeyEvent* event);
@@ -130,10 +120,6 @@ private:
     CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
     void DestroyPicker();
-    void SetToolButtonsEnabled(bool enabled);
-    void EmptyPanelFields();
-    void ReadPanelFields();
-    void LoadSupplier(int companyID);
     void ShowBalloonAtName(const CString& text);
     void ShowBalloonAtGrid(const CString& text);
     // A failure under the page's caption, with the warning icon.

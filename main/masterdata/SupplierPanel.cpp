@@ -24,7 +24,6 @@ namespace {
 
 const char16_t* const kCaption = u"供应商";
 const char16_t* const kNameTaken = u"名称在客户或供应商资料中已经存在，请确认！";
-const char16_t* const kEmptyAmount = u"0.00";
 constexpr int kSupplierType = 2;
 
 // Amounts handed to the business logic, as every stored amount is written.
@@ -43,122 +42,6 @@ double AmountOf(const CString& text) {
 
 } // namespace
 
-void CSupplierDlg::CreatePanelControls() {
-    auto label = [this](int id, const char16_t* text) {
-        auto* control = new CSkinLabel(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
-    auto edit = [this](int id) {
-        auto* control = new CSkinEdit(this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
-    auto button = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        control->setAutoDefault(false);
-        return control;
-    };
-    m_lblName = label(2158, u"供应商名称：");
-    m_editName = edit(2159);
-    m_lblCurAmount = label(2160, u"当前应付款：");
-    m_editCurAmount = edit(2161);
-    m_lblInitAmountCaption = label(2162, u"初始应付款：");
-    m_lblInitAmount = label(2163, u"");
-    m_lblContact = label(2164, u"联系人：");
-    m_editContact = edit(2165);
-    m_lblTel = label(2166, u"联系电话：");
-    m_editTel = edit(2167);
-    m_lblFax = label(2168, u"传真号码：");
-    m_editFax = edit(2169);
-    m_lblQQ = label(2170, u"QQ号码：");
-    m_editQQ = edit(2171);
-    m_lblEmail = label(2172, u"电子邮箱：");
-    m_editEmail = edit(2173);
-    m_lblAddress = label(2174, u"联系地址：");
-    m_editAddress = edit(2175);
-    m_lblPostCode = label(2176, u"邮政编码：");
-    m_editPostCode = edit(2177);
-    m_lblRemark = label(2178, u"备注：");
-    m_editRemark = edit(2179);
-    m_btnSave = button(1530, u"保存(&O)");
-    m_btnCancel = button(2181, u"取消(&C)");
-}
-
-void CSupplierDlg::InitPanelEdits() {
-    const QFont& font = SkinFontNormal();
-    for (CSkinEdit* field : {m_editName, m_editCurAmount, m_editContact, m_editTel, m_editFax,
-                             m_editQQ, m_editEmail, m_editAddress, m_editPostCode, m_editRemark}) {
-        field->setFont(font);
-    }
-    m_lblInitAmount->setFont(font);
-    m_editName->SetMaxLength(50);
-    // The sign and the integer digits beyond twelve are refused as they are typed
-    // (RefusePayableKey); the length leaves room for the point.
-    const int decimals = m_context.m_nMoneyDecimal;
-    m_editCurAmount->SetNumeric(TRUE, decimals).SetMaxLength(kIntegerDigits + decimals + 1);
-    m_editFax->SetMaxLength(20);
-    m_editAddress->SetMaxLength(100);
-    m_editRemark->SetMaxLength(100);
-}
-
-void CSupplierDlg::ShowPanelControls(bool show) {
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             m_lblName,       m_editName,   m_lblCurAmount, m_editCurAmount, m_lblInitAmountCaption,
-             m_lblInitAmount, m_lblContact, m_editContact,  m_lblTel,        m_editTel,
-             m_lblFax,        m_editFax,    m_lblQQ,        m_editQQ,        m_lblEmail,
-             m_editEmail,     m_lblAddress, m_editAddress,  m_lblPostCode,   m_editPostCode,
-             m_lblRemark,     m_editRemark, m_btnSave,      m_btnCancel}) {
-        widget->setVisible(show);
-    }
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             m_btnTitle, m_btnNew, m_btnImport, m_btnExport, m_editSearch, m_btnSearch,
-             m_btnZeroPayable, m_lblSearch, m_btnPayReportIcon, m_btnPayReport, m_btnStatementIcon,
-             m_btnStatement, m_btnPrint, m_btnPreview, m_btnDrop, m_pGrid}) {
-        widget->show();
-    }
-    ApplyRights();
-}
-
-void CSupplierDlg::SetToolButtonsEnabled(bool enabled) {
-    for (QWidget* button : std::initializer_list<QWidget*>{m_btnExport, m_btnImport, m_btnPrint,
-                                                           m_btnPreview, m_btnZeroPayable}) {
-        button->setEnabled(enabled);
-    }
-}
-
-void CSupplierDlg::EmptyPanelFields() {
-    for (CSkinEdit* field : {m_editName, m_editContact, m_editEmail, m_editAddress, m_editTel,
-                             m_editCurAmount, m_editPostCode, m_editQQ, m_editFax, m_editRemark}) {
-        field->clear();
-    }
-    m_lblInitAmount->clear();
-}
-
-void CSupplierDlg::ReadPanelFields() {
-    m_strSuppName = m_editName->GetWindowText();
-    m_strContact = m_editContact->GetWindowText();
-    m_strEmail = m_editEmail->GetWindowText();
-    m_strAddress = m_editAddress->GetWindowText();
-    m_strTel = m_editTel->GetWindowText();
-    m_strCurAmount = m_editCurAmount->GetWindowText();
-    m_strPostCode = m_editPostCode->GetWindowText();
-    m_strQQ = m_editQQ->GetWindowText();
-    m_strInitAmount = CStringOf(m_lblInitAmount->text());
-    m_strFax = m_editFax->GetWindowText();
-    m_strRemark = m_editRemark->GetWindowText();
-    m_context.PostRedrawControl(this, m_lblInitAmount);
-    m_strCurAmount.Trim();
-    m_strInitAmount.Trim();
-    if (m_strInitAmount.IsEmpty()) {
-        m_strInitAmount = kEmptyAmount;
-    }
-    if (m_strCurAmount.IsEmpty()) {
-        m_strCurAmount = kEmptyAmount;
-    }
-}
-
 void CSupplierDlg::OnNewSupplier() {
     if (m_bPanelDisplayed) {
         m_editName->selectAll();
@@ -168,7 +51,7 @@ void CSupplierDlg::OnNewSupplier() {
     m_bNewMode = true;
     m_bPanelWanted = true;
     m_nCompanyID = 0;
-    for (CString* value : {&m_strSuppName, &m_strContact, &m_strEmail, &m_strAddress, &m_strTel,
+    for (CString* value : {&m_strPartnerName, &m_strContact, &m_strEmail, &m_strAddress, &m_strTel,
                            &m_strPostCode, &m_strQQ, &m_strFax, &m_strRemark}) {
         value->Empty();
     }
@@ -182,60 +65,11 @@ void CSupplierDlg::EditSupplier() {
         return;
     }
     m_nCompanyID = _wtoi(id);
-    LoadSupplier(m_nCompanyID);
+    LoadPartner(m_nCompanyID);
     m_bPanelWanted = true;
     m_bNewMode = false;
     ShowEditPanel();
     m_editName->selectAll();
-}
-
-void CSupplierDlg::LoadSupplier(int companyID) {
-    CString error;
-    try {
-        CppSQLite3Query query = CCustomerBLL().QueryCompanyByID(m_context.m_db, companyID, error);
-        if (query.isNull()) {
-            ShowError(error);
-            return;
-        }
-        if (query.eof()) {
-            return;
-        }
-        m_strSuppName = query.getStringField(u"CompanyName");
-        m_strSuppCode = query.getStringField(u"CompanyCode");
-        m_strContact = query.getStringField(u"Contact");
-        m_strEmail = query.getStringField(u"Email");
-        m_strAddress = query.getStringField(u"Address");
-        m_strTel = query.getStringField(u"Tel");
-        m_strCurAmount.Format(m_context.m_strMoneyFmt, query.getFloatField(u"CurAmount", 0.0));
-        m_strPostCode = query.getStringField(u"PostCode");
-        m_strQQ = query.getStringField(u"QQ");
-        m_strInitAmount.Format(m_context.m_strMoneyFmt, query.getFloatField(u"InitAmount", 0.0));
-        m_strFax = query.getStringField(u"Fax");
-        m_strRemark = query.getStringField(u"Remark");
-    } catch (const CppSQLite3Exception& e) {
-        WriteLogFormat(u"CSupplierDlg::LoadSupplier %s", CString(e.errorMessage()));
-        ShowError(e.errorMessage());
-    }
-}
-
-void CSupplierDlg::ShowEditPanel() {
-    SetToolButtonsEnabled(false);
-    m_editName->setText(QStringOf(m_strSuppName));
-    m_editContact->setText(QStringOf(m_strContact));
-    m_editEmail->setText(QStringOf(m_strEmail));
-    m_editAddress->setText(QStringOf(m_strAddress));
-    m_editTel->setText(QStringOf(m_strTel));
-    m_editCurAmount->SetNumberText(m_strCurAmount);
-    m_editPostCode->setText(QStringOf(m_strPostCode));
-    m_editQQ->setText(QStringOf(m_strQQ));
-    m_editFax->setText(QStringOf(m_strFax));
-    m_editRemark->setText(QStringOf(m_strRemark));
-    m_lblInitAmount->setText(QStringOf(m_strInitAmount));
-    m_context.PostRedrawControl(this, m_lblInitAmount);
-    if (!m_bPanelDisplayed) {
-        RecalcLayout(m_bPanelWanted);
-    }
-    m_editName->setFocus();
 }
 
 bool CSupplierDlg::ReviveSupplier(int companyID) {
@@ -257,9 +91,9 @@ bool CSupplierDlg::ReviveSupplier(int companyID) {
         // rest of what was typed is written onto it.
         CSQLiteTransaction transaction(m_context.m_db);
         const int updated = suppliers.UpdateCompany(
-            m_context.m_db, companyID, m_strSuppName, m_strSuppName, code, m_strContact, m_strTel,
-            m_strFax, m_strEmail, m_strQQ, m_strAddress, m_strPostCode, AmountText(opening),
-            m_strRemark, 0, error);
+            m_context.m_db, companyID, m_strPartnerName, m_strPartnerName, code, m_strContact,
+            m_strTel, m_strFax, m_strEmail, m_strQQ, m_strAddress, m_strPostCode,
+            AmountText(opening), m_strRemark, 0, error);
         if (updated == 2) {
             ShowBalloonAtName(kNameTaken);
             m_editName->selectAll();
@@ -281,8 +115,8 @@ bool CSupplierDlg::ReviveSupplier(int companyID) {
 
 bool CSupplierDlg::SaveSupplier() {
     ReadPanelFields();
-    CSysBLL::GetSafeString(m_strSuppName);
-    if (m_strSuppName.IsEmpty()) {
+    CSysBLL::GetSafeString(m_strPartnerName);
+    if (m_strPartnerName.IsEmpty()) {
         ShowBalloonAtName(u"供应商名称不能为空！");
         m_editName->setFocus();
         return false;
@@ -296,7 +130,7 @@ bool CSupplierDlg::SaveSupplier() {
         bool taken = false;
         try {
             CppSQLite3Query query =
-                suppliers.QueryCompanyByName(m_context.m_db, m_strSuppName, error);
+                suppliers.QueryCompanyByName(m_context.m_db, m_strPartnerName, error);
             if (query.isNull()) {
                 ShowSaveFailure(error);
                 return false;
@@ -334,7 +168,7 @@ bool CSupplierDlg::SaveSupplier() {
         // one; the code of a supplier changed before stays with that supplier.
         int result = -1;
         try {
-            result = suppliers.InsertCompany(m_context.m_db, m_strSuppName, m_strSuppName,
+            result = suppliers.InsertCompany(m_context.m_db, m_strPartnerName, m_strPartnerName,
                                              CString(), m_strContact, m_strTel, m_strFax,
                                              m_strEmail, m_strQQ, m_strAddress, m_strPostCode,
                                              m_strInitAmount, m_strRemark, 0, kSupplierType, error);
@@ -375,10 +209,10 @@ bool CSupplierDlg::SaveSupplier() {
     const CString opening = AmountText(storedInit + (AmountOf(m_strCurAmount) - storedCur));
     int result = -1;
     try {
-        result =
-            suppliers.UpdateCompany(m_context.m_db, m_nCompanyID, m_strSuppName, m_strSuppName,
-                                    code, m_strContact, m_strTel, m_strFax, m_strEmail, m_strQQ,
-                                    m_strAddress, m_strPostCode, opening, m_strRemark, 0, error);
+        result = suppliers.UpdateCompany(m_context.m_db, m_nCompanyID, m_strPartnerName,
+                                         m_strPartnerName, code, m_strContact, m_strTel, m_strFax,
+                                         m_strEmail, m_strQQ, m_strAddress, m_strPostCode, opening,
+                                         m_strRemark, 0, error);
     } catch (const CppSQLite3Exception& e) {
         error = e.errorMessage();
     }
