@@ -137,43 +137,6 @@ void CCustomerDlg::InitGrids() {
     m_pGridTotal->show();
 }
 
-void CCustomerDlg::ConnectControls() {
-    connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
-    connect(m_btnDrop, &QPushButton::clicked, this, [this] { OnSearchDropDown(); });
-    connect(m_btnNew, &QPushButton::clicked, this, [this] { OnNewCustomer(); });
-    connect(m_btnImport, &QPushButton::clicked, this, [this] { OnImport(); });
-    connect(m_btnExport, &QPushButton::clicked, this, [this] { OnExport(); });
-    connect(m_btnPrint, &QPushButton::clicked, this, [this] { PrintList(2); });
-    connect(m_btnPreview, &QPushButton::clicked, this, [this] { PrintList(4); });
-    connect(m_btnZeroDebt, &QPushButton::clicked, this, [this] { OnToggleZeroDebt(); });
-    connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSave(); });
-    connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancelPanel(); });
-    for (CSkinBtn* link : {m_btnRecReportIcon, m_btnRecReport}) {
-        connect(link, &QPushButton::clicked, this, [this] { OpenReceivablesReport(); });
-    }
-    for (CSkinBtn* link : {m_btnStatementIcon, m_btnStatement}) {
-        connect(link, &QPushButton::clicked, this, [this] { OpenStatement(); });
-    }
-    // Every change of the text sets the keyword; only typing opens the picker.
-    connect(m_editSearch, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_strQueryKeyword = CStringOf(text); });
-    connect(m_editSearch, &QLineEdit::textEdited, this,
-            [this](const QString&) { OnSearchTextChanged(); });
-    connect(m_pGrid, &CSpreadGrid::clicked, this, &CCustomerDlg::OnGridCellClick);
-    connect(m_pGrid, &CSpreadGrid::doubleClicked, this, &CCustomerDlg::OnGridDblClick);
-    connect(m_pGrid, &CSpreadGrid::activeCellChanged, this,
-            [this](int, int) { OnGridActiveCellChanged(); });
-}
-
-void CCustomerDlg::WatchChildren() {
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child != m_tooltip && !m_tooltip->isAncestorOf(child)) {
-            child->installEventFilter(this);
-        }
-    }
-}
-
 CString CCustomerDlg::SearchBoxText() const {
     if (m_editSearch->IsHintLook()) {
         return CString();
@@ -323,7 +286,7 @@ void CCustomerDlg::OnSearchDropDown() {
     ShowPicker(CString());
 }
 
-void CCustomerDlg::OnToggleZeroDebt() {
+void CCustomerDlg::OnToggleZero() {
     m_bShowZeroDebt = !m_bShowZeroDebt;
     m_btnZeroDebt->setText(m_bShowZeroDebt ? QStringLiteral("隐藏零欠款(&S)")
                                            : QStringLiteral("显示全部(&S)"));
@@ -358,7 +321,7 @@ void CCustomerDlg::OnGridCellClick(int col, int row) {
         break;
     case ColEdit:
         if (m_context.CheckRight(u"1102")) {
-            EditCustomer();
+            EditPartner();
         }
         break;
     case ColReceipt:
@@ -381,28 +344,18 @@ void CCustomerDlg::OnGridDblClick(int col, int row) {
     if (col > 0 && row > 0) {
         if (!CUtil::GetCellText(m_pGrid, ColID, row).IsEmpty()) {
             if (m_context.CheckRight(u"1102")) {
-                EditCustomer();
+                EditPartner();
             }
         } else if (m_context.CheckRight(u"1101")) {
-            OnNewCustomer();
+            OnNewPartner();
         }
     }
     SetTimer(this, kRepaintTimer, 1);
 }
 
-bool CCustomerDlg::GetSelectedCustomerID(CString& id) {
-    id = CUtil::GetCellText(m_pGrid, ColID, m_pGrid->GetActiveRow());
-    id.Trim();
-    if (m_pGrid->GetActiveRow() < 1 || id.IsEmpty()) {
-        ShowBalloonAtGrid(u"请先选择一行数据");
-        return false;
-    }
-    return true;
-}
-
 void CCustomerDlg::DeleteCustomer(int /*row*/) {
     CString id;
-    if (!GetSelectedCustomerID(id)) {
+    if (!GetSelectedPartnerID(id)) {
         return;
     }
     const int companyID = _wtoi(id);
@@ -452,7 +405,7 @@ void CCustomerDlg::GetQueryState(CString& name, CString& amount) {
     amount = m_strReceiptAmount;
 }
 
-void CCustomerDlg::OpenReceivablesReport() {
+void CCustomerDlg::OpenReport() {
     m_context.OpenFunction(4, u"应收欠款报告", 1);
 }
 
@@ -463,10 +416,6 @@ void CCustomerDlg::OpenStatement() {
 void CCustomerDlg::ShowError(const CString& text) {
     ShowMsgBox(kCaption, text.IsEmpty() ? CString(u"操作失败!") : text, MSGBOX_ICON_WARNING,
                MSGBOX_BUTTONS_OK, this);
-}
-
-void CCustomerDlg::ShowBalloonAtGrid(const CString& text) {
-    m_tooltip->ShowHelpTooltip(text, m_pGrid->mapToGlobal(QPoint(20, 10)));
 }
 
 void CCustomerDlg::ShowBalloonAtName(const CString& text) {

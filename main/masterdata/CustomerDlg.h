@@ -36,18 +36,16 @@ public:
     void RefreshList();
     void UpdateTotal();
     void OnSearch() override;
-    void OnSearchTextChanged();
-    void OnSearchDropDown();
-    void OnToggleZeroDebt();
-    void OnGridCellClick(int col, int row);
-    void OnGridDblClick(int col, int row);
-    void OnGridActiveCellChanged();
-    // CompanyID of the active cell's row; a balloon and false on a filler row.
-    bool GetSelectedCustomerID(CString& id);
+    void OnSearchTextChanged() override;
+    void OnSearchDropDown() override;
+    void OnToggleZero() override;
+    void OnGridCellClick(int col, int row) override;
+    void OnGridDblClick(int col, int row) override;
+    void OnGridActiveCellChanged() override;
     void DeleteCustomer(int row);
     void OpenReceipt(const CString& name);
-    void OpenReceivablesReport();
-    void OpenStatement();
+    void OpenReport() override;
+    void OpenStatement() override;
     // The receipt form's call back: the customer of the last "收款" link.
     void GetQueryState(CString& name, CString& amount) override;
     using CRecPayQuerySource::GetQueryState;
@@ -56,28 +54,11 @@ public:
     void RecalcLayout(bool showPanel) override;
 
     // ---- Panel (CustomerPanel.cpp) ----
-    void OnNewCustomer();
-    void EditCustomer();
     bool SaveCustomer();
-    void OnSave();
-    void OnCancelPanel();
+    void OnSave() override;
 
-    // List and total grid columns.
-    enum Column {
-        ColRowNo = 0,
-        ColCode = 1,
-        ColName = 2,
-        ColContact = 3,
-        ColTel = 4,
-        ColFax = 5,
-        ColAmount = 6,
-        ColDisabled = 7,
-        ColID = 8,
-        ColDelete = 9,
-        ColEdit = 10,
-        ColReceipt = 11,
-    };
-    static constexpr int kLastCol = ColReceipt;
+    // The link column by this page's name.
+    static constexpr Column ColReceipt = ColLink;
     static constexpr const char16_t* kHint = u"客户名称或联系人或联系电话";
 
     // ---- Page state ----
@@ -103,9 +84,7 @@ protected:
 private:
     // The first layout with its fill of the list, as soon as the page has been given a size.
     void LayOutOnceSized();
-    void ConnectControls();
     void InitGrids();
-    void WatchChildren();
     // Keys and wheel as the page takes them before the controls; true when used up.
     bool PreTranslateKey(QObject* watched, QKeyEvent* event);
     void MoveGridRow(int step);
@@ -115,7 +94,6 @@ private:
     void ShowPicker(const CString& keyword);
     void HidePicker();
     void ShowBalloonAtName(const CString& text);
-    void ShowBalloonAtGrid(const CString& text);
     // The failure of a business-logic call, under the page's caption.
     void ShowError(const CString& text) override;
     // The disabled partner of the typed name revived with the panel's values. True when done.

@@ -34,40 +34,6 @@ CString AmountText(double value) {
 
 } // namespace
 
-void CCustomerDlg::OnNewCustomer() {
-    if (m_bPanelDisplayed) {
-        m_editName->selectAll();
-        m_editName->setFocus();
-        return;
-    }
-    m_bNewMode = true;
-    m_bPanelWanted = true;
-    m_nCompanyID = 0;
-    for (CString* value : {&m_strPartnerName, &m_strContact, &m_strEmail, &m_strAddress, &m_strTel,
-                           &m_strPostCode, &m_strQQ, &m_strFax, &m_strRemark}) {
-        value->Empty();
-    }
-    // A new customer draws a code of its own; the one of a customer changed before stays
-    // with that customer.
-    m_strPartnerCode.Empty();
-    m_strCurAmount = m_strInitAmount = CUtil::FormatDecimal(0.0, m_context.m_nMoneyDecimal);
-    m_strOldCurAmount = m_strCurAmount;
-    ShowEditPanel();
-}
-
-void CCustomerDlg::EditCustomer() {
-    CString id;
-    if (!GetSelectedCustomerID(id)) {
-        return;
-    }
-    m_nCompanyID = _wtoi(id);
-    LoadPartner(m_nCompanyID);
-    m_bNewMode = false;
-    m_bPanelWanted = true;
-    ShowEditPanel();
-    m_editName->selectAll();
-}
-
 bool CCustomerDlg::ReviveCustomer(int companyID) {
     CCustomerBLL customers;
     CString error;
@@ -221,7 +187,7 @@ void CCustomerDlg::OnSave() {
         return;
     }
     if (m_bNewMode) {
-        OnNewCustomer();
+        OnNewPartner();
     } else {
         m_bPanelDisplayed = false;
         m_bPanelWanted = false;
@@ -232,12 +198,4 @@ void CCustomerDlg::OnSave() {
     m_nCompanyID = 0;
     m_strPartnerCode.Empty();
     RefreshList();
-}
-
-void CCustomerDlg::OnCancelPanel() {
-    SetToolButtonsEnabled(true);
-    m_bPanelWanted = false;
-    m_bPanelDisplayed = false;
-    // The layout reads the list again.
-    RecalcLayout(false);
 }

@@ -3,15 +3,19 @@
 #include "PartnerDlg.h"
 
 #include "CommonTool.h"
+#include "PPToolTip.h"
 #include "PageContext.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
 #include "SkinFonts.h"
 #include "SkinImageCache.h"
 #include "SkinLabel.h"
+#include "SpreadGrid.h"
 #include "SysBLL.h"
+#include "Util.h"
 
 const PartnerPageTraits kCustomerPageTraits = {
     1,
@@ -196,4 +200,58 @@ CString CPartnerDlg::ListKeyword() const {
         keyword.Empty();
     }
     return keyword;
+}
+
+void CPartnerDlg::ConnectControls() {
+    connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
+    connect(m_btnDrop, &QPushButton::clicked, this, [this] { OnSearchDropDown(); });
+    connect(m_btnNew, &QPushButton::clicked, this, [this] { OnNewPartner(); });
+    connect(m_btnImport, &QPushButton::clicked, this, [this] { OnImport(); });
+    connect(m_btnExport, &QPushButton::clicked, this, [this] { OnExport(); });
+    connect(m_btnPrint, &QPushButton::clicked, this, [this] { PrintList(2); });
+    connect(m_btnPreview, &QPushButton::clicked, this, [this] { PrintList(4); });
+    connect(m_btnZeroFilter, &QPushButton::clicked, this, [this] { OnToggleZero(); });
+    connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancelPanel(); });
+    for (CSkinBtn* link : {m_btnReportIcon, m_btnReport}) {
+        connect(link, &QPushButton::clicked, this, [this] { OpenReport(); });
+    }
+    for (CSkinBtn* link : {m_btnStatementIcon, m_btnStatement}) {
+        connect(link, &QPushButton::clicked, this, [this] { OpenStatement(); });
+    }
+    // Every change of the text sets the keyword; only typing opens the picker.
+    connect(m_editSearch, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_strQueryKeyword = CStringOf(text); });
+    connect(m_editSearch, &QLineEdit::textEdited, this,
+            [this](const QString&) { OnSearchTextChanged(); });
+    connect(m_pGrid, &CSpreadGrid::clicked, this,
+            [this](int col, int row) { OnGridCellClick(col, row); });
+    connect(m_pGrid, &CSpreadGrid::doubleClicked, this,
+            [this](int col, int row) { OnGridDblClick(col, row); });
+    connect(m_pGrid, &CSpreadGrid::activeCellChanged, this,
+            [this](int, int) { OnGridActiveCellChanged(); });
+}
+
+void CPartnerDlg::WatchChildren() {
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child != m_tooltip && !m_tooltip->isAncestorOf(child)) {
+            child->installEventFilter(this);
+        }
+    }
+}
+
+bool CPartnerDlg::GetSelectedPartnerID(CString& id) {
+    const int row = m_pGrid->GetActiveRow();
+    id = row >= 1 ? CUtil::GetCellText(m_pGrid, ColID, row) : CString();
+    id.Trim();
+    if (id.IsEmpty()) {
+        ShowBalloonAtGrid(u"请先选择一行数据");
+        return false;
+    }
+    return true;
+}
+
+void CPartnerDlg::ShowBalloonAtGrid(const CString& text) {
+    m_tooltip->ShowHelpTooltip(text, m_pGrid->mapToGlobal(QPoint(20, 10)));
 }

@@ -119,9 +119,26 @@ public:
     // Places the controls, with the edit panel or without.
     virtual void RecalcLayout(bool showPanel) = 0;
 
+    // ---- What each kind does on its own ----
+    virtual void OnSearchTextChanged() = 0;
+    virtual void OnSearchDropDown() = 0;
+    virtual void OnToggleZero() = 0;
+    virtual void OnGridCellClick(int col, int row) = 0;
+    virtual void OnGridDblClick(int col, int row) = 0;
+    virtual void OnGridActiveCellChanged() = 0;
+    virtual void OpenReport() = 0;
+    virtual void OpenStatement() = 0;
+    virtual void OnSave() = 0;
+
+    // CompanyID of the active cell's row; a balloon and false on a filler row.
+    bool GetSelectedPartnerID(CString& id);
+
     // ---- Panel (PartnerPanel.cpp) ----
+    void OnNewPartner();
+    void EditPartner();
     void ShowEditPanel();
     void ShowPanelControls(bool show);
+    void OnCancelPanel();
 
     // ---- Output (PartnerOutput.cpp) ----
     // 2 print, 4 preview.
@@ -129,6 +146,22 @@ public:
     void OnExport();
     void OnImport();
 
+    // List and total grid columns.
+    enum Column {
+        ColRowNo = 0,
+        ColCode = 1,
+        ColName = 2,
+        ColContact = 3,
+        ColTel = 4,
+        ColFax = 5,
+        ColAmount = 6,
+        ColDisabled = 7,
+        ColID = 8,
+        ColDelete = 9,
+        ColEdit = 10,
+        ColLink = 11, // receipt or payment
+    };
+    static constexpr int kLastCol = ColLink;
     static constexpr int kStartRows = 14;
     static constexpr int kMinRows = 4;
     static constexpr int kHeaderHeight = 26;
@@ -225,6 +258,10 @@ protected:
     virtual void ShowError(const CString& text) = 0;
     void CreateControls();
     void CreatePanelControls();
+    void ConnectControls();
+    // The page filters the keys and wheel of every child but the balloon.
+    void WatchChildren();
+    void ShowBalloonAtGrid(const CString& text);
     void InitPanelEdits();
     void SetToolButtonsEnabled(bool enabled);
     void EmptyPanelFields();

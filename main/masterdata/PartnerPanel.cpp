@@ -15,6 +15,7 @@
 #include "SkinFonts.h"
 #include "SkinLabel.h"
 #include "SpreadGrid.h"
+#include "Util.h"
 
 namespace {
 
@@ -216,6 +217,48 @@ void CPartnerDlg::LoadPartner(int companyID) {
         }
         ShowError(e.errorMessage());
     }
+}
+
+void CPartnerDlg::OnNewPartner() {
+    if (m_bPanelDisplayed) {
+        m_editName->selectAll();
+        m_editName->setFocus();
+        return;
+    }
+    m_bNewMode = true;
+    m_bPanelWanted = true;
+    m_nCompanyID = 0;
+    for (CString* value : {&m_strPartnerName, &m_strContact, &m_strEmail, &m_strAddress, &m_strTel,
+                           &m_strPostCode, &m_strQQ, &m_strFax, &m_strRemark}) {
+        value->Empty();
+    }
+    // A new partner draws a code of its own; the one of a partner changed before stays with
+    // that partner.
+    m_strPartnerCode.Empty();
+    m_strCurAmount = m_strInitAmount = CUtil::FormatDecimal(0.0, m_context.m_nMoneyDecimal);
+    m_strOldCurAmount = m_strCurAmount;
+    ShowEditPanel();
+}
+
+void CPartnerDlg::EditPartner() {
+    CString id;
+    if (!GetSelectedPartnerID(id)) {
+        return;
+    }
+    m_nCompanyID = _wtoi(id);
+    LoadPartner(m_nCompanyID);
+    m_bNewMode = false;
+    m_bPanelWanted = true;
+    ShowEditPanel();
+    m_editName->selectAll();
+}
+
+void CPartnerDlg::OnCancelPanel() {
+    SetToolButtonsEnabled(true);
+    m_bPanelWanted = false;
+    m_bPanelDisplayed = false;
+    // The layout reads the list again.
+    RecalcLayout(false);
 }
 
 void CPartnerDlg::ShowEditPanel() {

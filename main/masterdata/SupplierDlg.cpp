@@ -165,43 +165,6 @@ void CSupplierDlg::InitGrids() {
     m_pGridTotal->show();
 }
 
-void CSupplierDlg::ConnectControls() {
-    connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
-    connect(m_btnDrop, &QPushButton::clicked, this, [this] { OnSearchDropDown(); });
-    connect(m_btnNew, &QPushButton::clicked, this, [this] { OnNewSupplier(); });
-    connect(m_btnImport, &QPushButton::clicked, this, [this] { OnImport(); });
-    connect(m_btnExport, &QPushButton::clicked, this, [this] { OnExport(); });
-    connect(m_btnPrint, &QPushButton::clicked, this, [this] { PrintList(2); });
-    connect(m_btnPreview, &QPushButton::clicked, this, [this] { PrintList(4); });
-    connect(m_btnZeroPayable, &QPushButton::clicked, this, [this] { OnToggleZeroPayable(); });
-    connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSave(); });
-    connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancelPanel(); });
-    for (CSkinBtn* link : {m_btnPayReportIcon, m_btnPayReport}) {
-        connect(link, &QPushButton::clicked, this, [this] { OpenPayablesReport(); });
-    }
-    for (CSkinBtn* link : {m_btnStatementIcon, m_btnStatement}) {
-        connect(link, &QPushButton::clicked, this, [this] { OpenStatement(); });
-    }
-    // Every change of the text sets the keyword; only typing opens the picker.
-    connect(m_editSearch, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_strQueryKeyword = CStringOf(text); });
-    connect(m_editSearch, &QLineEdit::textEdited, this,
-            [this](const QString&) { OnSearchTextChanged(); });
-    connect(m_pGrid, &CSpreadGrid::clicked, this, &CSupplierDlg::OnGridCellClick);
-    connect(m_pGrid, &CSpreadGrid::doubleClicked, this, &CSupplierDlg::OnGridDblClick);
-    connect(m_pGrid, &CSpreadGrid::activeCellChanged, this,
-            [this](int, int) { OnGridActiveCellChanged(); });
-}
-
-void CSupplierDlg::WatchChildren() {
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child != m_tooltip && !m_tooltip->isAncestorOf(child)) {
-            child->installEventFilter(this);
-        }
-    }
-}
-
 CString CSupplierDlg::SearchBoxText() const {
     if (m_editSearch->IsHintLook()) {
         return CString();
@@ -378,7 +341,7 @@ void CSupplierDlg::OnSearchDropDown() {
     ShowPicker(CString());
 }
 
-void CSupplierDlg::OnToggleZeroPayable() {
+void CSupplierDlg::OnToggleZero() {
     m_bShowAll = !m_bShowAll;
     m_btnZeroPayable->setText(ZeroButtonText(m_bShowAll));
     if (m_context.m_sysBll.UpdateSysSetting(m_context.m_db, kSettingKey, m_bShowAll ? u"0" : u"1") <
@@ -406,7 +369,7 @@ void CSupplierDlg::OnGridCellClick(int col, int row) {
         return;
     case ColEdit:
         if (m_context.CheckRight(u"1302")) {
-            EditSupplier();
+            EditPartner();
         }
         break;
     case ColPayment:
@@ -431,29 +394,18 @@ void CSupplierDlg::OnGridDblClick(int col, int row) {
     if (col > 0 && row > 0) {
         if (!CUtil::GetCellText(m_pGrid, ColID, row).IsEmpty()) {
             if (m_context.CheckRight(u"1302")) {
-                EditSupplier();
+                EditPartner();
             }
         } else if (m_context.CheckRight(u"1301")) {
-            OnNewSupplier();
+            OnNewPartner();
         }
     }
     SetTimer(this, kRepaintTimer, 1);
 }
 
-bool CSupplierDlg::GetSelectedSupplierID(CString& id) {
-    const int row = m_pGrid->GetActiveRow();
-    id = row >= 1 ? CUtil::GetCellText(m_pGrid, ColID, row) : CString();
-    id.Trim();
-    if (id.IsEmpty()) {
-        ShowBalloonAtGrid(u"请先选择一行数据");
-        return false;
-    }
-    return true;
-}
-
 void CSupplierDlg::DeleteSupplier() {
     CString id;
-    if (!GetSelectedSupplierID(id)) {
+    if (!GetSelectedPartnerID(id)) {
         return;
     }
     const int row = m_pGrid->GetActiveRow();
@@ -519,7 +471,7 @@ void CSupplierDlg::GetQueryState(CString& name, CString& payable) {
     payable = m_strPayAmount;
 }
 
-void CSupplierDlg::OpenPayablesReport() {
+void CSupplierDlg::OpenReport() {
     m_context.OpenFunction(4, u"应付欠款报告", 0);
 }
 
@@ -537,10 +489,6 @@ void CSupplierDlg::ShowSaveFailure(const CString& error) {
     text.Format(u"操作失败!\r\n%s", error);
     ShowError(text);
     m_strError.Empty();
-}
-
-void CSupplierDlg::ShowBalloonAtGrid(const CString& text) {
-    m_tooltip->ShowHelpTooltip(text, m_pGrid->mapToGlobal(QPoint(20, 10)));
 }
 
 void CSupplierDlg::ShowBalloonAtName(const CString& text) {

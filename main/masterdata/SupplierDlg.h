@@ -38,18 +38,16 @@ public:
     void RefreshList();
     void UpdateTotal();
     void OnSearch() override;
-    void OnSearchTextChanged();
-    void OnSearchDropDown();
-    void OnToggleZeroPayable();
-    void OnGridCellClick(int col, int row);
-    void OnGridDblClick(int col, int row);
-    void OnGridActiveCellChanged();
-    // CompanyID of the active cell's row; a balloon and false on a filler row.
-    bool GetSelectedSupplierID(CString& id);
+    void OnSearchTextChanged() override;
+    void OnSearchDropDown() override;
+    void OnToggleZero() override;
+    void OnGridCellClick(int col, int row) override;
+    void OnGridDblClick(int col, int row) override;
+    void OnGridActiveCellChanged() override;
     void DeleteSupplier();
     void OpenPayment();
-    void OpenPayablesReport();
-    void OpenStatement();
+    void OpenReport() override;
+    void OpenStatement() override;
     // The payment form's call back: the supplier of the last "付款" link.
     void GetQueryState(CString& name, CString& payable) override;
     using CRecPayQuerySource::GetQueryState;
@@ -58,28 +56,12 @@ public:
     void RecalcLayout(bool showPanel) override;
 
     // ---- Panel (SupplierPanel.cpp) ----
-    void OnNewSupplier();
-    void EditSupplier();
+    void EditSupplier() { EditPartner(); }
     bool SaveSupplier();
-    void OnSave();
-    void OnCancelPanel();
+    void OnSave() override;
 
-    // List and total grid columns.
-    enum Column {
-        ColRowNo = 0,
-        ColCode = 1,
-        ColName = 2,
-        ColContact = 3,
-        ColTel = 4,
-        ColFax = 5,
-        ColAmount = 6,
-        ColDisabled = 7,
-        ColID = 8,
-        ColDelete = 9,
-        ColEdit = 10,
-        ColPayment = 11,
-    };
-    static constexpr int kLastCol = ColPayment;
+    // The link column by this page's name.
+    static constexpr Column ColPayment = ColLink;
     static constexpr const char16_t* kHint = u"供应商名称或联系人或联系电话";
 
     // ---- Page state ----
@@ -107,9 +89,7 @@ private:
 
     // The first layout with its fill of the list, as soon as the page has been given a size.
     void LayOutOnceSized();
-    void ConnectControls();
     void InitGrids();
-    void WatchChildren();
     // Keys as the page takes them before the control that receives them; true when used up.
     bool PreTranslateKey(QObject* target, QKeyEvent* event);
     // The payable box takes no sign and at most kIntegerDigits integer digits.
@@ -121,7 +101,6 @@ private:
     void ShowPicker(const CString& keyword);
     void DestroyPicker();
     void ShowBalloonAtName(const CString& text);
-    void ShowBalloonAtGrid(const CString& text);
     // A failure under the page's caption, with the warning icon.
     void ShowError(const CString& text) override;
     // "操作失败!\r\n%s" for a failed write.

@@ -42,36 +42,6 @@ double AmountOf(const CString& text) {
 
 } // namespace
 
-void CSupplierDlg::OnNewSupplier() {
-    if (m_bPanelDisplayed) {
-        m_editName->selectAll();
-        m_editName->setFocus();
-        return;
-    }
-    m_bNewMode = true;
-    m_bPanelWanted = true;
-    m_nCompanyID = 0;
-    for (CString* value : {&m_strPartnerName, &m_strContact, &m_strEmail, &m_strAddress, &m_strTel,
-                           &m_strPostCode, &m_strQQ, &m_strFax, &m_strRemark}) {
-        value->Empty();
-    }
-    m_strCurAmount = m_strInitAmount = CUtil::FormatDecimal(0.0, m_context.m_nMoneyDecimal);
-    ShowEditPanel();
-}
-
-void CSupplierDlg::EditSupplier() {
-    CString id;
-    if (!GetSelectedSupplierID(id)) {
-        return;
-    }
-    m_nCompanyID = _wtoi(id);
-    LoadPartner(m_nCompanyID);
-    m_bPanelWanted = true;
-    m_bNewMode = false;
-    ShowEditPanel();
-    m_editName->selectAll();
-}
-
 bool CSupplierDlg::ReviveSupplier(int companyID) {
     CCustomerBLL suppliers;
     CString error;
@@ -245,12 +215,4 @@ void CSupplierDlg::OnSave() {
         m_editName->setFocus();
     }
     RefreshList();
-}
-
-void CSupplierDlg::OnCancelPanel() {
-    SetToolButtonsEnabled(true);
-    m_bPanelWanted = false;
-    m_bPanelDisplayed = false;
-    // The layout reads the list again.
-    RecalcLayout(false);
 }
