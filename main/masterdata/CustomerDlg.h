@@ -100,7 +100,6 @@ private:
     bool ReviveCustomer(int companyID);
     void PlaceTopBar(int width);
     int PlaceToolRow();
-    void PlacePanel(int top);
 
     bool m_bSettingSearch = false;
 };

@@ -65,37 +65,6 @@ int CCustomerDlg::PlaceToolRow() {
     return kToolBottom;
 }
 
-void CCustomerDlg::PlacePanel(int top) {
-    const int rowTop[] = {top, top + 35, top + 70, top + 105, top + 140, top + 175};
-    auto row = [&rowTop](QWidget* widget, int index, int left, int right) {
-        Place(widget, left, rowTop[index], right, rowTop[index] + 25);
-    };
-    row(m_lblName, 0, 10, 109);
-    row(m_editName, 0, 109, 544);
-    row(m_lblCurAmount, 0, 554, 629);
-    row(m_editCurAmount, 0, 629, 807);
-    row(m_lblContact, 1, 10, 109);
-    row(m_editContact, 1, 109, 287);
-    row(m_lblTel, 1, 302, 365);
-    row(m_editTel, 1, 365, 544);
-    row(m_lblInitAmountCaption, 1, 554, 629);
-    Place(m_lblInitAmount, 632, rowTop[1] - 5, 807, rowTop[1] + 30);
-    row(m_lblFax, 2, 10, 109);
-    row(m_editFax, 2, 109, 287);
-    row(m_lblQQ, 2, 302, 365);
-    row(m_editQQ, 2, 365, 544);
-    row(m_lblEmail, 2, 554, 629);
-    row(m_editEmail, 2, 629, 807);
-    row(m_lblAddress, 3, 10, 109);
-    row(m_editAddress, 3, 109, 544);
-    row(m_lblPostCode, 3, 554, 629);
-    row(m_editPostCode, 3, 629, 807);
-    row(m_lblRemark, 4, 10, 109);
-    row(m_editRemark, 4, 109, 807);
-    row(m_btnSave, 5, 677, 737);
-    row(m_btnCancel, 5, 747, 807);
-}
-
 void CCustomerDlg::RecalcLayout(bool showPanel) {
     if (!m_bInitialised || isMinimized()) {
         return;

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
+
 class CListPickerDlg;
 class CPPToolTip;
 class CPageContext;
@@ -74,6 +76,18 @@ struct PartnerPanelTable {
     int cancel;
 };
 
+// Where a control of the edit panel goes: its row (35 pixels apart, 25 high), its left and
+// right, and how far its top and bottom stand off the row's.
+struct PartnerPanelPlace {
+    int row;
+    int left;
+    int right;
+    int topOffset;
+    int bottomOffset;
+};
+// In the order of CPartnerDlg::PanelControls.
+constexpr int kPartnerPanelControls = 24;
+
 struct PartnerPageTraits {
     int kind;                 // CompanyType: 1 customers, 2 suppliers
     const char16_t* logName;  // the class named in the log
@@ -98,6 +112,7 @@ struct PartnerPageTraits {
     const char16_t* newText;     // the add button's text
     PartnerControlIds ids;
     PartnerPanelTable panel;
+    PartnerPanelPlace panelPlaces[kPartnerPanelControls];
     int amountExtraChars;           // beyond the digits: the point, and a sign where allowed
     bool redrawInitAmountOnRead;    // the opening amount redrawn when the panel is read
     const char16_t* loadFailureLog; // the log line of a failed load, or none
@@ -262,6 +277,10 @@ protected:
     // The page filters the keys and wheel of every child but the balloon.
     void WatchChildren();
     void ShowBalloonAtGrid(const CString& text);
+    // The edit panel's controls from its first row down, left to right.
+    std::array<QWidget*, kPartnerPanelControls> PanelControls() const;
+    // The edit panel with its first row at top.
+    void PlacePanel(int top);
     void InitPanelEdits();
     void SetToolButtonsEnabled(bool enabled);
     void EmptyPanelFields();

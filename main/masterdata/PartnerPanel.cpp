@@ -17,6 +17,8 @@
 #include "SpreadGrid.h"
 #include "Util.h"
 
+#include <algorithm>
+
 namespace {
 
 const char16_t* const kEmptyAmount = u"0.00";
@@ -279,4 +281,27 @@ void CPartnerDlg::ShowEditPanel() {
         RecalcLayout(m_bPanelWanted);
     }
     m_editName->setFocus();
+}
+
+std::array<QWidget*, kPartnerPanelControls> CPartnerDlg::PanelControls() const {
+    return {m_lblName,       m_editName,     m_lblCurAmount,
+            m_editCurAmount, m_lblContact,   m_editContact,
+            m_lblTel,        m_editTel,      m_lblInitAmountCaption,
+            m_lblInitAmount, m_lblFax,       m_editFax,
+            m_lblQQ,         m_editQQ,       m_lblEmail,
+            m_editEmail,     m_lblAddress,   m_editAddress,
+            m_lblPostCode,   m_editPostCode, m_lblRemark,
+            m_editRemark,    m_btnSave,      m_btnCancel};
+}
+
+void CPartnerDlg::PlacePanel(int top) {
+    const std::array<QWidget*, kPartnerPanelControls> controls = PanelControls();
+    for (int i = 0; i < kPartnerPanelControls; ++i) {
+        const PartnerPanelPlace& place = m_traits.panelPlaces[i];
+        const int y = top + place.row * 35;
+        const int bottom = y + 25 + place.bottomOffset;
+        controls[i]->setGeometry(place.left, y + place.topOffset,
+                                 std::max(0, place.right - place.left),
+                                 std::max(0, bottom - (y + place.topOffset)));
+    }
 }

@@ -110,7 +110,6 @@ private:
     bool ReviveSupplier(int companyID);
     void PlaceTopBar(int width);
     int PlaceToolRow();
-    void PlacePanel(int top);
 
     // Installed on the application while the picker may show.
     std::unique_ptr<CSearchEnterFilter> m_pSearchEnter;

@@ -31,8 +31,6 @@ constexpr int kTopRowBottom = 27;
 constexpr int kToolTop = 42;
 constexpr int kToolBottom = 67;
 constexpr int kPanelTop = 87;
-constexpr int kPanelRowStep = 35;
-constexpr int kPanelRowHeight = 25;
 constexpr int kPanelBottom = 287;
 // The grid's own border line, one pixel on each side.
 constexpr int kGridFrame = 2;
@@ -73,37 +71,6 @@ int CSupplierDlg::PlaceToolRow() {
     place(m_btnPreview, 40, canPrint, 10);
     place(m_btnZeroPayable, 85, true, 10);
     return kToolBottom;
-}
-
-void CSupplierDlg::PlacePanel(int top) {
-    auto row = [top](QWidget* widget, int index, int left, int right) {
-        const int y = top + index * kPanelRowStep;
-        Place(widget, left, y, right, y + kPanelRowHeight);
-    };
-    row(m_lblName, 0, 10, 120);
-    row(m_editName, 0, 120, 543);
-    row(m_lblCurAmount, 0, 553, 628);
-    row(m_editCurAmount, 0, 628, 806);
-    row(m_lblContact, 1, 10, 120);
-    row(m_editContact, 1, 120, 298);
-    row(m_lblTel, 1, 313, 376);
-    row(m_editTel, 1, 376, 543);
-    row(m_lblInitAmountCaption, 1, 553, 628);
-    row(m_lblInitAmount, 1, 631, 806);
-    row(m_lblFax, 2, 10, 120);
-    row(m_editFax, 2, 120, 298);
-    row(m_lblQQ, 2, 313, 376);
-    row(m_editQQ, 2, 376, 543);
-    row(m_lblEmail, 2, 553, 628);
-    row(m_editEmail, 2, 628, 806);
-    row(m_lblAddress, 3, 10, 120);
-    row(m_editAddress, 3, 120, 543);
-    row(m_lblPostCode, 3, 553, 628);
-    row(m_editPostCode, 3, 628, 806);
-    row(m_lblRemark, 4, 10, 120);
-    row(m_editRemark, 4, 120, 806);
-    row(m_btnSave, 5, 676, 736);
-    row(m_btnCancel, 5, 746, 806);
 }
 
 void CSupplierDlg::RecalcLayout(bool showPanel) {
