@@ -50,9 +50,6 @@ public:
     void GetQueryState(CString& name, CString& amount) override;
     using CRecPayQuerySource::GetQueryState;
 
-    // ---- Layout (CustomerLayout.cpp) ----
-    void RecalcLayout(bool showPanel) override;
-
     // ---- Panel (CustomerPanel.cpp) ----
     bool SaveCustomer();
     void OnSave() override;
@@ -78,12 +75,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    // The first layout with its fill of the list, as soon as the page has been given a size.
-    void LayOutOnceSized();
     void InitGrids();
     // Keys and wheel as the page takes them before the controls; true when used up.
     bool PreTranslateKey(QObject* watched, QKeyEvent* event);
@@ -98,8 +91,9 @@ private:
     void ShowError(const CString& text) override;
     // The disabled partner of the typed name revived with the panel's values. True when done.
     bool ReviveCustomer(int companyID);
-    void PlaceTopBar(int width);
-    int PlaceToolRow();
+    void PlaceTopBar(int width) override;
+    int PlaceToolRow() override;
+    void FillAfterLayout() override;
 
     bool m_bSettingSearch = false;
 };

@@ -73,6 +73,11 @@ const PartnerPageTraits kCustomerPageTraits = {
     2,
     false,
     nullptr,
+    0,
+    true,
+    u"1103",
+    u"1102",
+    u"2200",
 };
 
 const PartnerPageTraits kSupplierPageTraits = {
@@ -131,6 +136,11 @@ const PartnerPageTraits kSupplierPageTraits = {
     1,
     true,
     u"CSupplierDlg::LoadSupplier %s",
+    87,
+    false,
+    u"1303",
+    u"1302",
+    u"2300",
 };
 
 namespace {

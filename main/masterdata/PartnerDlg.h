@@ -116,6 +116,11 @@ struct PartnerPageTraits {
     int amountExtraChars;           // beyond the digits: the point, and a sign where allowed
     bool redrawInitAmountOnRead;    // the opening amount redrawn when the panel is read
     const char16_t* loadFailureLog; // the log line of a failed load, or none
+    int panelTop;                   // the panel's first row; 0: below the tool row
+    bool barBesideTotal;            // the scroll bar reaches down beside the total
+    const char16_t* deleteRight;    // the list's link columns
+    const char16_t* editRight;
+    const char16_t* linkRight;
 };
 
 extern const PartnerPageTraits kCustomerPageTraits;
@@ -131,8 +136,9 @@ public:
     void ApplyRights();
     // The list again with the search box's keyword.
     virtual void OnSearch() = 0;
-    // Places the controls, with the edit panel or without.
-    virtual void RecalcLayout(bool showPanel) = 0;
+    // ---- Layout (PartnerLayout.cpp) ----
+    // Places the controls, with the edit panel or without, and fills the list.
+    void RecalcLayout(bool showPanel);
 
     // ---- What each kind does on its own ----
     virtual void OnSearchTextChanged() = 0;
@@ -269,6 +275,15 @@ public:
     CListPickerDlg* m_pListPicker = nullptr;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The first layout with its fill of the list, as soon as the page has been given a size.
+    void LayOutOnceSized();
+    // The kind's own top bar and tool row; the tool row's bottom.
+    virtual void PlaceTopBar(int width) = 0;
+    virtual int PlaceToolRow() = 0;
+    // The list filled at its new size.
+    virtual void FillAfterLayout() = 0;
     // A failure under the page's caption.
     virtual void ShowError(const CString& text) = 0;
     void CreateControls();

@@ -52,9 +52,6 @@ public:
     void GetQueryState(CString& name, CString& payable) override;
     using CRecPayQuerySource::GetQueryState;
 
-    // ---- Layout (SupplierLayout.cpp) ----
-    void RecalcLayout(bool showPanel) override;
-
     // ---- Panel (SupplierPanel.cpp) ----
     void EditSupplier() { EditPartner(); }
     bool SaveSupplier();
@@ -81,14 +78,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     class CSearchEnterFilter;
 
-    // The first layout with its fill of the list, as soon as the page has been given a size.
-    void LayOutOnceSized();
     void InitGrids();
     // Keys as the page takes them before the control that receives them; true when used up.
     bool PreTranslateKey(QObject* target, QKeyEvent* event);
@@ -108,8 +101,9 @@ private:
     // The disabled supplier of the typed name, with the panel's values written onto it and
     // enabled again. True when done.
     bool ReviveSupplier(int companyID);
-    void PlaceTopBar(int width);
-    int PlaceToolRow();
+    void PlaceTopBar(int width) override;
+    int PlaceToolRow() override;
+    void FillAfterLayout() override;
 
     // Installed on the application while the picker may show.
     std::unique_ptr<CSearchEnterFilter> m_pSearchEnter;
