@@ -413,16 +413,6 @@ void CCustomerDlg::OpenStatement() {
     m_context.OpenFunction(4, u"应收对账单", 1);
 }
 
-void CCustomerDlg::ShowError(const CString& text) {
-    ShowMsgBox(kCaption, text.IsEmpty() ? CString(u"操作失败!") : text, MSGBOX_ICON_WARNING,
-               MSGBOX_BUTTONS_OK, this);
-}
-
-void CCustomerDlg::ShowBalloonAtName(const CString& text) {
-    const QPoint at = m_editName->mapToGlobal(QPoint(20, m_editName->height() - 10));
-    m_tooltip->ShowTip(u"IDC_COMPANY_EDIT", text, at);
-}
-
 void CCustomerDlg::MoveGridRow(int step) {
     const int rows = m_pGrid->GetMaxRows();
     if (rows < 1) {
@@ -527,4 +517,22 @@ QWidget* CreateCustomerPage(CPageContext& context, const FunctionEntry& entry, Q
     auto* page = new CCustomerDlg(context, entry.name, parent);
     page->OnInitDialog();
     return page;
+}
+
+void CCustomerDlg::OnSave() {
+    if (!SavePartner()) {
+        return;
+    }
+    if (m_bNewMode) {
+        OnNewPartner();
+    } else {
+        m_bPanelDisplayed = false;
+        m_bPanelWanted = false;
+        RecalcLayout(false);
+        SetToolButtonsEnabled(true);
+    }
+    EmptyPanelFields();
+    m_nCompanyID = 0;
+    m_strPartnerCode.Empty();
+    RefreshList();
 }

@@ -6,9 +6,9 @@
 // changed in the panel between the tool row and the list, deleted while it has no
 // business, handed to the receipt form, and the list is printed, exported and imported.
 //
-// Sources: CustomerDlg.cpp (controls, list, search, grid and keys, delete, receipt, reports),
-// CustomerPanel.cpp (the edit panel: new, change, save, cancel), CustomerLayout.cpp (layout,
-// painting); the shared part is CPartnerDlg (PartnerDlg.h).
+// Sources: CustomerDlg.cpp (list, search, grid and keys, delete, receipt, reports, after a
+// save), CustomerLayout.cpp (top bar, tool row, painting); the rest is CPartnerDlg
+// (PartnerDlg.h) with the customers' table.
 
 #include "PartnerDlg.h"
 #include "WinTypes.h"
@@ -50,8 +50,7 @@ public:
     void GetQueryState(CString& name, CString& amount) override;
     using CRecPayQuerySource::GetQueryState;
 
-    // ---- Panel (CustomerPanel.cpp) ----
-    bool SaveCustomer();
+    // ---- Panel ----
     void OnSave() override;
 
     // The link column by this page's name.
@@ -86,11 +85,6 @@ private:
     CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
     void HidePicker();
-    void ShowBalloonAtName(const CString& text);
-    // The failure of a business-logic call, under the page's caption.
-    void ShowError(const CString& text) override;
-    // The disabled partner of the typed name revived with the panel's values. True when done.
-    bool ReviveCustomer(int companyID);
     void PlaceTopBar(int width) override;
     int PlaceToolRow() override;
     void FillAfterLayout() override;

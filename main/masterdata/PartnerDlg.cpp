@@ -78,6 +78,14 @@ const PartnerPageTraits kCustomerPageTraits = {
     u"1103",
     u"1102",
     u"2200",
+    u"客户",
+    u"客户名称不能为空！",
+    u"请输入与客户或供应商不重复的名称！",
+    u"该客户可能已被删除，不能保存请取消！",
+    u"IDC_COMPANY_EDIT",
+    false,
+    false,
+    u"CCustomerDlg: 启用客户失败 %s",
 };
 
 const PartnerPageTraits kSupplierPageTraits = {
@@ -141,6 +149,14 @@ const PartnerPageTraits kSupplierPageTraits = {
     u"1303",
     u"1302",
     u"2300",
+    u"供应商",
+    u"供应商名称不能为空！",
+    u"名称在客户或供应商资料中已经存在，请确认！",
+    u"该供应商可能已被删除，不能保存请取消！",
+    nullptr,
+    true,
+    true,
+    u"CSupplierDlg: 启用供应商失败 %s",
 };
 
 namespace {

@@ -4,8 +4,9 @@
 // controls, the list and panel state, the skin and rights of the top bar, tool row and links,
 // and printing, exporting and importing the list. What differs between the two kinds (texts,
 // rights, partner kind, print template, report links) is the page's PartnerPageTraits.
-// Sources: PartnerDlg.cpp (the tables, rights, skin), PartnerPanel.cpp (the controls, the
-// panel's fields), PartnerOutput.cpp (print, export, import).
+// Sources: PartnerDlg.cpp (the tables, rights, skin, wiring), PartnerPanel.cpp (the controls,
+// the panel's fields), PartnerLayout.cpp (the layout), PartnerSave.cpp (saving, messages),
+// PartnerOutput.cpp (print, export, import).
 
 #include "CString.h"
 #include "FunctionPage.h"
@@ -121,6 +122,14 @@ struct PartnerPageTraits {
     const char16_t* deleteRight;    // the list's link columns
     const char16_t* editRight;
     const char16_t* linkRight;
+    const char16_t* caption;   // the message boxes' caption
+    const char16_t* nameEmpty; // the balloons at the name
+    const char16_t* nameTaken;
+    const char16_t* partnerGone;
+    const char16_t* nameTipId;        // the name balloon's id, or a help balloon
+    bool reviveOwnKindOnly;           // only a disabled partner of this kind comes back
+    bool saveFailurePrefixed;         // a failed write reads "操作失败!" first
+    const char16_t* reviveFailureLog; // the log line of a failed revival
 };
 
 extern const PartnerPageTraits kCustomerPageTraits;
@@ -285,7 +294,16 @@ protected:
     // The list filled at its new size.
     virtual void FillAfterLayout() = 0;
     // A failure under the page's caption.
-    virtual void ShowError(const CString& text) = 0;
+    void ShowError(const CString& text);
+    // A failed write: its text, after "操作失败!" where the kind says so.
+    void ShowSaveFailure(const CString& error);
+    void ShowBalloonAtName(const CString& text);
+    // ---- Saving (PartnerSave.cpp) ----
+    // The panel's partner stored, new or changed; false with the reason shown.
+    bool SavePartner();
+    // The disabled partner of the typed name, with the panel's values written onto it and
+    // enabled again. True when done.
+    bool RevivePartner(int companyID);
     void CreateControls();
     void CreatePanelControls();
     void ConnectControls();

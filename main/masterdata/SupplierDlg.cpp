@@ -479,23 +479,6 @@ void CSupplierDlg::OpenStatement() {
     m_context.OpenFunction(4, u"应付对账单", 0);
 }
 
-void CSupplierDlg::ShowError(const CString& text) {
-    ShowMsgBox(kCaption, text.IsEmpty() ? CString(u"操作失败!") : text, MSGBOX_ICON_WARNING,
-               MSGBOX_BUTTONS_OK, this);
-}
-
-void CSupplierDlg::ShowSaveFailure(const CString& error) {
-    CString text;
-    text.Format(u"操作失败!\r\n%s", error);
-    ShowError(text);
-    m_strError.Empty();
-}
-
-void CSupplierDlg::ShowBalloonAtName(const CString& text) {
-    m_tooltip->ShowHelpTooltip(text,
-                               m_editName->mapToGlobal(QPoint(20, m_editName->height() - 10)));
-}
-
 void CSupplierDlg::MoveGridRow(int step) {
     const int rows = m_pGrid->GetMaxRows();
     if (rows < 1) {
@@ -655,4 +638,22 @@ QWidget* CreateSupplierPage(CPageContext& context, const FunctionEntry& entry, Q
     auto* page = new CSupplierDlg(context, entry.name, parent);
     page->OnInitDialog();
     return page;
+}
+
+void CSupplierDlg::OnSave() {
+    if (!SavePartner()) {
+        return;
+    }
+    if (!m_bNewMode) {
+        m_bPanelDisplayed = false;
+        m_bPanelWanted = false;
+        RecalcLayout(false);
+        SetToolButtonsEnabled(true);
+    }
+    EmptyPanelFields();
+    m_nCompanyID = 0;
+    if (m_bNewMode) {
+        m_editName->setFocus();
+    }
+    RefreshList();
 }

@@ -6,9 +6,9 @@
 // changed in the panel between the tool row and the list, deleted while it has no
 // business, handed to the payment form, and the list is printed, exported and imported.
 //
-// Sources: SupplierDlg.cpp (controls, list, search, grid and keys, delete, payment,
-// reports), SupplierPanel.cpp (the edit panel: new, change, save, cancel), SupplierLayout.cpp
-// (layout, painting); the shared part is CPartnerDlg (PartnerDlg.h).
+// Sources: SupplierDlg.cpp (list, search, grid and keys, delete, payment, reports, after a
+// save), SupplierLayout.cpp (top bar, tool row, painting); the rest is CPartnerDlg
+// (PartnerDlg.h) with the suppliers' table.
 
 #include "PartnerDlg.h"
 #include "WinTypes.h"
@@ -52,9 +52,8 @@ public:
     void GetQueryState(CString& name, CString& payable) override;
     using CRecPayQuerySource::GetQueryState;
 
-    // ---- Panel (SupplierPanel.cpp) ----
+    // ---- Panel ----
     void EditSupplier() { EditPartner(); }
-    bool SaveSupplier();
     void OnSave() override;
 
     // The link column by this page's name.
@@ -93,14 +92,6 @@ private:
     CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
     void DestroyPicker();
-    void ShowBalloonAtName(const CString& text);
-    // A failure under the page's caption, with the warning icon.
-    void ShowError(const CString& text) override;
-    // "操作失败!\r\n%s" for a failed write.
-    void ShowSaveFailure(const CString& error);
-    // The disabled supplier of the typed name, with the panel's values written onto it and
-    // enabled again. True when done.
-    bool ReviveSupplier(int companyID);
     void PlaceTopBar(int width) override;
     int PlaceToolRow() override;
     void FillAfterLayout() override;

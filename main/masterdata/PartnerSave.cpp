@@ -1,30 +1,20 @@
-// CSupplierDlg: the edit panel, for a new supplier or a change of one. The user types the
-// current payable; a change of it is stored as the same change of the opening payable,
-// which the business logic carries into CurAmount.
+// CPartnerDlg: saving the edit panel, for a new partner or a change of one, and the page's
+// messages. The user types the current amount; a change of it is stored as the same change
+// of the opening amount, which the business logic carries into CurAmount.
 
-#include "SupplierDlg.h"
+#include "PartnerDlg.h"
 
-#include "ControlId.h"
 #include "CustomerBLL.h"
 #include "LogLine.h"
 #include "MsgBoxDlg.h"
+#include "PPToolTip.h"
 #include "PageContext.h"
-#include "QtText.h"
 #include "SQLiteTransaction.h"
-#include "SkinBitmapButton.h"
-#include "SkinBtn.h"
 #include "SkinEdit.h"
-#include "SkinFonts.h"
-#include "SkinLabel.h"
-#include "SpreadGrid.h"
 #include "SysBLL.h"
 #include "Util.h"
 
 namespace {
-
-const char16_t* const kCaption = u"供应商";
-const char16_t* const kNameTaken = u"名称在客户或供应商资料中已经存在，请确认！";
-constexpr int kSupplierType = 2;
 
 // Amounts handed to the business logic, as every stored amount is written.
 CString AmountText(double value) {
@@ -42,14 +32,14 @@ double AmountOf(const CString& text) {
 
 } // namespace
 
-bool CSupplierDlg::ReviveSupplier(int companyID) {
-    CCustomerBLL suppliers;
+bool CPartnerDlg::RevivePartner(int companyID) {
+    CCustomerBLL partners;
     CString error;
     try {
         CString code;
         double opening = 0.0;
         {
-            CppSQLite3Query query = suppliers.QueryCompanyByID(m_context.m_db, companyID, error);
+            CppSQLite3Query query = partners.QueryCompanyByID(m_context.m_db, companyID, error);
             if (query.isNull() || query.eof()) {
                 ShowSaveFailure(error);
                 return false;
@@ -57,25 +47,25 @@ bool CSupplierDlg::ReviveSupplier(int companyID) {
             code = query.getStringField(u"CompanyCode");
             opening = query.getFloatField(u"InitAmount", 0.0);
         }
-        // The record keeps its code and its own opening payable, so no payable moves; the
-        // rest of what was typed is written onto it.
+        // The record keeps its code and its own opening amount, so no amount moves; the rest
+        // of what was typed is written onto it.
         CSQLiteTransaction transaction(m_context.m_db);
-        const int updated = suppliers.UpdateCompany(
+        const int updated = partners.UpdateCompany(
             m_context.m_db, companyID, m_strPartnerName, m_strPartnerName, code, m_strContact,
             m_strTel, m_strFax, m_strEmail, m_strQQ, m_strAddress, m_strPostCode,
             AmountText(opening), m_strRemark, 0, error);
         if (updated == 2) {
-            ShowBalloonAtName(kNameTaken);
+            ShowBalloonAtName(m_traits.nameTaken);
             m_editName->selectAll();
             return false;
         }
-        if (updated < 0 || suppliers.SetEnableByID(m_context.m_db, companyID, 0, error) < 0) {
+        if (updated < 0 || partners.SetEnableByID(m_context.m_db, companyID, 0, error) < 0) {
             ShowSaveFailure(error);
             return false;
         }
         transaction.commit();
     } catch (const CppSQLite3Exception& e) {
-        WriteLogFormat(u"CSupplierDlg: 启用供应商失败 %s", CString(e.errorMessage()));
+        WriteLogFormat(m_traits.reviveFailureLog, CString(e.errorMessage()));
         ShowSaveFailure(e.errorMessage());
         return false;
     }
@@ -83,15 +73,16 @@ bool CSupplierDlg::ReviveSupplier(int companyID) {
     return true;
 }
 
-bool CSupplierDlg::SaveSupplier() {
+bool CPartnerDlg::SavePartner() {
     ReadPanelFields();
+    m_strOldCurAmount = m_strCurAmount;
     CSysBLL::GetSafeString(m_strPartnerName);
     if (m_strPartnerName.IsEmpty()) {
-        ShowBalloonAtName(u"供应商名称不能为空！");
+        ShowBalloonAtName(m_traits.nameEmpty);
         m_editName->setFocus();
         return false;
     }
-    CCustomerBLL suppliers;
+    CCustomerBLL partners;
     CString error;
     if (m_nCompanyID < 1) {
         m_nCompanyID = 0;
@@ -100,16 +91,17 @@ bool CSupplierDlg::SaveSupplier() {
         bool taken = false;
         try {
             CppSQLite3Query query =
-                suppliers.QueryCompanyByName(m_context.m_db, m_strPartnerName, error);
+                partners.QueryCompanyByName(m_context.m_db, m_strPartnerName, error);
             if (query.isNull()) {
                 ShowSaveFailure(error);
                 return false;
             }
-            // Only a disabled supplier may come back; a customer of the name, enabled or
-            // not, and an enabled supplier keep it.
+            // A disabled namesake may come back (of this kind only, where the kind says so);
+            // any other keeps the name.
             for (; !query.eof(); query.nextRow()) {
-                const bool supplier = query.getIntField(u"CompanyType", 0) == kSupplierType;
-                if (supplier && query.getIntField(u"IsDisable", 0) != 0) {
+                const bool sameKind = query.getIntField(u"CompanyType", 0) == m_traits.kind;
+                if ((sameKind || !m_traits.reviveOwnKindOnly) &&
+                    query.getIntField(u"IsDisable", 0) != 0) {
                     if (disabledID == 0) {
                         disabledID = query.getIntField(u"CompanyID", 0);
                     }
@@ -122,26 +114,26 @@ bool CSupplierDlg::SaveSupplier() {
             return false;
         }
         if (taken) {
-            ShowBalloonAtName(kNameTaken);
+            ShowBalloonAtName(m_traits.nameTaken);
             m_editName->selectAll();
             return false;
         }
         if (disabledID > 0) {
-            if (ShowMsgBox(kCaption,
+            if (ShowMsgBox(m_traits.caption,
                            u"名称在客户或供应商资料中已经存在，但已经停用，是否立即启用？",
                            MSGBOX_ICON_QUESTION, MSGBOX_BUTTONS_YESNO, this) != MSGBOX_RESULT_OK) {
                 return false;
             }
-            return ReviveSupplier(disabledID);
+            return RevivePartner(disabledID);
         }
-        // A new supplier always goes with an empty code, so that the business logic draws
-        // one; the code of a supplier changed before stays with that supplier.
+        // A new partner always goes with an empty code, so that the business logic draws
+        // one; the code of a partner changed before stays with that partner.
         int result = -1;
         try {
-            result = suppliers.InsertCompany(m_context.m_db, m_strPartnerName, m_strPartnerName,
-                                             CString(), m_strContact, m_strTel, m_strFax,
-                                             m_strEmail, m_strQQ, m_strAddress, m_strPostCode,
-                                             m_strInitAmount, m_strRemark, 0, kSupplierType, error);
+            result = partners.InsertCompany(m_context.m_db, m_strPartnerName, m_strPartnerName,
+                                            CString(), m_strContact, m_strTel, m_strFax, m_strEmail,
+                                            m_strQQ, m_strAddress, m_strPostCode, m_strInitAmount,
+                                            m_strRemark, 0, m_traits.kind, error);
         } catch (const CppSQLite3Exception& e) {
             error = e.errorMessage();
         }
@@ -157,13 +149,13 @@ bool CSupplierDlg::SaveSupplier() {
     double storedInit = 0.0;
     double storedCur = 0.0;
     try {
-        CppSQLite3Query query = suppliers.QueryCompanyByID(m_context.m_db, m_nCompanyID, error);
+        CppSQLite3Query query = partners.QueryCompanyByID(m_context.m_db, m_nCompanyID, error);
         if (query.isNull()) {
             ShowSaveFailure(error);
             return false;
         }
         if (query.eof()) {
-            ShowBalloonAtName(u"该供应商可能已被删除，不能保存请取消！");
+            ShowBalloonAtName(m_traits.partnerGone);
             m_editName->setFocus();
             return false;
         }
@@ -174,20 +166,20 @@ bool CSupplierDlg::SaveSupplier() {
         ShowSaveFailure(e.errorMessage());
         return false;
     }
-    // The change of the payable against the stored one: a bill posted while the panel was
-    // open must not shift the result.
+    // The change of the amount against the stored one, not against the panel's copy: a
+    // refused save before, or a bill posted meanwhile, must not shift the result.
     const CString opening = AmountText(storedInit + (AmountOf(m_strCurAmount) - storedCur));
     int result = -1;
     try {
-        result = suppliers.UpdateCompany(m_context.m_db, m_nCompanyID, m_strPartnerName,
-                                         m_strPartnerName, code, m_strContact, m_strTel, m_strFax,
-                                         m_strEmail, m_strQQ, m_strAddress, m_strPostCode, opening,
-                                         m_strRemark, 0, error);
+        result =
+            partners.UpdateCompany(m_context.m_db, m_nCompanyID, m_strPartnerName, m_strPartnerName,
+                                   code, m_strContact, m_strTel, m_strFax, m_strEmail, m_strQQ,
+                                   m_strAddress, m_strPostCode, opening, m_strRemark, 0, error);
     } catch (const CppSQLite3Exception& e) {
         error = e.errorMessage();
     }
     if (result == 2) {
-        ShowBalloonAtName(kNameTaken);
+        ShowBalloonAtName(m_traits.nameTaken);
         m_editName->selectAll();
         return false;
     }
@@ -199,20 +191,27 @@ bool CSupplierDlg::SaveSupplier() {
     return true;
 }
 
-void CSupplierDlg::OnSave() {
-    if (!SaveSupplier()) {
+void CPartnerDlg::ShowError(const CString& text) {
+    ShowMsgBox(m_traits.caption, text.IsEmpty() ? CString(u"操作失败!") : text, MSGBOX_ICON_WARNING,
+               MSGBOX_BUTTONS_OK, this);
+}
+
+void CPartnerDlg::ShowSaveFailure(const CString& error) {
+    if (!m_traits.saveFailurePrefixed) {
+        ShowError(error);
         return;
     }
-    if (!m_bNewMode) {
-        m_bPanelDisplayed = false;
-        m_bPanelWanted = false;
-        RecalcLayout(false);
-        SetToolButtonsEnabled(true);
+    CString text;
+    text.Format(u"操作失败!\r\n%s", error);
+    ShowError(text);
+    m_strError.Empty();
+}
+
+void CPartnerDlg::ShowBalloonAtName(const CString& text) {
+    const QPoint at = m_editName->mapToGlobal(QPoint(20, m_editName->height() - 10));
+    if (m_traits.nameTipId != nullptr) {
+        m_tooltip->ShowTip(m_traits.nameTipId, text, at);
+    } else {
+        m_tooltip->ShowHelpTooltip(text, at);
     }
-    EmptyPanelFields();
-    m_nCompanyID = 0;
-    if (m_bNewMode) {
-        m_editName->setFocus();
-    }
-    RefreshList();
 }
