@@ -33,25 +33,8 @@ constexpr double kAmountLimit = 1e15;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kText = 0x3C3C3C;
 constexpr COLORREF kHighlight = 0xFFEBE1;
-constexpr COLORREF kLinkText = 0x6F5033;
 const char16_t* const kCaption = u"客户";
 const char16_t* const kSettingKey = u"HideCustZeroMoney";
-
-CSpreadCellType LinkCell(const char16_t* caption) {
-    const QColor white = CSpreadGrid::ColorFromRef(kWhite);
-    CSpreadCellType type = CSpreadCellType::Button(QStringOf(CString(caption)));
-    type.SetButtonColors(CSpreadGrid::ColorFromRef(kLinkText), white, white, white, white);
-    return type;
-}
-
-// Shows the wait cursor while it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -144,83 +127,6 @@ CString CCustomerDlg::SearchBoxText() const {
     CString text = m_editSearch->GetWindowText();
     CSysBLL::GetSafeString(text);
     return text == m_strHint ? CString() : text;
-}
-
-void CCustomerDlg::RefreshList() {
-    WaitCursor wait;
-    CSpreadGrid* grid = m_pGrid;
-    grid->SetRedraw(false);
-    if (grid->GetMaxRows() >= 1) {
-        grid->ClearRange(1, 1, kLastCol, grid->GetMaxRows());
-    }
-    grid->SetMaxRows(m_nRowCount);
-    // Filler rows carry no links.
-    grid->SetCellType(ColDelete, CSpreadGrid::AllRows, ColReceipt, CSpreadGrid::AllRows,
-                      CSpreadCellType::StaticText());
-    const CString keyword = ListKeyword();
-    m_strError.Empty();
-    bool failed = false;
-    int row = 0;
-    try {
-        CppSQLite3Query query =
-            CCustomerBLL().QueryByKeyword(m_context.m_db, 1, keyword, m_bShowZeroDebt, m_strError);
-        if (query.isNull()) {
-            failed = true;
-        } else {
-            const CString& moneyFmt = m_context.m_strMoneyFmt;
-            // The columns by position, looked up once for the whole list.
-            const std::pair<int, int> texts[] = {
-                {ColCode, query.fieldIndex(u"CompanyCode")},
-                {ColName, query.fieldIndex(u"CompanyName")},
-                {ColContact, query.fieldIndex(u"Contact")},
-                {ColTel, query.fieldIndex(u"Tel")},
-                {ColFax, query.fieldIndex(u"Fax")},
-                {ColDisabled, query.fieldIndex(u"IsDisable")},
-                {ColID, query.fieldIndex(u"CompanyID")},
-            };
-            const int amountField = query.fieldIndex(u"CurAmount");
-            for (; !query.eof(); query.nextRow()) {
-                ++row;
-                if (row > grid->GetMaxRows()) {
-                    // Rows are added in growing blocks, not one at a time; the count is
-                    // trimmed to the rows listed below.
-                    grid->SetMaxRows(std::max(row, 2 * grid->GetMaxRows()));
-                }
-                for (const auto& [col, field] : texts) {
-                    grid->SetText(col, row, query.getStringField(field));
-                }
-                CString amount;
-                amount.Format(moneyFmt, query.getFloatField(amountField, 0.0));
-                grid->SetText(ColAmount, row, amount);
-            }
-        }
-    } catch (const CppSQLite3Exception& e) {
-        m_strError = e.errorMessage();
-        WriteLogFormat(u"CCustomerDlg::RefreshList %s", m_strError);
-        failed = true;
-    }
-    // The rows listed, never fewer than the rows the page shows.
-    m_nRowCount = std::max(m_nRowCount, row);
-    grid->SetMaxRows(m_nRowCount);
-    if (row > 0) {
-        grid->SetCellType(ColDelete, 1, ColDelete, row, LinkCell(u"删除"));
-        grid->SetCellType(ColEdit, 1, ColEdit, row, LinkCell(u"修改"));
-        grid->SetCellType(ColReceipt, 1, ColReceipt, row, LinkCell(u"收款"));
-    }
-    OnGridActiveCellChanged();
-    grid->SetRedraw(true);
-    const bool fits = row <= m_nVisibleRows;
-    for (CSkinBtn* piece : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        // The pictures stand in for a bar only while every row fits; else the grid's own
-        // bar scrolls the rows.
-        piece->setVisible(m_bInitialised && fits);
-        piece->raise();
-    }
-    UpdateTotal();
-    if (failed) {
-        ShowError(m_strError);
-        m_strError.Empty();
-    }
 }
 
 void CCustomerDlg::UpdateTotal() {

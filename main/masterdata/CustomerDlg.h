@@ -33,8 +33,7 @@ public:
     BOOL OnInitDialog();
 
     // ---- List (CustomerDlg.cpp) ----
-    void RefreshList();
-    void UpdateTotal();
+    void UpdateTotal() override;
     void OnSearch() override;
     void OnSearchTextChanged() override;
     void OnSearchDropDown() override;

@@ -86,6 +86,11 @@ const PartnerPageTraits kCustomerPageTraits = {
     false,
     false,
     u"CCustomerDlg: 启用客户失败 %s",
+    u"收款",
+    false,
+    false,
+    false,
+    false,
 };
 
 const PartnerPageTraits kSupplierPageTraits = {
@@ -157,6 +162,11 @@ const PartnerPageTraits kSupplierPageTraits = {
     true,
     true,
     u"CSupplierDlg: 启用供应商失败 %s",
+    u"付款",
+    true,
+    true,
+    true,
+    true,
 };
 
 namespace {

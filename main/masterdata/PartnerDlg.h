@@ -130,6 +130,11 @@ struct PartnerPageTraits {
     bool reviveOwnKindOnly;           // only a disabled partner of this kind comes back
     bool saveFailurePrefixed;         // a failed write reads "操作失败!" first
     const char16_t* reviveFailureLog; // the log line of a failed revival
+    const char16_t* linkText;         // the list's third link: "收款" or "付款"
+    bool listHidesBalloon;            // a new list hides a shown balloon first
+    bool linkTextsInCells;            // the link columns hold their texts too
+    bool listRepaintsRows;            // a new list gives every row its colours again
+    bool listFailureAsHint;           // a failed list shows with the hint icon
 };
 
 extern const PartnerPageTraits kCustomerPageTraits;
@@ -145,6 +150,11 @@ public:
     void ApplyRights();
     // The list again with the search box's keyword.
     virtual void OnSearch() = 0;
+    // ---- List (PartnerList.cpp) ----
+    void RefreshList();
+    // The total row under the list.
+    virtual void UpdateTotal() = 0;
+
     // ---- Layout (PartnerLayout.cpp) ----
     // Places the controls, with the edit panel or without, and fills the list.
     void RecalcLayout(bool showPanel);

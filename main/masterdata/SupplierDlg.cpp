@@ -34,30 +34,13 @@ constexpr double kAmountLimit = 1e15;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kText = 0x3C3C3C;
 constexpr COLORREF kHighlight = 0xFFEBE1;
-constexpr COLORREF kLinkText = 0x6F5033;
 const char16_t* const kCaption = u"供应商";
 const char16_t* const kSettingKey = u"HideSuppZeroMoney";
 const char16_t* const kPaymentPage = u"付款单";
 
-CSpreadCellType LinkCell(const char16_t* caption) {
-    const QColor white = CSpreadGrid::ColorFromRef(kWhite);
-    CSpreadCellType type = CSpreadCellType::Button(QStringOf(CString(caption)));
-    type.SetButtonColors(CSpreadGrid::ColorFromRef(kLinkText), white, white, white, white);
-    return type;
-}
-
 QString ZeroButtonText(bool showAll) {
     return showAll ? QStringLiteral("隐藏零欠款(&S)") : QStringLiteral("显示全部(&S)");
 }
-
-// Shows the wait cursor while it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -171,93 +154,6 @@ CString CSupplierDlg::SearchBoxText() const {
     }
     CString text = m_editSearch->GetWindowText();
     return text == m_strHint ? CString() : text;
-}
-
-void CSupplierDlg::RefreshList() {
-    WaitCursor wait;
-    m_tooltip->HideHint();
-    CSpreadGrid* grid = m_pGrid;
-    grid->SetRedraw(false);
-    if (grid->GetMaxRows() >= 1) {
-        grid->ClearRange(1, 1, kLastCol, grid->GetMaxRows());
-    }
-    grid->SetMaxRows(m_nRowCount);
-    // Filler rows carry no links.
-    grid->SetCellType(ColDelete, CSpreadGrid::AllRows, ColPayment, CSpreadGrid::AllRows,
-                      CSpreadCellType::StaticText());
-    const CString keyword = ListKeyword();
-    m_strError.Empty();
-    bool failed = false;
-    int row = 0;
-    try {
-        CppSQLite3Query query =
-            CCustomerBLL().QueryByKeyword(m_context.m_db, 2, keyword, m_bShowAll, m_strError);
-        if (query.isNull()) {
-            failed = true;
-        } else {
-            const CString& moneyFmt = m_context.m_strMoneyFmt;
-            // The columns by their place in the result, looked up once.
-            const std::pair<int, int> texts[] = {
-                {ColCode, query.fieldIndex(u"CompanyCode")},
-                {ColName, query.fieldIndex(u"CompanyName")},
-                {ColContact, query.fieldIndex(u"Contact")},
-                {ColTel, query.fieldIndex(u"Tel")},
-                {ColFax, query.fieldIndex(u"Fax")},
-                {ColDisabled, query.fieldIndex(u"IsDisable")},
-                {ColID, query.fieldIndex(u"CompanyID")},
-            };
-            const int amountField = query.fieldIndex(u"CurAmount");
-            const QString deleteText = QStringLiteral("删除");
-            const QString editText = QStringLiteral("修改");
-            const QString paymentText = QStringLiteral("付款");
-            for (; !query.eof(); query.nextRow()) {
-                ++row;
-                if (row > grid->GetMaxRows()) {
-                    // Rows are added in growing blocks, not one at a time; the count is
-                    // trimmed to the rows listed below.
-                    grid->SetMaxRows(std::max(row, 2 * grid->GetMaxRows()));
-                }
-                for (const auto& [col, field] : texts) {
-                    grid->SetText(col, row, query.getStringField(field));
-                }
-                CString amount;
-                amount.Format(moneyFmt, query.getFloatField(amountField, 0.0));
-                grid->SetText(ColAmount, row, amount);
-                grid->SetText(ColDelete, row, deleteText);
-                grid->SetText(ColEdit, row, editText);
-                grid->SetText(ColPayment, row, paymentText);
-            }
-        }
-    } catch (const CppSQLite3Exception& e) {
-        m_strError = e.errorMessage();
-        WriteLogFormat(u"CSupplierDlg::RefreshList %s", m_strError);
-        failed = true;
-    }
-    // The rows listed, never fewer than the rows the page shows.
-    m_nRowCount = std::max(m_nRowCount, row);
-    grid->SetMaxRows(m_nRowCount);
-    if (row > 0) {
-        grid->SetCellType(ColDelete, 1, ColDelete, row, LinkCell(u"删除"));
-        grid->SetCellType(ColEdit, 1, ColEdit, row, LinkCell(u"修改"));
-        grid->SetCellType(ColPayment, 1, ColPayment, row, LinkCell(u"付款"));
-    }
-    grid->SetColorRange(1, 1, kLastCol, grid->GetMaxRows(), kWhite, kText);
-    m_nHighlightRow = 0;
-    OnGridActiveCellChanged();
-    grid->SetRedraw(true);
-    const bool fits = row <= m_nVisibleRows;
-    for (CSkinBtn* piece : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        // The pictures stand in for a bar only while every row fits; else the grid's own
-        // bar scrolls the rows.
-        piece->setVisible(m_bInitialised && fits);
-        piece->raise();
-    }
-    UpdateTotal();
-    if (failed) {
-        ShowMsgBox(kCaption, m_strError.IsEmpty() ? CString(u"操作失败!") : m_strError,
-                   MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, this);
-        m_strError.Empty();
-    }
 }
 
 void CSupplierDlg::UpdateTotal() {

@@ -35,8 +35,7 @@ public:
     BOOL OnInitDialog();
 
     // ---- List (SupplierDlg.cpp) ----
-    void RefreshList();
-    void UpdateTotal();
+    void UpdateTotal() override;
     void OnSearch() override;
     void OnSearchTextChanged() override;
     void OnSearchDropDown() override;
