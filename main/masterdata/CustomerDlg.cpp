@@ -67,7 +67,7 @@ BOOL CCustomerDlg::OnInitDialog() {
     m_bInitialised = true;
     ShowPanelControls(false);
     // The first search is the layout's own fill of the list.
-    HidePicker();
+    ClosePicker();
     m_strSearchText = SearchBoxText();
     m_strQueryKeyword = m_strSearchText;
     LayOutOnceSized();
@@ -162,7 +162,7 @@ void CCustomerDlg::OnGridActiveCellChanged() {
 }
 
 void CCustomerDlg::OnSearch() {
-    HidePicker();
+    ClosePicker();
     m_strSearchText = SearchBoxText();
     m_strQueryKeyword = m_strSearchText;
     RefreshList();
@@ -177,7 +177,7 @@ void CCustomerDlg::ShowPicker(const CString& keyword) {
     m_editSearch->setFocus();
 }
 
-void CCustomerDlg::HidePicker() {
+void CCustomerDlg::ClosePicker() {
     if (m_pListPicker != nullptr && m_pListPicker->isVisible()) {
         m_pListPicker->hide();
     }
@@ -400,45 +400,8 @@ bool CCustomerDlg::eventFilter(QObject* watched, QEvent* event) {
     return CFunctionPage::eventFilter(watched, event);
 }
 
-void CCustomerDlg::keyPressEvent(QKeyEvent* event) {
-    if (!PreTranslateKey(this, event)) {
-        CFunctionPage::keyPressEvent(event);
-    }
-}
-
-void CCustomerDlg::mousePressEvent(QMouseEvent* event) {
-    HidePicker();
-    CFunctionPage::mousePressEvent(event);
-}
-
-void CCustomerDlg::OnTimer(UINT_PTR id) {
-    if (id == kRepaintTimer) {
-        KillTimer(this, kRepaintTimer);
-        update(QRect(QPoint(10, 80), QPoint(808, 254)));
-    }
-    CFunctionPage::OnTimer(id);
-}
-
 QWidget* CreateCustomerPage(CPageContext& context, const FunctionEntry& entry, QWidget* parent) {
     auto* page = new CCustomerDlg(context, entry.name, parent);
     page->OnInitDialog();
     return page;
-}
-
-void CCustomerDlg::OnSave() {
-    if (!SavePartner()) {
-        return;
-    }
-    if (m_bNewMode) {
-        OnNewPartner();
-    } else {
-        m_bPanelDisplayed = false;
-        m_bPanelWanted = false;
-        RecalcLayout(false);
-        SetToolButtonsEnabled(true);
-    }
-    EmptyPanelFields();
-    m_nCompanyID = 0;
-    m_strPartnerCode.Empty();
-    RefreshList();
 }

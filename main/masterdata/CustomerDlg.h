@@ -50,7 +50,6 @@ public:
     using CRecPayQuerySource::GetQueryState;
 
     // ---- Panel ----
-    void OnSave() override;
 
     // The link column by this page's name.
     static constexpr Column ColReceipt = ColLink;
@@ -68,22 +67,19 @@ public:
 protected:
     // The list again with the last search.
     void RefreshFigures() override;
-    void OnTimer(UINT_PTR id) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void InitGrids();
     // Keys and wheel as the page takes them before the controls; true when used up.
-    bool PreTranslateKey(QObject* watched, QKeyEvent* event);
+    bool PreTranslateKey(QObject* watched, QKeyEvent* event) override;
     void MoveGridRow(int step);
     void PaintRows();
     // The search box's text, the hint read as empty.
     CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
-    void HidePicker();
+    void ClosePicker() override;
     void PlaceTopBar(int width) override;
     int PlaceToolRow() override;
     void FillAfterLayout() override;

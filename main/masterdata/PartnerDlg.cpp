@@ -16,6 +16,7 @@
 #include "SpreadGrid.h"
 #include "SysBLL.h"
 #include "Util.h"
+#include "WindowTimer.h"
 
 const PartnerPageTraits kCustomerPageTraits = {
     1,
@@ -87,6 +88,7 @@ const PartnerPageTraits kCustomerPageTraits = {
     false,
     u"CCustomerDlg: 启用客户失败 %s",
     u"收款",
+    true,
     false,
     false,
     false,
@@ -163,6 +165,7 @@ const PartnerPageTraits kSupplierPageTraits = {
     true,
     u"CSupplierDlg: 启用供应商失败 %s",
     u"付款",
+    false,
     true,
     true,
     true,
@@ -302,4 +305,23 @@ bool CPartnerDlg::GetSelectedPartnerID(CString& id) {
 
 void CPartnerDlg::ShowBalloonAtGrid(const CString& text) {
     m_tooltip->ShowHelpTooltip(text, m_pGrid->mapToGlobal(QPoint(20, 10)));
+}
+
+void CPartnerDlg::keyPressEvent(QKeyEvent* event) {
+    if (!PreTranslateKey(this, event)) {
+        CFunctionPage::keyPressEvent(event);
+    }
+}
+
+void CPartnerDlg::mousePressEvent(QMouseEvent* event) {
+    ClosePicker();
+    CFunctionPage::mousePressEvent(event);
+}
+
+void CPartnerDlg::OnTimer(UINT_PTR id) {
+    if (id == kRepaintTimer) {
+        KillTimer(this, kRepaintTimer);
+        update(QRect(QPoint(10, 80), QPoint(808, 254)));
+    }
+    CFunctionPage::OnTimer(id);
 }

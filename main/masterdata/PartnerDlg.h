@@ -131,6 +131,7 @@ struct PartnerPageTraits {
     bool saveFailurePrefixed;         // a failed write reads "操作失败!" first
     const char16_t* reviveFailureLog; // the log line of a failed revival
     const char16_t* linkText;         // the list's third link: "收款" or "付款"
+    bool newAfterSave;                // a saved new partner starts the next one at once
     bool listHidesBalloon;            // a new list hides a shown balloon first
     bool linkTextsInCells;            // the link columns hold their texts too
     bool listRepaintsRows;            // a new list gives every row its colours again
@@ -168,7 +169,6 @@ public:
     virtual void OnGridActiveCellChanged() = 0;
     virtual void OpenReport() = 0;
     virtual void OpenStatement() = 0;
-    virtual void OnSave() = 0;
 
     // CompanyID of the active cell's row; a balloon and false on a filler row.
     bool GetSelectedPartnerID(CString& id);
@@ -179,6 +179,8 @@ public:
     void ShowEditPanel();
     void ShowPanelControls(bool show);
     void OnCancelPanel();
+    // Saves the panel; a change closes it, a new partner leaves it open for the next one.
+    void OnSave();
 
     // ---- Output (PartnerOutput.cpp) ----
     // 2 print, 4 preview.
@@ -294,6 +296,13 @@ public:
     CListPickerDlg* m_pListPicker = nullptr;
 
 protected:
+    void OnTimer(UINT_PTR id) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // Keys as the page takes them before the control that receives them; true when used up.
+    virtual bool PreTranslateKey(QObject* target, QKeyEvent* event) = 0;
+    // The search box's picker gone.
+    virtual void ClosePicker() = 0;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The first layout with its fill of the list, as soon as the page has been given a size.

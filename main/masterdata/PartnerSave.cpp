@@ -191,6 +191,27 @@ bool CPartnerDlg::SavePartner() {
     return true;
 }
 
+void CPartnerDlg::OnSave() {
+    if (!SavePartner()) {
+        return;
+    }
+    if (!m_bNewMode) {
+        m_bPanelDisplayed = false;
+        m_bPanelWanted = false;
+        RecalcLayout(false);
+        SetToolButtonsEnabled(true);
+    } else if (m_traits.newAfterSave) {
+        OnNewPartner();
+    }
+    EmptyPanelFields();
+    m_nCompanyID = 0;
+    m_strPartnerCode.Empty();
+    if (m_bNewMode && !m_traits.newAfterSave) {
+        m_editName->setFocus();
+    }
+    RefreshList();
+}
+
 void CPartnerDlg::ShowError(const CString& text) {
     ShowMsgBox(m_traits.caption, text.IsEmpty() ? CString(u"操作失败!") : text, MSGBOX_ICON_WARNING,
                MSGBOX_BUTTONS_OK, this);

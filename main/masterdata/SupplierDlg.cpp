@@ -194,7 +194,7 @@ void CSupplierDlg::OnGridActiveCellChanged() {
 }
 
 void CSupplierDlg::OnSearch() {
-    DestroyPicker();
+    ClosePicker();
     m_strSearchText = SearchBoxText();
     m_strQueryKeyword = m_strSearchText;
     RefreshList();
@@ -215,7 +215,7 @@ void CSupplierDlg::ShowPicker(const CString& keyword) {
     m_editSearch->setFocus();
 }
 
-void CSupplierDlg::DestroyPicker() {
+void CSupplierDlg::ClosePicker() {
     if (m_pSearchEnter) {
         qApp->removeEventFilter(m_pSearchEnter.get());
     }
@@ -501,7 +501,7 @@ bool CSupplierDlg::eventFilter(QObject* watched, QEvent* event) {
             };
             const bool kept = to != nullptr ? inPicker(to) : inPicker(active);
             if (reason != Qt::PopupFocusReason && !kept) {
-                DestroyPicker();
+                ClosePicker();
             }
         }
         break;
@@ -511,45 +511,8 @@ bool CSupplierDlg::eventFilter(QObject* watched, QEvent* event) {
     return CFunctionPage::eventFilter(watched, event);
 }
 
-void CSupplierDlg::keyPressEvent(QKeyEvent* event) {
-    if (!PreTranslateKey(this, event)) {
-        CFunctionPage::keyPressEvent(event);
-    }
-}
-
-void CSupplierDlg::mousePressEvent(QMouseEvent* event) {
-    DestroyPicker();
-    CFunctionPage::mousePressEvent(event);
-}
-
-void CSupplierDlg::OnTimer(UINT_PTR id) {
-    if (id == kRepaintTimer) {
-        KillTimer(this, kRepaintTimer);
-        update(QRect(QPoint(10, 80), QPoint(808, 254)));
-    }
-    CFunctionPage::OnTimer(id);
-}
-
 QWidget* CreateSupplierPage(CPageContext& context, const FunctionEntry& entry, QWidget* parent) {
     auto* page = new CSupplierDlg(context, entry.name, parent);
     page->OnInitDialog();
     return page;
-}
-
-void CSupplierDlg::OnSave() {
-    if (!SavePartner()) {
-        return;
-    }
-    if (!m_bNewMode) {
-        m_bPanelDisplayed = false;
-        m_bPanelWanted = false;
-        RecalcLayout(false);
-        SetToolButtonsEnabled(true);
-    }
-    EmptyPanelFields();
-    m_nCompanyID = 0;
-    if (m_bNewMode) {
-        m_editName->setFocus();
-    }
-    RefreshList();
 }

@@ -53,7 +53,6 @@ public:
 
     // ---- Panel ----
     void EditSupplier() { EditPartner(); }
-    void OnSave() override;
 
     // The link column by this page's name.
     static constexpr Column ColPayment = ColLink;
@@ -71,10 +70,7 @@ public:
 protected:
     // The list again with the last search.
     void RefreshFigures() override;
-    void OnTimer(UINT_PTR id) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -82,7 +78,7 @@ private:
 
     void InitGrids();
     // Keys as the page takes them before the control that receives them; true when used up.
-    bool PreTranslateKey(QObject* target, QKeyEvent* event);
+    bool PreTranslateKey(QObject* target, QKeyEvent* event) override;
     // The payable box takes no sign and at most kIntegerDigits integer digits.
     bool RefusePayableKey(QKeyEvent* event) const;
     void MoveGridRow(int step);
@@ -90,7 +86,7 @@ private:
     // The search box's text, the hint read as empty.
     CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
-    void DestroyPicker();
+    void ClosePicker() override;
     void PlaceTopBar(int width) override;
     int PlaceToolRow() override;
     void FillAfterLayout() override;
