@@ -30,9 +30,6 @@
 namespace {
 
 constexpr double kAmountLimit = 1e15;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kText = 0x3C3C3C;
-constexpr COLORREF kHighlight = 0xFFEBE1;
 const char16_t* const kCaption = u"客户";
 const char16_t* const kSettingKey = u"HideCustZeroMoney";
 
@@ -120,15 +117,6 @@ void CCustomerDlg::InitGrids() {
     m_pGridTotal->show();
 }
 
-CString CCustomerDlg::SearchBoxText() const {
-    if (m_editSearch->IsHintLook()) {
-        return CString();
-    }
-    CString text = m_editSearch->GetWindowText();
-    CSysBLL::GetSafeString(text);
-    return text == m_strHint ? CString() : text;
-}
-
 void CCustomerDlg::UpdateTotal() {
     // Every customer row counts, also one without a code.
     double total = 0.0;
@@ -140,32 +128,6 @@ void CCustomerDlg::UpdateTotal() {
         }
     }
     m_pGridTotal->SetText(ColAmount, 1, CUtil::FormatDecimal(total, m_context.m_nMoneyDecimal));
-}
-
-void CCustomerDlg::PaintRows() {
-    CSpreadGrid* grid = m_pGrid;
-    const int rows = grid->GetMaxRows();
-    grid->SetColorRange(1, 1, kLastCol, rows, kWhite, kText);
-    const int active = grid->GetActiveRow();
-    if (active >= 1 && active <= rows) {
-        grid->SetColorRange(1, active, kLastCol, active, kHighlight, kText);
-    }
-    m_nHighlightRow = active;
-}
-
-void CCustomerDlg::OnGridActiveCellChanged() {
-    PaintRows();
-    ApplyRights();
-    if (m_pGrid->GetActiveCol() == ColAmount) {
-        m_pGrid->SetActiveCell(ColRowNo, m_pGrid->GetActiveRow());
-    }
-}
-
-void CCustomerDlg::OnSearch() {
-    ClosePicker();
-    m_strSearchText = SearchBoxText();
-    m_strQueryKeyword = m_strSearchText;
-    RefreshList();
 }
 
 void CCustomerDlg::ShowPicker(const CString& keyword) {

@@ -34,13 +34,11 @@ public:
 
     // ---- List (CustomerDlg.cpp) ----
     void UpdateTotal() override;
-    void OnSearch() override;
     void OnSearchTextChanged() override;
     void OnSearchDropDown() override;
     void OnToggleZero() override;
     void OnGridCellClick(int col, int row) override;
     void OnGridDblClick(int col, int row) override;
-    void OnGridActiveCellChanged() override;
     void DeleteCustomer(int row);
     void OpenReceipt(const CString& name);
     void OpenReport() override;
@@ -75,9 +73,6 @@ private:
     // Keys and wheel as the page takes them before the controls; true when used up.
     bool PreTranslateKey(QObject* watched, QKeyEvent* event) override;
     void MoveGridRow(int step);
-    void PaintRows();
-    // The search box's text, the hint read as empty.
-    CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
     void ClosePicker() override;
     void PlaceTopBar(int width) override;

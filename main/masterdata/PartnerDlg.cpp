@@ -89,6 +89,8 @@ const PartnerPageTraits kCustomerPageTraits = {
     u"CCustomerDlg: 启用客户失败 %s",
     u"收款",
     true,
+    true,
+    true,
     false,
     false,
     false,
@@ -166,6 +168,8 @@ const PartnerPageTraits kSupplierPageTraits = {
     u"CSupplierDlg: 启用供应商失败 %s",
     u"付款",
     false,
+    false,
+    false,
     true,
     true,
     true,
@@ -242,6 +246,17 @@ void CPartnerDlg::ApplyRights() {
     const bool statement = m_context.CheckRight(m_traits.statementRight);
     m_btnStatementIcon->setVisible(statement);
     m_btnStatement->setVisible(statement);
+}
+
+CString CPartnerDlg::SearchBoxText() const {
+    if (m_editSearch->IsHintLook()) {
+        return CString();
+    }
+    CString text = m_editSearch->GetWindowText();
+    if (m_traits.searchTextCleaned) {
+        CSysBLL::GetSafeString(text);
+    }
+    return text == m_strHint ? CString() : text;
 }
 
 CString CPartnerDlg::ListKeyword() const {

@@ -132,6 +132,8 @@ struct PartnerPageTraits {
     const char16_t* reviveFailureLog; // the log line of a failed revival
     const char16_t* linkText;         // the list's third link: "收款" or "付款"
     bool newAfterSave;                // a saved new partner starts the next one at once
+    bool paintAllRows;                // a repaint of the rows starts from all of them normal
+    bool searchTextCleaned;           // the search box's text cleaned like every input
     bool listHidesBalloon;            // a new list hides a shown balloon first
     bool linkTextsInCells;            // the link columns hold their texts too
     bool listRepaintsRows;            // a new list gives every row its colours again
@@ -150,9 +152,11 @@ public:
 
     void ApplyRights();
     // The list again with the search box's keyword.
-    virtual void OnSearch() = 0;
+    void OnSearch();
     // ---- List (PartnerList.cpp) ----
     void RefreshList();
+    // The active row in the selected colours, the row before in the normal ones.
+    void PaintRows();
     // The total row under the list.
     virtual void UpdateTotal() = 0;
 
@@ -166,7 +170,7 @@ public:
     virtual void OnToggleZero() = 0;
     virtual void OnGridCellClick(int col, int row) = 0;
     virtual void OnGridDblClick(int col, int row) = 0;
-    virtual void OnGridActiveCellChanged() = 0;
+    void OnGridActiveCellChanged();
     virtual void OpenReport() = 0;
     virtual void OpenStatement() = 0;
 
@@ -343,6 +347,8 @@ protected:
     // The keyword of the list, the print and the export: the hint and the every-partner line
     // read as empty.
     CString ListKeyword() const;
+    // The search box's text, the hint read as empty.
+    CString SearchBoxText() const;
 
     CPageContext& m_context;
     const PartnerPageTraits& m_traits;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kText = 0x3C3C3C;
+constexpr COLORREF kHighlight = 0xFFEBE1;
 constexpr COLORREF kLinkText = 0x6F5033;
 
 CSpreadCellType LinkCell(const char16_t* caption) {
@@ -133,4 +134,35 @@ void CPartnerDlg::RefreshList() {
         }
         m_strError.Empty();
     }
+}
+
+void CPartnerDlg::PaintRows() {
+    CSpreadGrid* grid = m_pGrid;
+    const int rows = grid->GetMaxRows();
+    if (m_traits.paintAllRows) {
+        grid->SetColorRange(1, 1, kLastCol, rows, kWhite, kText);
+    } else if (m_nHighlightRow >= 1 && m_nHighlightRow <= rows) {
+        // Only the row highlighted before gets its colours back; the others keep theirs.
+        grid->SetColorRange(1, m_nHighlightRow, kLastCol, m_nHighlightRow, kWhite, kText);
+    }
+    const int active = grid->GetActiveRow();
+    if (active >= 1 && active <= rows) {
+        grid->SetColorRange(1, active, kLastCol, active, kHighlight, kText);
+    }
+    m_nHighlightRow = active;
+}
+
+void CPartnerDlg::OnGridActiveCellChanged() {
+    PaintRows();
+    ApplyRights();
+    if (m_pGrid->GetActiveCol() == ColAmount) {
+        m_pGrid->SetActiveCell(ColRowNo, m_pGrid->GetActiveRow());
+    }
+}
+
+void CPartnerDlg::OnSearch() {
+    ClosePicker();
+    m_strSearchText = SearchBoxText();
+    m_strQueryKeyword = m_strSearchText;
+    RefreshList();
 }

@@ -31,9 +31,6 @@
 namespace {
 
 constexpr double kAmountLimit = 1e15;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kText = 0x3C3C3C;
-constexpr COLORREF kHighlight = 0xFFEBE1;
 const char16_t* const kCaption = u"供应商";
 const char16_t* const kSettingKey = u"HideSuppZeroMoney";
 const char16_t* const kPaymentPage = u"付款单";
@@ -148,14 +145,6 @@ void CSupplierDlg::InitGrids() {
     m_pGridTotal->show();
 }
 
-CString CSupplierDlg::SearchBoxText() const {
-    if (m_editSearch->IsHintLook()) {
-        return CString();
-    }
-    CString text = m_editSearch->GetWindowText();
-    return text == m_strHint ? CString() : text;
-}
-
 void CSupplierDlg::UpdateTotal() {
     // Every supplier row counts, also one without a code.
     double total = 0.0;
@@ -169,35 +158,6 @@ void CSupplierDlg::UpdateTotal() {
     CString text;
     text.Format(u"%.02f", total);
     m_pGridTotal->SetText(ColAmount, 1, text);
-}
-
-void CSupplierDlg::PaintRows() {
-    CSpreadGrid* grid = m_pGrid;
-    const int rows = grid->GetMaxRows();
-    // Only the row highlighted before gets its colours back; the others keep theirs.
-    if (m_nHighlightRow >= 1 && m_nHighlightRow <= rows) {
-        grid->SetColorRange(1, m_nHighlightRow, kLastCol, m_nHighlightRow, kWhite, kText);
-    }
-    const int active = grid->GetActiveRow();
-    if (active >= 1 && active <= rows) {
-        grid->SetColorRange(1, active, kLastCol, active, kHighlight, kText);
-    }
-    m_nHighlightRow = active;
-}
-
-void CSupplierDlg::OnGridActiveCellChanged() {
-    PaintRows();
-    ApplyRights();
-    if (m_pGrid->GetActiveCol() == ColAmount) {
-        m_pGrid->SetActiveCell(ColRowNo, m_pGrid->GetActiveRow());
-    }
-}
-
-void CSupplierDlg::OnSearch() {
-    ClosePicker();
-    m_strSearchText = SearchBoxText();
-    m_strQueryKeyword = m_strSearchText;
-    RefreshList();
 }
 
 void CSupplierDlg::ShowPicker(const CString& keyword) {

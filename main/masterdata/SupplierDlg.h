@@ -36,13 +36,11 @@ public:
 
     // ---- List (SupplierDlg.cpp) ----
     void UpdateTotal() override;
-    void OnSearch() override;
     void OnSearchTextChanged() override;
     void OnSearchDropDown() override;
     void OnToggleZero() override;
     void OnGridCellClick(int col, int row) override;
     void OnGridDblClick(int col, int row) override;
-    void OnGridActiveCellChanged() override;
     void DeleteSupplier();
     void OpenPayment();
     void OpenReport() override;
@@ -82,9 +80,6 @@ private:
     // The payable box takes no sign and at most kIntegerDigits integer digits.
     bool RefusePayableKey(QKeyEvent* event) const;
     void MoveGridRow(int step);
-    void PaintRows();
-    // The search box's text, the hint read as empty.
-    CString SearchBoxText() const;
     void ShowPicker(const CString& keyword);
     void ClosePicker() override;
     void PlaceTopBar(int width) override;
