@@ -298,58 +298,6 @@ void CCustomerDlg::MoveGridRow(int step) {
     ApplyRights();
 }
 
-bool CCustomerDlg::PreTranslateKey(QObject* watched, QKeyEvent* event) {
-    const int key = event->key();
-    QWidget* focus = QApplication::focusWidget();
-    const bool onGrid = focus != nullptr && (focus == m_pGrid || m_pGrid->isAncestorOf(focus));
-    const bool pickerShown = m_pListPicker != nullptr && m_pListPicker->isVisible();
-    if (key == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        event->accept();
-        if (watched == m_editSearch || focus == m_editSearch) {
-            OnSearch();
-            return true;
-        }
-        for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-                 m_btnSearch, m_btnNew, m_btnImport, m_btnExport, m_btnDrop, m_btnPrint,
-                 m_btnPreview, m_btnRecReportIcon, m_btnSave, m_btnCancel}) {
-            if (focus == button) {
-                button->click();
-                return true;
-            }
-        }
-        for (QWidget* edit : std::initializer_list<QWidget*>{
-                 m_editName, m_editCurAmount, m_editContact, m_editTel, m_editFax, m_editQQ,
-                 m_editAddress, m_editPostCode, m_editRemark, m_editEmail}) {
-            if (focus == edit) {
-                OnSave();
-                return true;
-            }
-        }
-        return true;
-    }
-    if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        if (focus == m_editSearch && pickerShown) {
-            m_pListPicker->MoveSelection(key == Qt::Key_Down ? 1 : 0);
-            return true;
-        }
-        if (onGrid) {
-            MoveGridRow(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        return false;
-    }
-    if (onGrid && m_pGrid->GetActiveRow() >= 1 && m_pGrid->GetActiveCol() == ColAmount) {
-        m_pGrid->SetActiveCell(ColRowNo, 1);
-        PaintRows();
-        return true;
-    }
-    return false;
-}
-
 bool CCustomerDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         PreTranslateKey(watched, static_cast<QKeyEvent*>(event))) {

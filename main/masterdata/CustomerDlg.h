@@ -70,9 +70,7 @@ protected:
 
 private:
     void InitGrids();
-    // Keys and wheel as the page takes them before the controls; true when used up.
-    bool PreTranslateKey(QObject* watched, QKeyEvent* event) override;
-    void MoveGridRow(int step);
+    void MoveGridRow(int step) override;
     void ShowPicker(const CString& keyword);
     void ClosePicker() override;
     void PlaceTopBar(int width) override;

@@ -95,6 +95,9 @@ const PartnerPageTraits kCustomerPageTraits = {
     false,
     false,
     false,
+    false,
+    false,
+    false,
 };
 
 const PartnerPageTraits kSupplierPageTraits = {
@@ -170,6 +173,9 @@ const PartnerPageTraits kSupplierPageTraits = {
     false,
     false,
     false,
+    true,
+    true,
+    true,
     true,
     true,
     true,

@@ -134,6 +134,9 @@ struct PartnerPageTraits {
     bool newAfterSave;                // a saved new partner starts the next one at once
     bool paintAllRows;                // a repaint of the rows starts from all of them normal
     bool searchTextCleaned;           // the search box's text cleaned like every input
+    bool keysFollowReceiver;          // a key counts for its receiver, not the focus
+    bool enterClicksStatementIcon;    // Enter on the statement icon opens it
+    bool amountUnsigned;              // the amount box refuses a sign and a 13th digit
     bool listHidesBalloon;            // a new list hides a shown balloon first
     bool linkTextsInCells;            // the link columns hold their texts too
     bool listRepaintsRows;            // a new list gives every row its colours again
@@ -303,8 +306,13 @@ protected:
     void OnTimer(UINT_PTR id) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // ---- Keys (PartnerKeys.cpp) ----
     // Keys as the page takes them before the control that receives them; true when used up.
-    virtual bool PreTranslateKey(QObject* target, QKeyEvent* event) = 0;
+    bool PreTranslateKey(QObject* target, QKeyEvent* event);
+    // The amount box takes no sign and at most kIntegerDigits integer digits.
+    bool RefuseAmountKey(QKeyEvent* event) const;
+    // The active row moved by step, the grid scrolled to it.
+    virtual void MoveGridRow(int step) = 0;
     // The search box's picker gone.
     virtual void ClosePicker() = 0;
     void resizeEvent(QResizeEvent* event) override;

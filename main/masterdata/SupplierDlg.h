@@ -75,11 +75,7 @@ private:
     class CSearchEnterFilter;
 
     void InitGrids();
-    // Keys as the page takes them before the control that receives them; true when used up.
-    bool PreTranslateKey(QObject* target, QKeyEvent* event) override;
-    // The payable box takes no sign and at most kIntegerDigits integer digits.
-    bool RefusePayableKey(QKeyEvent* event) const;
-    void MoveGridRow(int step);
+    void MoveGridRow(int step) override;
     void ShowPicker(const CString& keyword);
     void ClosePicker() override;
     void PlaceTopBar(int width) override;
