@@ -193,9 +193,9 @@ void CCustomerDlg::OnGridCellClick(int col, int row) {
         }
         break;
     case ColReceipt:
-        m_strReceiptName = CUtil::GetCellText(m_pGrid, ColName, row);
-        m_strReceiptAmount = CUtil::GetCellText(m_pGrid, ColAmount, row);
-        OpenReceipt(m_strReceiptName);
+        m_strLinkName = CUtil::GetCellText(m_pGrid, ColName, row);
+        m_strLinkAmount = CUtil::GetCellText(m_pGrid, ColAmount, row);
+        OpenReceipt(m_strLinkName);
         break;
     default:
         return;
@@ -266,36 +266,6 @@ void CCustomerDlg::OpenReceipt(const CString& /*name*/) {
         m_context.ActivateTab(u"收款单");
     }
     RefreshList();
-}
-
-void CCustomerDlg::GetQueryState(CString& name, CString& amount) {
-    name = m_strReceiptName;
-    amount = m_strReceiptAmount;
-}
-
-void CCustomerDlg::OpenReport() {
-    m_context.OpenFunction(4, u"应收欠款报告", 1);
-}
-
-void CCustomerDlg::OpenStatement() {
-    m_context.OpenFunction(4, u"应收对账单", 1);
-}
-
-void CCustomerDlg::MoveGridRow(int step) {
-    const int rows = m_pGrid->GetMaxRows();
-    if (rows < 1) {
-        return;
-    }
-    int row = m_pGrid->GetActiveRow() + step;
-    if (row < 1) {
-        row = rows;
-    } else if (row > rows) {
-        row = 1;
-    }
-    m_pGrid->SetActiveCell(m_pGrid->GetActiveCol(), row);
-    m_pGrid->ShowCell(m_pGrid->GetActiveCol(), row);
-    PaintRows();
-    ApplyRights();
 }
 
 bool CCustomerDlg::eventFilter(QObject* watched, QEvent* event) {

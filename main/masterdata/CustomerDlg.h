@@ -41,11 +41,6 @@ public:
     void OnGridDblClick(int col, int row) override;
     void DeleteCustomer(int row);
     void OpenReceipt(const CString& name);
-    void OpenReport() override;
-    void OpenStatement() override;
-    // The receipt form's call back: the customer of the last "收款" link.
-    void GetQueryState(CString& name, CString& amount) override;
-    using CRecPayQuerySource::GetQueryState;
 
     // ---- Panel ----
 
@@ -59,8 +54,6 @@ public:
     CSkinBitmapButton*& m_btnZeroDebt = m_btnZeroFilter;
     CSkinBtn*& m_btnRecReportIcon = m_btnReportIcon;
     CSkinBtn*& m_btnRecReport = m_btnReport;
-    CString m_strReceiptName;
-    CString m_strReceiptAmount;
 
 protected:
     // The list again with the last search.
@@ -70,7 +63,6 @@ protected:
 
 private:
     void InitGrids();
-    void MoveGridRow(int step) override;
     void ShowPicker(const CString& keyword);
     void ClosePicker() override;
     void PlaceTopBar(int width) override;

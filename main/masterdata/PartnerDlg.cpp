@@ -94,6 +94,10 @@ const PartnerPageTraits kCustomerPageTraits = {
     false,
     false,
     false,
+    u"应收欠款报告",
+    u"应收对账单",
+    1,
+    true,
     false,
     false,
     false,
@@ -176,6 +180,10 @@ const PartnerPageTraits kSupplierPageTraits = {
     true,
     true,
     true,
+    u"应付欠款报告",
+    u"应付对账单",
+    0,
+    false,
     true,
     true,
     true,
@@ -345,4 +353,17 @@ void CPartnerDlg::OnTimer(UINT_PTR id) {
         update(QRect(QPoint(10, 80), QPoint(808, 254)));
     }
     CFunctionPage::OnTimer(id);
+}
+
+void CPartnerDlg::GetQueryState(CString& name, CString& amount) {
+    name = m_strLinkName;
+    amount = m_strLinkAmount;
+}
+
+void CPartnerDlg::OpenReport() {
+    m_context.OpenFunction(4, m_traits.reportPage, m_traits.reportOpenFlag);
+}
+
+void CPartnerDlg::OpenStatement() {
+    m_context.OpenFunction(4, m_traits.statementPage, m_traits.reportOpenFlag);
 }

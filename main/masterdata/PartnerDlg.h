@@ -137,10 +137,14 @@ struct PartnerPageTraits {
     bool keysFollowReceiver;          // a key counts for its receiver, not the focus
     bool enterClicksStatementIcon;    // Enter on the statement icon opens it
     bool amountUnsigned;              // the amount box refuses a sign and a 13th digit
-    bool listHidesBalloon;            // a new list hides a shown balloon first
-    bool linkTextsInCells;            // the link columns hold their texts too
-    bool listRepaintsRows;            // a new list gives every row its colours again
-    bool listFailureAsHint;           // a failed list shows with the hint icon
+    const char16_t* reportPage;       // the pages the links open, and the opening's flag
+    const char16_t* statementPage;
+    int reportOpenFlag;
+    bool moveKeepsColumn;   // the arrow keys keep the active column
+    bool listHidesBalloon;  // a new list hides a shown balloon first
+    bool linkTextsInCells;  // the link columns hold their texts too
+    bool listRepaintsRows;  // a new list gives every row its colours again
+    bool listFailureAsHint; // a failed list shows with the hint icon
 };
 
 extern const PartnerPageTraits kCustomerPageTraits;
@@ -174,8 +178,12 @@ public:
     virtual void OnGridCellClick(int col, int row) = 0;
     virtual void OnGridDblClick(int col, int row) = 0;
     void OnGridActiveCellChanged();
-    virtual void OpenReport() = 0;
-    virtual void OpenStatement() = 0;
+    // The kind's debt report and statement.
+    void OpenReport();
+    void OpenStatement();
+    // The receipt or payment form's call back: the partner of the last link of that column.
+    void GetQueryState(CString& name, CString& amount) override;
+    using CRecPayQuerySource::GetQueryState;
 
     // CompanyID of the active cell's row; a balloon and false on a filler row.
     bool GetSelectedPartnerID(CString& id);
@@ -231,6 +239,9 @@ public:
     int m_nGridTop = 0;
     // Rows the grid shows without scrolling, as the last layout found.
     int m_nVisibleRows = kStartRows;
+    // The partner of the last receipt or payment link and its amount.
+    CString m_strLinkName;
+    CString m_strLinkAmount;
 
     // ---- Panel state ----
     bool m_bPanelDisplayed = false;
@@ -311,8 +322,8 @@ protected:
     bool PreTranslateKey(QObject* target, QKeyEvent* event);
     // The amount box takes no sign and at most kIntegerDigits integer digits.
     bool RefuseAmountKey(QKeyEvent* event) const;
-    // The active row moved by step, the grid scrolled to it.
-    virtual void MoveGridRow(int step) = 0;
+    // The active row moved by step, round at the ends, the grid scrolled to it.
+    void MoveGridRow(int step);
     // The search box's picker gone.
     virtual void ClosePicker() = 0;
     void resizeEvent(QResizeEvent* event) override;

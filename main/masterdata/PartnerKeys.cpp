@@ -99,3 +99,21 @@ bool CPartnerDlg::RefuseAmountKey(QKeyEvent* event) const {
     const int integerDigits = dot < 0 ? text.size() : dot;
     return (dot < 0 || at <= dot) && integerDigits >= kIntegerDigits;
 }
+
+void CPartnerDlg::MoveGridRow(int step) {
+    const int rows = m_pGrid->GetMaxRows();
+    if (rows < 1) {
+        return;
+    }
+    int row = m_pGrid->GetActiveRow() + step;
+    if (row < 1) {
+        row = rows;
+    } else if (row > rows) {
+        row = 1;
+    }
+    const int col = m_traits.moveKeepsColumn ? m_pGrid->GetActiveCol() : int(ColRowNo);
+    m_pGrid->SetActiveCell(col, row);
+    m_pGrid->ShowCell(col, row);
+    PaintRows();
+    ApplyRights();
+}

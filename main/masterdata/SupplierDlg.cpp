@@ -229,8 +229,8 @@ void CSupplierDlg::OnGridCellClick(int col, int row) {
         }
         break;
     case ColPayment:
-        m_strPayName = CUtil::GetCellText(m_pGrid, ColName, row);
-        m_strPayAmount = CUtil::GetCellText(m_pGrid, ColAmount, row);
+        m_strLinkName = CUtil::GetCellText(m_pGrid, ColName, row);
+        m_strLinkAmount = CUtil::GetCellText(m_pGrid, ColAmount, row);
         OpenPayment();
         break;
     default:
@@ -320,36 +320,6 @@ void CSupplierDlg::OpenPayment() {
         top->update();
     }
     RefreshList();
-}
-
-void CSupplierDlg::GetQueryState(CString& name, CString& payable) {
-    name = m_strPayName;
-    payable = m_strPayAmount;
-}
-
-void CSupplierDlg::OpenReport() {
-    m_context.OpenFunction(4, u"应付欠款报告", 0);
-}
-
-void CSupplierDlg::OpenStatement() {
-    m_context.OpenFunction(4, u"应付对账单", 0);
-}
-
-void CSupplierDlg::MoveGridRow(int step) {
-    const int rows = m_pGrid->GetMaxRows();
-    if (rows < 1) {
-        return;
-    }
-    int row = m_pGrid->GetActiveRow() + step;
-    if (row < 1) {
-        row = rows;
-    } else if (row > rows) {
-        row = 1;
-    }
-    m_pGrid->SetActiveCell(ColRowNo, row);
-    m_pGrid->ShowCell(ColRowNo, row);
-    PaintRows();
-    ApplyRights();
 }
 
 bool CSupplierDlg::eventFilter(QObject* watched, QEvent* event) {

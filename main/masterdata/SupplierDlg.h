@@ -43,11 +43,6 @@ public:
     void OnGridDblClick(int col, int row) override;
     void DeleteSupplier();
     void OpenPayment();
-    void OpenReport() override;
-    void OpenStatement() override;
-    // The payment form's call back: the supplier of the last "付款" link.
-    void GetQueryState(CString& name, CString& payable) override;
-    using CRecPayQuerySource::GetQueryState;
 
     // ---- Panel ----
     void EditSupplier() { EditPartner(); }
@@ -62,8 +57,6 @@ public:
     CSkinBitmapButton*& m_btnZeroPayable = m_btnZeroFilter;
     CSkinBtn*& m_btnPayReportIcon = m_btnReportIcon;
     CSkinBtn*& m_btnPayReport = m_btnReport;
-    CString m_strPayName;
-    CString m_strPayAmount;
 
 protected:
     // The list again with the last search.
@@ -75,7 +68,6 @@ private:
     class CSearchEnterFilter;
 
     void InitGrids();
-    void MoveGridRow(int step) override;
     void ShowPicker(const CString& keyword);
     void ClosePicker() override;
     void PlaceTopBar(int width) override;
