@@ -46,7 +46,7 @@ public:
 } // namespace
 
 CProfitRptDlg::CProfitRptDlg(CPageContext& context, QWidget* parent)
-    : CReportPage(context, parent) {
+    : CReportChartPage(context, parent) {
     CReportPage::m_nGridTop = 70;
     CreateControls();
 }

@@ -53,7 +53,7 @@ enum Id {
 
 CRecPayRptDlg::CRecPayRptDlg(CPageContext& context, const RecRptTraits& traits,
                              CRecPayItemDlg* ledger, QWidget* parent)
-    : CReportPage(context, parent), m_pLedger(ledger), m_traits(traits) {
+    : CReportChartPage(context, parent), m_pLedger(ledger), m_traits(traits) {
     CreateControls();
 }
 

@@ -47,7 +47,7 @@ public:
 } // namespace
 
 CStockRptDlg::CStockRptDlg(CPageContext& context, CStockLedgerDlg* ledger, QWidget* parent)
-    : CReportPage(context, parent), m_pLedger(ledger) {
+    : CReportChartPage(context, parent), m_pLedger(ledger) {
     CreateControls();
 }
 
