@@ -14,14 +14,6 @@
 #include "WinTypes.h"
 
 struct FunctionEntry;
-class CListPickerDlg;
-class CPPToolTip;
-class CPageContext;
-class CSkinBitmapButton;
-class CSkinBtn;
-class CSkinEdit;
-class CSkinLabel;
-class CSpreadGrid;
 
 class CCustomerDlg : public CPartnerDlg {
     Q_OBJECT
@@ -41,8 +33,6 @@ public:
     void OnGridDblClick(int col, int row) override;
     void DeleteCustomer(int row);
     void OpenReceipt(const CString& name);
-
-    // ---- Panel ----
 
     // The link column by this page's name.
     static constexpr Column ColReceipt = ColLink;

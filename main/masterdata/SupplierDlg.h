@@ -16,14 +16,6 @@
 #include <memory>
 
 struct FunctionEntry;
-class CListPickerDlg;
-class CPPToolTip;
-class CPageContext;
-class CSkinBitmapButton;
-class CSkinBtn;
-class CSkinEdit;
-class CSkinLabel;
-class CSpreadGrid;
 
 class CSupplierDlg : public CPartnerDlg {
     Q_OBJECT
@@ -44,7 +36,6 @@ public:
     void DeleteSupplier();
     void OpenPayment();
 
-    // ---- Panel ----
     void EditSupplier() { EditPartner(); }
 
     // The link column by this page's name.
