@@ -5,7 +5,10 @@ Fails (exit status 1, one "file:line: reason" per finding) when
   - a file under main/ outside main/db runs SQL itself: execDML, execQuery, execScalar,
     compileStatement or getTable; pages call the services of bll/ instead;
   - a file under main/ includes a private helper of the business logic, that is any header
-    found in bll/internal/ (listed when the check runs, so new helpers are covered).
+    found in bll/internal/ (listed when the check runs, so new helpers are covered);
+  - a file of the page library or the toolkit (main/pageapi, main/controls, main/utilui,
+    main/db, main/util) includes a header of a page folder, that is of any other folder
+    under main/ (listed when the check runs, so new page folders are covered).
 
 Usage: check_layering.py [source-root]   (default: the repository holding this script)
 """
@@ -18,6 +21,8 @@ SQL_CALLS = re.compile(r"\b(execDML|execQuery|execScalar|compileStatement|getTab
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 STRING = re.compile(r'"(?:\\.|[^"\\])*"')
 SOURCE_SUFFIXES = {".cpp", ".cc", ".cxx", ".h", ".hpp"}
+# The folders under main/ below the pages: they never reach up into a page folder.
+BELOW_PAGES = {"pageapi", "controls", "utilui", "db", "util"}
 
 
 def code_lines(text):
@@ -52,6 +57,23 @@ def code_lines(text):
         yield number, code
 
 
+def page_folder_headers(main):
+    """The headers of the page folders (every folder under main/ but those below the pages),
+    by file name, each with its folder; a name that a lower folder holds too is left out,
+    since an include of it finds the lower one."""
+    lower = set()
+    pages = {}
+    for header in main.rglob("*"):
+        if not header.is_file() or header.suffix not in {".h", ".hpp"}:
+            continue
+        folder = header.relative_to(main).parts[0]
+        if folder in BELOW_PAGES:
+            lower.add(header.name)
+        else:
+            pages.setdefault(header.name, folder)
+    return {name: folder for name, folder in pages.items() if name not in lower}
+
+
 def check(root):
     root = pathlib.Path(root).resolve()
     main = root / "main"
@@ -61,18 +83,27 @@ def check(root):
     private_headers = set()
     if internal.is_dir():
         private_headers = {header.name for header in internal.iterdir() if header.is_file()}
+    page_headers = page_folder_headers(main)
     findings = []
     for path in sorted(main.rglob("*")):
         if not path.is_file() or path.suffix not in SOURCE_SUFFIXES:
             continue
         relative = path.relative_to(root)
         in_db = relative.parts[1] == "db"
+        below_pages = len(relative.parts) > 2 and relative.parts[1] in BELOW_PAGES
         text = path.read_text(encoding="utf-8", errors="replace")
         for number, line in enumerate(text.splitlines(), start=1):
             include = INCLUDE.match(line)
-            if include and pathlib.PurePosixPath(include.group(1)).name in private_headers:
+            if not include:
+                continue
+            name = pathlib.PurePosixPath(include.group(1)).name
+            if name in private_headers:
                 findings.append(f"{relative}:{number}: includes {include.group(1)}, a private "
                                 "helper of bll/internal")
+            if below_pages and name in page_headers:
+                findings.append(f"{relative}:{number}: includes {include.group(1)} of "
+                                f"main/{page_headers[name]}; main/{relative.parts[1]} lies "
+                                "below the pages")
         if in_db:
             continue
         for number, code in code_lines(text):

@@ -1,5 +1,6 @@
 #include "CashJournalDlg.h"
 
+#include "CashControls.h"
 #include "ControlId.h"
 #include "DatePeriodDlg.h"
 #include "GrapRadioBox.h"
@@ -66,28 +67,12 @@ CCashJournalDlg::~CCashJournalDlg() {
 void CCashJournalDlg::CreateControls() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto skinButton = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBtn(this);
-        SetDlgCtrlID(control, id);
-        control->setText(QStringOf(CString(text)));
-        return control;
+        return CashSkinButton(this, id, text);
     };
-    auto button = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
-    auto edit = [this](int id) {
-        auto* control = new CSkinEdit(this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
+    auto button = [this](int id, const char16_t* text) { return CashButton(this, id, text); };
+    auto edit = [this](int id) { return CashEdit(this, id); };
     auto picker = [this](int id) {
-        auto* control = new QDateTimeEdit(this);
-        SetDlgCtrlID(control, id);
-        control->setCalendarPopup(true);
-        control->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        control->setDateRange(QDate(1970, 1, 1), QDate(2099, 12, 31));
-        return control;
+        return CashDatePicker(this, id, QDate(1970, 1, 1), QDate(2099, 12, 31));
     };
     m_btnTitle = skinButton(1587, u"资金流水");
     m_btnTitle->setFocusPolicy(Qt::NoFocus);

@@ -3,6 +3,7 @@
 #include "CashJournalDlg.h"
 
 #include "AccInfoBLL.h"
+#include "CashControls.h"
 #include "ControlId.h"
 #include "ListPickerDlg.h"
 #include "MSChart.h"
@@ -41,14 +42,12 @@ CString MonthOf(const CString& dateText) {
 
 void CCashJournalDlg::CreatePaneControls() {
     auto label = [this](int id, const char16_t* text) {
-        auto* control = new CSkinLabel(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
+        CSkinLabel* control = CashLabel(this, id, text);
         control->hide();
         return control;
     };
     auto edit = [this](int id) {
-        auto* control = new CSkinEdit(this);
-        SetDlgCtrlID(control, id);
+        CSkinEdit* control = CashEdit(this, id);
         control->hide();
         return control;
     };
@@ -59,11 +58,7 @@ void CCashJournalDlg::CreatePaneControls() {
         return control;
     };
     auto picker = [this](int id) {
-        auto* control = new QDateTimeEdit(this);
-        SetDlgCtrlID(control, id);
-        control->setCalendarPopup(true);
-        control->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        control->setDateRange(QDate(1970, 1, 1), QDate(2199, 12, 31));
+        QDateTimeEdit* control = CashDatePicker(this, id, QDate(1970, 1, 1), QDate(2199, 12, 31));
         control->hide();
         return control;
     };

@@ -1,5 +1,6 @@
 #include "IncExpItemDlg.h"
 
+#include "CashControls.h"
 #include "ControlId.h"
 #include "DatePeriodDlg.h"
 #include "MessageIds.h"
@@ -51,21 +52,10 @@ CIncExpItemDlg::~CIncExpItemDlg() {
 void CIncExpItemDlg::CreateControls() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto skinButton = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBtn(this);
-        SetDlgCtrlID(control, id);
-        control->setText(QStringOf(CString(text)));
-        return control;
+        return CashSkinButton(this, id, text);
     };
-    auto button = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
-    auto label = [this](int id, const char16_t* text) {
-        auto* control = new CSkinLabel(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
+    auto button = [this](int id, const char16_t* text) { return CashButton(this, id, text); };
+    auto label = [this](int id, const char16_t* text) { return CashLabel(this, id, text); };
     m_btnTitle = skinButton(1192, kCaption);
     m_btnTitle->setFocusPolicy(Qt::NoFocus);
     m_btnNew = button(1163, u"新增项目(&N)");

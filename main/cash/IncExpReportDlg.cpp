@@ -1,5 +1,6 @@
 #include "IncExpReportDlg.h"
 
+#include "CashControls.h"
 #include "ControlId.h"
 #include "DatePeriodDlg.h"
 #include "GrapRadioBox.h"
@@ -55,35 +56,18 @@ CIncExpReportDlg::~CIncExpReportDlg() {
 void CIncExpReportDlg::CreateControls() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto skinButton = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBtn(this);
-        SetDlgCtrlID(control, id);
-        control->setText(QStringOf(CString(text)));
-        return control;
+        return CashSkinButton(this, id, text);
     };
-    auto button = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
+    auto button = [this](int id, const char16_t* text) { return CashButton(this, id, text); };
     auto box = [this](int id) {
-        auto* control = new CSkinEdit(this);
-        SetDlgCtrlID(control, id);
+        CSkinEdit* control = CashEdit(this, id);
         control->setReadOnly(true);
         return control;
     };
-    auto label = [this](int id, const char16_t* text) {
-        auto* control = new CSkinLabel(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
+    auto label = [this](int id, const char16_t* text) { return CashLabel(this, id, text); };
+    // Any date: the page's own rules bound it.
     auto picker = [this](int id) {
-        auto* control = new QDateTimeEdit(this);
-        SetDlgCtrlID(control, id);
-        control->setCalendarPopup(true);
-        control->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        // Any date: the page's own rules bound it.
-        control->setDateRange(QDate(1900, 1, 1), QDate(2999, 12, 31));
-        return control;
+        return CashDatePicker(this, id, QDate(1900, 1, 1), QDate(2999, 12, 31));
     };
     m_btnTitle = skinButton(1192, u"收支统计报告");
     m_btnTitle->setFocusPolicy(Qt::NoFocus);

@@ -40,7 +40,7 @@ enum LookupKind { ByName = 0, ByNameAll = 1, ByUnit = 2 };
 } // namespace
 
 CCustPriceEditDlg::CCustPriceEditDlg(CPageContext& context, QWidget* parent)
-    : CMessageWindow<QWidget>(parent), m_context(context) {
+    : CCustPriceView(context, parent) {
     m_lblPartner = new CSkinLabel(QStringLiteral("往来单位"), this);
     SetDlgCtrlID(m_lblPartner, 2332);
     m_editPartner = new CSkinEdit(this);
@@ -582,10 +582,6 @@ void CCustPriceEditDlg::Cancel() {
     }
 }
 
-void CCustPriceEditDlg::ShowTipAt(QWidget* widget, QPoint point, const CString& text) {
-    m_tooltip->ShowHelpTooltip(text, widget->mapToGlobal(point));
-}
-
 void CCustPriceEditDlg::ShowTipAtCell(int col, int row, const CString& text) {
     m_pGrid->ShowCell(col, row);
     ShowTipAt(m_pGrid, m_pGrid->GetCellRect(col, row).topLeft(), text);
@@ -611,63 +607,10 @@ void CCustPriceEditDlg::LayoutGrid() {
                                0.1, 0.1, 0);
 }
 
-bool CCustPriceEditDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
-        (watched == m_pPartnerPicker || watched == m_pProductPicker || watched == m_pUnitPicker)) {
-        // A window system that activates a picker anyway: the keys go back to this window,
-        // into the cell being typed into when there was one. The window's loss of the
-        // activation ends that edit after this, so it opens again once that is done.
-        window()->activateWindow();
-        QTimer::singleShot(0, this, [this] {
-            if (m_bPickerEditing && !m_pGrid->IsEditing()) {
-                m_pGrid->SetEditMode(true, false);
-            } else if (QWidget* focus = window()->focusWidget()) {
-                focus->setFocus(Qt::OtherFocusReason);
-            }
-        });
-        return false;
-    }
-    if (event->type() == QEvent::FocusOut && watched == m_editPartner &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
-        m_tooltip->HideHint();
-    }
-    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
-        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
-        // The partner list first, then the grid's pickers; else the view scrolls as usual.
-        if (CDropDownPopup::WheelToShown({m_pPartnerPicker, m_pProductPicker, m_pUnitPicker},
-                                         static_cast<QWheelEvent*>(event)->angleDelta().y())) {
-            return true;
-        }
-    }
-    return CMessageWindow<QWidget>::eventFilter(watched, event);
+std::array<CDropDownPopup*, 3> CCustPriceEditDlg::Pickers() const {
+    return {m_pPartnerPicker, m_pProductPicker, m_pUnitPicker};
 }
 
-void CCustPriceEditDlg::mousePressEvent(QMouseEvent* event) {
-    // A click on the background.
-    m_tooltip->HideHint();
-    if (CustPriceEntry::Visible(m_pPartnerPicker)) {
-        m_pPartnerPicker->hide();
-    }
-    CMessageWindow<QWidget>::mousePressEvent(event);
-}
-
-void CCustPriceEditDlg::showEvent(QShowEvent* event) {
-    qApp->installEventFilter(this);
-    CMessageWindow<QWidget>::showEvent(event);
-}
-
-void CCustPriceEditDlg::hideEvent(QHideEvent* event) {
-    qApp->removeEventFilter(this);
-    CMessageWindow<QWidget>::hideEvent(event);
-}
-
-void CCustPriceEditDlg::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    LayoutGrid();
-}
-
-void CCustPriceEditDlg::paintEvent(QPaintEvent*) {
-    QPainter dc(this);
-    dc.fillRect(rect(), Qt::white);
-    CustPriceEntry::PaintGridLines(dc, m_pGrid);
+QWidget* CCustPriceEditDlg::TopEdit() const {
+    return m_editPartner;
 }

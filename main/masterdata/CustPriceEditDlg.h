@@ -4,11 +4,7 @@
 // with their units and prices, saved in one go. Cancel sends the page
 // WM_CUSTPRICE_SHOWVIEW (0, 0); a save keeps the view open for the next entry.
 
-#include "CString.h"
-#include "WinTypes.h"
-#include "WindowMessage.h"
-
-#include <QWidget>
+#include "CustPriceView.h"
 
 class CListPickerDlg;
 class CPPToolTip;
@@ -21,7 +17,7 @@ class CSkinLabel;
 class CSpreadGrid;
 class CUnitSelectDlg;
 
-class CCustPriceEditDlg : public CMessageWindow<QWidget> {
+class CCustPriceEditDlg : public CCustPriceView {
     Q_OBJECT
 public:
     CCustPriceEditDlg(CPageContext& context, QWidget* parent);
@@ -39,7 +35,7 @@ public:
     bool CheckDuplicates();
     void Save();
     void Cancel();
-    void LayoutGrid();
+    void LayoutGrid() override;
     // The partner edit's text, cleaned; the hint reads as empty.
     CString Partner() const;
 
@@ -56,36 +52,17 @@ public:
         ColID = 9,
     };
     static constexpr int kLastCol = ColID;
-    static constexpr int kStartRows = 13;
-    static constexpr int kHeaderHeight = 26;
-    static constexpr int kRowHeight = 23;
     static constexpr const char16_t* kHint = u"请直接输入或者选择往来单位";
 
     CSkinLabel* m_lblPartner;
     CSkinEdit* m_editPartner;
-    CSkinBtn* m_btnDrop;
-    CSpreadGrid* m_pGrid;
-    CSkinBitmapButton* m_btnSave;
-    CSkinBitmapButton* m_btnCancel;
-    CPPToolTip* m_tooltip;
-    CListPickerDlg* m_pPartnerPicker = nullptr;
-    CProdSelectDlg* m_pProductPicker = nullptr;
     CUnitSelectDlg* m_pUnitPicker = nullptr;
-    int m_nHighlightRow = 1;
-    // Whether a grid cell was being typed into when a picker last showed.
-    bool m_bPickerEditing = false;
     // Cell text and row of the last quick-pick showing, as "%s_%d".
     CString m_strLastPickKey;
 
 protected:
-    // The wheel over the view goes to a shown picker; the partner edit losing the focus
-    // hides the tip.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    std::array<CDropDownPopup*, 3> Pickers() const override;
+    QWidget* TopEdit() const override;
 
 private:
     void InitGrid();
@@ -102,9 +79,6 @@ private:
     // it has none or fails.
     bool FillFromQuery(int row, int kind, const CString& name, const CString& unit);
     void SetPrices(int row, const CString& text);
-    void ShowTipAt(QWidget* widget, QPoint point, const CString& text);
     void ShowTipAtCell(int col, int row, const CString& text);
     int FilledRows() const;
-
-    CPageContext& m_context;
 };

@@ -30,34 +30,14 @@
 namespace {
 
 constexpr double kAmountLimit = 1e15;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kText = 0x3C3C3C;
-constexpr COLORREF kHighlight = 0xFFEBE1;
-constexpr COLORREF kLinkText = 0x6F5033;
 const char16_t* const kCaption = u"客户";
 const char16_t* const kSettingKey = u"HideCustZeroMoney";
-const char16_t* const kAllCustomers = u"全部客户";
-
-CSpreadCellType LinkCell(const char16_t* caption) {
-    const QColor white = CSpreadGrid::ColorFromRef(kWhite);
-    CSpreadCellType type = CSpreadCellType::Button(QStringOf(CString(caption)));
-    type.SetButtonColors(CSpreadGrid::ColorFromRef(kLinkText), white, white, white, white);
-    return type;
-}
-
-// Shows the wait cursor while it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
 CCustomerDlg::CCustomerDlg(CPageContext& context, const CString& name, QWidget* parent)
-    : CFunctionPage(name, parent), m_context(context) {
+    : CPartnerDlg(context, kCustomerPageTraits, name, parent) {
+    m_strHint = kHint;
     CreateControls();
     CreatePanelControls();
 }
@@ -65,50 +45,6 @@ CCustomerDlg::CCustomerDlg(CPageContext& context, const CString& name, QWidget* 
 CCustomerDlg::~CCustomerDlg() {
     // The picker hangs under the search box; it goes first.
     delete m_pListPicker;
-}
-
-void CCustomerDlg::CreateControls() {
-    auto button = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        control->setAutoDefault(false);
-        return control;
-    };
-    auto skinButton = [this](int id) {
-        auto* control = new CSkinBtn(this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
-    m_btnTitle = skinButton(1192);
-    m_btnTitle->setFocusPolicy(Qt::NoFocus);
-    m_lblSearch = new CSkinLabel(QStringLiteral("客户："), this);
-    SetDlgCtrlID(m_lblSearch, 1361);
-    m_editSearch = new CSkinEdit(this);
-    SetDlgCtrlID(m_editSearch, 1382);
-    m_btnDrop = skinButton(1998);
-    m_btnSearch = button(1193, u"查找(&F)");
-    m_btnNew = button(1175, u"新增客户(&N)");
-    m_btnImport = button(1194, u"导入(&I)");
-    m_btnExport = button(1195, u"导出(&E)");
-    m_btnPrint = button(1995, u"打印(&P)");
-    m_btnPreview = button(1996, u"预览");
-    m_btnZeroDebt = button(1587, u"隐藏零欠款(&S)");
-    m_pGrid = new CSpreadGrid(this);
-    SetDlgCtrlID(m_pGrid, 1179);
-    m_pGridTotal = new CSpreadGrid(this);
-    SetDlgCtrlID(m_pGridTotal, 2389);
-    m_btnBarUp = skinButton(2189);
-    m_btnBar = skinButton(2190);
-    m_btnBarDown = skinButton(2191);
-    for (CSkinBtn* bar : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_btnRecReportIcon = skinButton(1997);
-    m_btnRecReport = skinButton(2184);
-    m_btnStatementIcon = skinButton(1999);
-    m_btnStatement = skinButton(2185);
-    m_tooltip = new CPPToolTip(this);
 }
 
 BOOL CCustomerDlg::OnInitDialog() {
@@ -128,7 +64,7 @@ BOOL CCustomerDlg::OnInitDialog() {
     m_bInitialised = true;
     ShowPanelControls(false);
     // The first search is the layout's own fill of the list.
-    HidePicker();
+    ClosePicker();
     m_strSearchText = SearchBoxText();
     m_strQueryKeyword = m_strSearchText;
     LayOutOnceSized();
@@ -181,138 +117,6 @@ void CCustomerDlg::InitGrids() {
     m_pGridTotal->show();
 }
 
-void CCustomerDlg::ConnectControls() {
-    connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
-    connect(m_btnDrop, &QPushButton::clicked, this, [this] { OnSearchDropDown(); });
-    connect(m_btnNew, &QPushButton::clicked, this, [this] { OnNewCustomer(); });
-    connect(m_btnImport, &QPushButton::clicked, this, [this] { OnImport(); });
-    connect(m_btnExport, &QPushButton::clicked, this, [this] { OnExport(); });
-    connect(m_btnPrint, &QPushButton::clicked, this, [this] { PrintList(2); });
-    connect(m_btnPreview, &QPushButton::clicked, this, [this] { PrintList(4); });
-    connect(m_btnZeroDebt, &QPushButton::clicked, this, [this] { OnToggleZeroDebt(); });
-    connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSave(); });
-    connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancelPanel(); });
-    for (CSkinBtn* link : {m_btnRecReportIcon, m_btnRecReport}) {
-        connect(link, &QPushButton::clicked, this, [this] { OpenReceivablesReport(); });
-    }
-    for (CSkinBtn* link : {m_btnStatementIcon, m_btnStatement}) {
-        connect(link, &QPushButton::clicked, this, [this] { OpenStatement(); });
-    }
-    // Every change of the text sets the keyword; only typing opens the picker.
-    connect(m_editSearch, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_strQueryKeyword = CStringOf(text); });
-    connect(m_editSearch, &QLineEdit::textEdited, this,
-            [this](const QString&) { OnSearchTextChanged(); });
-    connect(m_pGrid, &CSpreadGrid::clicked, this, &CCustomerDlg::OnGridCellClick);
-    connect(m_pGrid, &CSpreadGrid::doubleClicked, this, &CCustomerDlg::OnGridDblClick);
-    connect(m_pGrid, &CSpreadGrid::activeCellChanged, this,
-            [this](int, int) { OnGridActiveCellChanged(); });
-}
-
-void CCustomerDlg::WatchChildren() {
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child != m_tooltip && !m_tooltip->isAncestorOf(child)) {
-            child->installEventFilter(this);
-        }
-    }
-}
-
-CString CCustomerDlg::SearchBoxText() const {
-    if (m_editSearch->IsHintLook()) {
-        return CString();
-    }
-    CString text = m_editSearch->GetWindowText();
-    CSysBLL::GetSafeString(text);
-    return text == m_strHint ? CString() : text;
-}
-
-CString CCustomerDlg::ListKeyword() const {
-    CString keyword = m_strQueryKeyword;
-    CSysBLL::GetSafeString(keyword);
-    if (keyword == m_strHint || keyword == kAllCustomers) {
-        keyword.Empty();
-    }
-    return keyword;
-}
-
-void CCustomerDlg::RefreshList() {
-    WaitCursor wait;
-    CSpreadGrid* grid = m_pGrid;
-    grid->SetRedraw(false);
-    if (grid->GetMaxRows() >= 1) {
-        grid->ClearRange(1, 1, kLastCol, grid->GetMaxRows());
-    }
-    grid->SetMaxRows(m_nRowCount);
-    // Filler rows carry no links.
-    grid->SetCellType(ColDelete, CSpreadGrid::AllRows, ColReceipt, CSpreadGrid::AllRows,
-                      CSpreadCellType::StaticText());
-    const CString keyword = ListKeyword();
-    m_strError.Empty();
-    bool failed = false;
-    int row = 0;
-    try {
-        CppSQLite3Query query =
-            CCustomerBLL().QueryByKeyword(m_context.m_db, 1, keyword, m_bShowZeroDebt, m_strError);
-        if (query.isNull()) {
-            failed = true;
-        } else {
-            const CString& moneyFmt = m_context.m_strMoneyFmt;
-            // The columns by position, looked up once for the whole list.
-            const std::pair<int, int> texts[] = {
-                {ColCode, query.fieldIndex(u"CompanyCode")},
-                {ColName, query.fieldIndex(u"CompanyName")},
-                {ColContact, query.fieldIndex(u"Contact")},
-                {ColTel, query.fieldIndex(u"Tel")},
-                {ColFax, query.fieldIndex(u"Fax")},
-                {ColDisabled, query.fieldIndex(u"IsDisable")},
-                {ColID, query.fieldIndex(u"CompanyID")},
-            };
-            const int amountField = query.fieldIndex(u"CurAmount");
-            for (; !query.eof(); query.nextRow()) {
-                ++row;
-                if (row > grid->GetMaxRows()) {
-                    // Rows are added in growing blocks, not one at a time; the count is
-                    // trimmed to the rows listed below.
-                    grid->SetMaxRows(std::max(row, 2 * grid->GetMaxRows()));
-                }
-                for (const auto& [col, field] : texts) {
-                    grid->SetText(col, row, query.getStringField(field));
-                }
-                CString amount;
-                amount.Format(moneyFmt, query.getFloatField(amountField, 0.0));
-                grid->SetText(ColAmount, row, amount);
-            }
-        }
-    } catch (const CppSQLite3Exception& e) {
-        m_strError = e.errorMessage();
-        WriteLogFormat(u"CCustomerDlg::RefreshList %s", m_strError);
-        failed = true;
-    }
-    // The rows listed, never fewer than the rows the page shows.
-    m_nRowCount = std::max(m_nRowCount, row);
-    grid->SetMaxRows(m_nRowCount);
-    if (row > 0) {
-        grid->SetCellType(ColDelete, 1, ColDelete, row, LinkCell(u"删除"));
-        grid->SetCellType(ColEdit, 1, ColEdit, row, LinkCell(u"修改"));
-        grid->SetCellType(ColReceipt, 1, ColReceipt, row, LinkCell(u"收款"));
-    }
-    OnGridActiveCellChanged();
-    grid->SetRedraw(true);
-    const bool fits = row <= m_nVisibleRows;
-    for (CSkinBtn* piece : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        // The pictures stand in for a bar only while every row fits; else the grid's own
-        // bar scrolls the rows.
-        piece->setVisible(m_bInitialised && fits);
-        piece->raise();
-    }
-    UpdateTotal();
-    if (failed) {
-        ShowError(m_strError);
-        m_strError.Empty();
-    }
-}
-
 void CCustomerDlg::UpdateTotal() {
     // Every customer row counts, also one without a code.
     double total = 0.0;
@@ -326,32 +130,6 @@ void CCustomerDlg::UpdateTotal() {
     m_pGridTotal->SetText(ColAmount, 1, CUtil::FormatDecimal(total, m_context.m_nMoneyDecimal));
 }
 
-void CCustomerDlg::PaintRows() {
-    CSpreadGrid* grid = m_pGrid;
-    const int rows = grid->GetMaxRows();
-    grid->SetColorRange(1, 1, kLastCol, rows, kWhite, kText);
-    const int active = grid->GetActiveRow();
-    if (active >= 1 && active <= rows) {
-        grid->SetColorRange(1, active, kLastCol, active, kHighlight, kText);
-    }
-    m_nHighlightRow = active;
-}
-
-void CCustomerDlg::OnGridActiveCellChanged() {
-    PaintRows();
-    ApplyRights();
-    if (m_pGrid->GetActiveCol() == ColAmount) {
-        m_pGrid->SetActiveCell(ColRowNo, m_pGrid->GetActiveRow());
-    }
-}
-
-void CCustomerDlg::OnSearch() {
-    HidePicker();
-    m_strSearchText = SearchBoxText();
-    m_strQueryKeyword = m_strSearchText;
-    RefreshList();
-}
-
 void CCustomerDlg::ShowPicker(const CString& keyword) {
     if (m_pListPicker == nullptr) {
         m_pListPicker = new CListPickerDlg(this);
@@ -361,7 +139,7 @@ void CCustomerDlg::ShowPicker(const CString& keyword) {
     m_editSearch->setFocus();
 }
 
-void CCustomerDlg::HidePicker() {
+void CCustomerDlg::ClosePicker() {
     if (m_pListPicker != nullptr && m_pListPicker->isVisible()) {
         m_pListPicker->hide();
     }
@@ -376,7 +154,7 @@ void CCustomerDlg::OnSearchDropDown() {
     ShowPicker(CString());
 }
 
-void CCustomerDlg::OnToggleZeroDebt() {
+void CCustomerDlg::OnToggleZero() {
     m_bShowZeroDebt = !m_bShowZeroDebt;
     m_btnZeroDebt->setText(m_bShowZeroDebt ? QStringLiteral("隐藏零欠款(&S)")
                                            : QStringLiteral("显示全部(&S)"));
@@ -411,13 +189,13 @@ void CCustomerDlg::OnGridCellClick(int col, int row) {
         break;
     case ColEdit:
         if (m_context.CheckRight(u"1102")) {
-            EditCustomer();
+            EditPartner();
         }
         break;
     case ColReceipt:
-        m_strReceiptName = CUtil::GetCellText(m_pGrid, ColName, row);
-        m_strReceiptAmount = CUtil::GetCellText(m_pGrid, ColAmount, row);
-        OpenReceipt(m_strReceiptName);
+        m_strLinkName = CUtil::GetCellText(m_pGrid, ColName, row);
+        m_strLinkAmount = CUtil::GetCellText(m_pGrid, ColAmount, row);
+        OpenReceipt(m_strLinkName);
         break;
     default:
         return;
@@ -434,28 +212,18 @@ void CCustomerDlg::OnGridDblClick(int col, int row) {
     if (col > 0 && row > 0) {
         if (!CUtil::GetCellText(m_pGrid, ColID, row).IsEmpty()) {
             if (m_context.CheckRight(u"1102")) {
-                EditCustomer();
+                EditPartner();
             }
         } else if (m_context.CheckRight(u"1101")) {
-            OnNewCustomer();
+            OnNewPartner();
         }
     }
     SetTimer(this, kRepaintTimer, 1);
 }
 
-bool CCustomerDlg::GetSelectedCustomerID(CString& id) {
-    id = CUtil::GetCellText(m_pGrid, ColID, m_pGrid->GetActiveRow());
-    id.Trim();
-    if (m_pGrid->GetActiveRow() < 1 || id.IsEmpty()) {
-        ShowBalloonAtGrid(u"请先选择一行数据");
-        return false;
-    }
-    return true;
-}
-
 void CCustomerDlg::DeleteCustomer(int /*row*/) {
     CString id;
-    if (!GetSelectedCustomerID(id)) {
+    if (!GetSelectedPartnerID(id)) {
         return;
     }
     const int companyID = _wtoi(id);
@@ -500,102 +268,6 @@ void CCustomerDlg::OpenReceipt(const CString& /*name*/) {
     RefreshList();
 }
 
-void CCustomerDlg::GetQueryState(CString& name, CString& amount) {
-    name = m_strReceiptName;
-    amount = m_strReceiptAmount;
-}
-
-void CCustomerDlg::OpenReceivablesReport() {
-    m_context.OpenFunction(4, u"应收欠款报告", 1);
-}
-
-void CCustomerDlg::OpenStatement() {
-    m_context.OpenFunction(4, u"应收对账单", 1);
-}
-
-void CCustomerDlg::ShowError(const CString& text) {
-    ShowMsgBox(kCaption, text.IsEmpty() ? CString(u"操作失败!") : text, MSGBOX_ICON_WARNING,
-               MSGBOX_BUTTONS_OK, this);
-}
-
-void CCustomerDlg::ShowBalloonAtGrid(const CString& text) {
-    m_tooltip->ShowHelpTooltip(text, m_pGrid->mapToGlobal(QPoint(20, 10)));
-}
-
-void CCustomerDlg::ShowBalloonAtName(const CString& text) {
-    const QPoint at = m_editName->mapToGlobal(QPoint(20, m_editName->height() - 10));
-    m_tooltip->ShowTip(u"IDC_COMPANY_EDIT", text, at);
-}
-
-void CCustomerDlg::MoveGridRow(int step) {
-    const int rows = m_pGrid->GetMaxRows();
-    if (rows < 1) {
-        return;
-    }
-    int row = m_pGrid->GetActiveRow() + step;
-    if (row < 1) {
-        row = rows;
-    } else if (row > rows) {
-        row = 1;
-    }
-    m_pGrid->SetActiveCell(m_pGrid->GetActiveCol(), row);
-    m_pGrid->ShowCell(m_pGrid->GetActiveCol(), row);
-    PaintRows();
-    ApplyRights();
-}
-
-bool CCustomerDlg::PreTranslateKey(QObject* watched, QKeyEvent* event) {
-    const int key = event->key();
-    QWidget* focus = QApplication::focusWidget();
-    const bool onGrid = focus != nullptr && (focus == m_pGrid || m_pGrid->isAncestorOf(focus));
-    const bool pickerShown = m_pListPicker != nullptr && m_pListPicker->isVisible();
-    if (key == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        event->accept();
-        if (watched == m_editSearch || focus == m_editSearch) {
-            OnSearch();
-            return true;
-        }
-        for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-                 m_btnSearch, m_btnNew, m_btnImport, m_btnExport, m_btnDrop, m_btnPrint,
-                 m_btnPreview, m_btnRecReportIcon, m_btnSave, m_btnCancel}) {
-            if (focus == button) {
-                button->click();
-                return true;
-            }
-        }
-        for (QWidget* edit : std::initializer_list<QWidget*>{
-                 m_editName, m_editCurAmount, m_editContact, m_editTel, m_editFax, m_editQQ,
-                 m_editAddress, m_editPostCode, m_editRemark, m_editEmail}) {
-            if (focus == edit) {
-                OnSave();
-                return true;
-            }
-        }
-        return true;
-    }
-    if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        if (focus == m_editSearch && pickerShown) {
-            m_pListPicker->MoveSelection(key == Qt::Key_Down ? 1 : 0);
-            return true;
-        }
-        if (onGrid) {
-            MoveGridRow(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        return false;
-    }
-    if (onGrid && m_pGrid->GetActiveRow() >= 1 && m_pGrid->GetActiveCol() == ColAmount) {
-        m_pGrid->SetActiveCell(ColRowNo, 1);
-        PaintRows();
-        return true;
-    }
-    return false;
-}
-
 bool CCustomerDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         PreTranslateKey(watched, static_cast<QKeyEvent*>(event))) {
@@ -606,25 +278,6 @@ bool CCustomerDlg::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return CFunctionPage::eventFilter(watched, event);
-}
-
-void CCustomerDlg::keyPressEvent(QKeyEvent* event) {
-    if (!PreTranslateKey(this, event)) {
-        CFunctionPage::keyPressEvent(event);
-    }
-}
-
-void CCustomerDlg::mousePressEvent(QMouseEvent* event) {
-    HidePicker();
-    CFunctionPage::mousePressEvent(event);
-}
-
-void CCustomerDlg::OnTimer(UINT_PTR id) {
-    if (id == kRepaintTimer) {
-        KillTimer(this, kRepaintTimer);
-        update(QRect(QPoint(10, 80), QPoint(808, 254)));
-    }
-    CFunctionPage::OnTimer(id);
 }
 
 QWidget* CreateCustomerPage(CPageContext& context, const FunctionEntry& entry, QWidget* parent) {

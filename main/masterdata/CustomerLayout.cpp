@@ -1,4 +1,4 @@
-// CCustomerDlg: rights, placing the controls, the look of the buttons and the painting.
+// CCustomerDlg: placing the top bar and the tool row, and the painting.
 
 #include "CustomerDlg.h"
 
@@ -8,16 +8,11 @@
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
-#include "SkinFonts.h"
-#include "SkinImageCache.h"
 #include "SkinLabel.h"
 #include "SpreadGrid.h"
 #include "Util.h"
 
 #include <QPainter>
-#include <QResizeEvent>
-#include <QShowEvent>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -27,81 +22,14 @@ constexpr COLORREF kLine = 0xB2B2B2;
 constexpr COLORREF kKey = 0xFF00FF;
 constexpr int kTitleHeight = 33;
 constexpr int kBarWidth = 15;
-constexpr int kBarCap = 18;
 constexpr int kToolTop = 42;
 constexpr int kToolBottom = 67;
-// The grid's own border line, one pixel on each side.
-constexpr int kGridFrame = 2;
 
 void Place(QWidget* widget, int left, int top, int right, int bottom) {
     widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-void SetSkin(CSkinBtn* button, const char16_t* normal, const char16_t* hot, const char16_t* pressed,
-             const char16_t* disabled) {
-    button->SetBitmaps(ResolveProgramPath(normal), ResolveProgramPath(hot),
-                       ResolveProgramPath(pressed), ResolveProgramPath(disabled));
-}
-
 } // namespace
-
-void CCustomerDlg::InitSkin() {
-    if (const QImage* band =
-            CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\elseoprate.bmp")) {
-        m_bmpBand = *band;
-    }
-    m_bmpTitle = CCommonTool::LoadImageAsBitmap(ResolveProgramPath(u"\\Skin2\\childtitle.bmp"));
-    SetSkin(m_btnBarUp, u"\\Skin2\\verbar\\verbar_up.bmp", u"\\Skin2\\verbar\\verbar_up.bmp",
-            u"\\Skin2\\verbar\\verbar_up.bmp", u"\\Skin2\\verbar\\verbar_up.bmp");
-    SetSkin(m_btnBar, u"\\Skin2\\verbar\\verbar.bmp", u"\\Skin2\\verbar\\verbar.bmp",
-            u"\\Skin2\\verbar\\verbar.bmp", u"\\Skin2\\verbar\\verbar.bmp");
-    SetSkin(m_btnBarDown, u"\\Skin2\\verbar\\verbar_down.bmp", u"\\Skin2\\verbar\\verbar_down.bmp",
-            u"\\Skin2\\verbar\\verbar_down.bmp", u"\\Skin2\\verbar\\verbar_down.bmp");
-    for (CSkinBtn* bar : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        bar->SetBtnCursor(nullptr);
-    }
-    m_btnTitle->setText(QStringLiteral("客户欠款"));
-    m_btnTitle->SetFontStyle(800, FALSE);
-    m_btnTitle->SetTextColors(0x3C3C3C, 0x3C3C3C);
-    m_btnTitle->SetTextLeftAlign(TRUE);
-    m_btnTitle->SetBtnCursor(nullptr);
-    m_btnRecReport->setText(QStringLiteral("应收欠款报告"));
-    m_btnStatement->setText(QStringLiteral("应收对账单"));
-    for (CSkinBtn* link : {m_btnRecReport, m_btnStatement}) {
-        link->SetTextLeftAlign(TRUE);
-        link->SetTextColors(0x3C3C3C, 0xFA0000);
-    }
-    const std::pair<CSkinBtn*, const char16_t*> icons[] = {
-        {m_btnRecReportIcon, u"\\Skin2\\FunIcon\\recreport_mini.bmp"},
-        {m_btnStatementIcon, u"\\Skin2\\FunIcon\\dzdrecreport_mini.bmp"},
-    };
-    for (const auto& [button, icon] : icons) {
-        button->setText(QString());
-        const CString path = ResolveProgramPath(icon);
-        button->SetIconBitmaps(path, path, 0, 0);
-    }
-    m_btnPrint->UsePrintSplitBitmaps(FALSE);
-    m_btnPreview->UsePrintSplitBitmaps(TRUE);
-    SetSkin(m_btnDrop, u"\\Skin2\\droparrow_normal.bmp", u"\\Skin2\\droparrow_on.bmp",
-            u"\\Skin2\\droparrow_press.bmp", u"\\Skin2\\droparrow_disable.bmp");
-    m_editSearch->setFont(SkinFontNormal());
-    m_lblSearch->SetRightAlign(TRUE);
-}
-
-void CCustomerDlg::ApplyRights() {
-    m_btnNew->setVisible(m_context.CheckRight(u"1101"));
-    m_btnImport->setVisible(m_context.CheckRight(u"1104"));
-    m_btnExport->setVisible(m_context.CheckRight(u"1105"));
-    const bool canPrint = m_context.CheckRight(u"1106");
-    m_btnPrint->setVisible(canPrint);
-    m_btnPreview->setVisible(canPrint);
-    const bool report = m_context.CheckRight(u"0600");
-    m_btnRecReportIcon->setVisible(report);
-    m_btnRecReport->setVisible(report);
-    const bool statement = m_context.CheckRight(u"1900");
-    m_btnStatementIcon->setVisible(statement);
-    m_btnStatement->setVisible(statement);
-}
 
 void CCustomerDlg::PlaceTopBar(int W) {
     Place(m_btnTitle, 15, 3, 119, 28);
@@ -131,134 +59,6 @@ int CCustomerDlg::PlaceToolRow() {
     return kToolBottom;
 }
 
-void CCustomerDlg::PlacePanel(int top) {
-    const int rowTop[] = {top, top + 35, top + 70, top + 105, top + 140, top + 175};
-    auto row = [&rowTop](QWidget* widget, int index, int left, int right) {
-        Place(widget, left, rowTop[index], right, rowTop[index] + 25);
-    };
-    row(m_lblName, 0, 10, 109);
-    row(m_editName, 0, 109, 544);
-    row(m_lblCurAmount, 0, 554, 629);
-    row(m_editCurAmount, 0, 629, 807);
-    row(m_lblContact, 1, 10, 109);
-    row(m_editContact, 1, 109, 287);
-    row(m_lblTel, 1, 302, 365);
-    row(m_editTel, 1, 365, 544);
-    row(m_lblInitAmountCaption, 1, 554, 629);
-    Place(m_lblInitAmount, 632, rowTop[1] - 5, 807, rowTop[1] + 30);
-    row(m_lblFax, 2, 10, 109);
-    row(m_editFax, 2, 109, 287);
-    row(m_lblQQ, 2, 302, 365);
-    row(m_editQQ, 2, 365, 544);
-    row(m_lblEmail, 2, 554, 629);
-    row(m_editEmail, 2, 629, 807);
-    row(m_lblAddress, 3, 10, 109);
-    row(m_editAddress, 3, 109, 544);
-    row(m_lblPostCode, 3, 554, 629);
-    row(m_editPostCode, 3, 629, 807);
-    row(m_lblRemark, 4, 10, 109);
-    row(m_editRemark, 4, 109, 807);
-    row(m_btnSave, 5, 677, 737);
-    row(m_btnCancel, 5, 747, 807);
-}
-
-void CCustomerDlg::RecalcLayout(bool showPanel) {
-    if (!m_bInitialised || isMinimized()) {
-        return;
-    }
-    const int W = width();
-    const int H = height();
-    PlaceTopBar(W);
-    int lastBottom = PlaceToolRow();
-    if (showPanel) {
-        const int top = lastBottom + 20;
-        PlacePanel(top);
-        lastBottom = top + 175 + 25;
-    }
-    m_bPanelDisplayed = showPanel;
-
-    m_nGridTop = lastBottom + 10;
-    int rows = (H - kBottomBand - m_nGridTop - 2 * kHeaderHeight) / kRowHeight;
-    if (showPanel) {
-        --rows;
-    }
-    m_nRowCount = std::max(rows, kMinRows);
-    m_nVisibleRows = m_nRowCount;
-    const int listBottom = m_nGridTop + m_nRowCount * kRowHeight + kHeaderHeight + kGridFrame;
-    Place(m_pGrid, 0, m_nGridTop, W, listBottom);
-    const int totalBottom = listBottom + kHeaderHeight + kGridFrame;
-    Place(m_pGridTotal, 0, listBottom, W, totalBottom);
-    const int barLeft = W - kBarWidth;
-    Place(m_btnBarUp, barLeft, m_nGridTop, W, m_nGridTop + kBarCap);
-    Place(m_btnBar, barLeft, m_nGridTop + kBarCap, W, totalBottom - kBarCap);
-    Place(m_btnBarDown, barLeft, totalBottom - kBarCap, W, totalBottom);
-
-    // The link columns take their width only with their rights; the total grid keeps the
-    // list's columns, so that its sum stands under the receivables.
-    const double deleteShare = m_context.CheckRight(u"1103") ? 0.06 : 0;
-    const double editShare = m_context.CheckRight(u"1102") ? 0.06 : 0;
-    const double receiptShare = m_context.CheckRight(u"2200") ? 0.06 : 0;
-    for (CSpreadGrid* grid : {m_pGrid, m_pGridTotal}) {
-        CUtil::SetColWidthsByRatio(grid, W, kLastCol + 1, 0.05, 0, -1, 0.15, 0.15, 0, 0.15, 0, 0,
-                                   deleteShare, editShare, receiptShare);
-    }
-    m_pGrid->SetActiveCell(ColCode, 1);
-    RefreshList();
-    ShowPanelControls(showPanel);
-
-    Place(m_btnRecReportIcon, 10, H - 47, 45, H - 12);
-    Place(m_btnRecReport, 55, H - 47, 135, H - 12);
-    Place(m_btnStatementIcon, 145, H - 47, 180, H - 12);
-    Place(m_btnStatement, 190, H - 47, 270, H - 12);
-    ApplyRights();
-    m_laidOutSize = size();
-    update();
-}
-
-void CCustomerDlg::LayOutOnceSized() {
-    if (testAttribute(Qt::WA_Resized) || isVisible()) {
-        RecalcLayout(m_bPanelWanted);
-    }
-}
-
-void CCustomerDlg::showEvent(QShowEvent* event) {
-    CFunctionPage::showEvent(event);
-    if (m_bInitialised && !m_laidOutSize.isValid()) {
-        // Shown before anyone sized it: laid out at the size it has once the opener is done.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_laidOutSize.isValid()) {
-                RecalcLayout(m_bPanelWanted);
-            }
-        });
-    }
-}
-
-void CCustomerDlg::resizeEvent(QResizeEvent* event) {
-    CFunctionPage::resizeEvent(event);
-    if (!m_bInitialised || isMinimized()) {
-        return;
-    }
-    // The router makes a page before it gives it its place, and Qt repeats a hidden page's
-    // size when it is first shown: a page nobody has sized yet waits for its size, and a
-    // repeat of the last layout's size needs no new layout nor fill of the list.
-    if (testAttribute(Qt::WA_Resized) &&
-        (event->size() != m_laidOutSize || m_bPanelDisplayed != m_bPanelWanted)) {
-        RecalcLayout(m_bPanelWanted);
-    }
-    m_pGrid->update();
-    if (!m_bmpTitle.isNull() && width() > 0 && height() > 0) {
-        QImage drawing(size(), QImage::Format_RGB32);
-        drawing.fill(Qt::white);
-        QPainter dc(&drawing);
-        // Under the title the key colour, so that its keyed corners keep it for the cut.
-        dc.fillRect(QRect(0, 0, width(), kTitleHeight), ToQColor(kKey));
-        CCommonTool::DrawBitmapHorz3Alpha(dc, m_bmpTitle, QRect(0, 0, width(), kTitleHeight), kKey,
-                                          255, 4);
-        dc.end();
-        CCommonTool::SetWindowRegionFromCorners(this, drawing, kKey, 0);
-    }
-}
-
 void CCustomerDlg::paintEvent(QPaintEvent*) {
     const int W = width();
     const int H = height();
@@ -281,4 +81,9 @@ void CCustomerDlg::paintEvent(QPaintEvent*) {
     dc.end();
     QPainter screen(this);
     screen.drawPixmap(0, 0, buffer);
+}
+
+void CCustomerDlg::FillAfterLayout() {
+    m_pGrid->SetActiveCell(ColCode, 1);
+    RefreshList();
 }

@@ -33,7 +33,7 @@
 #include <vector>
 
 CProdCustPriceDlg::CProdCustPriceDlg(CPageContext& context, QWidget* parent)
-    : CMessageWindow<QWidget>(parent), m_context(context) {
+    : CCustPriceView(context, parent) {
     m_lblProduct = new CSkinLabel(QStringLiteral("货品："), this);
     SetDlgCtrlID(m_lblProduct, 2333);
     m_editProduct = new CSkinEdit(this);
@@ -459,10 +459,6 @@ void CProdCustPriceDlg::Cancel() {
     }
 }
 
-void CProdCustPriceDlg::ShowTipAt(QWidget* widget, QPoint point, const CString& text) {
-    m_tooltip->ShowHelpTooltip(text, widget->mapToGlobal(point));
-}
-
 void CProdCustPriceDlg::LayoutGrid() {
     const int W = width();
     const int H = height();
@@ -482,63 +478,10 @@ void CProdCustPriceDlg::LayoutGrid() {
     CUtil::SetColWidthsByRatio(m_pGrid, W, kLastCol + 1, 0.06, -1, 0.06, 0.3, 0);
 }
 
-bool CProdCustPriceDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
-        (watched == m_pProductPicker || watched == m_pPartnerPicker)) {
-        // A window system that activates a picker anyway: the keys go back to this window,
-        // into the cell being typed into when there was one. The window's loss of the
-        // activation ends that edit after this, so it opens again once that is done.
-        window()->activateWindow();
-        QTimer::singleShot(0, this, [this] {
-            if (m_bPickerEditing && !m_pGrid->IsEditing()) {
-                m_pGrid->SetEditMode(true, false);
-            } else if (QWidget* focus = window()->focusWidget()) {
-                focus->setFocus(Qt::OtherFocusReason);
-            }
-        });
-        return false;
-    }
-    if (event->type() == QEvent::FocusOut && watched == m_editProduct &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
-        m_tooltip->HideHint();
-    }
-    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
-        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
-        // The product quick-pick first, then the partner list; else the view scrolls.
-        if (CDropDownPopup::WheelToShown({m_pProductPicker, m_pPartnerPicker},
-                                         static_cast<QWheelEvent*>(event)->angleDelta().y())) {
-            return true;
-        }
-    }
-    return CMessageWindow<QWidget>::eventFilter(watched, event);
+std::array<CDropDownPopup*, 3> CProdCustPriceDlg::Pickers() const {
+    return {m_pProductPicker, m_pPartnerPicker, nullptr};
 }
 
-void CProdCustPriceDlg::mousePressEvent(QMouseEvent* event) {
-    // A click on the background.
-    m_tooltip->HideHint();
-    if (CustPriceEntry::Visible(m_pProductPicker)) {
-        m_pProductPicker->hide();
-    }
-    CMessageWindow<QWidget>::mousePressEvent(event);
-}
-
-void CProdCustPriceDlg::showEvent(QShowEvent* event) {
-    qApp->installEventFilter(this);
-    CMessageWindow<QWidget>::showEvent(event);
-}
-
-void CProdCustPriceDlg::hideEvent(QHideEvent* event) {
-    qApp->removeEventFilter(this);
-    CMessageWindow<QWidget>::hideEvent(event);
-}
-
-void CProdCustPriceDlg::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    LayoutGrid();
-}
-
-void CProdCustPriceDlg::paintEvent(QPaintEvent*) {
-    QPainter dc(this);
-    dc.fillRect(rect(), Qt::white);
-    CustPriceEntry::PaintGridLines(dc, m_pGrid);
+QWidget* CProdCustPriceDlg::TopEdit() const {
+    return m_editProduct;
 }

@@ -4,11 +4,7 @@
 // of partners with their prices, saved in one go. Cancel sends the page
 // WM_CUSTPRICE_SHOWVIEW (0, 0); a save keeps the view open for the next entry.
 
-#include "CString.h"
-#include "WinTypes.h"
-#include "WindowMessage.h"
-
-#include <QWidget>
+#include "CustPriceView.h"
 
 class CListPickerDlg;
 class CPPToolTip;
@@ -20,7 +16,7 @@ class CSkinEdit;
 class CSkinLabel;
 class CSpreadGrid;
 
-class CProdCustPriceDlg : public CMessageWindow<QWidget> {
+class CProdCustPriceDlg : public CCustPriceView {
     Q_OBJECT
 public:
     CProdCustPriceDlg(CPageContext& context, QWidget* parent);
@@ -35,7 +31,7 @@ public:
     void ApplyPickedProduct(const CString& picked);
     void Save();
     void Cancel();
-    void LayoutGrid();
+    void LayoutGrid() override;
     // The product edit's text, cleaned; the hint reads as empty.
     CString Product() const;
     // The unit the save uses: the quick-pick row's while the edit still holds its product,
@@ -46,37 +42,18 @@ public:
 
     enum Column { ColRowNo = 0, ColPartner = 1, ColPick = 2, ColPrice = 3, ColID = 4 };
     static constexpr int kLastCol = ColID;
-    static constexpr int kStartRows = 13;
-    static constexpr int kHeaderHeight = 26;
-    static constexpr int kRowHeight = 23;
     static constexpr const char16_t* kHint = u"请直接输入或选择货品";
 
     CSkinLabel* m_lblProduct;
     CSkinEdit* m_editProduct;
-    CSkinBtn* m_btnDrop;
     CSkinBtn* m_btnInfo;
-    CSpreadGrid* m_pGrid;
-    CSkinBitmapButton* m_btnSave;
-    CSkinBitmapButton* m_btnCancel;
-    CPPToolTip* m_tooltip;
-    CProdSelectDlg* m_pProductPicker = nullptr;
-    CListPickerDlg* m_pPartnerPicker = nullptr;
     // The product and unit of the last quick-pick row taken.
     CString m_strPickedProduct;
     CString m_strPickedUnit;
-    int m_nHighlightRow = 1;
-    // Whether a grid cell was being typed into when a picker last showed.
-    bool m_bPickerEditing = false;
 
 protected:
-    // The wheel over the view goes to a shown picker; the product edit losing the focus
-    // hides the tip.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    std::array<CDropDownPopup*, 3> Pickers() const override;
+    QWidget* TopEdit() const override;
 
 private:
     void InitGrid();
@@ -88,9 +65,6 @@ private:
     void OnGridCommand();
     void ShowProductPicker(const CString& filter);
     void ShowPartnerPicker(const CString& filter, int kind);
-    void ShowTipAt(QWidget* widget, QPoint point, const CString& text);
     // The base unit of the product; empty when there is none.
     CString BaseUnit(const CString& product) const;
-
-    CPageContext& m_context;
 };

@@ -31,34 +31,13 @@
 namespace {
 
 constexpr double kAmountLimit = 1e15;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kText = 0x3C3C3C;
-constexpr COLORREF kHighlight = 0xFFEBE1;
-constexpr COLORREF kLinkText = 0x6F5033;
 const char16_t* const kCaption = u"供应商";
 const char16_t* const kSettingKey = u"HideSuppZeroMoney";
-const char16_t* const kAllSuppliers = u"全部供应商";
 const char16_t* const kPaymentPage = u"付款单";
-
-CSpreadCellType LinkCell(const char16_t* caption) {
-    const QColor white = CSpreadGrid::ColorFromRef(kWhite);
-    CSpreadCellType type = CSpreadCellType::Button(QStringOf(CString(caption)));
-    type.SetButtonColors(CSpreadGrid::ColorFromRef(kLinkText), white, white, white, white);
-    return type;
-}
 
 QString ZeroButtonText(bool showAll) {
     return showAll ? QStringLiteral("隐藏零欠款(&S)") : QStringLiteral("显示全部(&S)");
 }
-
-// Shows the wait cursor while it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -86,7 +65,8 @@ private:
 };
 
 CSupplierDlg::CSupplierDlg(CPageContext& context, const CString& name, QWidget* parent)
-    : CFunctionPage(name, parent), m_context(context) {
+    : CPartnerDlg(context, kSupplierPageTraits, name, parent) {
+    m_strHint = kHint;
     CreateControls();
     CreatePanelControls();
 }
@@ -97,50 +77,6 @@ CSupplierDlg::~CSupplierDlg() {
     }
     // The picker hangs under the search box; it goes first.
     delete m_pListPicker;
-}
-
-void CSupplierDlg::CreateControls() {
-    auto button = [this](int id, const char16_t* text) {
-        auto* control = new CSkinBitmapButton(QStringOf(CString(text)), this);
-        SetDlgCtrlID(control, id);
-        control->setAutoDefault(false);
-        return control;
-    };
-    auto skinButton = [this](int id) {
-        auto* control = new CSkinBtn(this);
-        SetDlgCtrlID(control, id);
-        return control;
-    };
-    m_btnTitle = skinButton(1630);
-    m_btnTitle->setFocusPolicy(Qt::NoFocus);
-    m_lblSearch = new CSkinLabel(QStringLiteral("供应商："), this);
-    SetDlgCtrlID(m_lblSearch, 1999);
-    m_editSearch = new CSkinEdit(this);
-    SetDlgCtrlID(m_editSearch, 1383);
-    m_btnDrop = skinButton(2000);
-    m_btnSearch = button(1192, u"查找(&F)");
-    m_btnNew = button(1169, u"新增供应商(&N)");
-    m_btnImport = button(1555, u"导入(&I)");
-    m_btnExport = button(1556, u"导出(&E)");
-    m_btnPrint = button(2002, u"打印(&P)");
-    m_btnPreview = button(1587, u"预览");
-    m_btnZeroPayable = button(1638, u"隐藏零欠款(&S)");
-    m_pGrid = new CSpreadGrid(this);
-    SetDlgCtrlID(m_pGrid, 1173);
-    m_pGridTotal = new CSpreadGrid(this);
-    SetDlgCtrlID(m_pGridTotal, 2389);
-    m_btnBarUp = skinButton(2189);
-    m_btnBar = skinButton(2190);
-    m_btnBarDown = skinButton(2191);
-    for (CSkinBtn* bar : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_btnPayReportIcon = skinButton(2001);
-    m_btnPayReport = skinButton(2184);
-    m_btnStatementIcon = skinButton(2003);
-    m_btnStatement = skinButton(2185);
-    m_tooltip = new CPPToolTip(this);
 }
 
 BOOL CSupplierDlg::OnInitDialog() {
@@ -209,147 +145,6 @@ void CSupplierDlg::InitGrids() {
     m_pGridTotal->show();
 }
 
-void CSupplierDlg::ConnectControls() {
-    connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
-    connect(m_btnDrop, &QPushButton::clicked, this, [this] { OnSearchDropDown(); });
-    connect(m_btnNew, &QPushButton::clicked, this, [this] { OnNewSupplier(); });
-    connect(m_btnImport, &QPushButton::clicked, this, [this] { OnImport(); });
-    connect(m_btnExport, &QPushButton::clicked, this, [this] { OnExport(); });
-    connect(m_btnPrint, &QPushButton::clicked, this, [this] { PrintList(2); });
-    connect(m_btnPreview, &QPushButton::clicked, this, [this] { PrintList(4); });
-    connect(m_btnZeroPayable, &QPushButton::clicked, this, [this] { OnToggleZeroPayable(); });
-    connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSave(); });
-    connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancelPanel(); });
-    for (CSkinBtn* link : {m_btnPayReportIcon, m_btnPayReport}) {
-        connect(link, &QPushButton::clicked, this, [this] { OpenPayablesReport(); });
-    }
-    for (CSkinBtn* link : {m_btnStatementIcon, m_btnStatement}) {
-        connect(link, &QPushButton::clicked, this, [this] { OpenStatement(); });
-    }
-    // Every change of the text sets the keyword; only typing opens the picker.
-    connect(m_editSearch, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_strQueryKeyword = CStringOf(text); });
-    connect(m_editSearch, &QLineEdit::textEdited, this,
-            [this](const QString&) { OnSearchTextChanged(); });
-    connect(m_pGrid, &CSpreadGrid::clicked, this, &CSupplierDlg::OnGridCellClick);
-    connect(m_pGrid, &CSpreadGrid::doubleClicked, this, &CSupplierDlg::OnGridDblClick);
-    connect(m_pGrid, &CSpreadGrid::activeCellChanged, this,
-            [this](int, int) { OnGridActiveCellChanged(); });
-}
-
-void CSupplierDlg::WatchChildren() {
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child != m_tooltip && !m_tooltip->isAncestorOf(child)) {
-            child->installEventFilter(this);
-        }
-    }
-}
-
-CString CSupplierDlg::SearchBoxText() const {
-    if (m_editSearch->IsHintLook()) {
-        return CString();
-    }
-    CString text = m_editSearch->GetWindowText();
-    return text == m_strHint ? CString() : text;
-}
-
-CString CSupplierDlg::ListKeyword() const {
-    CString keyword = m_strQueryKeyword;
-    CSysBLL::GetSafeString(keyword);
-    if (keyword == m_strHint || keyword == kAllSuppliers) {
-        keyword.Empty();
-    }
-    return keyword;
-}
-
-void CSupplierDlg::RefreshList() {
-    WaitCursor wait;
-    m_tooltip->HideHint();
-    CSpreadGrid* grid = m_pGrid;
-    grid->SetRedraw(false);
-    if (grid->GetMaxRows() >= 1) {
-        grid->ClearRange(1, 1, kLastCol, grid->GetMaxRows());
-    }
-    grid->SetMaxRows(m_nRowCount);
-    // Filler rows carry no links.
-    grid->SetCellType(ColDelete, CSpreadGrid::AllRows, ColPayment, CSpreadGrid::AllRows,
-                      CSpreadCellType::StaticText());
-    const CString keyword = ListKeyword();
-    m_strError.Empty();
-    bool failed = false;
-    int row = 0;
-    try {
-        CppSQLite3Query query =
-            CCustomerBLL().QueryByKeyword(m_context.m_db, 2, keyword, m_bShowAll, m_strError);
-        if (query.isNull()) {
-            failed = true;
-        } else {
-            const CString& moneyFmt = m_context.m_strMoneyFmt;
-            // The columns by their place in the result, looked up once.
-            const std::pair<int, int> texts[] = {
-                {ColCode, query.fieldIndex(u"CompanyCode")},
-                {ColName, query.fieldIndex(u"CompanyName")},
-                {ColContact, query.fieldIndex(u"Contact")},
-                {ColTel, query.fieldIndex(u"Tel")},
-                {ColFax, query.fieldIndex(u"Fax")},
-                {ColDisabled, query.fieldIndex(u"IsDisable")},
-                {ColID, query.fieldIndex(u"CompanyID")},
-            };
-            const int amountField = query.fieldIndex(u"CurAmount");
-            const QString deleteText = QStringLiteral("删除");
-            const QString editText = QStringLiteral("修改");
-            const QString paymentText = QStringLiteral("付款");
-            for (; !query.eof(); query.nextRow()) {
-                ++row;
-                if (row > grid->GetMaxRows()) {
-                    // Rows are added in growing blocks, not one at a time; the count is
-                    // trimmed to the rows listed below.
-                    grid->SetMaxRows(std::max(row, 2 * grid->GetMaxRows()));
-                }
-                for (const auto& [col, field] : texts) {
-                    grid->SetText(col, row, query.getStringField(field));
-                }
-                CString amount;
-                amount.Format(moneyFmt, query.getFloatField(amountField, 0.0));
-                grid->SetText(ColAmount, row, amount);
-                grid->SetText(ColDelete, row, deleteText);
-                grid->SetText(ColEdit, row, editText);
-                grid->SetText(ColPayment, row, paymentText);
-            }
-        }
-    } catch (const CppSQLite3Exception& e) {
-        m_strError = e.errorMessage();
-        WriteLogFormat(u"CSupplierDlg::RefreshList %s", m_strError);
-        failed = true;
-    }
-    // The rows listed, never fewer than the rows the page shows.
-    m_nRowCount = std::max(m_nRowCount, row);
-    grid->SetMaxRows(m_nRowCount);
-    if (row > 0) {
-        grid->SetCellType(ColDelete, 1, ColDelete, row, LinkCell(u"删除"));
-        grid->SetCellType(ColEdit, 1, ColEdit, row, LinkCell(u"修改"));
-        grid->SetCellType(ColPayment, 1, ColPayment, row, LinkCell(u"付款"));
-    }
-    grid->SetColorRange(1, 1, kLastCol, grid->GetMaxRows(), kWhite, kText);
-    m_nHighlightRow = 0;
-    OnGridActiveCellChanged();
-    grid->SetRedraw(true);
-    const bool fits = row <= m_nVisibleRows;
-    for (CSkinBtn* piece : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
-        // The pictures stand in for a bar only while every row fits; else the grid's own
-        // bar scrolls the rows.
-        piece->setVisible(m_bInitialised && fits);
-        piece->raise();
-    }
-    UpdateTotal();
-    if (failed) {
-        ShowMsgBox(kCaption, m_strError.IsEmpty() ? CString(u"操作失败!") : m_strError,
-                   MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, this);
-        m_strError.Empty();
-    }
-}
-
 void CSupplierDlg::UpdateTotal() {
     // Every supplier row counts, also one without a code.
     double total = 0.0;
@@ -363,35 +158,6 @@ void CSupplierDlg::UpdateTotal() {
     CString text;
     text.Format(u"%.02f", total);
     m_pGridTotal->SetText(ColAmount, 1, text);
-}
-
-void CSupplierDlg::PaintRows() {
-    CSpreadGrid* grid = m_pGrid;
-    const int rows = grid->GetMaxRows();
-    // Only the row highlighted before gets its colours back; the others keep theirs.
-    if (m_nHighlightRow >= 1 && m_nHighlightRow <= rows) {
-        grid->SetColorRange(1, m_nHighlightRow, kLastCol, m_nHighlightRow, kWhite, kText);
-    }
-    const int active = grid->GetActiveRow();
-    if (active >= 1 && active <= rows) {
-        grid->SetColorRange(1, active, kLastCol, active, kHighlight, kText);
-    }
-    m_nHighlightRow = active;
-}
-
-void CSupplierDlg::OnGridActiveCellChanged() {
-    PaintRows();
-    ApplyRights();
-    if (m_pGrid->GetActiveCol() == ColAmount) {
-        m_pGrid->SetActiveCell(ColRowNo, m_pGrid->GetActiveRow());
-    }
-}
-
-void CSupplierDlg::OnSearch() {
-    DestroyPicker();
-    m_strSearchText = SearchBoxText();
-    m_strQueryKeyword = m_strSearchText;
-    RefreshList();
 }
 
 void CSupplierDlg::ShowPicker(const CString& keyword) {
@@ -409,7 +175,7 @@ void CSupplierDlg::ShowPicker(const CString& keyword) {
     m_editSearch->setFocus();
 }
 
-void CSupplierDlg::DestroyPicker() {
+void CSupplierDlg::ClosePicker() {
     if (m_pSearchEnter) {
         qApp->removeEventFilter(m_pSearchEnter.get());
     }
@@ -431,7 +197,7 @@ void CSupplierDlg::OnSearchDropDown() {
     ShowPicker(CString());
 }
 
-void CSupplierDlg::OnToggleZeroPayable() {
+void CSupplierDlg::OnToggleZero() {
     m_bShowAll = !m_bShowAll;
     m_btnZeroPayable->setText(ZeroButtonText(m_bShowAll));
     if (m_context.m_sysBll.UpdateSysSetting(m_context.m_db, kSettingKey, m_bShowAll ? u"0" : u"1") <
@@ -459,12 +225,12 @@ void CSupplierDlg::OnGridCellClick(int col, int row) {
         return;
     case ColEdit:
         if (m_context.CheckRight(u"1302")) {
-            EditSupplier();
+            EditPartner();
         }
         break;
     case ColPayment:
-        m_strPayName = CUtil::GetCellText(m_pGrid, ColName, row);
-        m_strPayAmount = CUtil::GetCellText(m_pGrid, ColAmount, row);
+        m_strLinkName = CUtil::GetCellText(m_pGrid, ColName, row);
+        m_strLinkAmount = CUtil::GetCellText(m_pGrid, ColAmount, row);
         OpenPayment();
         break;
     default:
@@ -484,29 +250,18 @@ void CSupplierDlg::OnGridDblClick(int col, int row) {
     if (col > 0 && row > 0) {
         if (!CUtil::GetCellText(m_pGrid, ColID, row).IsEmpty()) {
             if (m_context.CheckRight(u"1302")) {
-                EditSupplier();
+                EditPartner();
             }
         } else if (m_context.CheckRight(u"1301")) {
-            OnNewSupplier();
+            OnNewPartner();
         }
     }
     SetTimer(this, kRepaintTimer, 1);
 }
 
-bool CSupplierDlg::GetSelectedSupplierID(CString& id) {
-    const int row = m_pGrid->GetActiveRow();
-    id = row >= 1 ? CUtil::GetCellText(m_pGrid, ColID, row) : CString();
-    id.Trim();
-    if (id.IsEmpty()) {
-        ShowBalloonAtGrid(u"请先选择一行数据");
-        return false;
-    }
-    return true;
-}
-
 void CSupplierDlg::DeleteSupplier() {
     CString id;
-    if (!GetSelectedSupplierID(id)) {
+    if (!GetSelectedPartnerID(id)) {
         return;
     }
     const int row = m_pGrid->GetActiveRow();
@@ -567,141 +322,6 @@ void CSupplierDlg::OpenPayment() {
     RefreshList();
 }
 
-void CSupplierDlg::GetQueryState(CString& name, CString& payable) {
-    name = m_strPayName;
-    payable = m_strPayAmount;
-}
-
-void CSupplierDlg::OpenPayablesReport() {
-    m_context.OpenFunction(4, u"应付欠款报告", 0);
-}
-
-void CSupplierDlg::OpenStatement() {
-    m_context.OpenFunction(4, u"应付对账单", 0);
-}
-
-void CSupplierDlg::ShowError(const CString& text) {
-    ShowMsgBox(kCaption, text.IsEmpty() ? CString(u"操作失败!") : text, MSGBOX_ICON_WARNING,
-               MSGBOX_BUTTONS_OK, this);
-}
-
-void CSupplierDlg::ShowSaveFailure(const CString& error) {
-    CString text;
-    text.Format(u"操作失败!\r\n%s", error);
-    ShowError(text);
-    m_strError.Empty();
-}
-
-void CSupplierDlg::ShowBalloonAtGrid(const CString& text) {
-    m_tooltip->ShowHelpTooltip(text, m_pGrid->mapToGlobal(QPoint(20, 10)));
-}
-
-void CSupplierDlg::ShowBalloonAtName(const CString& text) {
-    m_tooltip->ShowHelpTooltip(text,
-                               m_editName->mapToGlobal(QPoint(20, m_editName->height() - 10)));
-}
-
-void CSupplierDlg::MoveGridRow(int step) {
-    const int rows = m_pGrid->GetMaxRows();
-    if (rows < 1) {
-        return;
-    }
-    int row = m_pGrid->GetActiveRow() + step;
-    if (row < 1) {
-        row = rows;
-    } else if (row > rows) {
-        row = 1;
-    }
-    m_pGrid->SetActiveCell(ColRowNo, row);
-    m_pGrid->ShowCell(ColRowNo, row);
-    PaintRows();
-    ApplyRights();
-}
-
-bool CSupplierDlg::RefusePayableKey(QKeyEvent* event) const {
-    const QString typed = event->text();
-    if (typed.size() != 1) {
-        return false;
-    }
-    const QChar ch = typed.at(0);
-    if (ch == u'-' || ch == u'+') {
-        return true;
-    }
-    if (!ch.isDigit()) {
-        return false;
-    }
-    // The integer part the digit would join, without the selection it replaces.
-    QString text = m_editCurAmount->text();
-    int at = m_editCurAmount->cursorPosition();
-    if (m_editCurAmount->hasSelectedText()) {
-        at = m_editCurAmount->selectionStart();
-        text.remove(at, m_editCurAmount->selectedText().size());
-    }
-    const int dot = text.indexOf(u'.');
-    const int integerDigits = dot < 0 ? text.size() : dot;
-    return (dot < 0 || at <= dot) && integerDigits >= kIntegerDigits;
-}
-
-bool CSupplierDlg::PreTranslateKey(QObject* target, QKeyEvent* event) {
-    const int key = event->key();
-    // The key's receiver holds the focus; the page itself gets what no child took.
-    QWidget* focus = qobject_cast<QWidget*>(target);
-    if (focus == nullptr || focus == this) {
-        focus = QApplication::focusWidget();
-    }
-    const bool onGrid = focus != nullptr && (focus == m_pGrid || m_pGrid->isAncestorOf(focus));
-    const bool pickerShown = m_pListPicker != nullptr && m_pListPicker->isVisible();
-    if (key == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        event->accept();
-        if (focus == m_editSearch) {
-            OnSearch();
-            return true;
-        }
-        for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-                 m_btnSearch, m_btnNew, m_btnImport, m_btnExport, m_btnDrop, m_btnPreview,
-                 m_btnPrint, m_btnPayReportIcon, m_btnStatementIcon, m_btnSave, m_btnCancel}) {
-            if (focus == button) {
-                button->click();
-                return true;
-            }
-        }
-        for (QWidget* edit : std::initializer_list<QWidget*>{
-                 m_editName, m_editCurAmount, m_editContact, m_editTel, m_editFax, m_editQQ,
-                 m_editAddress, m_editPostCode, m_editRemark, m_editEmail}) {
-            if (focus == edit) {
-                OnSave();
-                return true;
-            }
-        }
-        return true;
-    }
-    if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        if (focus == m_editSearch && pickerShown) {
-            m_pListPicker->MoveSelection(key == Qt::Key_Down ? 1 : 0);
-            return true;
-        }
-        if (onGrid) {
-            MoveGridRow(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        return false;
-    }
-    if (focus == m_editCurAmount && RefusePayableKey(event)) {
-        event->accept();
-        return true;
-    }
-    if (onGrid && m_pGrid->GetActiveRow() >= 1 && m_pGrid->GetActiveCol() == ColAmount) {
-        m_pGrid->SetActiveCell(ColRowNo, 1);
-        PaintRows();
-        return true;
-    }
-    return false;
-}
-
 bool CSupplierDlg::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -727,7 +347,7 @@ bool CSupplierDlg::eventFilter(QObject* watched, QEvent* event) {
             };
             const bool kept = to != nullptr ? inPicker(to) : inPicker(active);
             if (reason != Qt::PopupFocusReason && !kept) {
-                DestroyPicker();
+                ClosePicker();
             }
         }
         break;
@@ -735,25 +355,6 @@ bool CSupplierDlg::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return CFunctionPage::eventFilter(watched, event);
-}
-
-void CSupplierDlg::keyPressEvent(QKeyEvent* event) {
-    if (!PreTranslateKey(this, event)) {
-        CFunctionPage::keyPressEvent(event);
-    }
-}
-
-void CSupplierDlg::mousePressEvent(QMouseEvent* event) {
-    DestroyPicker();
-    CFunctionPage::mousePressEvent(event);
-}
-
-void CSupplierDlg::OnTimer(UINT_PTR id) {
-    if (id == kRepaintTimer) {
-        KillTimer(this, kRepaintTimer);
-        update(QRect(QPoint(10, 80), QPoint(808, 254)));
-    }
-    CFunctionPage::OnTimer(id);
 }
 
 QWidget* CreateSupplierPage(CPageContext& context, const FunctionEntry& entry, QWidget* parent) {

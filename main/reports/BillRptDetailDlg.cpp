@@ -25,12 +25,6 @@ void Place(QWidget* widget, int left, int top, int right, int bottom) {
     widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
 } // namespace
 
 CBillRptDetailDlg::CBillRptDetailDlg(CPageContext& context, QWidget* parent)

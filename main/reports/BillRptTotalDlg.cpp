@@ -22,16 +22,6 @@
 #include <QDateEdit>
 #include <QMouseEvent>
 
-namespace {
-
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
-} // namespace
-
 CBillRptTotalDlg::CBillRptTotalDlg(CPageContext& context, QWidget* parent)
     : CReportPage(context, parent) {
     CreateControls();

@@ -35,18 +35,6 @@ const char16_t* const kByProduct = u"按货品";
 const char16_t* const kToLedger = u"明细账(&V)";
 const char16_t* const kToSummary = u"汇总帐(&V)";
 
-template <class T> T* Control(QWidget* page, int id) {
-    auto* control = new T(page);
-    SetDlgCtrlID(control, id);
-    return control;
-}
-
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
 class WaitCursor {
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -58,7 +46,7 @@ public:
 } // namespace
 
 CProfitRptDlg::CProfitRptDlg(CPageContext& context, QWidget* parent)
-    : CReportPage(context, parent) {
+    : CReportChartPage(context, parent) {
     CReportPage::m_nGridTop = 70;
     CreateControls();
 }
@@ -172,13 +160,7 @@ bool CProfitRptDlg::OnInitDialog() {
     connect(m_pGrid, &CSpreadGrid::clicked, this, [this](int, int row) { OnGridClick(row); });
     connect(m_pGrid, &CSpreadGrid::doubleClicked, this,
             [this](int, int row) { OnGridDblClk(row); });
-    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
-            [this](int key, Qt::KeyboardModifiers, bool* handled) {
-                if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                    MoveActiveRow(key == Qt::Key_Down ? 1 : -1);
-                    *handled = true;
-                }
-            });
+    MoveRowsByArrows(m_pGrid, [this](int step) { MoveActiveRow(step); });
     for (QWidget* watched : std::initializer_list<QWidget*>{m_editPeriod, m_editView, m_editTopN,
                                                             m_editType, m_editSearch}) {
         watched->installEventFilter(this);

@@ -12,7 +12,7 @@
 // ProfitRptOutput.cpp (layout, chart, print, export).
 
 #include "CString.h"
-#include "ReportPage.h"
+#include "ReportChartPage.h"
 #include "StocksBLL.h"
 
 class CDatePeriodDlg;
@@ -30,7 +30,7 @@ class CppSQLite3Query;
 class QDateEdit;
 class QWheelEvent;
 
-class CProfitRptDlg : public CReportPage {
+class CProfitRptDlg : public CReportChartPage {
     Q_OBJECT
 public:
     // Not owned: the context.
@@ -68,40 +68,15 @@ public:
     ViewPrint PrintOfView() const;
 
     // ---- Controls ----
-    CSkinBtn* m_btnTitle;
     CSkinEdit* m_editView;
     CSkinBtn* m_btnView;
     CSkinEdit* m_editType;
     CSkinBtn* m_btnType;
     CSkinEdit* m_editSearch;
     CSkinBtn* m_btnSearch;
-    CSkinEdit* m_editPeriod;
-    CSkinBtn* m_btnPeriod;
-    QDateEdit* m_dtpFrom;
-    CSkinLabel* m_lblTo;
-    QDateEdit* m_dtpTo;
-    CSkinBitmapButton* m_btnStat;
     CSkinBitmapButton* m_btnLedger;
     CSkinBitmapButton* m_btnReturn;
-    CSkinBitmapButton* m_btnExport;
-    CSkinBitmapButton* m_btnPrint;
-    CSkinBitmapButton* m_btnPreview;
-    CSpreadGrid* m_pGrid;
     CSpreadGrid* m_pExportGrid;
-    CMSChart* m_chart;
-    CGrapRadioBox* m_radBar;
-    CGrapRadioBox* m_radPie;
-    CSkinLabel* m_lblTopBefore;
-    CSkinEdit* m_editTopN;
-    CSkinBtn* m_btnTopN;
-    CSkinLabel* m_lblTopAfter;
-    CSkinLabel* m_lblMode;
-    CSkinBtn* m_btnChartMode;
-    CSkinBtn* m_btnListMode;
-    CSkinBtn* m_btnBarUp;
-    CSkinBtn* m_btnBar;
-    CSkinBtn* m_btnBarDown;
-    CReportPeriod* m_pPeriod = nullptr;
     CListPickerDlg* m_pPartnerPicker = nullptr; // children, made on first use
     CProdSelectDlg* m_pProdPicker = nullptr;
     CListPickerDlg* m_pTypePicker = nullptr;

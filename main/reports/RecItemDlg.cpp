@@ -36,18 +36,6 @@ enum Id {
     IdPrint
 };
 
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
-template <class T> T* Control(QWidget* page, int id) {
-    auto* control = new T(page);
-    SetDlgCtrlID(control, id);
-    return control;
-}
-
 } // namespace
 
 CRecPayItemDlg::CRecPayItemDlg(CPageContext& context, const RecItemTraits& traits, QWidget* parent)
@@ -106,13 +94,7 @@ bool CRecPayItemDlg::OnInitDialog() {
     connect(m_pGrid, &CSpreadGrid::doubleClicked, this,
             [this](int, int) { m_pGrid->SetActiveCell(1, m_nActiveRow); });
     connect(m_pGrid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { HideBalloons(); });
-    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
-            [this](int key, Qt::KeyboardModifiers, bool* handled) {
-                if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                    MoveActiveRow(key == Qt::Key_Down ? 1 : -1);
-                    *handled = true;
-                }
-            });
+    MoveRowsByArrows(m_pGrid, [this](int step) { MoveActiveRow(step); });
     m_editPeriod->installEventFilter(this);
     RelayToBalloons();
     LayoutControls();

@@ -49,23 +49,11 @@ enum Id {
     IdBarRadio
 };
 
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
-template <class T> T* Control(QWidget* page, int id) {
-    auto* control = new T(page);
-    SetDlgCtrlID(control, id);
-    return control;
-}
-
 } // namespace
 
 CRecPayRptDlg::CRecPayRptDlg(CPageContext& context, const RecRptTraits& traits,
                              CRecPayItemDlg* ledger, QWidget* parent)
-    : CReportPage(context, parent), m_pLedger(ledger), m_traits(traits) {
+    : CReportChartPage(context, parent), m_pLedger(ledger), m_traits(traits) {
     CreateControls();
 }
 
@@ -141,13 +129,7 @@ bool CRecPayRptDlg::OnInitDialog() {
     connect(m_pGrid, &CSpreadGrid::buttonClicked, this,
             [this](int col, int row) { OnGridButton(col, row); });
     connect(m_pGrid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { HideBalloons(); });
-    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
-            [this](int key, Qt::KeyboardModifiers, bool* handled) {
-                if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                    MoveActiveRow(key == Qt::Key_Down ? 1 : -1);
-                    *handled = true;
-                }
-            });
+    MoveRowsByArrows(m_pGrid, [this](int step) { MoveActiveRow(step); });
     m_editPeriod->installEventFilter(this);
     m_editTopN->installEventFilter(this);
     RelayToBalloons();

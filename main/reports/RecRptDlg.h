@@ -18,7 +18,7 @@
 #include "CustomerBLL.h"
 #include "RecPayBLL.h"
 #include "RecRptTraits.h"
-#include "ReportPage.h"
+#include "ReportChartPage.h"
 
 #include <vector>
 
@@ -35,7 +35,7 @@ class CSkinLabel;
 class CSpreadGrid;
 class QDateEdit;
 
-class CRecPayRptDlg : public CReportPage {
+class CRecPayRptDlg : public CReportChartPage {
     Q_OBJECT
 public:
     // Not owned: the context, the traits and the ledger page (the container's).
@@ -72,34 +72,9 @@ public:
     int ChartType() const;
 
     // ---- Controls ----
-    CSkinBtn* m_btnTitle;
     CSkinLabel* m_lblPartner;
     CSkinEdit* m_editPartner;
     CSkinBtn* m_btnPartner;
-    CSkinEdit* m_editPeriod;
-    CSkinBtn* m_btnPeriod;
-    QDateEdit* m_dtpFrom;
-    CSkinLabel* m_lblTo;
-    QDateEdit* m_dtpTo;
-    CSkinBitmapButton* m_btnStat;
-    CSkinBitmapButton* m_btnExport;
-    CSkinBitmapButton* m_btnPrint;
-    CSkinBitmapButton* m_btnPreview;
-    CSkinBtn* m_btnChartMode;
-    CSkinBtn* m_btnListMode;
-    CSkinLabel* m_lblMode;
-    CSpreadGrid* m_pGrid;
-    CSkinBtn* m_btnBarUp;
-    CSkinBtn* m_btnBar;
-    CSkinBtn* m_btnBarDown;
-    CMSChart* m_chart;
-    CSkinLabel* m_lblTopBefore;
-    CSkinEdit* m_editTopN;
-    CSkinBtn* m_btnTopN;
-    CSkinLabel* m_lblTopAfter;
-    CGrapRadioBox* m_radBar;
-    CGrapRadioBox* m_radPie;
-    CReportPeriod* m_pPeriod = nullptr;
     CReportPartnerFilter* m_pPartner = nullptr;
     CDatePeriodDlg* m_pTopNPopup = nullptr; // child
 

@@ -5,6 +5,8 @@
 #include "MessageIds.h"
 #include "PPToolTip.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
+#include "SkinBitmapButton.h"
 #include "SpreadGrid.h"
 
 #include <QEvent>
@@ -72,4 +74,20 @@ void CReportPage::paintEvent(QPaintEvent*) {
 
 void CReportLedgerPage::ReturnToReport() {
     SendMessage(parentWidget(), WM_RPT_SHOWLEDGER, 0, 0);
+}
+
+CSkinBitmapButton* CReportPage::Button(QWidget* page, int id, const char16_t* text) {
+    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
+    SetDlgCtrlID(button, id);
+    return button;
+}
+
+void CReportPage::MoveRowsByArrows(CSpreadGrid* grid, const std::function<void(int step)>& move) {
+    connect(grid, &CSpreadGrid::keyPressed, this,
+            [move](int key, Qt::KeyboardModifiers, bool* handled) {
+                if (key == Qt::Key_Down || key == Qt::Key_Up) {
+                    move(key == Qt::Key_Down ? 1 : -1);
+                    *handled = true;
+                }
+            });
 }

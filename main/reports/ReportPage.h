@@ -12,12 +12,17 @@
 //   container and then has it load its rows (LoadLedger).
 
 #include "CString.h"
+#include "ControlId.h"
 #include "WindowMessage.h"
 
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class CPPToolTip;
+class CSkinBitmapButton;
+class CSpreadGrid;
 class CPageContext;
 
 class CReportPage : public CMessageWindow<QWidget> {
@@ -41,6 +46,16 @@ public:
     void RelayToBalloons();
 
 protected:
+    // A child control of the page with its dialog id; a skinned button with its text.
+    template <class T> static T* Control(QWidget* page, int id) {
+        auto* control = new T(page);
+        SetDlgCtrlID(control, id);
+        return control;
+    }
+    static CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text);
+    // Up and Down on the grid move the active row through move(step) instead of the grid.
+    void MoveRowsByArrows(CSpreadGrid* grid, const std::function<void(int step)>& move);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -26,22 +26,6 @@
 
 #include <algorithm>
 
-namespace {
-
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
-template <class T> T* Control(QWidget* page, int id) {
-    auto* control = new T(page);
-    SetDlgCtrlID(control, id);
-    return control;
-}
-
-} // namespace
-
 CStatementDlg::CStatementDlg(CPageContext& context, const CString& mode, QWidget* parent)
     : CReportPage(context, parent), m_nMode(mode == u"应付" ? 2 : 1) {
     m_nGridTop = 77;
@@ -104,13 +88,7 @@ bool CStatementDlg::OnInitDialog() {
     connect(m_pGrid, &CSpreadGrid::buttonClicked, this,
             [this](int, int row) { m_pGrid->SetActiveCell(0, row); });
     connect(m_pGrid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { HideBalloons(); });
-    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
-            [this](int key, Qt::KeyboardModifiers, bool* handled) {
-                if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                    MoveActiveRow(key == Qt::Key_Down ? 1 : -1);
-                    *handled = true;
-                }
-            });
+    MoveRowsByArrows(m_pGrid, [this](int step) { MoveActiveRow(step); });
     m_editPeriod->installEventFilter(this);
     RelayToBalloons();
     LayoutControls();

@@ -26,18 +26,6 @@
 
 namespace {
 
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
-template <class T> T* Control(QWidget* page, int id) {
-    auto* control = new T(page);
-    SetDlgCtrlID(control, id);
-    return control;
-}
-
 // The ledger's columns the page reads, by their index in the result.
 struct LedgerColumns {
     explicit LedgerColumns(const CppSQLite3Query& query)
@@ -117,13 +105,7 @@ bool CStockLedgerDlg::OnInitDialog() {
     connect(m_pGrid, &CSpreadGrid::clicked, this, [this](int, int) { OnGridClick(); });
     connect(m_pGrid, &CSpreadGrid::doubleClicked, this, [this](int, int) { OnGridClick(); });
     connect(m_pGrid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { HideBalloons(); });
-    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
-            [this](int key, Qt::KeyboardModifiers, bool* handled) {
-                if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                    MoveActiveRow(key == Qt::Key_Down ? 1 : -1);
-                    *handled = true;
-                }
-            });
+    MoveRowsByArrows(m_pGrid, [this](int step) { MoveActiveRow(step); });
     m_editPeriod->installEventFilter(this);
     RelayToBalloons();
     LayoutControls();

@@ -35,18 +35,6 @@ namespace {
 const char16_t* const kAllProducts = u"全部货品";
 const char16_t* const kAllTypes = u"全部类别";
 
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
-template <class T> T* Control(QWidget* page, int id) {
-    auto* control = new T(page);
-    SetDlgCtrlID(control, id);
-    return control;
-}
-
 // The wait cursor for the span of a run.
 class WaitCursor {
 public:
@@ -59,7 +47,7 @@ public:
 } // namespace
 
 CStockRptDlg::CStockRptDlg(CPageContext& context, CStockLedgerDlg* ledger, QWidget* parent)
-    : CReportPage(context, parent), m_pLedger(ledger) {
+    : CReportChartPage(context, parent), m_pLedger(ledger) {
     CreateControls();
 }
 
@@ -152,13 +140,7 @@ bool CStockRptDlg::OnInitDialog() {
     connect(m_pGrid, &CSpreadGrid::buttonClicked, this,
             [this](int col, int row) { OnGridButton(col, row); });
     connect(m_pGrid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { HideBalloons(); });
-    connect(m_pGrid, &CSpreadGrid::keyPressed, this,
-            [this](int key, Qt::KeyboardModifiers, bool* handled) {
-                if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                    MoveActiveRow(key == Qt::Key_Down ? 1 : -1);
-                    *handled = true;
-                }
-            });
+    MoveRowsByArrows(m_pGrid, [this](int step) { MoveActiveRow(step); });
     for (QWidget* watched : std::initializer_list<QWidget*>{m_editPeriod, m_editType, m_editTopN,
                                                             m_editProduct, m_dtpFrom, m_dtpTo}) {
         watched->installEventFilter(this);

@@ -12,7 +12,7 @@
 // StockRptLayout.cpp (grids, layout, modes, keys), StockRptOutput.cpp (chart, print, export).
 
 #include "CString.h"
-#include "ReportPage.h"
+#include "ReportChartPage.h"
 #include "StocksBLL.h"
 
 class CDatePeriodDlg;
@@ -29,7 +29,7 @@ class CSpreadGrid;
 class CStockLedgerDlg;
 class QDateEdit;
 
-class CStockRptDlg : public CReportPage {
+class CStockRptDlg : public CReportChartPage {
     Q_OBJECT
 public:
     // Not owned: the context and the ledger page.
@@ -71,38 +71,13 @@ public:
     CStocksBLL::StockRowFilter RowFilter() const;
 
     // ---- Controls ----
-    CSkinBtn* m_btnTitle;
     CSkinEdit* m_editType;
     CSkinBtn* m_btnType;
     CSkinEdit* m_editProduct;
     CSkinBtn* m_btnProduct;
-    CSkinEdit* m_editPeriod;
-    CSkinBtn* m_btnPeriod;
-    QDateEdit* m_dtpFrom;
-    CSkinLabel* m_lblTo;
-    QDateEdit* m_dtpTo;
-    CSkinBitmapButton* m_btnStat;
-    CSkinBitmapButton* m_btnExport;
-    CSkinBitmapButton* m_btnPrint;
-    CSkinBitmapButton* m_btnPreview;
     CSkinBitmapButton* m_btnZeroStock;
     CSkinBitmapButton* m_btnZeroMovement;
-    CSkinLabel* m_lblMode;
-    CSkinBtn* m_btnChartMode;
-    CSkinBtn* m_btnListMode;
-    CSpreadGrid* m_pGrid;
     CSpreadGrid* m_pExportGrid;
-    CSkinBtn* m_btnBarUp;
-    CSkinBtn* m_btnBar;
-    CSkinBtn* m_btnBarDown;
-    CMSChart* m_chart;
-    CGrapRadioBox* m_radBar;
-    CGrapRadioBox* m_radPie;
-    CSkinLabel* m_lblTopBefore;
-    CSkinEdit* m_editTopN;
-    CSkinBtn* m_btnTopN;
-    CSkinLabel* m_lblTopAfter;
-    CReportPeriod* m_pPeriod = nullptr;
     CProdSelectDlg* m_pProdSelect = nullptr; // children, made on first use
     CProdTypeTreeDlg* m_pTypeTree = nullptr;
     CDatePeriodDlg* m_pTopNDlg = nullptr;

@@ -42,18 +42,6 @@ constexpr int kGridTop = 80;
 
 const char16_t* const kTitle = u"库存预警报告";
 
-template <class T> T* Control(QWidget* page, int id) {
-    auto* control = new T(page);
-    SetDlgCtrlID(control, id);
-    return control;
-}
-
-CSkinBitmapButton* Button(QWidget* page, int id, const char16_t* text) {
-    auto* button = new CSkinBitmapButton(QStringOf(CString(text)), page);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
 void Place(QWidget* widget, int left, int top, int right, int bottom) {
     widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layering check on small source trees: a clean tree passes; SQL run by a page and a
 page including a private helper of the business logic fail with file and line; main/db
-may run SQL but not include the private helpers; comments and texts naming a call pass."""
+may run SQL but not include the private helpers; comments and texts naming a call pass; the
+page library and the toolkit include nothing of a page folder."""
 
 import pathlib
 import subprocess
@@ -36,6 +37,12 @@ class LayeringCheckTest(unittest.TestCase):
         self.write("main/bills/SalesPage.cpp", CLEAN_PAGE)
         self.write("main/db/AccountSetDB.cpp",
                    'void Open() { db.execDML(u"create table T (A)"); }\n')
+        self.write("main/bills/SalesPage.h", "#pragma once\n")
+        self.write("main/users/PermissionDoc.h", "#pragma once\n")
+        self.write("main/pageapi/PageContext.h", "#pragma once\n")
+        self.write("main/controls/SkinBtn.h", "#pragma once\n")
+        self.write("main/pageapi/PageContext.cpp",
+                   '#include "PageContext.h"\n#include "SkinBtn.h"\n#include "SaleBLL.h"\n')
 
     def write(self, relative, text):
         path = self.root / relative
@@ -82,6 +89,44 @@ class LayeringCheckTest(unittest.TestCase):
                 finding = [line for line in output.splitlines() if line.startswith(where)]
                 self.assertEqual(1, len(finding), output)
                 self.assertIn(what, finding[0])
+
+    def test_lower_folders_include_no_page_header(self):
+        cases = [
+            ("page library reaching a page folder", "main/pageapi/PageContext.cpp",
+             '#include "PageContext.h"\n#include "PermissionDoc.h"\n',
+             "main/pageapi/PageContext.cpp:2:", "main/users"),
+            ("control reaching a page by its path", "main/controls/SkinBtn.cpp",
+             '#include "SkinBtn.h"\n#include "../bills/SalesPage.h"\n',
+             "main/controls/SkinBtn.cpp:2:", "main/bills"),
+        ]
+        for folder in ("utilui", "db", "util"):
+            cases.append((f"main/{folder} reaching a page", f"main/{folder}/Helper.h",
+                          '#pragma once\n#include "SalesPage.h"\n',
+                          f"main/{folder}/Helper.h:2:", "main/bills"))
+        for name, relative, text, where, what in cases:
+            with self.subTest(name):
+                self.make_clean_tree()
+                self.write(relative, text)
+                status, output = self.run_check()
+                self.assertEqual(1, status, output)
+                finding = [line for line in output.splitlines() if line.startswith(where)]
+                self.assertEqual(1, len(finding), output)
+                self.assertIn(what, finding[0])
+
+    def test_pages_may_include_pages_and_the_page_library(self):
+        self.write("main/reports/StockPage.cpp",
+                   '#include "SalesPage.h"\n#include "PermissionDoc.h"\n'
+                   '#include "PageContext.h"\n')
+        self.write("main/shell/Router.cpp", '#include "SalesPage.h"\n')
+        status, output = self.run_check()
+        self.assertEqual(0, status, output)
+
+    def test_a_new_page_folder_is_covered_without_changing_the_check(self):
+        self.write("main/garden/GardenPage.h", "#pragma once\n")
+        self.write("main/utilui/Draw.cpp", '#include "GardenPage.h"\n')
+        status, output = self.run_check()
+        self.assertEqual(1, status, output)
+        self.assertIn("main/utilui/Draw.cpp:1:", output)
 
     def test_a_new_private_header_is_covered_without_changing_the_check(self):
         self.write("bll/internal/LedgerSupport.h", "#pragma once\n")
