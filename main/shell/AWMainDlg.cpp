@@ -413,7 +413,10 @@ void CAWMainDlg::OpenFunction(int nSource, CString strName, int /*nReserved*/) {
     if (entry == nullptr) {
         return;
     }
-    if (entry->shownAs == FunctionKind::Window) {
+    if (entry->shownAs == FunctionKind::Dialog) {
+        AddOperateLog(entry->op);
+        CFunctionPages::Create(*entry, *this, this);
+    } else if (entry->shownAs == FunctionKind::Window) {
         OpenWindowPage(*entry);
     } else {
         OpenTabPage(*entry, nSource);

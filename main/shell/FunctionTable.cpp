@@ -36,6 +36,16 @@ FunctionEntry Memo() {
     return entry;
 }
 
+// The cloud backup: a modal dialog that its factory runs. Backups hold the whole account
+// set: administrators only.
+FunctionEntry NetBackup() {
+    FunctionEntry entry{u"网络备份", u"", u"423", u"", 320};
+    entry.shownAs = FunctionKind::Dialog;
+    entry.funcTable = false;
+    entry.adminOnly = true;
+    return entry;
+}
+
 const std::vector<FunctionEntry> kEntries = {
     Direct({u"打印模板设置", u"1700", u"405", u"", 283}),
     Direct({u"淘宝数据同步", u"", u"407", u"", 293}),
@@ -64,8 +74,7 @@ const std::vector<FunctionEntry> kEntries = {
     {u"进货统计报告", u"2500", u"216", u"进货", 331},
     AppCentre(),
     Memo(),
-    // Backups hold the whole account set: administrators only.
-    Notice(u"网络备份", u"423", true),
+    NetBackup(),
     Notice(u"短信群发", u"414"),
     Notice(u"商铺秘书", u"428"),
 };

@@ -95,7 +95,7 @@ TEST_F(FunctionRouterTest, WindowsThatAreNotTabs) {
         const char16_t* code;
     };
     for (const Case& row :
-         std::vector<Case>{{u"网络备份", u"423"}, {u"短信群发", u"414"}, {u"商铺秘书", u"428"}}) {
+         std::vector<Case>{{u"短信群发", u"414"}, {u"商铺秘书", u"428"}}) {
         SCOPED_TRACE(CString(row.name).ToUtf8());
         const size_t calls = boxes.Calls().size();
         m_dialog->OpenFunction(1, row.name);
