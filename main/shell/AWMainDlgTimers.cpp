@@ -180,7 +180,10 @@ void CAWMainDlg::RunTimerBranch(UINT_PTR id) {
         DisarmTimer(AppStore); // the catalogue is read once per run
         break;
     case TaobaoKeepAlive:
-        DisarmTimer(TaobaoKeepAlive); // no bridge account is set in this build
+        TBKeepAlive();
+        break;
+    case KitInstalled:
+        DisarmTimer(KitInstalled);
         break;
     default:
         break;
