@@ -273,7 +273,7 @@ void CKuaipanAccountDlg::OnTimer(UINT_PTR id) {
 }
 
 void CKuaipanAccountDlg::ShowBalloonAt(QWidget* control, const CString& text) {
-    m_balloon->ShowHint(text, control->mapToGlobal(QPoint(10, 5)), 3000);
+    m_balloon->ShowHelpTooltip(text, control->mapToGlobal(QPoint(10, 5)));
 }
 
 void CKuaipanAccountDlg::SetResultLine(CSkinBtn* line, const CString& text) {

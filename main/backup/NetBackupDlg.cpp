@@ -506,7 +506,7 @@ LRESULT CNetBackupDlg::OnUpdateOperateInfo(WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 void CNetBackupDlg::ShowBalloonAt(QWidget* control, const CString& text) {
-    m_balloon->ShowHint(text, control->mapToGlobal(QPoint(10, 5)), 3000);
+    m_balloon->ShowHelpTooltip(text, control->mapToGlobal(QPoint(10, 5)));
 }
 
 void CNetBackupDlg::paintEvent(QPaintEvent* /*event*/) {

@@ -93,6 +93,7 @@ public:
     CKuaipanAccountDlg* AccountForm() const { return m_pAccountDlg; }
     QWidget* Control(int id) const;
     CPPToolTip* Balloon() const { return m_balloon; }
+    CDataBackupService& Service() { return m_service; }
     // The account and password a login through the panel used.
     void SetCredentials(const CString& account, const CString& password);
 
