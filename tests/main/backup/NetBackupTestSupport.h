@@ -82,9 +82,11 @@ public:
             const std::string address = "127.0.0.1:" + std::to_string(port);
             const std::string folder = served.string();
             std::vector<const char*> argv = {
-                rclone.c_str(),  "serve",        "webdav",      folder.c_str(), "--addr",
-                address.c_str(), "--user",       user.c_str(),  "--pass",       password.c_str(),
-                "--config",      config.c_str(), "--log-level", "ERROR",        nullptr};
+                rclone.c_str(), "serve",          "webdav",           folder.c_str(),
+                "--addr",       address.c_str(),  "--user",           user.c_str(),
+                "--pass",       password.c_str(), "--config",         config.c_str(),
+                "--log-level",  "ERROR",          "--dir-cache-time", "0s",
+                nullptr};
             pid_t pid = 0;
             if (posix_spawn(&pid, rclone.c_str(), nullptr, nullptr,
                             const_cast<char* const*>(argv.data()), environ) != 0) {
