@@ -61,8 +61,9 @@ CNetBackupDlg::CNetBackupDlg(CPageContext& context, QObject* mainWindow, QWidget
     m_kit.Load();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(kWidth, kHeight);
-    m_btnBackup = MakeSkinBtn(this, IDC_NB_BACKUP, u"");
-    m_btnRestore = MakeSkinBtn(this, IDC_NB_RESTORE, u"");
+    // The pictures carry no words: the buttons say what they do.
+    m_btnBackup = MakeSkinBtn(this, IDC_NB_BACKUP, u"数据备份");
+    m_btnRestore = MakeSkinBtn(this, IDC_NB_RESTORE, u"数据恢复");
     m_btnClose = MakeSkinBtn(this, IDC_NB_CLOSE, u"");
     m_btnCaption2 = MakeSkinBtn(this, IDC_NB_CAPTION2, u"");
     m_lblReminder = MakeLabel(this, IDC_NB_REMINDER, u"您已经88天没有备份数据了");
@@ -159,9 +160,9 @@ void CNetBackupDlg::Layout() {
     m_lblLast->setGeometry(40, 176, 500, 20);
     m_btnBackup->setGeometry(90, 220, 160, 52);
     m_btnRestore->setGeometry(330, 220, 160, 52);
-    m_progress->setGeometry(40, 290, 500, 20);
-    m_lblStore->setGeometry(40, 340, 220, 20);
-    m_btnDisk->setGeometry(260, 338, 110, 24);
+    m_progress->setGeometry(40, 288, 500, 20);
+    m_lblStore->setGeometry(40, 318, 220, 20);
+    m_btnDisk->setGeometry(260, 316, 110, 24);
     m_lblAccount->setGeometry(300, 96, 210, 20);
     m_btnSwitch->setGeometry(512, 94, 60, 24);
     if (m_pAccountDlg != nullptr) {
