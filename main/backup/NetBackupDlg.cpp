@@ -44,13 +44,11 @@ QLabel* MakeLabel(QWidget* parent, int id, const char16_t* text) {
     return label;
 }
 
-void SetPictures(CSkinBtn* button, const char16_t* stem) {
+// The four states' pictures: normal, hot, pressed, disabled.
+void SetPictures(CSkinBtn* button, const char16_t* const (&pictures)[4]) {
     const CString folder = CSkinPaint::GetAppPath();
-    CString paths[4];
-    for (int i = 0; i < 4; ++i) {
-        paths[i].Format(u"%s\\Skin2\\nubivault\\%s_%d.bmp", folder, stem, i + 1);
-    }
-    button->SetBitmaps(paths[0], paths[1], paths[2], paths[3]);
+    button->SetBitmaps(folder + pictures[0], folder + pictures[1], folder + pictures[2],
+                       folder + pictures[3]);
 }
 
 } // namespace
@@ -126,8 +124,14 @@ void CNetBackupDlg::OnInitDialog() {
     m_pAccountDlg->hide();
     m_pAccountDlg->SetMode(autoLogin ? ModeAutoLogin : m_nMode);
 
-    SetPictures(m_btnBackup, u"btn_Backup");
-    SetPictures(m_btnRestore, u"btn_Restore");
+    const char16_t* const backup[4] = {
+        u"\\Skin2\\nubivault\\btn_Backup_1.bmp", u"\\Skin2\\nubivault\\btn_Backup_2.bmp",
+        u"\\Skin2\\nubivault\\btn_Backup_3.bmp", u"\\Skin2\\nubivault\\btn_Backup_4.bmp"};
+    const char16_t* const restore[4] = {
+        u"\\Skin2\\nubivault\\btn_Restore_1.bmp", u"\\Skin2\\nubivault\\btn_Restore_2.bmp",
+        u"\\Skin2\\nubivault\\btn_Restore_3.bmp", u"\\Skin2\\nubivault\\btn_Restore_4.bmp"};
+    SetPictures(m_btnBackup, backup);
+    SetPictures(m_btnRestore, restore);
     const CString folder = CSkinPaint::GetAppPath();
     m_btnClose->SetBitmaps(folder + u"\\Skin2\\standard\\close_normal.bmp",
                            folder + u"\\skin2\\standard\\close_over.bmp",
