@@ -237,5 +237,10 @@ CString CSysBLL::GetKuaipanAccount(CppSQLite3DB& db) {
 }
 
 void CSysBLL::SaveKuaipanAccount(CppSQLite3DB& db, CString strAccount) {
-    SaveSystemInfoText(db, u"update SystemInfo set Field5=?", u"SaveKuaipanAccount", strAccount);
+    // Stored as it is: the value is bound, and a cleaned account would no longer log in.
+    try {
+        db.execDML(u"update SystemInfo set Field5=?", strAccount);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"%s Err:%s", u"SaveKuaipanAccount", e.errorMessage());
+    }
 }

@@ -1,5 +1,6 @@
 #include "AllPages.h"
 
+#include "BackupPages.h"
 #include "BillsPages.h"
 #include "CashPages.h"
 #include "MasterdataPages.h"
@@ -21,6 +22,7 @@ void RegisterAllPages() {
         RegisterPrintPages();
         RegisterOnlinePages();
         RegisterTaobaoPages();
+        RegisterBackupPages();
         return true;
     }();
     (void)registered;

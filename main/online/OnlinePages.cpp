@@ -12,9 +12,11 @@ void RegisterOnlinePages() {
             page->OnInitDialog();
             return page;
         });
-    // Run modally by the router; made without a parent.
+    // A modal dialog without a parent; it makes no page.
     CFunctionPages::Register(u"商铺秘书",
                              [](CPageContext& context, const FunctionEntry&, QWidget*) -> QWidget* {
-                                 return new CBossMobileDlg(context, nullptr);
+                                 CBossMobileDlg dialog(context, nullptr);
+                                 dialog.exec();
+                                 return nullptr;
                              });
 }

@@ -10,7 +10,7 @@ enum class FunctionKind {
     Tab,    // a page in a tab of its own; opening it again switches to the tab
     Window, // a free window, brought to the front again while it is open
     Notice, // not in this build: records its code and says so
-    Modal,  // a dialog without a parent, run modally
+    Dialog, // a modal window that its factory runs; no tab, nothing kept
 };
 
 struct FunctionEntry {

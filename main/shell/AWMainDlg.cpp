@@ -419,12 +419,9 @@ void CAWMainDlg::OpenFunction(int nSource, CString strName, int /*nReserved*/) {
     if (entry == nullptr) {
         return;
     }
-    if (entry->shownAs == FunctionKind::Modal) {
+    if (entry->shownAs == FunctionKind::Dialog) {
         AddOperateLog(entry->op);
-        std::unique_ptr<QWidget> page(CFunctionPages::Create(*entry, *this, nullptr));
-        if (auto* dialog = qobject_cast<QDialog*>(page.get())) {
-            dialog->exec();
-        }
+        CFunctionPages::Create(*entry, *this, this);
     } else if (entry->shownAs == FunctionKind::Window) {
         OpenWindowPage(*entry);
     } else {

@@ -85,6 +85,16 @@ public:
     void ActivateTab(CString name) override;
     void GetOnlineAccount(CString& strUser, CString& strPassword);
 
+    // ---- Taobao bridge session ----
+    // The bridge account of the Taobao page's login; arms timer 12 (25 minutes), again on
+    // every call.
+    void SetTBAccount(CString strAccount);
+    // Timer 12: the keep-alive request, or the timer's end once the account is empty.
+    void TBKeepAlive();
+    // At a real exit: ends the bridge session when a shop is linked.
+    void TBRemoveSession();
+    const CString& TBAccount() const { return m_strTBAccount; }
+
     // ---- Layout and frame ----
     void RecalcLayout();
     void PositionActivePage();
@@ -317,6 +327,7 @@ public:
     CString m_strUserGUID;
     CString m_strOnlineUser;
     CString m_strOnlinePwd;
+    CString m_strTBAccount; // the Taobao bridge account; empty while no shop is linked
     CString m_strSkinRoot;
     BOOL m_bMaximized = FALSE;
     BOOL m_bHotkeysOn = FALSE;

@@ -105,6 +105,7 @@ void CAWMainDlg::OnClose() {
     }
     hide();
     SendOfflineStatus(FALSE);
+    TBRemoveSession();
     ExitSequence();
 }
 

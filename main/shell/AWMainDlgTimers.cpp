@@ -181,7 +181,10 @@ void CAWMainDlg::RunTimerBranch(UINT_PTR id) {
         m_workers->Start("AppStoreThreadProc", &CAWMainDlg::AppStoreThreadProc);
         break;
     case TaobaoKeepAlive:
-        DisarmTimer(TaobaoKeepAlive); // no bridge account is set in this build
+        TBKeepAlive();
+        break;
+    case KitInstalled:
+        DisarmTimer(KitInstalled);
         break;
     default:
         break;

@@ -12,10 +12,10 @@ FunctionEntry Notice(const char16_t* name, const char16_t* op, bool adminOnly = 
     return entry;
 }
 
-// Dialogs run modally by the router, without a look at table Func.
+// Modal dialogs that their factory runs, without a look at table Func.
 FunctionEntry Modal(const char16_t* name, const char16_t* op, int templateId) {
     FunctionEntry entry{name, u"", op, u"", templateId};
-    entry.shownAs = FunctionKind::Modal;
+    entry.shownAs = FunctionKind::Dialog;
     entry.funcTable = false;
     return entry;
 }
@@ -41,6 +41,13 @@ FunctionEntry Memo() {
     entry.funcCode = false;
     entry.windowWidth = 600;
     entry.windowHeight = 420;
+    return entry;
+}
+
+// The cloud backup. Backups hold the whole account set: administrators only.
+FunctionEntry NetBackup() {
+    FunctionEntry entry = Modal(u"网络备份", u"423", 320);
+    entry.adminOnly = true;
     return entry;
 }
 
@@ -72,8 +79,7 @@ const std::vector<FunctionEntry> kEntries = {
     {u"进货统计报告", u"2500", u"216", u"进货", 331},
     AppCentre(),
     Memo(),
-    // Backups hold the whole account set: administrators only.
-    Notice(u"网络备份", u"423", true),
+    NetBackup(),
     Notice(u"短信群发", u"414"),
     Modal(u"商铺秘书", u"428", 333),
 };

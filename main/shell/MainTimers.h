@@ -17,6 +17,8 @@ constexpr UINT_PTR MemoCheck = 10;
 constexpr UINT_PTR AppStore = 11;
 constexpr UINT_PTR TaobaoKeepAlive = 12;
 constexpr UINT_PTR MonthReport = 14;
+// Armed by a finished cloud kit download; nothing to do, so it ends at its first tick.
+constexpr UINT_PTR KitInstalled = 15;
 
 constexpr UINT UpgradeCheckMs = 30000;
 constexpr UINT UpgradeRetryMs = 60000;
@@ -28,6 +30,7 @@ constexpr UINT UsedHoursMs = 1800000;
 constexpr UINT MemoCheckMs = 120000;
 constexpr UINT AppStoreMs = 10000;
 constexpr UINT TrayMenuReleaseMs = 350;
+constexpr UINT TaobaoKeepAliveMs = 1500000;
 
 // Seconds of running after which the day mark comes (timer 4 adds 30 per tick).
 constexpr int DaySeconds = 86400;

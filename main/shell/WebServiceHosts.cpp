@@ -31,6 +31,10 @@ CString CWebServiceHosts::GetPortalAgentHost() {
     return Host(u"PortalAgentHost", u"https://passport.lumaro.invalid");
 }
 
+CString CWebServiceHosts::GetBridgeHost() {
+    return Host(u"BridgeHost", u"http://app.lumaro.invalid");
+}
+
 CString CWebServiceHosts::GetMakerWebHost() {
     return Host(u"MakerWebHost", u"http://www.lumaro.invalid");
 }

@@ -15,6 +15,8 @@ public:
     // Where the browser single sign-on goes.
     static CString GetPortalAgentHost();
     static CString GetMakerWebHost();
+    // The application host of the Taobao bridge.
+    static CString GetBridgeHost();
 
     static constexpr const char16_t* kVersionFilePath = u"/lmr/lmoupdate/version2.0.xml";
     static constexpr const char16_t* kForumMessagePath = u"/api/qtv/msg.php?user=%s";

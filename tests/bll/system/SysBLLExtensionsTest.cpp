@@ -224,8 +224,9 @@ TEST_F(SysBLLExtensionsTest, SignatureAndCloudAccount) {
     EXPECT_NE(m_sys.GetSMSSign(m_db), u"小店");
 
     EXPECT_EQ(m_sys.GetKuaipanAccount(m_db), u"");
-    m_sys.SaveKuaipanAccount(m_db, u" user@example.com");
-    EXPECT_EQ(m_sys.GetKuaipanAccount(m_db), u"user@example.com");
+    // The cloud account record is stored as it is: a cleaned account would not log in.
+    m_sys.SaveKuaipanAccount(m_db, u" o'neil@example.com\\sb1:x\\1\\ \\ ");
+    EXPECT_EQ(m_sys.GetKuaipanAccount(m_db), u" o'neil@example.com\\sb1:x\\1\\ \\ ");
 
     m_db.execDML(u"delete from SystemInfo");
     EXPECT_EQ(m_sys.GetSMSSign(m_db), u"");

@@ -94,8 +94,8 @@ TEST_F(FunctionRouterTest, WindowsThatAreNotTabs) {
         const char16_t* name;
         const char16_t* code;
     };
-    // 商铺秘书 runs its dialog (tests/main/online).
-    for (const Case& row : std::vector<Case>{{u"网络备份", u"423"}, {u"短信群发", u"414"}}) {
+    // 网络备份 and 商铺秘书 run their dialogs (tests/main/backup, tests/main/online).
+    for (const Case& row : std::vector<Case>{{u"短信群发", u"414"}}) {
         SCOPED_TRACE(CString(row.name).ToUtf8());
         const size_t calls = boxes.Calls().size();
         m_dialog->OpenFunction(1, row.name);

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 
 using namespace main_timer;
@@ -407,4 +408,51 @@ TEST_F(MainTimersTest, AMemoCheckThatFailsGivesTheBusyFlagBack) {
     m_now = m_now + CTimeSpan(0, 2, 0, 0);
     m_dialog->OnTimer(UsedHours);
     EXPECT_NEAR(2.0, BookedHours(), 1e-6);
+}
+
+TEST_F(MainTimersTest, TheTaobaoSessionIsKeptAliveUntilItsAccountIsEmptied) {
+    std::mutex mutex;
+    std::vector<std::string> asked;
+    LoopbackServer server([&](httplib::Server& http) {
+        http.Get(R"(/lmr/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex);
+            asked.push_back(request.path + " " + request.get_param_value("axaccount"));
+            response.set_content("<ok/>", "text/xml");
+        });
+    });
+    UseLoopbackWebSettings(server.Host());
+    SetWebSetting(u"BridgeHost", server.Host());
+    auto seen = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return asked;
+    };
+    // No shop linked: the exit sends nothing.
+    m_dialog->TBRemoveSession();
+    EXPECT_TRUE(seen().empty());
+
+    m_dialog->SetTBAccount(u"shop&1 店");
+    EXPECT_EQ(1500000u, m_dialog->TimerPeriod(TaobaoKeepAlive));
+    m_dialog->OnTimer(TaobaoKeepAlive);
+    // One query value, in the code page of the URL encoding.
+    EXPECT_EQ(seen(), std::vector<std::string>{"/lmr/taobao/keepalive shop&1 \xB5\xEA"});
+    EXPECT_EQ(1500000u, m_dialog->TimerPeriod(TaobaoKeepAlive));
+    // A busy window loses the tick.
+    m_dialog->m_bBusy = true;
+    m_dialog->OnTimer(TaobaoKeepAlive);
+    m_dialog->m_bBusy = false;
+    EXPECT_EQ(seen().size(), 1u);
+    m_dialog->TBRemoveSession();
+    EXPECT_EQ(seen().back(), "/lmr/remove shop&1 \xB5\xEA");
+
+    // Emptied: the next tick stops the timer without a request.
+    m_dialog->SetTBAccount(CString());
+    m_dialog->OnTimer(TaobaoKeepAlive);
+    EXPECT_EQ(0u, m_dialog->TimerPeriod(TaobaoKeepAlive));
+    EXPECT_EQ(seen().size(), 2u);
+    m_dialog->TBRemoveSession();
+    EXPECT_EQ(seen().size(), 2u);
+    // The kit's timer ends at its first tick.
+    m_dialog->ArmTimer(KitInstalled, 1000);
+    m_dialog->OnTimer(KitInstalled);
+    EXPECT_EQ(0u, m_dialog->TimerPeriod(KitInstalled));
 }
