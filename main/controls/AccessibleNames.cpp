@@ -1,0 +1,253 @@
+#include "AccessibleNames.h"
+
+#include "GrapChexBox.h"
+#include "GrapRadioBox.h"
+#include "QtText.h"
+#include "SkinBitmapButton.h"
+#include "SkinBtn.h"
+#include "SkinEdit.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <climits>
+
+namespace {
+
+// Set on a widget whose accessible name the namer chose, so that it may choose again.
+const char kAutoName[] = "lumaroAutoAccessibleName";
+
+QString PlainText(const QString& text) {
+    if (!text.contains(QLatin1Char('<'))) {
+        return text;
+    }
+    QString plain = text;
+    plain.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return plain;
+}
+
+// A skinned button: its caption live (pages change captions), the check state of the
+// check and radio boxes, and a press that clicks it.
+class CAccessibleSkinButton : public QAccessibleWidget {
+public:
+    explicit CAccessibleSkinButton(QAbstractButton* button)
+        : QAccessibleWidget(button, RoleOf(button)) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString own = widget()->accessibleName();
+            if (!own.isEmpty()) {
+                return own;
+            }
+            const QString caption = AccessibleCaption(Button()->text());
+            return caption.isEmpty() ? widget()->toolTip() : caption;
+        }
+        if (t == QAccessible::Value && role() != QAccessible::Button) {
+            return Checked() ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (role() != QAccessible::Button) {
+            s.checkable = true;
+            s.checked = Checked();
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override {
+        if (name == pressAction() && widget()->isEnabled()) {
+            Button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    static QAccessible::Role RoleOf(QAbstractButton* button) {
+        if (auto* box = qobject_cast<CGrapChexBox*>(button)) {
+            return box->Mode() == 1 || qobject_cast<CGrapRadioBox*>(button)
+                       ? QAccessible::RadioButton
+                       : QAccessible::CheckBox;
+        }
+        auto* skin = qobject_cast<CSkinBtn*>(button);
+        return skin && skin->IsCheckStyle() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    bool Checked() const {
+        if (auto* box = qobject_cast<CGrapChexBox*>(widget())) {
+            return box->GetCheck() != 0;
+        }
+        if (auto* skin = qobject_cast<CSkinBtn*>(widget())) {
+            return skin->GetCheck() != 0;
+        }
+        return Button()->isChecked();
+    }
+};
+
+QAccessibleInterface* SkinControlFactory(const QString& /*key*/, QObject* object) {
+    if (qobject_cast<CSkinBtn*>(object) || qobject_cast<CSkinBitmapButton*>(object)) {
+        return new CAccessibleSkinButton(static_cast<QAbstractButton*>(object));
+    }
+    return nullptr;
+}
+
+bool Overlaps(int a1, int a2, int b1, int b2) {
+    return a1 < b2 && b1 < a2;
+}
+
+// Names edits, combos and spin boxes each time they are shown, unless a page named them.
+class CAccessibleNamer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (IsField(widget)) {
+                Name(widget);
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool IsField(const QWidget* widget) {
+        if (qobject_cast<const QComboBox*>(widget) ||
+            qobject_cast<const QAbstractSpinBox*>(widget)) {
+            return true;
+        }
+        // A combo's own line edit is read through its combo.
+        return qobject_cast<const QLineEdit*>(widget) &&
+               !qobject_cast<const QComboBox*>(widget->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox*>(widget->parentWidget());
+    }
+
+    static void Name(QWidget* widget) {
+        const bool automatic = widget->property(kAutoName).toBool();
+        if (!widget->accessibleName().isEmpty() && !automatic) {
+            return;
+        }
+        const QString name = AccessibleLabelOf(widget);
+        if (name.isEmpty()) {
+            return;
+        }
+        widget->setAccessibleName(name);
+        // Qt reads a combo's current text as its name on Linux; its label goes into the
+        // description there.
+        if (qobject_cast<QComboBox*>(widget)) {
+            widget->setAccessibleDescription(name);
+        }
+        widget->setProperty(kAutoName, true);
+    }
+};
+
+} // namespace
+
+QString AccessibleCaption(const QString& text) {
+    QString caption = PlainText(text);
+    // The mnemonic in brackets at the end of a Chinese caption.
+    static const QRegularExpression bracketed(QStringLiteral("\\s*[(（]&[^)）]?[)）]"));
+    caption.remove(bracketed);
+    QString out;
+    out.reserve(caption.size());
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) {
+                out.append(QLatin1Char('&'));
+                ++i;
+            }
+            continue;
+        }
+        out.append(caption.at(i));
+    }
+    // A label's trailing colon is no part of the name.
+    while (out.endsWith(QChar(0xFF1A)) || out.endsWith(QLatin1Char(':'))) {
+        out.chop(1);
+    }
+    return out.trimmed();
+}
+
+QString AccessibleLabelOf(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (parent) {
+        for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->buddy() == widget && !label->text().isEmpty()) {
+                return AccessibleCaption(label->text());
+            }
+        }
+    }
+    // The nearest visible label of the window left of the field on its line, else the
+    // nearest one just above it.
+    const QWidget* window = widget->window();
+    const QRect field(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QLabel* best = nullptr;
+    int bestDistance = INT_MAX;
+    const QLabel* above = nullptr;
+    int aboveDistance = INT_MAX;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() ||
+            label->window() != window || !label->pixmap().isNull()) {
+            continue;
+        }
+        const QRect box(label->mapTo(window, QPoint(0, 0)), label->size());
+        const int gap = field.left() - box.right();
+        if (gap >= -4 && gap < 120 &&
+            Overlaps(box.top(), box.bottom() + 1, field.top(), field.bottom() + 1)) {
+            if (gap < bestDistance) {
+                bestDistance = gap;
+                best = label;
+            }
+        }
+        const int rise = field.top() - box.bottom();
+        if (rise >= -2 && rise < 30 &&
+            Overlaps(box.left(), box.right() + 1, field.left(), field.right() + 1)) {
+            if (rise < aboveDistance) {
+                aboveDistance = rise;
+                above = label;
+            }
+        }
+    }
+    if (!best) {
+        best = above;
+    }
+    if (best) {
+        return AccessibleCaption(best->text());
+    }
+    if (auto* skin = qobject_cast<const CSkinEdit*>(widget)) {
+        if (!skin->GetHintText().IsEmpty()) {
+            return AccessibleCaption(QStringOf(skin->GetHintText()));
+        }
+    }
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        return AccessibleCaption(edit->placeholderText());
+    }
+    return QString();
+}
+
+void InstallAccessibleNames() {
+    static bool installed = false;
+    if (installed || !qApp) {
+        return;
+    }
+    installed = true;
+    QAccessible::installFactory(SkinControlFactory);
+    qApp->installEventFilter(new CAccessibleNamer(qApp));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// What a screen reader (and the end-to-end test) reads on the skinned controls: the text
+// the user sees, without its mnemonic, as the accessible name, and the value of edits,
+// combos and check boxes. Installed once after the application object is made.
+
+#include <QString>
+
+class QWidget;
+
+// "保存并新增(&S)" gives "保存并新增", "&Save" gives "Save", "&&" stays one "&"; runs of
+// blanks inside a caption ("登  录") stay as they are drawn.
+QString AccessibleCaption(const QString& text);
+
+// The caption of an edit or combo that has none of its own (a combo's goes into its
+// description too, since Qt names a combo by its current text on Linux): its buddy label, else the
+// label drawn just left of it (or just above it) in the same window, else its hint.
+QString AccessibleLabelOf(const QWidget* widget);
+
+// The button factory and the edit and combo namer; a second call does nothing.
+void InstallAccessibleNames();
