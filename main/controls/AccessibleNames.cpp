@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 
 #include <climits>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -101,7 +103,160 @@ private:
     }
 };
 
+struct ItemsEntry {
+    QAccessible::Role role;
+    AccessibleItemsProvider provider;
+};
+
+std::unordered_map<const QObject*, ItemsEntry>& ItemsRegistry() {
+    static std::unordered_map<const QObject*, ItemsEntry> registry;
+    return registry;
+}
+
+class CAccessiblePaintedWidget;
+
+// One painted item: its name, its rectangle on the screen, a press that clicks its
+// middle.
+class CAccessiblePaintedItem : public QAccessibleInterface {
+public:
+    CAccessiblePaintedItem(CAccessiblePaintedWidget* parent, int index)
+        : m_parent(parent), m_index(index) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+
+private:
+    CAccessiblePaintedWidget* m_parent;
+    int m_index;
+};
+
+class CAccessiblePaintedWidget : public QAccessibleWidget {
+public:
+    explicit CAccessiblePaintedWidget(QWidget* widget) : QAccessibleWidget(widget) {}
+    ~CAccessiblePaintedWidget() override { Clear(); }
+
+    int childCount() const override { return static_cast<int>(Items().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) {
+            return nullptr;
+        }
+        while (static_cast<int>(m_children.size()) <= index) {
+            auto* item = new CAccessiblePaintedItem(const_cast<CAccessiblePaintedWidget*>(this),
+                                                    static_cast<int>(m_children.size()));
+            QAccessible::registerAccessibleInterface(item);
+            m_children.push_back(item);
+        }
+        return m_children[index];
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            if (m_children[i] == child) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+        const std::vector<AccessibleItem> items = Items();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].rect.contains(local)) {
+                return child(static_cast<int>(i));
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<AccessibleItem> Items() const {
+        auto found = ItemsRegistry().find(object());
+        return found == ItemsRegistry().end() ? std::vector<AccessibleItem>()
+                                              : found->second.provider();
+    }
+
+    QAccessible::Role ItemRole() const {
+        auto found = ItemsRegistry().find(object());
+        return found == ItemsRegistry().end() ? QAccessible::Link : found->second.role;
+    }
+
+    QWidget* Widget() const { return widget(); }
+
+private:
+    void Clear() {
+        for (CAccessiblePaintedItem* item : m_children) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+        }
+        m_children.clear();
+    }
+
+    mutable std::vector<CAccessiblePaintedItem*> m_children;
+};
+
+bool CAccessiblePaintedItem::isValid() const {
+    return m_parent->isValid() && m_index < m_parent->childCount();
+}
+
+QWindow* CAccessiblePaintedItem::window() const {
+    return m_parent->window();
+}
+
+QAccessibleInterface* CAccessiblePaintedItem::parent() const {
+    return m_parent;
+}
+
+QString CAccessiblePaintedItem::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name) {
+        return QString();
+    }
+    const std::vector<AccessibleItem> items = m_parent->Items();
+    return m_index < static_cast<int>(items.size()) ? AccessibleCaption(items[m_index].name)
+                                                    : QString();
+}
+
+QRect CAccessiblePaintedItem::rect() const {
+    const std::vector<AccessibleItem> items = m_parent->Items();
+    if (m_index >= static_cast<int>(items.size()) || items[m_index].rect.isEmpty()) {
+        return QRect();
+    }
+    const QRect local = items[m_index].rect;
+    return QRect(m_parent->Widget()->mapToGlobal(local.topLeft()), local.size());
+}
+
+QAccessible::Role CAccessiblePaintedItem::role() const {
+    return m_parent->ItemRole();
+}
+
+QAccessible::State CAccessiblePaintedItem::state() const {
+    QAccessible::State s;
+    const std::vector<AccessibleItem> items = m_parent->Items();
+    if (m_index >= static_cast<int>(items.size()) || items[m_index].rect.isEmpty() ||
+        !m_parent->Widget()->isVisible()) {
+        s.invisible = true;
+        return s;
+    }
+    s.selectable = role() == QAccessible::PageTab;
+    s.selected = items[m_index].selected;
+    return s;
+}
+
 QAccessibleInterface* SkinControlFactory(const QString& /*key*/, QObject* object) {
+    if (ItemsRegistry().count(object)) {
+        return new CAccessiblePaintedWidget(static_cast<QWidget*>(object));
+    }
     if (qobject_cast<CSkinBtn*>(object) || qobject_cast<CSkinBitmapButton*>(object)) {
         return new CAccessibleSkinButton(static_cast<QAbstractButton*>(object));
     }
@@ -240,6 +395,15 @@ QString AccessibleLabelOf(const QWidget* widget) {
         return AccessibleCaption(edit->placeholderText());
     }
     return QString();
+}
+
+void SetAccessibleItems(QWidget* widget, QAccessible::Role itemRole,
+                        AccessibleItemsProvider provider) {
+    const bool first = ItemsRegistry().count(widget) == 0;
+    ItemsRegistry()[widget] = ItemsEntry{itemRole, std::move(provider)};
+    if (first) {
+        QObject::connect(widget, &QObject::destroyed, [widget] { ItemsRegistry().erase(widget); });
+    }
 }
 
 void InstallAccessibleNames() {

@@ -4,9 +4,27 @@
 // the user sees, without its mnemonic, as the accessible name, and the value of edits,
 // combos and check boxes. Installed once after the application object is made.
 
+#include <QAccessible>
+#include <QRect>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class QWidget;
+
+// A link, shortcut or tab that a widget paints itself, in the widget's coordinates.
+struct AccessibleItem {
+    QString name;
+    QRect rect;
+    bool selected = false;
+};
+using AccessibleItemsProvider = std::function<std::vector<AccessibleItem>()>;
+
+// The painted items of the widget become its accessible children of that role, read
+// afresh each time a reader asks. Call before the widget is first shown.
+void SetAccessibleItems(QWidget* widget, QAccessible::Role itemRole,
+                        AccessibleItemsProvider provider);
 
 // "保存并新增(&S)" gives "保存并新增", "&Save" gives "Save", "&&" stays one "&"; runs of
 // blanks inside a caption ("登  录") stay as they are drawn.

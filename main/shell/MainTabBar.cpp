@@ -1,5 +1,6 @@
 #include "MainTabBar.h"
 
+#include "AccessibleNames.h"
 #include "MessageIds.h"
 #include "QtText.h"
 #include "SkinFonts.h"
@@ -45,6 +46,13 @@ CMainTabBar::CMainTabBar(QWidget* parent) : CMessageWindow<QWidget>(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("LMR.CMainTabCtrl"));
+    SetAccessibleItems(this, QAccessible::PageTab, [this] {
+        std::vector<AccessibleItem> items{{QStringLiteral("首页"), m_rcHome, !m_pCurrent}};
+        for (const TabRecord* tab : m_tabs) {
+            items.push_back({QStringOf(tab->name), tab->rect, tab == m_pCurrent});
+        }
+        return items;
+    });
 }
 
 CMainTabBar::~CMainTabBar() {

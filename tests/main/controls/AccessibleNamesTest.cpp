@@ -197,3 +197,49 @@ TEST_F(AccessibleNamesTest, GridCellsAndHeadersReadTheirTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// Painted links and tabs are children a reader can find, read and point at.
+TEST_F(AccessibleNamesTest, PaintedItemsAreChildrenWithScreenRectangles) {
+    auto* links = new QWidget(&m_page);
+    links->setGeometry(20, 30, 200, 100);
+    std::vector<AccessibleItem> items{{QStringLiteral("供应商欠款"), QRect(5, 5, 80, 20), false},
+                                      {QStringLiteral("更多(&M)"), QRect(5, 30, 40, 20), true},
+                                      {QStringLiteral("未画"), QRect(), false}};
+    SetAccessibleItems(links, QAccessible::PageTab, [&items] { return items; });
+    Show();
+    QAccessibleInterface* iface = Of(links);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_EQ(iface->childCount(), 3);
+    const QPoint origin = links->mapToGlobal(QPoint(0, 0));
+    const struct {
+        int index;
+        const char* name;
+        QRect rect;
+        bool selected;
+        bool invisible;
+    } rows[] = {
+        {0, "供应商欠款", QRect(origin + QPoint(5, 5), QSize(80, 20)), false, false},
+        {1, "更多", QRect(origin + QPoint(5, 30), QSize(40, 20)), true, false},
+        {2, "未画", QRect(), false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QAccessibleInterface* child = iface->child(row.index);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->role(), QAccessible::PageTab);
+        EXPECT_EQ(child->text(QAccessible::Name), QString::fromUtf8(row.name));
+        EXPECT_EQ(child->rect(), row.rect);
+        EXPECT_EQ(child->state().selected, row.selected);
+        EXPECT_EQ(child->state().invisible, row.invisible);
+        EXPECT_EQ(iface->indexOfChild(child), row.index);
+        EXPECT_EQ(child->parent(), iface);
+    }
+    EXPECT_EQ(iface->childAt(origin.x() + 10, origin.y() + 35), iface->child(1));
+    // A link that goes away is no child any more.
+    items.pop_back();
+    EXPECT_EQ(iface->childCount(), 2);
+}
+
+} // namespace

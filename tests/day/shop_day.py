@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""A shop's day with the real LumaroMain: every step clicks and types as a user would,
+then reads back what the screen shows and what data.lmr holds.
+
+  shop_day.py --program build/bin/LumaroMain --shots DIR --work DIR [--display :N]
+
+--display runs the day on a visible X server (one with a window manager already) instead
+of a virtual one."""
+
+import argparse
+import os
+import shutil
+import sqlite3
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop, StepFailure  # noqa: E402
+
+SHOP = "阳光小店"
+MAIL = "shop@example.com"
+
+
+class Day:
+    def __init__(self, desk, home):
+        self.d = desk
+        self.home = home
+        self.step_name = ""
+        self.control = ""
+
+    # Each step names itself and the control it is after, so a failure can say both.
+    def look(self, root, role, name, **kw):
+        self.control = "%s %r" % (role, name)
+        return self.d.find(root, role, name, **kw)
+
+    def click(self, root, role, name, **kw):
+        acc = self.look(root, role, name, **kw)
+        self.d.click(acc)
+        return acc
+
+    def fill(self, root, name, text, role="text"):
+        acc = self.look(root, role, name)
+        self.d.fill(acc, text)
+        return acc
+
+    def window(self, title, **kw):
+        self.control = "window %r" % title
+        return self.d.window(title, **kw)
+
+    def db(self, sql, args=()):
+        con = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.home, "data.lmr"),
+                              uri=True, timeout=5)
+        try:
+            return con.execute(sql, args).fetchall()
+        finally:
+            con.close()
+
+    def expect(self, what, got, want):
+        if got != want:
+            raise StepFailure("%s: read %r, expected %r" % (what, got, want))
+
+    def value(self, acc):
+        try:
+            return acc.queryText().getText(0, -1)
+        except Exception:
+            return acc.name
+
+    def open_page(self, name):
+        """Opens a page by its link on the home page and waits for its tab."""
+        self.click(self.main, "page tab", "首页")
+        self.click(self.main, "link", name)
+        self.control = "page tab %r" % name
+        tab = self.d.find(self.main, "page tab", name)
+        end = time.time() + 10
+        while not self.d.selected(tab):
+            if time.time() > end:
+                raise StepFailure("the tab %r is not in front" % name)
+            time.sleep(0.1)
+
+    def grid(self, index=0):
+        self.control = "the page's grid"
+        return self.d.find(self.main, "table", "", index=index)
+
+    def wait_row(self, grid, key_column, key, want, timeout=8):
+        """Waits for the row whose key column reads `key`, then checks its other cells."""
+        self.control = "grid row %r" % key
+        cols = [key_column] + list(want)
+        end = time.time() + timeout
+        while True:
+            for texts in self.d.rows(grid, cols):
+                if texts[0] == key:
+                    got = dict(zip(cols[1:], texts[1:]))
+                    self.expect("row %r" % key, got, want)
+                    return
+            if time.time() > end:
+                raise StepFailure("no row %r in the grid (rows: %s)" % (
+                    key, self.d.rows(grid, cols)))
+            time.sleep(0.2)
+
+    # --- the steps -------------------------------------------------------------------
+    def login(self):
+        win = self.window("用户登录")
+        user = self.look(win, "combo box", "老板")
+        self.expect("the login's user", user.name, "老板")
+        self.click(win, "push button", "登录")
+        self.d.gone("用户登录")
+
+    def wizard(self):
+        win = self.window("欢迎登录Lumaro")
+        self.click(win, "radio button", "零售")
+        self.expect("经营方式 零售 chosen", self.d.checked(self.look(win, "radio button",
+                                                                   "零售")), True)
+        self.click(win, "push button", "下一步")
+        self.look(win, "label", "请选择您的经营范围和商品类别：")
+        self.click(win, "push button", "下一步")
+        self.fill(win, "店铺名称(必填)", SHOP)
+        self.fill(win, "电子邮箱(必填)", MAIL)
+        self.click(win, "push button", "确定")
+        self.d.gone("欢迎登录Lumaro")
+        rows = self.db("select CompanyName, SafeEmail from SystemInfo")
+        self.expect("SystemInfo", rows, [(SHOP, MAIL)])
+
+    def main_window(self):
+        win = self.window("Lumaro", timeout=20)
+        self.main = win
+        return win
+
+
+# The two partners: page, its add button, the name and debt fields, the name and debt
+# columns of its grid.
+PARTNERS = [
+    ("供应商欠款", "新增供应商", "供应商名称", "当前应付款", "供应商名称", "应付款", "宏达批发", 300),
+    ("客户欠款", "新增客户", "客户名称(必填)", "当前应收款", "客户名称", "应收款", "李四便利店", 150),
+]
+
+
+def partner_step(page, add, name_field, debt_field, name_column, debt_column, name, debt):
+    def step(day):
+        day.open_page(page)
+        day.click(day.main, "push button", add)
+        day.fill(day.main, name_field, name)
+        day.fill(day.main, debt_field, str(debt))
+        day.click(day.main, "push button", "保存")
+        grid = day.grid()
+        day.wait_row(grid, name_column, name, {debt_column: "%.2f" % debt})
+        rows = day.db("select CurAmount, InitAmount from Companies where CompanyName = ?",
+                      (name,))
+        day.expect("%s in Companies" % name, rows, [(debt, debt)])
+    return step
+
+
+STEPS = [
+    ("登录", Day.login),
+    ("首次使用向导", Day.wizard),
+    ("主窗口", Day.main_window),
+] + [("新增" + p[6], partner_step(*p)) for p in PARTNERS]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--shots", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--display")
+    args = parser.parse_args()
+    shutil.rmtree(args.shots, ignore_errors=True)
+    os.makedirs(args.shots)
+    shutil.rmtree(args.work, ignore_errors=True)
+    home = os.path.join(args.work, "home")
+    os.makedirs(home)
+    desk = Desktop(args.program, home, args.shots, visible=args.display)
+    day = Day(desk, home)
+    started = time.time()
+    try:
+        desk.start_x()
+        desk.start_program()
+        for name, step in STEPS:
+            day.step_name, day.control = name, ""
+            try:
+                step(day)
+                time.sleep(0.3)
+                shot = desk.screenshot(name)
+                print("ok   %-16s %5.1fs  %s" % (name, time.time() - started, shot))
+            except Exception as error:  # noqa: BLE001 - every failure names its step
+                shot = desk.screenshot(name + "-failed")
+                print("FAIL step %s: %s (looking for %s); screenshot %s" % (
+                    name, error, day.control or "-", shot))
+                if not isinstance(error, StepFailure):
+                    traceback.print_exc()
+                return 1
+    finally:
+        desk.stop()
+    print("the day passed in %.1fs" % (time.time() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
