@@ -44,6 +44,10 @@ class Day:
         self.d.fill(acc, text)
         return acc
 
+    def key_on(self, key):
+        self.control = "key %s" % key
+        self.d.key(key)
+
     def window(self, title, **kw):
         self.control = "window %r" % title
         return self.d.window(title, **kw)
@@ -150,11 +154,55 @@ def partner_step(page, add, name_field, debt_field, name_column, debt_column, na
     return step
 
 
+CATEGORY = "饮料"
+# Name, category, unit, purchase price, retail price.
+PRODUCTS = [
+    ("可乐330ml", CATEGORY, "瓶", 2, 3.5),
+    ("薯片", "其他类别", "袋", 4, 6),
+]
+
+
+def category_step(day):
+    day.open_page("货品库存")
+    day.click(day.main, "push button", "新增类别")
+    win = day.window("货品类别 - 新增")
+    day.fill(win, "货品类别", CATEGORY)
+    day.click(win, "push button", "保存关闭")
+    day.d.gone("货品类别 - 新增")
+    day.look(day.main, "table cell", CATEGORY)
+    rows = day.db("select count(*) from AdvancedBaseData where BaseName = ? and BaseType = 1",
+                  (CATEGORY,))
+    day.expect("the category in AdvancedBaseData", rows, [(1,)])
+
+
+def product_step(name, category, unit, in_price, out_price):
+    def step(day):
+        day.click(day.main, "table cell", category)
+        day.click(day.main, "push button", "新增货品")
+        day.fill(day.main, "品名规格(*)", name)
+        day.fill(day.main, "货品类别", category)
+        day.key_on("Escape")
+        day.fill(day.main, "主计量单位", unit)
+        day.key_on("Escape")
+        day.fill(day.main, "进货价", str(in_price))
+        day.fill(day.main, "零售价", str(out_price))
+        day.click(day.main, "push button", "保存")
+        day.wait_row(day.grid(), "品名规格", name,
+                     {"货品类别": category, "单位": unit, "进货价": "%.2f" % in_price,
+                      "零售价": "%.2f" % out_price})
+        rows = day.db("select TypeName, UnitName, InPrice, Price from Products "
+                      "where ProductName = ?", (name,))
+        day.expect("%s in Products" % name, rows, [(category, unit, in_price, out_price)])
+    return step
+
+
 STEPS = [
     ("登录", Day.login),
     ("首次使用向导", Day.wizard),
     ("主窗口", Day.main_window),
-] + [("新增" + p[6], partner_step(*p)) for p in PARTNERS]
+] + [("新增" + p[6], partner_step(*p)) for p in PARTNERS] + [
+    ("新增类别", category_step),
+] + [("新增货品" + p[0], product_step(*p)) for p in PRODUCTS]
 
 
 def main():
