@@ -50,7 +50,13 @@ public:
                 return own;
             }
             const QString caption = AccessibleCaption(Button()->text());
-            return caption.isEmpty() ? widget()->toolTip() : caption;
+            if (!caption.isEmpty()) {
+                return caption;
+            }
+            if (!widget()->toolTip().isEmpty()) {
+                return AccessibleCaption(widget()->toolTip());
+            }
+            return FieldArrowName();
         }
         if (t == QAccessible::Value && role() != QAccessible::Button) {
             return Checked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -91,6 +97,31 @@ private:
     }
 
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    // A bare drop arrow right beside a field: "选择" and the field's caption.
+    QString FieldArrowName() const {
+        const QWidget* parent = widget()->parentWidget();
+        if (!parent) {
+            return QString();
+        }
+        const QRect arrow = widget()->geometry();
+        for (const QWidget* field : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<const QLineEdit*>(field) && !qobject_cast<const QComboBox*>(field)) {
+                continue;
+            }
+            const QRect box = field->geometry();
+            const int gap = arrow.left() - box.right() - 1;
+            if (field->isVisibleTo(parent) && gap >= -2 && gap <= 8 &&
+                box.top() < arrow.bottom() && arrow.top() < box.bottom()) {
+                QString name = field->accessibleName();
+                if (name.isEmpty()) {
+                    name = AccessibleLabelOf(field);
+                }
+                return name.isEmpty() ? QString() : QStringLiteral("选择") + name;
+            }
+        }
+        return QString();
+    }
 
     bool Checked() const {
         if (auto* box = qobject_cast<CGrapChexBox*>(widget())) {
@@ -353,13 +384,17 @@ QString AccessibleLabelOf(const QWidget* widget) {
     // nearest one just above it.
     const QWidget* window = widget->window();
     const QRect field(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const QLabel* best = nullptr;
+    const QWidget* best = nullptr;
     int bestDistance = INT_MAX;
-    const QLabel* above = nullptr;
+    const QWidget* above = nullptr;
     int aboveDistance = INT_MAX;
-    for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() ||
-            label->window() != window || !label->pixmap().isNull()) {
+    for (const QWidget* label : window->findChildren<QWidget*>()) {
+        // A button just left of a field ("本次付款") is its caption as well.
+        auto* text = qobject_cast<const QLabel*>(label);
+        auto* button = qobject_cast<const QAbstractButton*>(label);
+        if ((!text && !button) || !label->isVisibleTo(window) || label->window() != window ||
+            (text && (text->text().trimmed().isEmpty() || !text->pixmap().isNull())) ||
+            (button && button->text().trimmed().isEmpty())) {
             continue;
         }
         const QRect box(label->mapTo(window, QPoint(0, 0)), label->size());
@@ -372,7 +407,7 @@ QString AccessibleLabelOf(const QWidget* widget) {
             }
         }
         const int rise = field.top() - box.bottom();
-        if (rise >= -2 && rise < 30 &&
+        if (text && rise >= -2 && rise < 30 &&
             Overlaps(box.left(), box.right() + 1, field.left(), field.right() + 1)) {
             if (rise < aboveDistance) {
                 aboveDistance = rise;
@@ -384,7 +419,9 @@ QString AccessibleLabelOf(const QWidget* widget) {
         best = above;
     }
     if (best) {
-        return AccessibleCaption(best->text());
+        auto* text = qobject_cast<const QLabel*>(best);
+        return AccessibleCaption(text ? text->text()
+                                      : static_cast<const QAbstractButton*>(best)->text());
     }
     if (auto* skin = qobject_cast<const CSkinEdit*>(widget)) {
         if (!skin->GetHintText().IsEmpty()) {

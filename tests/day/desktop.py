@@ -191,11 +191,13 @@ class Desktop:
         return [t.getColumnDescription(c) for c in range(t.nColumns)]
 
     def column(self, table, header):
+        """The first shown column of that header (grids keep hidden twins)."""
         names = [_plain(n) for n in self.columns(table)]
-        try:
-            return names.index(_plain(header))
-        except ValueError:
-            raise StepFailure("no column %r in the grid (columns: %s)" % (header, names))
+        t = table.queryTable()
+        for col, name in enumerate(names):
+            if name == _plain(header) and self.rect(t.getAccessibleAt(0, col))[2] > 0:
+                return col
+        raise StepFailure("no column %r shown in the grid (columns: %s)" % (header, names))
 
     def cell(self, table, row, col):
         """Row 0 is the first data row; col may be a header text."""
@@ -306,14 +308,34 @@ class Desktop:
                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                 stderr=self.log)
         proc.communicate(text.encode("utf-8"))
-        time.sleep(0.1)
+        # Ready once the clipboard reads back what was put in.
+        for _ in range(50):
+            out = subprocess.run(["xclip", "-selection", "clipboard", "-o"],
+                                 capture_output=True, timeout=5).stdout
+            if out.decode("utf-8", "replace") == text:
+                return
+            time.sleep(0.05)
+        raise StepFailure("the clipboard would not take %r" % text)
 
     def fill(self, acc, text):
-        """Clicks a field, clears it and types the text."""
-        self.click(acc)
-        self.key("ctrl+a")
-        self.key("BackSpace")
-        self.type_text(text)
+        """Clicks a field, clears it and types the text; a field that did not take the
+        keys (its window not yet in front) gets them once more."""
+        for _ in range(3):
+            self.click(acc)
+            self.key("ctrl+a")
+            self.key("BackSpace")
+            self.type_text(text)
+            if self.text_of(acc) == text:
+                return
+            time.sleep(0.3)
+        raise StepFailure("%s %r reads %r after typing %r" % (
+            acc.getRoleName(), acc.name, self.text_of(acc), text))
+
+    def text_of(self, acc):
+        try:
+            return acc.queryText().getText(0, -1)
+        except Exception:
+            return acc.name
 
     # --- screenshots -----------------------------------------------------------------
     def screenshot(self, label):

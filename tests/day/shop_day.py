@@ -28,6 +28,10 @@ class Day:
         self.home = home
         self.step_name = ""
         self.control = ""
+        # The books as the test keeps them: stock per product, debt per partner, cash.
+        self.stock = {}
+        self.debts = {}
+        self.cash = 0
 
     # Each step names itself and the control it is after, so a failure can say both.
     def look(self, root, role, name, **kw):
@@ -43,6 +47,80 @@ class Day:
         acc = self.look(root, role, name)
         self.d.fill(acc, text)
         return acc
+
+    def popup(self, timeout=8):
+        """The untitled drop-down in front (pickers and quick-picks)."""
+        self.control = "a drop-down list"
+        end = time.time() + timeout
+        while True:
+            for win in self.d.windows():
+                if win.name != self.main.name and (self.d.find_all(win, "table", limit=1) or
+                                     self.d.find_all(win, "tree", limit=1)):
+                    return win
+            if time.time() > end:
+                raise StepFailure("no drop-down list came up")
+            time.sleep(0.1)
+
+    def pick(self, text, column=None):
+        """Clicks the row of the drop-down that reads `text`, then takes it."""
+        win = self.popup()
+        self.control = "the drop-down row %r" % text
+        end = time.time() + 8
+        while True:
+            tree_cells = self.d.find_all(win, "table cell", text)
+            if tree_cells:
+                self.d.click(tree_cells[0])
+                return
+            tables = self.d.find_all(win, "table", limit=1)
+            if not tables:
+                time.sleep(0.2)
+                continue
+            t = tables[0].queryTable()
+            for row in range(min(t.nRows, 30)):
+                for col in range(t.nColumns):
+                    cell = t.getAccessibleAt(row, col)
+                    if cell is not None and cell.name == text and self.d.rect(cell)[2] > 0:
+                        self.d.click(cell)
+                        ok = self.d.find_all(win, "push button", "确定")
+                        if ok:
+                            self.d.click(ok[0])
+                        else:
+                            self.d.key("Return")
+                        return
+            if time.time() > end:
+                raise StepFailure("no row %r in the drop-down" % text)
+            time.sleep(0.2)
+
+    def type_cell(self, grid, row, col, text):
+        self.control = "grid cell %s of row %d" % (col, row + 1)
+        self.d.click(self.d.cell(grid, row, col))
+        # A click edits the cell with the caret where it hit: select what it holds.
+        self.d.key("ctrl+a")
+        self.d.type_text(text)
+
+    def bill_saved(self, prefix, partner, total, paid, timeout=8):
+        table = "PurBills" if prefix in ("JHD", "JTD") else "SaleBills"
+        self.control = "the saved bill in %s" % table
+        end = time.time() + timeout
+        while True:
+            rows = self.db("select BillAmount, GetAmount, OweAmount from %s where "
+                           "CompanyName = ? and BillCode like ? and IsDelete = 0 and IsSystem = 0 "
+                           "order by BillCode desc limit 1" % table, (partner, prefix + "%"))
+            if rows or time.time() > end:
+                break
+            time.sleep(0.2)
+        self.expect("the bill of %s" % partner, rows, [(total, paid, total - paid)])
+
+    def check_books(self):
+        for product, count in self.stock.items():
+            rows = self.db("select CurStock from ProductStock where ProductName = ?",
+                           (product,))
+            self.expect("the stock of %s" % product, rows, [(count,)])
+        for partner, debt in self.debts.items():
+            rows = self.db("select CurAmount from Companies where CompanyName = ?", (partner,))
+            self.expect("the debt of %s" % partner, rows, [(debt,)])
+        rows = self.db("select CurAmount from SettleAcct where SettleAcctName = ?", (ACCOUNT,))
+        self.expect("the balance of %s" % ACCOUNT, rows, [(self.cash,)])
 
     def key_on(self, key):
         self.control = "key %s" % key
@@ -151,10 +229,12 @@ def partner_step(page, add, name_field, debt_field, name_column, debt_column, na
         rows = day.db("select CurAmount, InitAmount from Companies where CompanyName = ?",
                       (name,))
         day.expect("%s in Companies" % name, rows, [(debt, debt)])
+        day.debts[name] = debt
     return step
 
 
 CATEGORY = "饮料"
+ACCOUNT = "现金"
 # Name, category, unit, purchase price, retail price.
 PRODUCTS = [
     ("可乐330ml", CATEGORY, "瓶", 2, 3.5),
@@ -180,8 +260,8 @@ def product_step(name, category, unit, in_price, out_price):
         day.click(day.main, "table cell", category)
         day.click(day.main, "push button", "新增货品")
         day.fill(day.main, "品名规格(*)", name)
-        day.fill(day.main, "货品类别", category)
-        day.key_on("Escape")
+        day.click(day.main, "push button", "选择货品类别")
+        day.pick(category)
         day.fill(day.main, "主计量单位", unit)
         day.key_on("Escape")
         day.fill(day.main, "进货价", str(in_price))
@@ -196,13 +276,58 @@ def product_step(name, category, unit, in_price, out_price):
     return step
 
 
+# Page, partner field, partner, lines (product, quantity, price), paid now, kind of bill.
+BILLS = [
+    ("进货单", "供应商名称", "宏达批发", [("可乐330ml", 24, 2), ("薯片", 10, 4)], 50, "JHD"),
+    ("销售单", "客户名称", "李四便利店", [("可乐330ml", 12, 3.5), ("薯片", 4, 6)], 30, "XSD"),
+]
+
+
+def bill_step(page, partner_field, partner, lines, paid, prefix):
+    paid_field = "本次付款" if prefix in ("JHD", "JTD") else "本次收款"
+    def step(day):
+        day.click(day.main, "page tab", "首页")
+        day.click(day.main, "push button", page)
+        day.look(day.main, "page tab", page)
+        day.fill(day.main, partner_field, partner[:2])
+        day.pick(partner)
+        grid = day.grid()
+        for row, (product, count, price) in enumerate(lines):
+            day.type_cell(grid, row, "品名规格", product[:2])
+            day.pick(product)
+            day.type_cell(grid, row, "数量", str(count))
+            day.key_on("Return")
+            day.type_cell(grid, row, "单价", str(price))
+            day.key_on("Return")
+        total = sum(count * price for _, count, price in lines)
+        for row, (product, count, price) in enumerate(lines):
+            day.expect("line %d" % (row + 1),
+                       [day.d.cell_text(grid, row, c) for c in ("品名规格", "数量", "金额")],
+                       [product, "%.2f" % count, "%.2f" % (count * price)])
+        day.fill(day.main, paid_field, str(paid))
+        if paid:
+            day.fill(day.main, "结算账户", ACCOUNT[:1])
+            day.pick(ACCOUNT)
+        day.click(day.main, "push button", "保存并新增")
+        day.bill_saved(prefix, partner, total, paid)
+        # What the bill moves, as this test computes it from its own entries.
+        sign = 1 if prefix in ("JHD", "XTD") else -1
+        for product, count, _ in lines:
+            day.stock[product] = day.stock.get(product, 0) + sign * count
+        day.debts[partner] = day.debts.get(partner, 0) + (total - paid)
+        day.cash += paid * (-1 if prefix in ("JHD", "XTD") else 1)
+        day.check_books()
+    return step
+
+
 STEPS = [
     ("登录", Day.login),
     ("首次使用向导", Day.wizard),
     ("主窗口", Day.main_window),
 ] + [("新增" + p[6], partner_step(*p)) for p in PARTNERS] + [
     ("新增类别", category_step),
-] + [("新增货品" + p[0], product_step(*p)) for p in PRODUCTS]
+] + [("新增货品" + p[0], product_step(*p)) for p in PRODUCTS] + [
+    (b[0] + b[2], bill_step(*b)) for b in BILLS]
 
 
 def main():
