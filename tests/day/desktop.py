@@ -322,14 +322,29 @@ class Desktop:
         keys (its window not yet in front) gets them once more."""
         for _ in range(3):
             self.click(acc)
+            self.wait_focus(acc)
             self.key("ctrl+a")
             self.key("BackSpace")
             self.type_text(text)
             if self.text_of(acc) == text:
                 return
             time.sleep(0.3)
-        raise StepFailure("%s %r reads %r after typing %r" % (
-            acc.getRoleName(), acc.name, self.text_of(acc), text))
+        raise StepFailure("%s %r reads %r after typing %r (%s)" % (
+            acc.getRoleName(), acc.name, self.text_of(acc), text,
+            "it has the focus" if self.focused(acc) else "it never got the focus"))
+
+    def focused(self, acc):
+        import pyatspi
+        try:
+            return acc.getState().contains(pyatspi.STATE_FOCUSED)
+        except Exception:
+            return False
+
+    def wait_focus(self, acc, timeout=2):
+        end = time.time() + timeout
+        while not self.focused(acc) and time.time() < end:
+            time.sleep(0.05)
+        return self.focused(acc)
 
     def text_of(self, acc):
         try:

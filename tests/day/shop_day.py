@@ -100,12 +100,13 @@ class Day:
 
     def bill_saved(self, prefix, partner, total, paid, timeout=8):
         table = "PurBills" if prefix in ("JHD", "JTD") else "SaleBills"
+        bill_type = 2 if prefix in ("XTD", "JTD") else 1
         self.control = "the saved bill in %s" % table
         end = time.time() + timeout
         while True:
             rows = self.db("select BillAmount, GetAmount, OweAmount from %s where "
-                           "CompanyName = ? and BillCode like ? and IsDelete = 0 and IsSystem = 0 "
-                           "order by BillCode desc limit 1" % table, (partner, prefix + "%"))
+                           "CompanyName = ? and BillType = ? and IsDelete = 0 and IsSystem = 0 "
+                           "order by BillCode desc limit 1" % table, (partner, bill_type))
             if rows or time.time() > end:
                 break
             time.sleep(0.2)
@@ -280,6 +281,8 @@ def product_step(name, category, unit, in_price, out_price):
 BILLS = [
     ("进货单", "供应商名称", "宏达批发", [("可乐330ml", 24, 2), ("薯片", 10, 4)], 50, "JHD"),
     ("销售单", "客户名称", "李四便利店", [("可乐330ml", 12, 3.5), ("薯片", 4, 6)], 30, "XSD"),
+    ("销售单", "客户名称", "零售客户", [("可乐330ml", 2, 3.5)], 7, "XSD"),
+    ("销售单", "客户名称", "李四便利店", [("薯片", 1, 6)], 0, "XTD"),
 ]
 
 
@@ -289,6 +292,8 @@ def bill_step(page, partner_field, partner, lines, paid, prefix):
         day.click(day.main, "page tab", "首页")
         day.click(day.main, "push button", page)
         day.look(day.main, "page tab", page)
+        kind = {"XTD": "销售退货", "JTD": "采购退货", "XSD": "销售出货", "JHD": "采购进货"}
+        day.click(day.main, "radio button", kind[prefix])
         day.fill(day.main, partner_field, partner[:2])
         day.pick(partner)
         grid = day.grid()
@@ -299,23 +304,26 @@ def bill_step(page, partner_field, partner, lines, paid, prefix):
             day.key_on("Return")
             day.type_cell(grid, row, "单价", str(price))
             day.key_on("Return")
-        total = sum(count * price for _, count, price in lines)
+        # A return's lines and amounts turn negative.
+        neg = -1 if prefix in ("XTD", "JTD") else 1
+        total = neg * sum(count * price for _, count, price in lines)
         for row, (product, count, price) in enumerate(lines):
             day.expect("line %d" % (row + 1),
                        [day.d.cell_text(grid, row, c) for c in ("品名规格", "数量", "金额")],
-                       [product, "%.2f" % count, "%.2f" % (count * price)])
+                       [product, "%.2f" % (neg * count), "%.2f" % (neg * count * price)])
         day.fill(day.main, paid_field, str(paid))
         if paid:
             day.fill(day.main, "结算账户", ACCOUNT[:1])
             day.pick(ACCOUNT)
         day.click(day.main, "push button", "保存并新增")
-        day.bill_saved(prefix, partner, total, paid)
+        got = neg * paid
+        day.bill_saved(prefix, partner, total, got)
         # What the bill moves, as this test computes it from its own entries.
-        sign = 1 if prefix in ("JHD", "XTD") else -1
+        buying = prefix in ("JHD", "JTD")
         for product, count, _ in lines:
-            day.stock[product] = day.stock.get(product, 0) + sign * count
-        day.debts[partner] = day.debts.get(partner, 0) + (total - paid)
-        day.cash += paid * (-1 if prefix in ("JHD", "XTD") else 1)
+            day.stock[product] = day.stock.get(product, 0) + (1 if buying else -1) * neg * count
+        day.debts[partner] = day.debts.get(partner, 0) + (total - got)
+        day.cash += -got if buying else got
         day.check_books()
     return step
 
@@ -327,7 +335,7 @@ STEPS = [
 ] + [("新增" + p[6], partner_step(*p)) for p in PARTNERS] + [
     ("新增类别", category_step),
 ] + [("新增货品" + p[0], product_step(*p)) for p in PRODUCTS] + [
-    (b[0] + b[2], bill_step(*b)) for b in BILLS]
+    (b[5] + b[2], bill_step(*b)) for b in BILLS]
 
 
 def main():
