@@ -123,6 +123,18 @@ class Day:
         rows = self.db("select CurAmount from SettleAcct where SettleAcctName = ?", (ACCOUNT,))
         self.expect("the balance of %s" % ACCOUNT, rows, [(self.cash,)])
 
+    def wait_books(self, timeout=8):
+        """The books once a save has gone through."""
+        end = time.time() + timeout
+        while True:
+            try:
+                self.check_books()
+                return
+            except StepFailure:
+                if time.time() > end:
+                    raise
+                time.sleep(0.2)
+
     def key_on(self, key):
         self.control = "key %s" % key
         self.d.key(key)
@@ -328,6 +340,34 @@ def bill_step(page, partner_field, partner, lines, paid, prefix):
     return step
 
 
+# Page, partner field, partner, amount: money received from a customer or paid out.
+MONEY = [
+    ("收款单", "客户名称", "李四便利店", 40),
+    ("付款单", "供应商名称", "宏达批发", 100),
+]
+
+
+def money_step(page, partner_field, partner, amount):
+    def step(day):
+        day.click(day.main, "page tab", "首页")
+        day.click(day.main, "push button", page)
+        day.look(day.main, "page tab", page)
+        day.fill(day.main, partner_field, partner[:2])
+        day.pick(partner)
+        grid = day.grid()
+        day.type_cell(grid, 0, "账户名称", ACCOUNT[:1])
+        day.pick(ACCOUNT)
+        day.type_cell(grid, 0, "金额", str(amount))
+        day.key_on("Return")
+        day.expect("the entry", [day.d.cell_text(grid, 0, c) for c in ("账户名称", "金额")],
+                   [ACCOUNT, "%.2f" % amount])
+        day.click(day.main, "push button", "保存并新增")
+        day.debts[partner] -= amount
+        day.cash += amount if page == "收款单" else -amount
+        day.wait_books()
+    return step
+
+
 STEPS = [
     ("登录", Day.login),
     ("首次使用向导", Day.wizard),
@@ -335,7 +375,8 @@ STEPS = [
 ] + [("新增" + p[6], partner_step(*p)) for p in PARTNERS] + [
     ("新增类别", category_step),
 ] + [("新增货品" + p[0], product_step(*p)) for p in PRODUCTS] + [
-    (b[5] + b[2], bill_step(*b)) for b in BILLS]
+    (b[5] + b[2], bill_step(*b)) for b in BILLS] + [
+    (m[0] + m[2], money_step(*m)) for m in MONEY]
 
 
 def main():
