@@ -368,6 +368,27 @@ def money_step(page, partner_field, partner, amount):
     return step
 
 
+EXPENSE = ("水电煤气", 25, "十二月电费")
+
+
+def expense_step(day):
+    item, amount, note = EXPENSE
+    day.click(day.main, "page tab", "首页")
+    day.click(day.main, "push button", "资金流水")
+    day.look(day.main, "page tab", "资金流水")
+    day.click(day.main, "push button", "记支出")
+    day.fill(day.main, "支出金额", str(amount))
+    day.fill(day.main, "支出项目", item[:2])
+    day.pick(item)
+    day.fill(day.main, "说明", note)
+    day.click(day.main, "push button", "保存")
+    day.cash -= amount
+    day.wait_books()
+    day.wait_row(day.grid(), "说明", note, {"收支项目": item, "支出": "￥%.2f" % amount})
+    rows = day.db("select ProjectName, OutAmount from Account where AccountDesp = ?", (note,))
+    day.expect("the expense in Account", rows, [(item, amount)])
+
+
 STEPS = [
     ("登录", Day.login),
     ("首次使用向导", Day.wizard),
@@ -376,7 +397,9 @@ STEPS = [
     ("新增类别", category_step),
 ] + [("新增货品" + p[0], product_step(*p)) for p in PRODUCTS] + [
     (b[5] + b[2], bill_step(*b)) for b in BILLS] + [
-    (m[0] + m[2], money_step(*m)) for m in MONEY]
+    (m[0] + m[2], money_step(*m)) for m in MONEY] + [
+    ("记支出", expense_step),
+]
 
 
 def main():
