@@ -98,6 +98,20 @@ class Day:
         self.d.key("ctrl+a")
         self.d.type_text(text)
 
+    def row_cell(self, grid, key_column, key, text):
+        """The shown cell reading `text` in the row whose key column reads `key`."""
+        self.control = "the %s cell of row %s" % (text, key)
+        key_col = self.d.column(grid, key_column)
+        t = grid.queryTable()
+        for row in range(min(t.nRows, 60)):
+            if (t.getAccessibleAt(row, key_col).name or "") != key:
+                continue
+            for col in range(t.nColumns):
+                cell = t.getAccessibleAt(row, col)
+                if cell.name == text and self.d.rect(cell)[2] > 0:
+                    return cell
+        raise StepFailure("no %s cell in the row %s" % (text, key))
+
     def bill_saved(self, prefix, partner, total, paid, timeout=8):
         table = "PurBills" if prefix in ("JHD", "JTD") else "SaleBills"
         bill_type = 2 if prefix in ("XTD", "JTD") else 1
@@ -134,6 +148,25 @@ class Day:
                 if time.time() > end:
                     raise
                 time.sleep(0.2)
+
+    def answer(self, button, title, text, timeout=8):
+        """Reads the question in front (a message box) and clicks one of its buttons."""
+        self.control = "the question %r" % title
+        win = self.d.window(title, timeout=timeout)
+        shown = win.description
+        if shown != text:
+            raise StepFailure("the question reads %r, expected %r" % (shown, text))
+        self.control = "the question's %s button" % button
+        end = time.time() + timeout
+        while True:
+            hits = self.d.find_all(win, "push button", button)
+            if hits:
+                self.d.click(hits[0])
+                self.d.gone(title)
+                return
+            if time.time() > end:
+                raise StepFailure("no question with a %s button came" % button)
+            time.sleep(0.1)
 
     def key_on(self, key):
         self.control = "key %s" % key
@@ -389,6 +422,59 @@ def expense_step(day):
     day.expect("the expense in Account", rows, [(item, amount)])
 
 
+def bill_code(day, partner, nth):
+    rows = day.db("select BillCode from SaleBills where CompanyName = ? and IsSystem = 0 "
+                  "order by BillCode", (partner,))
+    return rows[nth][0]
+
+
+def reopen_step(day):
+    """Opens the first sale from the list by its 修改 cell and sells two fewer."""
+    code = bill_code(day, "李四便利店", 0)
+    day.open_page("销售单查询")
+    grid = day.grid()
+    day.wait_row(grid, "单据编号", code, {"客户名称": "李四便利店"})
+    day.d.click(day.row_cell(grid, "单据编号", code, "修改"))
+    day.control = "the bill form of %s" % code
+    day.look(day.main, "radio button", "销售出货")
+    lines = day.grid()
+    day.wait_row(lines, "品名规格", "可乐330ml", {"数量": "12.00"})
+    day.type_cell(lines, 0, "数量", "10")
+    day.key_on("Return")
+    day.expect("the changed line", day.d.cell_text(lines, 0, "金额"), "35.00")
+    day.click(day.main, "push button", "保存并新增")
+    day.stock["可乐330ml"] += 2
+    day.debts["李四便利店"] -= 7
+    day.wait_books()
+    rows = day.db("select BillAmount, GetAmount, OweAmount from SaleBills where BillCode = ?",
+                  (code,))
+    day.expect("the changed bill", rows, [(59, 30, 29)])
+
+
+def delete_step(day):
+    """Deletes the retail sale by its 删除 cell on the list."""
+    code = bill_code(day, "零售客户", 0)
+    day.open_page("销售单查询")
+    # The tab still holds the form of the bill saved last: back to its list.
+    day.click(day.main, "push button", "查看历史单据")
+    day.look(day.main, "push button", "查询")
+    grid = day.grid()
+    day.wait_row(grid, "单据编号", code, {"客户名称": "零售客户"})
+    day.d.click(day.row_cell(grid, "单据编号", code, "删除"))
+    day.answer("确定", "删除单据", "您确认要删除该单据吗?")
+    day.stock["可乐330ml"] += 2
+    day.cash -= 7
+    day.wait_books()
+    rows = day.db("select count(*) from SaleBills where BillCode = ? and IsDelete = 0", (code,))
+    day.expect("the deleted bill", rows, [(0,)])
+    day.control = "the list without %s" % code
+    end = time.time() + 8
+    while code in [r[0] for r in day.d.rows(grid, ["单据编号"])]:
+        if time.time() > end:
+            raise StepFailure("the list still shows %s" % code)
+        time.sleep(0.2)
+
+
 STEPS = [
     ("登录", Day.login),
     ("首次使用向导", Day.wizard),
@@ -399,6 +485,8 @@ STEPS = [
     (b[5] + b[2], bill_step(*b)) for b in BILLS] + [
     (m[0] + m[2], money_step(*m)) for m in MONEY] + [
     ("记支出", expense_step),
+    ("修改销售单", reopen_step),
+    ("删除销售单", delete_step),
 ]
 
 
