@@ -48,8 +48,12 @@ CMainTabBar::CMainTabBar(QWidget* parent) : CMessageWindow<QWidget>(parent) {
     setWindowTitle(QStringLiteral("LMR.CMainTabCtrl"));
     SetAccessibleItems(this, QAccessible::PageTab, [this] {
         std::vector<AccessibleItem> items{{QStringLiteral("首页"), m_rcHome, !m_pCurrent}};
-        for (const TabRecord* tab : m_tabs) {
-            items.push_back({QStringOf(tab->name), tab->rect, tab == m_pCurrent});
+        // Tabs past the visible slots are not drawn; the arrow lists them.
+        for (int i = 0; i < TabCount() && i < m_nVisibleSlots; ++i) {
+            items.push_back({QStringOf(m_tabs[i]->name), m_tabs[i]->rect, m_tabs[i] == m_pCurrent});
+        }
+        if (HiddenCount() > 0) {
+            items.push_back({QStringLiteral("更多标签"), OverflowRect()});
         }
         return items;
     });

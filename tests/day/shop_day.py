@@ -28,6 +28,7 @@ class Day:
         self.home = home
         self.step_name = ""
         self.control = ""
+        self.clicked = ""
         # The books as the test keeps them: stock per product, debt per partner, cash.
         self.stock = {}
         self.debts = {}
@@ -40,8 +41,13 @@ class Day:
 
     def click(self, root, role, name, **kw):
         acc = self.look(root, role, name, **kw)
-        self.d.click(acc)
+        self.press(acc, self.control)
         return acc
+
+    def press(self, acc, what):
+        """A real click at the control; the failure of a later look names it."""
+        self.d.click(acc)
+        self.clicked = what
 
     def fill(self, root, name, text, role="text"):
         acc = self.look(root, role, name)
@@ -194,10 +200,11 @@ class Day:
         except Exception:
             return acc.name
 
-    def open_page(self, name):
-        """Opens a page by its link on the home page and waits for its tab."""
+    def open_page(self, name, shortcut=False):
+        """Opens a page by its link or shortcut on the home page (an open page comes to
+        the front) and waits for its tab."""
         self.click(self.main, "page tab", "首页")
-        self.click(self.main, "link", name)
+        self.click(self.main, "push button" if shortcut else "link", name)
         self.control = "page tab %r" % name
         tab = self.d.find(self.main, "page tab", name)
         end = time.time() + 10
@@ -434,7 +441,7 @@ def reopen_step(day):
     day.open_page("销售单查询")
     grid = day.grid()
     day.wait_row(grid, "单据编号", code, {"客户名称": "李四便利店"})
-    day.d.click(day.row_cell(grid, "单据编号", code, "修改"))
+    day.press(day.row_cell(grid, "单据编号", code, "修改"), day.control)
     day.control = "the bill form of %s" % code
     day.look(day.main, "radio button", "销售出货")
     lines = day.grid()
@@ -460,7 +467,7 @@ def delete_step(day):
     day.look(day.main, "push button", "查询")
     grid = day.grid()
     day.wait_row(grid, "单据编号", code, {"客户名称": "零售客户"})
-    day.d.click(day.row_cell(grid, "单据编号", code, "删除"))
+    day.press(day.row_cell(grid, "单据编号", code, "删除"), day.control)
     day.answer("确定", "删除单据", "您确认要删除该单据吗?")
     day.stock["可乐330ml"] += 2
     day.cash -= 7
@@ -472,6 +479,30 @@ def delete_step(day):
     while code in [r[0] for r in day.d.rows(grid, ["单据编号"])]:
         if time.time() > end:
             raise StepFailure("the list still shows %s" % code)
+        time.sleep(0.2)
+
+
+def money_text(amount):
+    return ("-" if amount < 0 else "") + "￥%.2f" % abs(amount)
+
+
+def fresh_pages_step(day):
+    """The pages left open show the new figures when they come back, untouched."""
+    day.open_page("货品库存")
+    day.wait_row(day.grid(), "品名规格", "薯片", {"库存数量": "%.2f" % day.stock["薯片"]})
+    day.open_page("资金流水", shortcut=True)
+    grid = day.grid()
+    deleted = day.db("select BillCode from SaleBills where IsDelete = 1")
+    day.control = "the cash journal's rows"
+    end = time.time() + 8
+    while True:
+        codes = [r[0] for r in day.d.rows(grid, ["业务编号"], limit=40)]
+        total = "".join(day.d.cell_text(grid, 0, "结余").split())
+        if not any(code in codes for (code,) in deleted) and total == money_text(day.cash):
+            break
+        if time.time() > end:
+            raise StepFailure("the journal shows %s and the balance %r, expected %r without %s"
+                              % (codes, total, money_text(day.cash), deleted))
         time.sleep(0.2)
 
 
@@ -487,6 +518,7 @@ STEPS = [
     ("记支出", expense_step),
     ("修改销售单", reopen_step),
     ("删除销售单", delete_step),
+    ("回到货品库存和资金流水", fresh_pages_step),
 ]
 
 
@@ -509,7 +541,7 @@ def main():
         desk.start_x()
         desk.start_program()
         for name, step in STEPS:
-            day.step_name, day.control = name, ""
+            day.step_name, day.control, day.clicked = name, "", ""
             try:
                 step(day)
                 time.sleep(0.3)
@@ -517,8 +549,9 @@ def main():
                 print("ok   %-16s %5.1fs  %s" % (name, time.time() - started, shot))
             except Exception as error:  # noqa: BLE001 - every failure names its step
                 shot = desk.screenshot(name + "-failed")
-                print("FAIL step %s: %s (looking for %s); screenshot %s" % (
-                    name, error, day.control or "-", shot))
+                print("FAIL step %s: %s (looking for %s%s); screenshot %s" % (
+                    name, error, day.control or "-",
+                    ", after clicking " + day.clicked if day.clicked else "", shot))
                 if not isinstance(error, StepFailure):
                     traceback.print_exc()
                 return 1
