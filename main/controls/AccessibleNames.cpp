@@ -41,7 +41,10 @@ QString PlainText(const QString& text) {
 class CAccessibleSkinButton : public QAccessibleWidget {
 public:
     explicit CAccessibleSkinButton(QAbstractButton* button)
-        : QAccessibleWidget(button, RoleOf(button)) {}
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    // Live: a page may turn a button into a check box after it was first read.
+    QAccessible::Role role() const override { return RoleOf(Button()); }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -111,8 +114,8 @@ private:
             }
             const QRect box = field->geometry();
             const int gap = arrow.left() - box.right() - 1;
-            if (field->isVisibleTo(parent) && gap >= -2 && gap <= 8 &&
-                box.top() < arrow.bottom() && arrow.top() < box.bottom()) {
+            if (field->isVisibleTo(parent) && gap >= -2 && gap <= 8 && box.top() < arrow.bottom() &&
+                arrow.top() < box.bottom()) {
                 QString name = field->accessibleName();
                 if (name.isEmpty()) {
                     name = AccessibleLabelOf(field);
@@ -441,6 +444,16 @@ void SetAccessibleItems(QWidget* widget, QAccessible::Role itemRole,
     if (first) {
         QObject::connect(widget, &QObject::destroyed, [widget] { ItemsRegistry().erase(widget); });
     }
+}
+
+void NotifyAccessibleCheck(QObject* box) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(box, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void InstallAccessibleNames() {

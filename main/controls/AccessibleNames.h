@@ -35,5 +35,8 @@ QString AccessibleCaption(const QString& text);
 // label drawn just left of it (or just above it) in the same window, else its hint.
 QString AccessibleLabelOf(const QWidget* widget);
 
+// Tells readers that a check or radio box changed its state (they keep what they read).
+void NotifyAccessibleCheck(QObject* box);
+
 // The button factory and the edit and combo namer; a second call does nothing.
 void InstallAccessibleNames();

@@ -87,6 +87,12 @@ class Desktop:
     def start_program(self):
         env = dict(os.environ)
         env["LUMARO_HOME"] = self.home
+        # The daily backup, the registry stand-in and the secret key stay in the test's folder.
+        user = os.path.join(self.home, "..", "user")
+        os.makedirs(user, exist_ok=True)
+        env["HOME"] = os.path.abspath(user)
+        env["XDG_CONFIG_HOME"] = os.path.join(env["HOME"], ".config")
+        env["XDG_DATA_HOME"] = os.path.join(env["HOME"], ".local", "share")
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env["QT_ACCESSIBILITY"] = "1"
         env["QT_QPA_PLATFORM"] = "xcb"
@@ -142,13 +148,65 @@ class Desktop:
                 found.append(win)
         return found
 
-    def window(self, title, timeout=15):
-        """The shown top-level window whose title holds `title`."""
+    def x_window_rect(self, title):
+        """Where the X server has the managed window of that title, or None."""
+        atom = self.xd.intern_atom
+        clients = self.root.get_full_property(atom("_NET_CLIENT_LIST"), 0)
+        for wid in (clients.value if clients else []):
+            win = self.xd.create_resource_object("window", wid)
+            try:
+                name = win.get_full_property(atom("_NET_WM_NAME"), atom("UTF8_STRING"))
+                text = name.value.decode("utf-8") if name else ""
+                if text != title:
+                    continue
+                geo = win.get_geometry()
+                pos = win.translate_coords(self.root, 0, 0)
+                return (-pos.x, -pos.y, geo.width, geo.height)
+            except Exception:
+                continue
+        return None
+
+    def settled(self, win, timeout=1.5):
+        """Waits a little for the tree to put the window where the X server has it; a
+        window that keeps telling another place is logged and clicked by the server's
+        place (see offset)."""
+        end = time.time() + timeout
+        while True:
+            shown = self.x_window_rect(win.name)
+            here = self.rect(win)
+            if shown is None or shown == here:
+                return win
+            if time.time() > end:
+                self.log.write("window %r is at %s on the screen but tells readers %s\n" % (
+                    win.name, shown, here))
+                self.log.flush()
+                return win
+            time.sleep(0.05)
+
+    def offset(self, acc):
+        """How far the X server has the control's window from where the tree has it."""
+        top = acc
+        try:
+            while top.parent is not None and top.parent.getRoleName() != "application":
+                top = top.parent
+            if not top.name:
+                return 0, 0
+            shown = self.x_window_rect(top.name)
+            here = self.rect(top)
+        except Exception:
+            return 0, 0
+        if shown is None:
+            return 0, 0
+        return shown[0] - here[0], shown[1] - here[1]
+
+    def window(self, title, timeout=15, exact=False):
+        """The shown top-level window whose title holds (or is) `title`."""
         end = time.time() + timeout
         while True:
             for win in self.windows():
-                if title in (win.name or ""):
-                    return win
+                name = win.name or ""
+                if name == title or (not exact and title in name):
+                    return self.settled(win)
             if time.time() > end:
                 raise StepFailure("no window titled %r (shown: %s)" % (
                     title, [w.name for w in self.windows()]))
@@ -243,7 +301,8 @@ class Desktop:
         if w <= 0 or h <= 0:
             raise StepFailure("%s %r has no rectangle on the screen" % (
                 acc.getRoleName(), acc.name))
-        self.click_at(x + w // 2, y + h // 2, double)
+        dx, dy = self.offset(acc)
+        self.click_at(x + dx + w // 2, y + dy + h // 2, double)
 
     def click_at(self, x, y, double=False):
         from Xlib import X

@@ -8,6 +8,7 @@ then reads back what the screen shows and what data.lmr holds.
 of a virtual one."""
 
 import argparse
+import configparser
 import os
 import shutil
 import sqlite3
@@ -20,6 +21,13 @@ from desktop import Desktop, StepFailure  # noqa: E402
 
 SHOP = "阳光小店"
 MAIL = "shop@example.com"
+
+
+def read_ini(path):
+    ini = configparser.ConfigParser(strict=False, interpolation=None)
+    ini.optionxform = str
+    ini.read(path, encoding="utf-8")
+    return ini
 
 
 class Day:
@@ -158,7 +166,7 @@ class Day:
     def answer(self, button, title, text, timeout=8):
         """Reads the question in front (a message box) and clicks one of its buttons."""
         self.control = "the question %r" % title
-        win = self.d.window(title, timeout=timeout)
+        win = self.d.window(title, timeout=timeout, exact=True)
         shown = win.description
         if shown != text:
             raise StepFailure("the question reads %r, expected %r" % (shown, text))
@@ -168,10 +176,31 @@ class Day:
             hits = self.d.find_all(win, "push button", button)
             if hits:
                 self.d.click(hits[0])
-                self.d.gone(title)
+                self.control = "the question %r going away" % title
+                end = time.time() + timeout
+                while self.d.app_proc.poll() is None and any(
+                        w.name == title for w in self.d.windows()):
+                    if time.time() > end:
+                        raise StepFailure("the question %r stays" % title)
+                    time.sleep(0.1)
                 return
             if time.time() > end:
                 raise StepFailure("no question with a %s button came" % button)
+            time.sleep(0.1)
+
+    def wait_exit(self, timeout=40):
+        self.control = "the program ending"
+        try:
+            self.d.app_proc.wait(timeout)
+        except Exception:
+            raise StepFailure("the program did not end in %ds" % timeout)
+        self.expect("the exit status", self.d.app_proc.returncode, 0)
+
+    def wait_for(self, what, test, timeout=5):
+        end = time.time() + timeout
+        while not test():
+            if time.time() > end:
+                raise StepFailure("%s: not so after %ds" % (what, timeout))
             time.sleep(0.1)
 
     def key_on(self, key):
@@ -506,6 +535,48 @@ def fresh_pages_step(day):
         time.sleep(0.2)
 
 
+def exit_step(day):
+    """Closes the program choosing to exit, once and for all."""
+    day.click(day.main, "push button", "关闭")
+    win = day.window("Lumaro提示")
+    day.click(win, "radio button", "退出Lumaro")
+    box = day.look(win, "check box", "不再提醒")
+    if not day.d.checked(box):
+        day.press(box, day.control)
+    day.wait_for("不再提醒 ticked", lambda: day.d.checked(box))
+    day.click(win, "push button", "确定")
+    day.wait_exit()
+    ini = read_ini(os.path.join(day.home, "AWMain.ini"))
+    day.expect("the stored exit choice", (ini.get("SYSCONFIG", "ExitMode", fallback=None),
+                                          ini.get("SYSCONFIG", "ExitValue", fallback=None)),
+               ("1", "1"))
+    backups = os.path.join(day.home, "..", "user", "LMRBackupData")
+    day.expect("a daily backup written", bool(os.path.isdir(backups) and os.listdir(backups)),
+               True)
+
+
+def restart_step(day):
+    """Starts again: the data is still there, and closing asks nothing."""
+    day.d.start_program()
+    day.login()
+    day.main_window()
+    day.open_page("客户欠款")
+    day.wait_row(day.grid(), "客户名称", "李四便利店",
+                 {"应收款": "%.2f" % day.debts["李四便利店"]})
+    # The stored choice is to exit: one confirmation, then no tray-or-exit question.
+    day.click(day.main, "push button", "关闭")
+    day.answer("确定", "Lumaro", "是否确认退出Lumaro?")
+    day.control = "the program ending without another question"
+    end = time.time() + 40
+    while day.d.app_proc.poll() is None:
+        if any(w.name == "Lumaro提示" for w in day.d.windows()):
+            raise StepFailure("the tray-or-exit question came after the confirmation")
+        if time.time() > end:
+            raise StepFailure("the program did not end")
+        time.sleep(0.2)
+    day.expect("the exit status", day.d.app_proc.returncode, 0)
+
+
 STEPS = [
     ("登录", Day.login),
     ("首次使用向导", Day.wizard),
@@ -519,6 +590,8 @@ STEPS = [
     ("修改销售单", reopen_step),
     ("删除销售单", delete_step),
     ("回到货品库存和资金流水", fresh_pages_step),
+    ("退出并记住", exit_step),
+    ("再次启动", restart_step),
 ]
 
 

@@ -153,6 +153,10 @@ TEST_F(AccessibleNamesTest, ButtonFollowsItsCaptionAndPresses) {
     button->setEnabled(false);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks, 1);
+    // Turned into a check box after it was first read, it reads as one.
+    button->SetCheckBitmaps(u"", u"", u"", u"", 1);
+    EXPECT_EQ(iface->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(iface->state().checked);
 }
 
 // The grid is a table: its cells read their shown texts, its columns their header texts.
