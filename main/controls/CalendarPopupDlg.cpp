@@ -1,9 +1,9 @@
 #include "CalendarPopupDlg.h"
 
 #include "DropDownPopup.h"
+#include "QtText.h"
 #include "LunarCalendarCtrl.h"
 #include "MessageIds.h"
-#include "QtText.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinFonts.h"

@@ -1,8 +1,8 @@
 #include "DropListDlg.h"
 
+#include "QtText.h"
 #include "MessageIds.h"
 #include "PickerList.h"
-#include "QtText.h"
 
 #include <QHeaderView>
 #include <QPainter>
