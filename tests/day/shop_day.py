@@ -41,6 +41,10 @@ class Day:
         self.stock = {}
         self.debts = {}
         self.cash = 0
+        # Sold quantity and amount per product; debt added and received per customer.
+        self.sold = {}
+        self.added = {}
+        self.received = {}
 
     # Each step names itself and the control it is after, so a failure can say both.
     def look(self, root, role, name, **kw):
@@ -139,6 +143,10 @@ class Day:
                 break
             time.sleep(0.2)
         self.expect("the bill of %s" % partner, rows, [(total, paid, total - paid)])
+
+    def sell(self, product, count, amount):
+        had = self.sold.get(product, (0, 0))
+        self.sold[product] = (had[0] + count, had[1] + amount)
 
     def check_books(self):
         for product, count in self.stock.items():
@@ -405,6 +413,10 @@ def bill_step(page, partner_field, partner, lines, paid, prefix):
             day.stock[product] = day.stock.get(product, 0) + (1 if buying else -1) * neg * count
         day.debts[partner] = day.debts.get(partner, 0) + (total - got)
         day.cash += -got if buying else got
+        if not buying:
+            for product, count, price in lines:
+                day.sell(product, neg * count, neg * count * price)
+            day.added[partner] = day.added.get(partner, 0) + (total - got)
         day.check_books()
     return step
 
@@ -433,6 +445,8 @@ def money_step(page, partner_field, partner, amount):
         day.click(day.main, "push button", "保存并新增")
         day.debts[partner] -= amount
         day.cash += amount if page == "收款单" else -amount
+        if page == "收款单":
+            day.received[partner] = day.received.get(partner, 0) + amount
         day.wait_books()
     return step
 
@@ -481,6 +495,8 @@ def reopen_step(day):
     day.click(day.main, "push button", "保存并新增")
     day.stock["可乐330ml"] += 2
     day.debts["李四便利店"] -= 7
+    day.added["李四便利店"] -= 7
+    day.sell("可乐330ml", -2, -7)
     day.wait_books()
     rows = day.db("select BillAmount, GetAmount, OweAmount from SaleBills where BillCode = ?",
                   (code,))
@@ -500,6 +516,7 @@ def delete_step(day):
     day.answer("确定", "删除单据", "您确认要删除该单据吗?")
     day.stock["可乐330ml"] += 2
     day.cash -= 7
+    day.sell("可乐330ml", -2, -7)
     day.wait_books()
     rows = day.db("select count(*) from SaleBills where BillCode = ? and IsDelete = 0", (code,))
     day.expect("the deleted bill", rows, [(0,)])
@@ -577,6 +594,33 @@ def restart_step(day):
     day.expect("the exit status", day.d.app_proc.returncode, 0)
 
 
+def report_rows(day):
+    """What each report must show, from the test's own entries: page, key column, rows."""
+    opening = dict((p[6], p[7]) for p in PARTNERS)
+    customer = "李四便利店"
+    return [
+        ("应收欠款报告", "客户名称", {customer: {
+            "期初应收款": "%.2f" % opening[customer],
+            "增加应收款": "%.2f" % day.added[customer],
+            "收回应收款": "%.2f" % day.received[customer],
+            "期末应收款": "%.2f" % day.debts[customer]}}),
+        ("销售统计报告", "品名规格", {product: {"数量": "%.2f" % count, "金额": "%.2f" % amount}
+                                  for product, (count, amount) in day.sold.items()}),
+        ("库存统计报告", "品名规格", {product: {"期末结存 数量": "%.2f" % count}
+                                  for product, count in day.stock.items()}),
+    ]
+
+
+def reports_step(day):
+    for page, key_column, rows in report_rows(day):
+        day.open_page(page)
+        day.click(day.main, "push button", "统计")
+        grid = day.grid()
+        for key, want in rows.items():
+            day.wait_row(grid, key_column, key, want)
+        day.d.screenshot(page)
+
+
 STEPS = [
     ("登录", Day.login),
     ("首次使用向导", Day.wizard),
@@ -590,6 +634,7 @@ STEPS = [
     ("修改销售单", reopen_step),
     ("删除销售单", delete_step),
     ("回到货品库存和资金流水", fresh_pages_step),
+    ("报表", reports_step),
     ("退出并记住", exit_step),
     ("再次启动", restart_step),
 ]
