@@ -21,10 +21,11 @@ PACKAGES=(
     fonts-dejavu-core qt6-translations-l10n
     libx11-dev libxcb1-dev
 )
-# What only the tests need: fuzzers, screenshots and keys under a virtual X server.
+# What only the tests need: fuzzers, screenshots and keys under a virtual X server, and
+# the shop's day driven through the accessibility tree (AT-SPI over D-Bus, XTest, clipboard).
 TEST_PACKAGES=(
     clang libclang-rt-14-dev xvfb xauth openbox x11-utils libxtst-dev poppler-utils rclone
-    python3-openpyxl
+    python3-openpyxl at-spi2-core dbus-daemon dbus-x11 python3-pyatspi python3-xlib xclip
 )
 
 # Prints the packages of the arguments that dpkg does not list as installed.

@@ -1,6 +1,7 @@
 // LumaroMain: the main program.
 
 #include "AWMainApp.h"
+#include "AccessibleNames.h"
 #include "LumaroVersion.h"
 #include "QtTranslations.h"
 #include "SkinFonts.h"
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
     application.setApplicationName(QStringLiteral("Lumaro"));
     // Qt's own dialogs speak Chinese like the rest of the program.
     InstallQtTranslations(application);
+    // Screen readers read the skinned controls by their captions.
+    InstallAccessibleNames();
     // The login and the main dialog end the program themselves.
     application.setQuitOnLastWindowClosed(false);
     CAWMainApp theApp;

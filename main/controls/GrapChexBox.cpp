@@ -1,5 +1,7 @@
 #include "GrapChexBox.h"
 
+#include "AccessibleNames.h"
+
 #include "SkinFonts.h"
 #include "SkinPaint.h"
 
@@ -49,11 +51,13 @@ void CGrapChexBox::SetCheck(int state) {
     }
     m_nCheck = state;
     InvalidateBox();
+    NotifyAccessibleCheck(this);
 }
 
 void CGrapChexBox::SetCheckState(int state) {
     m_nCheck = state;
     InvalidateBox();
+    NotifyAccessibleCheck(this);
 }
 
 CGrapChexBox& CGrapChexBox::SetBkColor(COLORREF colour) {

@@ -116,6 +116,9 @@ void CMsgBoxDlg::SetButtonTexts() {
 bool CMsgBoxDlg::OnInitDialog() {
     m_bInitialised = true;
     setWindowTitle(QStringOf(m_strTitle));
+    // The painted text is what a screen reader reads out with the title.
+    setAccessibleDescription(QStringOf(m_strText));
+    m_btnClose->setAccessibleName(QStringLiteral("关闭"));
     const CString folder = CSkinPaint::GetAppPath();
     m_btnClose->SetBitmaps(folder + u"\\skin2\\standard\\close_normal.bmp",
                            folder + u"\\skin2\\standard\\close_over.bmp",

@@ -1,5 +1,7 @@
 #include "SkinBtn.h"
 
+#include "AccessibleNames.h"
+
 #include "MessageIds.h"
 #include "SkinFonts.h"
 #include "SkinPaint.h"
@@ -114,6 +116,7 @@ void CSkinBtn::SetCheck(int state) {
     m_nCheck = state != 0 ? 1 : 0;
     LoadCheckGlyph(m_nCheck);
     repaint();
+    NotifyAccessibleCheck(this);
 }
 
 void CSkinBtn::ToggleCheck() {

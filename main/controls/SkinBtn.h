@@ -46,6 +46,7 @@ public:
     void ToggleCheck();
     void SetCheck(int state);
     int GetCheck() const { return m_nCheck; }
+    bool IsCheckStyle() const { return m_checkStyle; }
     // Off: the button paints as a plain push button.
     void SetOwnerDraw(BOOL ownerDraw);
 

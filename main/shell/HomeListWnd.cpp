@@ -1,5 +1,6 @@
 #include "HomeListWnd.h"
 
+#include "AccessibleNames.h"
 #include "MessageIds.h"
 #include "QtText.h"
 #include "SkinFonts.h"
@@ -27,6 +28,15 @@ const QImage* Picture(const char16_t* path) {
 CHomeListWnd::CHomeListWnd(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    SetAccessibleItems(this, QAccessible::Button, [this] {
+        std::vector<AccessibleItem> items;
+        const std::map<int, QRect> rects = ItemRects(size());
+        for (const auto& [key, item] : m_items) {
+            auto rect = rects.find(key);
+            items.push_back({QStringOf(item.name), rect == rects.end() ? QRect() : rect->second});
+        }
+        return items;
+    });
 }
 
 CHomeListWnd::~CHomeListWnd() = default;

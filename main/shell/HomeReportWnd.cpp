@@ -1,5 +1,6 @@
 #include "HomeReportWnd.h"
 
+#include "AccessibleNames.h"
 #include "CppSQLite3.h"
 #include "HomeHost.h"
 #include "LogLine.h"
@@ -32,6 +33,16 @@ CHomeReportWnd::CHomeReportWnd(CHomeHost& host, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_nWarningCount = ReadWarningCount();
+    SetAccessibleItems(this, QAccessible::Link, [this] {
+        std::vector<AccessibleItem> items;
+        for (const HomeLink& link : m_items) {
+            items.push_back({QStringOf(link.name), link.rect});
+        }
+        if (!m_rcMore.isEmpty()) {
+            items.push_back({QStringLiteral("更多"), m_rcMore});
+        }
+        return items;
+    });
 }
 
 CHomeReportWnd::~CHomeReportWnd() = default;

@@ -1,5 +1,6 @@
 #include "MainTabBar.h"
 
+#include "AccessibleNames.h"
 #include "MessageIds.h"
 #include "QtText.h"
 #include "SkinFonts.h"
@@ -45,6 +46,17 @@ CMainTabBar::CMainTabBar(QWidget* parent) : CMessageWindow<QWidget>(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("LMR.CMainTabCtrl"));
+    SetAccessibleItems(this, QAccessible::PageTab, [this] {
+        std::vector<AccessibleItem> items{{QStringLiteral("首页"), m_rcHome, !m_pCurrent}};
+        // Tabs past the visible slots are not drawn; the arrow lists them.
+        for (int i = 0; i < TabCount() && i < m_nVisibleSlots; ++i) {
+            items.push_back({QStringOf(m_tabs[i]->name), m_tabs[i]->rect, m_tabs[i] == m_pCurrent});
+        }
+        if (HiddenCount() > 0) {
+            items.push_back({QStringLiteral("更多标签"), OverflowRect()});
+        }
+        return items;
+    });
 }
 
 CMainTabBar::~CMainTabBar() {

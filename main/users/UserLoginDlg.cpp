@@ -127,6 +127,11 @@ void CUserLoginDlg::CreateControls() {
     m_btnClose = new CSkinBtn(this);
     m_btnMin = new CSkinBtn(this);
     m_balloon = new CPPToolTip(this);
+    // The captions of the two fields are part of the background picture.
+    m_cmbUser->setAccessibleDescription(QStringLiteral("用户名"));
+    m_editPassword->setAccessibleName(QStringLiteral("密码"));
+    m_btnClose->setAccessibleName(QStringLiteral("关闭"));
+    m_btnMin->setAccessibleName(QStringLiteral("最小化"));
 
     // Enter anywhere logs in; no button takes it as a default button.
     for (QPushButton* button :

@@ -2,6 +2,8 @@
 
 #include "SpreadNumberText.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
@@ -129,6 +131,31 @@ QVariant CSpreadGridModel::data(const QModelIndex& index, int role) const {
         break;
     }
     return QVariant();
+}
+
+QVariant CSpreadGridModel::headerData(int section, Qt::Orientation orientation,
+                                      int role) const {
+    if (role != Qt::DisplayRole || section < 0) {
+        return QVariant();
+    }
+    if (orientation == Qt::Vertical) {
+        if (section >= MaxRows()) {
+            return QVariant();
+        }
+        const QString text = DisplayText(0, section + 1);
+        return text.isEmpty() ? QString::number(section + 1) : text;
+    }
+    if (section > m_maxCols) {
+        return QVariant();
+    }
+    QStringList texts;
+    for (int index = 0; index < m_headerRows && index < kMaxHeaderRows; ++index) {
+        const QString text = DisplayText(section, HeaderRowNumber(index)).trimmed();
+        if (!text.isEmpty() && !texts.contains(text)) {
+            texts.append(text);
+        }
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 bool CSpreadGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
