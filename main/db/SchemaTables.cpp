@@ -938,6 +938,8 @@ std::vector<SchemaTable> BuildSchema() {
                 u"CREATE INDEX account_index_code ON Account (AccountCode)",
                 // The journal's entries of some kinds in a range of dates.
                 u"CREATE INDEX account_index_type ON Account (ProjectType, AccountDate)",
+                // Every entry in a range of dates (the income and expense reports).
+                u"CREATE INDEX account_index_date ON Account (AccountDate)",
                 // A partner's receipts or payments in a range of dates.
                 u"CREATE INDEX account_index_company ON Account (CompanyName, AccountDate)",
             },

@@ -1,12 +1,14 @@
 // The cash journal page's queries over a real account set: the opening balance gives what its
-// older statement gave, and both the opening and the journal find their rows by date through
-// indexes.
+// older statement gave, and the opening, the journal, the statements and the income and
+// expense reports find their rows by date through indexes.
 
 #include "JournalFixture.h"
 
 #include "QueryPlans.h"
 
+#include <array>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,14 @@ protected:
                 plans += line + "\n";
             }
         }
+        // An index by kind alone reads every entry of that kind ever made.
+        static const std::regex byKindAlone(
+            R"(^SEARCH \w+ USING .*\((ProjectType|BillType)=\?\)$)");
+        for (const std::string& sql : statements) {
+            for (const std::string& line : PlanOf(m_db, sql)) {
+                EXPECT_FALSE(std::regex_search(line, byKindAlone)) << line << "\n  in: " << sql;
+            }
+        }
         for (const std::string& index : indexes) {
             EXPECT_NE(plans.find("USING INDEX " + index + " "), std::string::npos)
                 << index << " not used:\n"
@@ -124,6 +134,53 @@ TEST_F(JournalPlanTest, OpeningAndJournalFindTheirRowsByDate) {
                       },
                       {"SaleBills_INDEX_Date", "PurBills_Date", "account_index_type"});
     }
+}
+
+TEST_F(JournalPlanTest, StatementsAndReportsFindTheirRowsByDate) {
+    PostAroundTheEdges();
+    const CString from = u"2012-01-01";
+    const CString to = u"2012-12-31";
+    CString error;
+    long count = 0;
+    ExpectIndexed(
+        "journal by entry",
+        [&] { ShopFixture::Rows(m_journal.GetAccountList(m_db, from, to, count, error)); },
+        {"account_index_date"});
+    ExpectIndexed("statement of a customer",
+                  [&] {
+                      ShopFixture::Rows(m_journal.GetStatementAccountByCust(
+                          m_db, from, to, u"批发客户", count, error));
+                      ShopFixture::Rows(
+                          m_journal.GetStatementAccountBySupply(m_db, from, to, u"", count, error));
+                  },
+                  {"SaleBills_INDEX_Date", "PurBills_Date", "account_index_type"});
+    ExpectIndexed(
+        "income and expense report",
+        [&] {
+            ShopFixture::Rows(m_journal.GetAccReportList(m_db, u"", u"", from, to, count, error));
+            ShopFixture::Rows(
+                m_journal.GetAccReportList(m_db, u"收入", u"利息", from, to, count, error));
+        },
+        {"account_index_date"});
+    ExpectIndexed("its detail",
+                  [&] {
+                      ShopFixture::Rows(m_journal.GetAccReportDetailList(m_db, u"", u"", from, to,
+                                                                         count, error, false));
+                      ShopFixture::Rows(m_journal.GetAccReportDetailList(
+                          m_db, u"支出", u"房租", from, to, count, error, true));
+                  },
+                  {"SaleBills_INDEX_Date", "PurBills_Date", "account_index_date"});
+    ExpectIndexed(
+        "charts",
+        [&] {
+            std::vector<std::array<CString, 2>> pairs;
+            EXPECT_GT(
+                m_journal.GetAccReportChartData(m_db, 5, u"收入", u"", from, to, pairs, error), 0);
+            int items = 0;
+            ShopFixture::Rows(m_journal.GetAccChartData(
+                m_db, CTime(2012, 1, 1, 0, 0, 0), CTime(2012, 12, 31, 0, 0, 0), u"", items, error));
+        },
+        {"account_index_date", "PurBills_Date"});
 }
 
 } // namespace

@@ -47,7 +47,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"PurBills", false, 3, 0},
     {u"PurBillItems", false, 3, 0},
     {u"CompPrice", false, 2, 0},
-    {u"Account", false, 5, 0},
+    {u"Account", false, 6, 0},
     {u"AccountMonth", false, 2, 0},
     {u"BaseData", false, 0, 16},
     {u"Project", false, 1, 26},
@@ -115,7 +115,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              44);
+              45);
 }
 
 // The ledger of a product by name reads that product's rows before the date through the

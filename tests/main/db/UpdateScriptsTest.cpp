@@ -283,6 +283,8 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
          u"2.1.0.6"},
         {u"account_index_type",
          u"CREATE INDEX account_index_type ON Account (ProjectType, AccountDate)", u"2.1.0.7"},
+        {u"account_index_date", u"CREATE INDEX account_index_date ON Account (AccountDate)",
+         u"2.1.0.7"},
         {u"accountmonth_index_month",
          u"CREATE INDEX accountmonth_index_month ON AccountMonth (Month)", u"2.1.0.7"},
         {u"stocks_index_type", u"CREATE INDEX stocks_index_type ON Stocks (BillType, BillDate)",
