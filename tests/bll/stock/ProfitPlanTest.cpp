@@ -107,6 +107,47 @@ TEST_F(ProfitPlanTest, ReportsSeekThePeriodsSales) {
     }
 }
 
+// The sales and purchase statistics and the stock flow list read the bills of their period
+// through the date index, and their lines by bill.
+TEST_F(ProfitPlanTest, StatisticsAndStockFlowSeekThePeriodsBills) {
+    std::vector<std::string> statements;
+    {
+        StatementRecorder recorder(m_db);
+        for (int kind : {1, 2}) {
+            for (const char16_t* partner : {u"", u"甲"}) {
+                long total = 0;
+                Rows(m_stocks.QueryBillRptTotal(m_db, kind, partner, kFrom, kTo, total));
+                Rows(m_stocks.QueryBillRptDetail(m_db, kind, partner, u"", u"", kFrom, kTo, total));
+                Rows(m_stocks.QueryBillRptDetail(m_db, kind, partner, u"苹果", u"", kFrom, kTo,
+                                                 total));
+            }
+        }
+        for (int kind : {0, 1, 2}) {
+            long count = 0;
+            Rows(m_stocks.GetStockList(m_db, kind, u"", u"", kFrom, kTo, count));
+            Rows(m_stocks.GetStockList(m_db, kind, u"甲", u"苹", kFrom, kTo, count));
+        }
+        statements = recorder.statements();
+    }
+    ASSERT_FALSE(statements.empty());
+    for (const std::string& sql : statements) {
+        std::string plan;
+        for (const std::string& line : PlanOf(m_db, sql)) {
+            plan += line + "\n";
+        }
+        for (const std::string& scan : FullScans(m_db, sql)) {
+            ADD_FAILURE() << scan << "\n  in: " << sql;
+        }
+        if (sql.find("Bills") != std::string::npos) {
+            const bool byDate =
+                plan.find("SaleBills_INDEX_Date (BillDate>? AND BillDate<?)") !=
+                    std::string::npos ||
+                plan.find("PurBills_Date (BillDate>? AND BillDate<?)") != std::string::npos;
+            EXPECT_TRUE(byDate) << plan << "  in: " << sql;
+        }
+    }
+}
+
 // The summary statement as it was: every sales row of the ledger, without the product ids.
 std::string OlderSummary(const std::string& sql) {
     const std::string from = " from ids cross join Stocks on Stocks.ProductID is ids.id where";
