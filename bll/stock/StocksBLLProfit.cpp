@@ -19,11 +19,12 @@ const char16_t* const kProductIDs =
     u"as (select id from k where id is not null union all select null) ";
 
 // Per row: the cost rounded before any sum, so that the groups add up to their lines. The
-// cross join keeps the product ids outside.
+// cross join keeps the product ids outside, and the "+" keeps the planner off the index by
+// kind and date, which it would otherwise walk once per product.
 const char16_t* const kSaleRows =
     u" from (select CompanyName, ProductCode, ProductName, UnitName, OutCount, SaleAmount, "
     u"round(OutAmount, 2) as CostAmount from ids cross join Stocks on Stocks.ProductID is "
-    u"ids.id where BillType='出货'";
+    u"ids.id where +BillType='出货'";
 
 const char16_t* const kGroupColumns =
     u"total(OutCount) as OutCount, total(SaleAmount) as SaleAmount, total(CostAmount) as "

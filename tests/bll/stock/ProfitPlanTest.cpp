@@ -102,7 +102,12 @@ TEST_F(ProfitPlanTest, ReportsSeekThePeriodsSales) {
                                           "BillDate>? AND BillDate<?)") != std::string::npos;
             const bool byProduct = plan.find("USING INDEX stocks_index (ProductID=? AND "
                                              "BillDate>? AND BillDate<?)") != std::string::npos;
-            EXPECT_TRUE(byKind || byProduct) << plan << "  in: " << sql;
+            // The summaries per product, never walking the sales of the period per product.
+            if (sql.rfind("with recursive ", 0) == 0) {
+                EXPECT_TRUE(byProduct && !byKind) << plan << "  in: " << sql;
+            } else {
+                EXPECT_TRUE(byKind || byProduct) << plan << "  in: " << sql;
+            }
         }
     }
 }
@@ -159,6 +164,10 @@ std::string OlderSummary(const std::string& sql) {
     }
     std::string older = sql.substr(select + 2);
     older.replace(older.find(from), from.size(), " from Stocks where");
+    const std::string kind = " where +BillType=";
+    if (older.find(kind) != std::string::npos) {
+        older.replace(older.find(kind), kind.size(), " where BillType=");
+    }
     return older;
 }
 
