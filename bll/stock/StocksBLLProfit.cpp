@@ -10,21 +10,10 @@
 
 namespace {
 
-// The ledger's product ids, one seek each up the product index, and NULL for the rows
-// without one: the sales rows are then read per product through the index (ProductID,
-// BillDate), however long the history before the period.
-const char16_t* const kProductIDs =
-    u"with recursive k(id) as (select min(ProductID) from Stocks union all select (select "
-    u"min(ProductID) from Stocks where ProductID>k.id) from k where k.id is not null), ids(id) "
-    u"as (select id from k where id is not null union all select null) ";
-
-// Per row: the cost rounded before any sum, so that the groups add up to their lines. The
-// cross join keeps the product ids outside, and the "+" keeps the planner off the index by
-// kind and date, which it would otherwise walk once per product.
+// Per row: the cost rounded before any sum, so that the groups add up to their lines.
 const char16_t* const kSaleRows =
     u" from (select CompanyName, ProductCode, ProductName, UnitName, OutCount, SaleAmount, "
-    u"round(OutAmount, 2) as CostAmount from ids cross join Stocks on Stocks.ProductID is "
-    u"ids.id where +BillType='出货'";
+    u"round(OutAmount, 2) as CostAmount from Stocks where BillType='出货'";
 
 const char16_t* const kGroupColumns =
     u"total(OutCount) as OutCount, total(SaleAmount) as SaleAmount, total(CostAmount) as "
@@ -71,9 +60,8 @@ void AddPeriod(CBoundSql& sql, const char16_t* dateColumn, const Filters& filter
 CppSQLite3Query ProfitSummary(CppSQLite3DB& db, const Grouping& grouping, Filters filters,
                               bool byProfit, long& lTotal) {
     filters = Cleaned(filters);
-    CBoundSql sql(kProductIDs);
-    sql.Add(u"select ").Add(grouping.keys).Add(u", ").Add(kGroupColumns);
-    sql.Add(CBoundSql::kRowTotal).Add(kSaleRows);
+    CBoundSql sql(u"select ");
+    sql.Add(grouping.keys).Add(u", ").Add(kGroupColumns).Add(CBoundSql::kRowTotal).Add(kSaleRows);
     if (!filters.keyword.IsEmpty()) {
         const CString like = LikeContains(filters.keyword);
         sql.Add(grouping.keyword, like, like);

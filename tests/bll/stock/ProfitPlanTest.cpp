@@ -1,7 +1,5 @@
-// The profit reports read the sales rows of their period through the ledger's indexes: the
-// summaries and charts per product by product and date, the detail by kind and date; no
-// statement reads the ledger whole. The summaries give the rows of their older statement,
-// which read every sales row of the ledger.
+// The profit reports read the sales rows of their period through the ledger's index by kind
+// and date: no statement of the summaries, the charts or the detail reads the ledger whole.
 
 #include "ProfitFixture.h"
 
@@ -98,16 +96,10 @@ TEST_F(ProfitPlanTest, ReportsSeekThePeriodsSales) {
             for (const std::string& scan : FullScans(m_db, sql)) {
                 ADD_FAILURE() << scan << "\n  in: " << sql;
             }
-            const bool byKind = plan.find("USING INDEX stocks_index_type (BillType=? AND "
-                                          "BillDate>? AND BillDate<?)") != std::string::npos;
-            const bool byProduct = plan.find("USING INDEX stocks_index (ProductID=? AND "
-                                             "BillDate>? AND BillDate<?)") != std::string::npos;
-            // The summaries per product, never walking the sales of the period per product.
-            if (sql.rfind("with recursive ", 0) == 0) {
-                EXPECT_TRUE(byProduct && !byKind) << plan << "  in: " << sql;
-            } else {
-                EXPECT_TRUE(byKind || byProduct) << plan << "  in: " << sql;
-            }
+            EXPECT_NE(plan.find("USING INDEX stocks_index_type (BillType=? AND BillDate>? AND "
+                                "BillDate<?)"),
+                      std::string::npos)
+                << plan << "  in: " << sql;
         }
     }
 }
@@ -151,97 +143,6 @@ TEST_F(ProfitPlanTest, StatisticsAndStockFlowSeekThePeriodsBills) {
             EXPECT_TRUE(byDate) << plan << "  in: " << sql;
         }
     }
-}
-
-// The summary statement as it was: every sales row of the ledger, without the product ids.
-std::string OlderSummary(const std::string& sql) {
-    const std::string from = " from ids cross join Stocks on Stocks.ProductID is ids.id where";
-    const size_t select = sql.find(") select ");
-    const size_t join = sql.find(from);
-    if (sql.rfind("with recursive ", 0) != 0 || select == std::string::npos ||
-        join == std::string::npos) {
-        return std::string();
-    }
-    std::string older = sql.substr(select + 2);
-    older.replace(older.find(from), from.size(), " from Stocks where");
-    const std::string kind = " where +BillType=";
-    if (older.find(kind) != std::string::npos) {
-        older.replace(older.find(kind), kind.size(), " where BillType=");
-    }
-    return older;
-}
-
-std::vector<std::string> AllRows(CppSQLite3DB& db, const std::string& sql) {
-    std::vector<std::string> rows;
-    for (CppSQLite3Query query = db.execQuery(CString(sql)); !query.eof(); query.nextRow()) {
-        std::string row;
-        for (int i = 0; i < query.numFields(); ++i) {
-            row += CString(query.getStringField(i, u"<null>")).ToUtf8() + "|";
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-TEST_F(ProfitPlanTest, SummariesGiveTheOlderStatementsRows) {
-    // Entered late, a product of another type, and ledger rows without a product or of a
-    // product no longer listed.
-    TypedProduct(u"桃", u"C01", u"水果");
-    Purchase(Bill(u"2023-12-31", u"甲供应商", {Item(u"C01", u"桃", 4, 20)}));
-    Sale(Bill(u"2024-03-01", u"甲客户", {Item(u"C01", u"桃", 9, 3)}));
-    Sale(Bill(u"2023-12-31", u"甲客户", {Item(u"C01", u"桃", 9, 1)}));
-    Cost();
-    const CString copy =
-        u"insert into Stocks (SortID, BillType, BillDate, BillCode, BillItemID, ProductID, "
-        u"ProductName, ProductCode, SearchCode, CompanyID, CompanyName, TypeID, TypeName, UnitID, "
-        u"UnitName, OutCount, SalePrice, SaleAmount, OutPrice, OutAmount, LastCount, LastPrice, "
-        u"LastAmount) select SortID, BillType, ?, BillCode, BillItemID, ?, ProductName, "
-        u"ProductCode, SearchCode, CompanyID, CompanyName, TypeID, TypeName, UnitID, UnitName, "
-        u"OutCount, SalePrice, SaleAmount, OutPrice, OutAmount, LastCount, LastPrice, LastAmount "
-        u"from Stocks where BillType='出货' and ProductName=? limit 1";
-    m_db.execDML(copy, CString(u"2024-03-20"), 8888, CString(u"梨"));
-    m_db.execDML(u"update Stocks set ProductID=null where ProductID=8888");
-    m_db.execDML(copy, CString(u"2024-03-31"), 9999, CString(u"苹果"));
-    m_db.execDML(copy, CString(u"2024-02-29"), 9999, CString(u"苹果"));
-    ASSERT_EQ(2, Int(u"select count(*) from Stocks where BillType='出货' and (ProductID is null "
-                     u"or ProductID=9999) and BillDate>='2024-03-01'"));
-
-    struct Period {
-        const char16_t* from;
-        const char16_t* to;
-    };
-    const Period periods[] = {
-        {kFrom, kTo}, {u"2024-02-29", u"2024-03-01"}, {u"2023-12-31", u"2023-12-31"},
-        {u"", u""},   {u"2024-03-31", u""},           {u"", u"2024-02-29"}};
-    int rows = 0;
-    for (const Period& period : periods) {
-        for (const char16_t* keyword : {u"", u"苹", u"甲"}) {
-            SCOPED_TRACE(CString(period.from).ToUtf8() + "~" + CString(period.to).ToUtf8() + " " +
-                         CString(keyword).ToUtf8());
-            std::vector<std::string> statements;
-            {
-                StatementRecorder recorder(m_db);
-                long total = 0;
-                m_stocks.GetProfitSumByCust(m_db, keyword, period.from, period.to, total);
-                m_stocks.GetProfitSumByProd(m_db, keyword, u"", period.from, period.to, total);
-                m_stocks.GetProfitSumByProd(m_db, keyword, u"水果", period.from, period.to, total);
-                m_stocks.GetProfitSumByCustOrderByProfit(m_db, keyword, period.from, period.to,
-                                                         total);
-                m_stocks.GetProfitSumByProdOrderByProfit(m_db, keyword, period.from, period.to,
-                                                         total);
-                statements = recorder.statements();
-            }
-            ASSERT_EQ(5u, statements.size());
-            for (const std::string& sql : statements) {
-                const std::string older = OlderSummary(sql);
-                ASSERT_FALSE(older.empty()) << sql;
-                const std::vector<std::string> now = AllRows(m_db, sql);
-                EXPECT_EQ(AllRows(m_db, older), now) << sql;
-                rows += static_cast<int>(now.size());
-            }
-        }
-    }
-    EXPECT_GT(rows, 60);
 }
 
 } // namespace
