@@ -1,6 +1,7 @@
 // The memo page over a month of 10,000 memos: the calendar filled with the month and the
 // list filled with a day of 1,000, each beside the plain query that reads the same rows and
-// fields. Goal: at most 3x the plain query, printed as the counter x_plain.
+// fields into plain records (bench/run pairs them; both sides count their rows). Goal: at
+// most 3x the plain query.
 
 #include "ActiveNoteDlg.h"
 #include "ActiveNoteListDlg.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -100,53 +100,57 @@ size_t PlainRead(CppSQLite3DB& db, const char16_t* period, const char16_t* value
     return memos.size();
 }
 
-template <typename Work, typename Plain>
-void Compare(benchmark::State& state, Work work, Plain plain) {
-    using Clock = std::chrono::steady_clock;
-    double pageSeconds = 0;
-    double plainSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        work();
-        const auto middle = Clock::now();
-        benchmark::DoNotOptimize(plain());
-        const auto end = Clock::now();
-        pageSeconds += std::chrono::duration<double>(middle - start).count();
-        plainSeconds += std::chrono::duration<double>(end - middle).count();
+// The memo page on a shop of its own with the month's memos.
+struct MemoPage {
+    MemoPage() : page(context, nullptr) {
+        InsertMemos(shop.db);
+        page.m_tmCurrent = CTime(2024, 3, 15, 9, 0, 0);
+        page.OnInitDialog();
     }
-    state.counters["x_plain"] = plainSeconds > 0 ? pageSeconds / plainSeconds : 0;
-}
+    bool application = (EnsureApplication(), true);
+    BenchAccountSet shop;
+    BenchPageContext context;
+    CActiveNoteDlg page;
+};
 
 void BM_MemoMonthCalendar(benchmark::State& state) {
-    EnsureApplication();
-    BenchAccountSet set;
-    InsertMemos(set.db);
-    BenchPageContext context;
-    CActiveNoteDlg page(context, nullptr);
-    page.m_tmCurrent = CTime(2024, 3, 15, 9, 0, 0);
-    page.OnInitDialog();
-    Compare(
-        state, [&page]() { page.OnCalendarMode(); },
-        [&context]() { return PlainRead(context.m_db, u"%Y-%m", u"2024-03"); });
-    state.counters["memos"] = static_cast<double>(page.Records().size());
+    MemoPage memos;
+    for (auto _ : state) {
+        memos.page.OnCalendarMode();
+    }
+    state.counters["rows"] = static_cast<double>(memos.page.Records().size());
 }
 BENCHMARK(BM_MemoMonthCalendar)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_MemoPlainMonth(benchmark::State& state) {
+    MemoPage memos;
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = PlainRead(memos.context.m_db, u"%Y-%m", u"2024-03");
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_MemoPlainMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_MemoDayList(benchmark::State& state) {
-    EnsureApplication();
-    BenchAccountSet set;
-    InsertMemos(set.db);
-    BenchPageContext context;
-    CActiveNoteDlg page(context, nullptr);
-    page.m_tmCurrent = CTime(2024, 3, 15, 9, 0, 0);
-    page.OnInitDialog();
+    MemoPage memos;
     const CString day(u"2024-03-15 9:00");
-    Compare(
-        state,
-        [&page, &day]() { SendMessage(&page, WM_MEMO_SHOWDAY, reinterpret_cast<WPARAM>(&day), 0); },
-        [&context]() { return PlainRead(context.m_db, u"%Y-%m-%d", u"2024-03-15"); });
-    state.counters["rows"] = page.ListView()->Grid()->GetMaxRows();
+    for (auto _ : state) {
+        SendMessage(&memos.page, WM_MEMO_SHOWDAY, reinterpret_cast<WPARAM>(&day), 0);
+    }
+    state.counters["rows"] = static_cast<double>(memos.page.Records().size());
+    state.counters["grid_rows"] = memos.page.ListView()->Grid()->GetMaxRows();
 }
 BENCHMARK(BM_MemoDayList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MemoPlainDay(benchmark::State& state) {
+    MemoPage memos;
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = PlainRead(memos.context.m_db, u"%Y-%m-%d", u"2024-03-15");
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_MemoPlainDay)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

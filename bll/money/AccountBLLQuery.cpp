@@ -165,12 +165,17 @@ CppSQLite3Query CAccountBLL::GetAccountHeader(CppSQLite3DB& db, CString strDate,
     CSysBLL::GetSafeString(strSettleAcctName);
     const CString& n = strSettleAcctName;
     const CString monthStart = strDate.Left(8) + u"01";
+    // The month rows whose first seven characters are at most the reference month's
+    // ("substr(Month,1,7)<=?") are those before the text after it: the same text with its
+    // last character raised by one. The range lets the month index find them.
     const CString reference = ReferenceMonth(strDate).Left(7);
+    const CString afterReference =
+        reference.Left(6) + CString(static_cast<char16_t>(reference[6] + 1));
     // Earlier months from their totals, this month from its bills and entries; the daily
     // rows are never counted, the bills stand in for them.
     const CString sql =
         u"select (select ifnull(sum(Balance),0) from AccountMonth where "
-        u"substr(Month,1,7)<=?" ACCOUNT_FILTER(
+        u"Month<?" ACCOUNT_FILTER(
             u"SettleAcctName") u") + (select ifnull(sum(GetAmount),0) from SaleBills "
                                u"where BillDate>=? and BillDate<?" ACCOUNT_FILTER(
                                    u"SettleAcctName") u") - (select "
@@ -188,7 +193,7 @@ CppSQLite3Query CAccountBLL::GetAccountHeader(CppSQLite3DB& db, CString strDate,
                                                                 u"AccountDate<?" ACCOUNT_FILTER(
                                                                     u"SettleAcctNam"
                                                                     u"e") u") as Balance";
-    return ListQuery(db, sql, nullptr, strError, reference, n, n, monthStart, strDate, n, n,
+    return ListQuery(db, sql, nullptr, strError, afterReference, n, n, monthStart, strDate, n, n,
                      monthStart, strDate, n, n, monthStart, strDate, n, n);
 }
 

@@ -46,12 +46,13 @@ const SideText& Text(bool payable) {
     return payable ? kPayable : kReceivable;
 }
 
-// Date conditions; "@D" stands for the date column of a source. The unary "+" keeps the
-// planner off the date index: a partner's movements lie all over the dates, and fetching
-// half a table through the index is several times slower than reading it once.
+// Date conditions; "@D" stands for the date column of a source. Over every partner the
+// unary "+" keeps the planner off the date index: the movements up to the period's end are
+// most of a table, and fetching them through the index is several times slower than reading
+// it once. One partner's come through its index by name and date.
 const char16_t* const kUpToPeriodEnd = u"(+@D<?1 or +@D<=?2)";
-const char16_t* const kBeforeDate = u"+@D<?1";
-const char16_t* const kInPeriod = u"+@D>=?1 and +@D<=?2";
+const char16_t* const kBeforeDate = u"@D<?1";
+const char16_t* const kInPeriod = u"@D>=?1 and @D<=?2";
 
 // The customer (supplier) named by the ledger arguments: its code when not empty, or its
 // name. Its movements are those under its name, as in the list. Run reads the names first
@@ -94,9 +95,11 @@ CString Movements(const SideText& side, const char16_t* dates, const char16_t* p
     const CString bills =
         u" where " + CString(partner) + u"OweAmount<>0 and " + Dated(dates, u"BillDate");
     const CString settled = side.settled;
-    const CString journal = u" from Account where " + CString(partner) +
-                            u"AccountType=?6 and ProjectType=2 and " + settled + u"<>0 and " +
-                            Dated(dates, u"AccountDate");
+    // One partner's money bills by its index by name and date: the "+" keeps the planner off
+    // the index of every partner's money bills by kind and date.
+    const CString kind = *partner != 0 ? u"+ProjectType=2" : u"ProjectType=2";
+    const CString journal = u" from Account where " + CString(partner) + u"AccountType=?6 and " +
+                            kind + u" and " + settled + u"<>0 and " + Dated(dates, u"AccountDate");
     if (!lines) {
         return u"select CompanyName, BillDate, OweAmount, 0 as InAmount from " + CString(side.own) +
                bills + u" union all select CompanyName, BillDate, -OweAmount, 0 from " +
@@ -180,6 +183,10 @@ CppSQLite3Query CRecPayBLL::Run(CppSQLite3DB& db, Side side, const CString& sql,
                 placeholder.Format(u"?%d", kFirstName + static_cast<int>(names.size()));
                 list += list.IsEmpty() ? placeholder : u", " + placeholder;
                 names.push_back(found.getStringField(0));
+            }
+            if (names.empty()) {
+                // Left unbound: NULL, which no name equals, found at once in the name index.
+                list.Format(u"?%d", kFirstName);
             }
             text.Replace(u"@P", list);
         }

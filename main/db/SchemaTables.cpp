@@ -746,6 +746,10 @@ std::vector<SchemaTable> BuildSchema() {
                 u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate)",
                 u"CREATE INDEX SaleBills_INDEX_FULL ON SaleBills (BillCode, CompanyName, "
                 u"CompanyCode)",
+                // A partner's bills in a range of dates: its ledger, and its opening debt from the
+                // index alone.
+                u"CREATE INDEX salebills_index_company ON SaleBills (CompanyName, BillDate, "
+                u"OweAmount)",
             },
             {},
             {},
@@ -818,6 +822,10 @@ std::vector<SchemaTable> BuildSchema() {
             {
                 u"CREATE INDEX PurBills_Date ON PurBills (BillDate)",
                 u"CREATE INDEX PurBills_FULL ON PurBills (BillCode, CompanyName, CompanyCode)",
+                // A partner's bills in a range of dates: its ledger, and its opening debt from the
+                // index alone.
+                u"CREATE INDEX purbills_index_company ON PurBills (CompanyName, BillDate, "
+                u"OweAmount)",
             },
             {},
             {},
@@ -928,6 +936,12 @@ std::vector<SchemaTable> BuildSchema() {
                 u"CREATE INDEX account_index_id ON Account (AccountID)",
                 // An entry by its number.
                 u"CREATE INDEX account_index_code ON Account (AccountCode)",
+                // The journal's entries of some kinds in a range of dates.
+                u"CREATE INDEX account_index_type ON Account (ProjectType, AccountDate)",
+                // Every entry in a range of dates (the income and expense reports).
+                u"CREATE INDEX account_index_date ON Account (AccountDate)",
+                // A partner's receipts or payments in a range of dates.
+                u"CREATE INDEX account_index_company ON Account (CompanyName, AccountDate)",
             },
             {},
             {},
@@ -943,8 +957,12 @@ std::vector<SchemaTable> BuildSchema() {
             u"SettleAcctID INTEGER DEFAULT 0, "
             u"SettleAcctName VARCHAR(100) DEFAULT '', "
             u"Balance NUMERIC(10,2))",
-            // An account's row of a month, by a range of its date text.
-            {u"CREATE INDEX accountmonth_index ON AccountMonth (SettleAcctName, Month)"},
+            {
+                // An account's row of a month, by a range of its date text.
+                u"CREATE INDEX accountmonth_index ON AccountMonth (SettleAcctName, Month)",
+                // The months before a date, of every account.
+                u"CREATE INDEX accountmonth_index_month ON AccountMonth (Month)",
+            },
             {},
             {},
         },
@@ -1167,6 +1185,8 @@ std::vector<SchemaTable> BuildSchema() {
                 u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID, BillDate)",
                 // A bill's rows, which its deletion removes.
                 u"CREATE INDEX stocks_index_code ON Stocks (BillCode, BillType)",
+                // The rows of one kind in a range of dates (the sales of a period).
+                u"CREATE INDEX stocks_index_type ON Stocks (BillType, BillDate)",
             },
             {},
             {},

@@ -42,18 +42,18 @@ const std::vector<ExpectedTable> kTables = {
     {u"NoteCitation", false, 0, 573},
     {u"NoteType", false, 0, 30},
     {u"Companies", false, 1, 3},
-    {u"SaleBills", false, 2, 0},
+    {u"SaleBills", false, 3, 0},
     {u"SaleBillItems", false, 3, 0},
-    {u"PurBills", false, 2, 0},
+    {u"PurBills", false, 3, 0},
     {u"PurBillItems", false, 3, 0},
     {u"CompPrice", false, 2, 0},
-    {u"Account", false, 3, 0},
-    {u"AccountMonth", false, 1, 0},
+    {u"Account", false, 6, 0},
+    {u"AccountMonth", false, 2, 0},
     {u"BaseData", false, 0, 16},
     {u"Project", false, 1, 26},
     {u"Products", false, 4, 0},
     {u"OnlineProducts", false, 2, 1},
-    {u"Stocks", false, 7, 0},
+    {u"Stocks", false, 8, 0},
     {u"BillCode", false, 0, 6},
     {u"User", false, 0, 2},
     {u"Resource", false, 0, 98},
@@ -115,7 +115,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              38);
+              45);
 }
 
 // The ledger of a product by name reads that product's rows before the date through the
@@ -536,7 +536,7 @@ TEST_F(SchemaTest, FailingIndexLeavesItsTableOutAndTheRestComplete) {
         db.execDML(u"drop table Blocker;");
     }
     ASSERT_TRUE(Open(&error)) << error;
-    ExpectComplete({u"SaleBills", false, 2, 0}, DataPath(), WebPath());
+    ExpectComplete({u"SaleBills", false, 3, 0}, DataPath(), WebPath());
 }
 
 namespace {

@@ -257,48 +257,76 @@ TEST_F(UpdateScriptsTest, FailingScriptAtStartIsReportedAndRetriedLater) {
     EXPECT_EQ(ScalarText(DataPath(), u"select Version from SystemInfo"), kProgramVersion);
 }
 
-// The shipped scripts give a set of the previous version the journal's and the ledger's
-// look-up indexes, as a new set has them, with its rows kept.
+// The shipped scripts give a set of an earlier version the look-up indexes of the journal,
+// the ledger and the partners' bills that came after it, as a new set has them, with its
+// rows kept.
 TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion) {
     const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
     ASSERT_NE(bin, nullptr);
-    const std::vector<std::pair<const char16_t*, const char16_t*>> indexes = {
+    struct Index {
+        const char16_t* name;
+        const char16_t* sql;
+        const char16_t* since; // the version whose script adds it
+    };
+    const std::vector<Index> indexes = {
         {u"account_index_day",
-         u"CREATE INDEX account_index_day ON Account (ProjectType, AccountType, AccountDate)"},
-        {u"account_index_id", u"CREATE INDEX account_index_id ON Account (AccountID)"},
-        {u"account_index_code", u"CREATE INDEX account_index_code ON Account (AccountCode)"},
+         u"CREATE INDEX account_index_day ON Account (ProjectType, AccountType, AccountDate)",
+         u"2.1.0.6"},
+        {u"account_index_id", u"CREATE INDEX account_index_id ON Account (AccountID)", u"2.1.0.6"},
+        {u"account_index_code", u"CREATE INDEX account_index_code ON Account (AccountCode)",
+         u"2.1.0.6"},
         {u"accountmonth_index",
-         u"CREATE INDEX accountmonth_index ON AccountMonth (SettleAcctName, Month)"},
+         u"CREATE INDEX accountmonth_index ON AccountMonth (SettleAcctName, Month)", u"2.1.0.6"},
         {u"stocks_index_sort",
-         u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID, BillDate)"},
-        {u"stocks_index_code", u"CREATE INDEX stocks_index_code ON Stocks (BillCode, BillType)"},
+         u"CREATE INDEX stocks_index_sort ON Stocks (ProductID, SortID, BillDate)", u"2.1.0.6"},
+        {u"stocks_index_code", u"CREATE INDEX stocks_index_code ON Stocks (BillCode, BillType)",
+         u"2.1.0.6"},
+        {u"account_index_type",
+         u"CREATE INDEX account_index_type ON Account (ProjectType, AccountDate)", u"2.1.0.7"},
+        {u"account_index_date", u"CREATE INDEX account_index_date ON Account (AccountDate)",
+         u"2.1.0.7"},
+        {u"accountmonth_index_month",
+         u"CREATE INDEX accountmonth_index_month ON AccountMonth (Month)", u"2.1.0.7"},
+        {u"stocks_index_type", u"CREATE INDEX stocks_index_type ON Stocks (BillType, BillDate)",
+         u"2.1.0.7"},
+        {u"salebills_index_company",
+         u"CREATE INDEX salebills_index_company ON SaleBills (CompanyName, BillDate, OweAmount)",
+         u"2.1.0.7"},
+        {u"purbills_index_company",
+         u"CREATE INDEX purbills_index_company ON PurBills (CompanyName, BillDate, OweAmount)",
+         u"2.1.0.7"},
+        {u"account_index_company",
+         u"CREATE INDEX account_index_company ON Account (CompanyName, AccountDate)", u"2.1.0.7"},
     };
     int folder = 0;
-    for (const char16_t* version : {u"2.1.0.5", u"2.1.0.3"}) {
+    for (const char16_t* version : {u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
         SCOPED_TRACE(CString(version).ToUtf8());
         AccountSet set(CaseFolder(folder++));
         for (const auto& entry :
              std::filesystem::directory_iterator(std::string(bin) + "/UpdateScripts")) {
             std::filesystem::copy(entry.path(), set.folder + "UpdateScripts/");
         }
-        for (const auto& index : indexes) {
-            EXPECT_EQ(CString(index.second),
+        // The set as that version left it: without the indexes of the later scripts.
+        for (const Index& index : indexes) {
+            EXPECT_EQ(CString(index.sql),
                       set.db.execScalarStr(u"select sql from sqlite_master where type='index' "
                                            u"and name=?",
-                                           CString(index.first)));
-            set.db.execDML(u"drop index " + CString(index.first));
+                                           CString(index.name)));
+            if (CString(index.since) > CString(version)) {
+                set.db.execDML(u"drop index " + CString(index.name));
+            }
         }
         set.db.execDML(u"insert into Account (AccountID, AccountDate, ProjectType, AccountType) "
                        u"values (7, '2024-03-05', 1, '收入')");
         set.db.execDML(u"update SystemInfo set Version=?", CString(version));
         CString error;
         ASSERT_TRUE(set.accountSet.RunUpdateScripts(version, error)) << error;
-        for (const auto& index : indexes) {
-            SCOPED_TRACE(CString(index.first).ToUtf8());
-            EXPECT_EQ(CString(index.second),
+        for (const Index& index : indexes) {
+            SCOPED_TRACE(CString(index.name).ToUtf8());
+            EXPECT_EQ(CString(index.sql),
                       set.db.execScalarStr(u"select sql from sqlite_master where type='index' "
                                            u"and name=?",
-                                           CString(index.first)));
+                                           CString(index.name)));
         }
         EXPECT_EQ(1, set.db.execScalar(u"select count(*) from Account where AccountID=7"));
         EXPECT_EQ(set.Version(), kProgramVersion);
