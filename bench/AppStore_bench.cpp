@@ -33,14 +33,9 @@ void ClearCatalogue(CppSQLite3DB& db) {
     db.execDML(u"delete from Func where FuncCode like 'B%'");
 }
 
-// Argument 1: with an index on Func(FuncCode), which the schema does not have; every
-// entry's lookup by code then stops scanning the table.
 void BM_MergeAppStoreCatalogue(benchmark::State& state) {
     BenchAccountSet accountSet;
     CppSQLite3DB& db = accountSet.db;
-    if (state.range(0) == 1) {
-        db.execDML(u"create index BenchFuncCode on Func (FuncCode)");
-    }
     CXmlDoc catalogue;
     catalogue.SetText(CatalogueText());
     CSysBLL sysBll;
@@ -56,9 +51,6 @@ void BM_MergeAppStoreCatalogue(benchmark::State& state) {
     state.counters["rows"] = db.execScalar(u"select count(*) from Func where FuncCode like 'B%'");
 }
 BENCHMARK(BM_MergeAppStoreCatalogue)
-    ->ArgName("codeindex")
-    ->Arg(0)
-    ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PlainFuncInserts(benchmark::State& state) {

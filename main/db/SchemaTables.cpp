@@ -313,7 +313,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"Rating NUMERIC(10,4), "
             u"Version VARCHAR(30), "
             u"Remark VARCHAR(30))",
-            {},
+            {
+                // An app by its code: every catalogue entry is looked up by it.
+                u"CREATE INDEX func_index_code ON Func (FuncCode)",
+            },
             u"INSERT INTO Func (FuncId, FuncType, FuncName, Desc, SmallIcon, BigIcon, FuncStyle, "
             u"FuncURL, Width, Height, FuncCode, ResCode, IsNormal, IsNetStore, IsApply, IsUse, "
             u"OrderNo, Price, ReleaseDate, StartDate, ExpireDate, LimitVersion, IsRecommend, "

@@ -6,7 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,9 +64,19 @@ public:
                 "--pass",       password.c_str(), "--config",         config.c_str(),
                 "--log-level",  "ERROR",          "--dir-cache-time", "0s",
                 nullptr};
-            pid_t pid = 0;
-            if (posix_spawn(&pid, rclone.c_str(), nullptr, nullptr,
-                            const_cast<char* const*>(argv.data()), environ) != 0) {
+            // The server ends with the test process, even when that one crashes, so no
+            // orphan keeps the test runner's output pipe open.
+            const pid_t parent = getpid();
+            pid_t pid = fork();
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != parent) {
+                    _exit(127);
+                }
+                execve(rclone.c_str(), const_cast<char* const*>(argv.data()), environ);
+                _exit(127);
+            }
+            if (pid < 0) {
                 continue;
             }
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -12,6 +12,8 @@
 #include <httplib.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 #include <mutex>
@@ -210,16 +212,27 @@ TEST_F(NetBackupEntry, TwoOpeningsStartOneDownloadAndTheKitThenOpensTheDialog) {
     RegisterBackupPages();
     CFunctionPages::Factory factory = CFunctionPages::Registered(u"网络备份");
     ASSERT_TRUE(factory);
+    // Looks for the shown dialog until it is there, then closes it with one click; the
+    // click may free other windows, so the list of windows is not walked on after it.
     bool opened = false;
-    QTimer::singleShot(300, [&] {
+    QTimer closer;
+    closer.setInterval(100);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QPointer<CNetBackupDlg> shown;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<CNetBackupDlg*>(window);
                 dialog && dialog->isVisible()) {
-                opened = true;
-                Click(dialog->Control(IDC_NB_CLOSE));
+                shown = dialog;
+                break;
             }
         }
+        if (shown && !opened) {
+            opened = true;
+            closer.stop();
+            Click(shown->Control(IDC_NB_CLOSE));
+        }
     });
+    closer.start();
     const FunctionEntry entry{u"网络备份", u"", u"423", u"", 320};
     EXPECT_EQ(factory(m_context, entry, &mainWindow), nullptr);
     EXPECT_TRUE(opened);

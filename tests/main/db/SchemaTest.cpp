@@ -34,7 +34,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"net_tbaddress", false, 0, 0},
     {u"net_tbrefund", false, 0, 0},
     {u"SysSetting", false, 0, 3},
-    {u"Func", false, 0, 7},
+    {u"Func", false, 1, 7},
     {u"ProdCache", false, 0, 0},
     {u"UserSelProdType", false, 0, 0},
     {u"AdvancedBaseData", false, 1, 2},
@@ -115,7 +115,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              45);
+              46);
 }
 
 // The ledger of a product by name reads that product's rows before the date through the

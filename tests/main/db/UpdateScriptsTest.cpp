@@ -297,6 +297,7 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
          u"2.1.0.7"},
         {u"account_index_company",
          u"CREATE INDEX account_index_company ON Account (CompanyName, AccountDate)", u"2.1.0.7"},
+        {u"func_index_code", u"CREATE INDEX func_index_code ON Func (FuncCode)", u"2.1.0.7"},
     };
     int folder = 0;
     for (const char16_t* version : {u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
