@@ -31,6 +31,7 @@ bool SameText(const CString& a, const char16_t* b) {
 
 CNote::CNote(QWidget* parent) : QWidget(parent), m_access(GetNotePrinterAccess()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CNote::~CNote() = default;
@@ -130,6 +131,7 @@ short CNote::LoadTemplate(const CString& path) {
     m_template = std::move(note);
     m_bLoaded = true;
     m_selection.clear();
+    ResetDesign();
     // A setup the host applied keeps its page kind; the template's only fills in for none.
     if (!m_bSetupApplied && !m_bHostPageKind) {
         ApplyPageKind(m_template.pageKind);
@@ -155,6 +157,7 @@ void CNote::CloseTemplate() {
     m_template = CNoteTemplate();
     m_bLoaded = false;
     m_selection.clear();
+    ResetDesign();
     update();
 }
 
@@ -356,13 +359,14 @@ void CNote::paintEvent(QPaintEvent* /*event*/) {
     input.originMm = QPointF(m_nOriginX, m_nOriginY);
     input.value = [](const QString& caption, long, long) { return caption; };
     const CNoteDocument document = LayoutNote(input);
-    const QSizeF paper = m_setup.paperMm;
-    const double scale = std::min((width() - 20) / paper.width(), (height() - 20) / paper.height());
-    const QRectF sheet(10, 10, paper.width() * scale, paper.height() * scale);
-    painter.fillRect(sheet, Qt::white);
-    painter.translate(sheet.topLeft());
+    const CSheet sheet = Sheet();
+    painter.fillRect(sheet.paper, Qt::white);
     if (!document.pages.empty()) {
-        PaintNotePage(painter, document.pages.front(), scale,
+        painter.save();
+        painter.translate(sheet.paper.topLeft());
+        PaintNotePage(painter, document.pages.front(), sheet.scale,
                       QPointF(m_setup.marginsMm.left(), m_setup.marginsMm.top()));
+        painter.restore();
     }
+    PaintDesign(painter);
 }

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -105,4 +106,23 @@ TEST_F(PrintScreenshotTest, ThePrintDialogThePreviewAndTheExportDialogInChinese)
     ASSERT_FALSE(fileShot.isNull());
     EXPECT_EQ("请选择导出文件的保存位置", fileTitle.toStdString());
     EXPECT_TRUE(fileShot.save(ShotPath("ExportFileDialog")));
+}
+
+TEST_F(PrintScreenshotTest, TheDesignerShowsTheSaleBillWithTwoObjectsSelected) {
+    CNote note;
+    note.resize(1000, 620);
+    ASSERT_EQ(NOTE_LOAD_OK,
+              note.LoadTemplate(CString(m_folder.file("BackupNoteFiles/SaleBill.ndf"))));
+    note.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&note));
+    // The first two objects of the header, the second one added with Ctrl.
+    const auto& objects = note.Template().objects;
+    ASSERT_GE(objects.size(), 2u);
+    QTest::mouseClick(&note, Qt::LeftButton, {}, note.ObjectRectInWidget(0).center().toPoint());
+    QTest::mouseClick(&note, Qt::LeftButton, Qt::ControlModifier,
+                      note.ObjectRectInWidget(1).center().toPoint());
+    ASSERT_EQ(2u, note.DesignSelection().size());
+    QCoreApplication::processEvents();
+    const QImage shot = note.grab().toImage();
+    EXPECT_TRUE(shot.save(ShotPath("NoteDesignerSaleBill")));
 }
