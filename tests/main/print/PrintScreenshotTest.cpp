@@ -126,3 +126,33 @@ TEST_F(PrintScreenshotTest, TheDesignerShowsTheSaleBillWithTwoObjectsSelected) {
     const QImage shot = note.grab().toImage();
     EXPECT_TRUE(shot.save(ShotPath("NoteDesignerSaleBill")));
 }
+
+TEST_F(PrintScreenshotTest, TheDesignDialogOnTheSaleBillAndTheCashJournal) {
+    std::filesystem::copy_file(LUMARO_SOURCE_DIR "/resources/BackupNoteFiles/AccItemBill.ndf",
+                               m_folder.path() / "BackupNoteFiles/AccItemBill.ndf",
+                               std::filesystem::copy_options::overwrite_existing);
+    const struct {
+        const char16_t* type;
+        const char16_t* file;
+        const char* shot;
+    } designs[] = {{u"销售单", u"SaleBill.ndf", "DesignerSaleBill"},
+                   {kJournalType, kJournalFile, "DesignerCashJournal"}};
+    for (const auto& design : designs) {
+        SCOPED_TRACE(design.shot);
+        StoreSetup(design.type, u"1|1|1|0|0|2");
+        auto dialog = Dialog(NOTEPRINT_DESIGN, 1, design.type, design.file);
+        dialog->m_bUseSampleData = 1;
+        dialog->resize(1000, 720);
+        dialog->OnInitDialog();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        CNote& note = dialog->m_ctrlNote;
+        ASSERT_GE(note.Template().objects.size(), 4u);
+        QTest::mouseClick(&note, Qt::LeftButton, {}, note.ObjectRectInWidget(2).center().toPoint());
+        QTest::mouseClick(&note, Qt::LeftButton, Qt::ControlModifier,
+                          note.ObjectRectInWidget(3).center().toPoint());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().toImage().save(ShotPath(design.shot)));
+        dialog->CloseNote();
+    }
+}
