@@ -5,6 +5,7 @@
 #include "NotePrintDlg.h"
 
 #include "MsgBoxDlg.h"
+#include "OtherPrintSetDlg.h"
 #include "QtText.h"
 #include "SkinBtn.h"
 #include "SkinMenuManager.h"
@@ -57,6 +58,8 @@ constexpr IconButton kDesignRow[] = {
 constexpr int kDesignButtonWidth = 26;
 
 // The restore menu's button sits at the end of the print row.
+constexpr int kOtherLeft = 350;
+constexpr int kOtherWidth = 83;
 constexpr int kRestoreLeft = 433;
 constexpr int kRestoreWidth = 120;
 constexpr int kPrintRowTop = 56;
@@ -95,6 +98,13 @@ void CNotePrintDlg::CreateDesignButtons() {
         connect(button, &QPushButton::clicked, this,
                 [this, id = entry.id]() { ShowDesignMenu(id); });
     }
+    CSkinBtn* other = add(IDC_NOTE_OTHERSETTINGS);
+    other->setText(QStringLiteral("其它设置"));
+    const CString otherIcon = folder + u"\\Skin2\\print\\btn_logo_other_setting.bmp";
+    other->SetIconBitmaps(otherIcon, otherIcon, 5, 1);
+    other->SetTextAlignRight(TRUE);
+    other->SetToolTipText(u"其它设置");
+    connect(other, &QPushButton::clicked, this, &CNotePrintDlg::OnOtherSettings);
     CSkinBtn* restore = add(IDC_NOTE_MENU_RESTORE);
     restore->setText(QStringLiteral("恢复初始化模板"));
     const CString restoreIcon = folder + u"\\Skin2\\print\\btn_logo_note.BMP";
@@ -125,6 +135,8 @@ void CNotePrintDlg::PlaceDesignButtons() {
     for (const MenuButton& entry : kMenuRow) {
         m_buttons[entry.id]->setGeometry(entry.left, kMenuRowTop, entry.width, kButtonHeight);
     }
+    m_buttons[IDC_NOTE_OTHERSETTINGS]->setGeometry(kOtherLeft, kPrintRowTop, kOtherWidth,
+                                                   kButtonHeight);
     m_buttons[IDC_NOTE_MENU_RESTORE]->setGeometry(kRestoreLeft, kPrintRowTop, kRestoreWidth,
                                                   kButtonHeight);
     for (const IconButton& entry : kDesignRow) {
@@ -166,6 +178,7 @@ void CNotePrintDlg::ShowDesignMenu(int buttonId) {
         AddItem(menu, ID_NOTE_SAVE, u"保存");
         menu.addSeparator();
         AddItem(menu, ID_NOTE_PAGESETUP, u"页面设置");
+        AddItem(menu, ID_NOTE_OTHERSETTINGS, u"其他设置");
         AddItem(menu, ID_NOTE_PRINTSETUP, u"打印设置");
         AddItem(menu, ID_NOTE_PREVIEW, u"预览");
         AddItem(menu, ID_NOTE_PRINT, u"打印");
@@ -222,6 +235,9 @@ void CNotePrintDlg::OnDesignCommand(int id) {
         return;
     case ID_NOTE_PAGESETUP:
         DoPageSetup();
+        return;
+    case ID_NOTE_OTHERSETTINGS:
+        OnOtherSettings();
         return;
     case ID_NOTE_PRINTSETUP:
         DoPrintSetup();
@@ -330,6 +346,39 @@ void CNotePrintDlg::OnInsertPicture() {
     const CString path = AskOpenFilePath(request, this);
     if (!path.IsEmpty()) {
         m_ctrlNote.InsertPicture(path); // a file the control refuses is not told
+    }
+}
+
+void CNotePrintDlg::OnOtherSettings() {
+    COtherPrintSetDlg dialog;
+    dialog.m_strRowsPerPage.Format(u"%d", m_nRowsPerPage);
+    dialog.m_strEntryCount.Format(u"%d", m_nEntryCount);
+    dialog.m_strCopies.Format(u"%d", m_nCopies);
+    dialog.m_bPrintTable = m_bPrintTable;
+    dialog.m_bPrintFixedText = m_bPrintFixedText;
+    dialog.m_bMarginWarning = m_bMarginWarning;
+    dialog.m_bSkipBlankRows = m_bSkipBlankRows;
+    dialog.m_nTextColor = m_nTextColor;
+    m_nOriginX = m_ctrlNote.GetOriginX();
+    m_nOriginY = m_ctrlNote.GetOriginY();
+    dialog.m_strOriginX.Format(u"%d", m_nOriginX);
+    dialog.m_strOriginY.Format(u"%d", m_nOriginY);
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    m_nRowsPerPage = QStringOf(dialog.m_strRowsPerPage).toInt();
+    m_nEntryCount = QStringOf(dialog.m_strEntryCount).toInt();
+    m_nCopies = QStringOf(dialog.m_strCopies).toInt();
+    m_nOriginX = QStringOf(dialog.m_strOriginX).toInt();
+    m_nOriginY = QStringOf(dialog.m_strOriginY).toInt();
+    m_bPrintTable = dialog.m_bPrintTable;
+    m_bPrintFixedText = dialog.m_bPrintFixedText;
+    m_bMarginWarning = dialog.m_bMarginWarning;
+    m_bSkipBlankRows = dialog.m_bSkipBlankRows;
+    m_nTextColor = dialog.m_nTextColor;
+    ApplyOptions();
+    if (SaveNote()) {
+        ShowPrintMessage(u"设置成功", MSGBOX_ICON_HINT);
     }
 }
 

@@ -45,6 +45,8 @@ constexpr int IDC_NOTE_MENU_FILE = 1579;
 constexpr int IDC_NOTE_MENU_DRAW = 1581;
 constexpr int IDC_NOTE_MENU_ARRANGE = 1582;
 constexpr int IDC_NOTE_MENU_RESTORE = 2298;
+constexpr int IDC_NOTE_OTHERSETTINGS = 1530;
+constexpr int ID_NOTE_OTHERSETTINGS = 1206;
 constexpr int IDC_NOTE_ALIGN_TOP = 1593;
 constexpr int IDC_NOTE_ALIGN_BOTTOM = 1594;
 constexpr int IDC_NOTE_ALIGN_LEFT = 1591;
@@ -160,6 +162,9 @@ public:
     void RestoreProdcode();
     void RestoreReceipt();
     void OnInsertPicture();
+    // The dialog of further print settings; on OK the options reach the control and the
+    // note type's setup is saved.
+    void OnOtherSettings();
     void OnNoteSelectionChange(short value1, short value2, short value3, short value4, short value5,
                                short value6);
 

@@ -9,6 +9,7 @@
 #include "UtilUiHooks.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -166,11 +167,28 @@ TEST_F(NotePrintDesignTest, EnterOpensTheMenuOfTheFocusedMenuButtonOnlyWhereItSh
         {"水平靠左", false}, {"水平靠右", false}, {"垂直靠上", false}, {"垂直靠下", false},
         {"相同高度", false}, {"相同宽度", false}, {"相同宽高", false}};
     EXPECT_EQ(arrange, enterOn(IDC_NOTE_MENU_ARRANGE));
-    EXPECT_EQ(6u, enterOn(IDC_NOTE_MENU_FILE).size());
+    EXPECT_EQ(7u, enterOn(IDC_NOTE_MENU_FILE).size());
     EXPECT_EQ(4u, enterOn(IDC_NOTE_MENU_DRAW).size());
     // Enter on the restore menu's button and on the close cross does nothing.
     EXPECT_TRUE(enterOn(IDC_NOTE_MENU_RESTORE).empty());
     EXPECT_TRUE(enterOn(IDC_NOTE_CLOSE).empty());
+    // Nor on 其它设置: no settings dialog comes up.
+    bool opened = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&opened]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+    watch.start();
+    CSkinBtn* other = dialog->Button(IDC_NOTE_OTHERSETTINGS);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    QTest::qWait(30);
+    watch.stop();
+    EXPECT_FALSE(opened);
     EXPECT_FALSE(dialog->IsEnded());
     dialog->CloseNote();
 }

@@ -6,7 +6,9 @@
 
 #include "NotePreviewWindow.h"
 #include "NotePrinterAccess.h"
+#include "OtherPrintSetDlg.h"
 #include "QtTranslations.h"
+#include "SkinBtn.h"
 #include "UtilUiHooks.h"
 
 #include <QApplication>
@@ -153,6 +155,17 @@ TEST_F(PrintScreenshotTest, TheDesignDialogOnTheSaleBillAndTheCashJournal) {
                           note.ObjectRectInWidget(3).center().toPoint());
         QCoreApplication::processEvents();
         EXPECT_TRUE(dialog->grab().toImage().save(ShotPath(design.shot)));
+        if (design.type == kJournalType) {
+            QImage otherShot;
+            QString otherTitle;
+            GrabNextModal<COtherPrintSetDlg>(otherShot, otherTitle,
+                                             [](COtherPrintSetDlg& other) { other.reject(); });
+            CSkinBtn* button = dialog->Button(IDC_NOTE_OTHERSETTINGS);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            ASSERT_FALSE(otherShot.isNull());
+            EXPECT_EQ("打印设置-其他设置", otherTitle.toStdString());
+            EXPECT_TRUE(otherShot.save(ShotPath("OtherPrintSettings")));
+        }
         dialog->CloseNote();
     }
 }
