@@ -28,9 +28,9 @@ struct MenuButton {
     int width;
 };
 
-// The Edit menu (1580) waits for the control's edit dialogs.
 constexpr MenuButton kMenuRow[] = {
     {IDC_NOTE_MENU_FILE, u"文件", 13, 40},
+    {IDC_NOTE_MENU_EDIT, u"编辑", 58, 40},
     {IDC_NOTE_MENU_DRAW, u"绘制", 103, 40},
     {IDC_NOTE_MENU_ARRANGE, u"操作", 148, 40},
 };
@@ -148,6 +148,7 @@ void CNotePrintDlg::PlaceDesignButtons() {
 bool CNotePrintDlg::RunsOnEnter(int id) {
     switch (id) {
     case IDC_NOTE_MENU_FILE:
+    case IDC_NOTE_MENU_EDIT:
     case IDC_NOTE_MENU_DRAW:
     case IDC_NOTE_MENU_ARRANGE:
     case IDC_NOTE_SAVE:
@@ -184,6 +185,9 @@ void CNotePrintDlg::ShowDesignMenu(int buttonId) {
         AddItem(menu, ID_NOTE_PRINT, u"打印");
         menu.addSeparator();
         AddItem(menu, ID_NOTE_CLOSE, u"关闭");
+        break;
+    case IDC_NOTE_MENU_EDIT: // the header and footer and the overlay print are not built yet
+        AddItem(menu, ID_NOTE_PROPERTIES, u"对象属性", m_bObjectSelected != 0);
         break;
     case IDC_NOTE_MENU_DRAW:
         AddItem(menu, ID_NOTE_LINE, u"直线");
@@ -250,6 +254,11 @@ void CNotePrintDlg::OnDesignCommand(int id) {
         return;
     case ID_NOTE_CLOSE:
         CloseNote();
+        return;
+    case ID_NOTE_PROPERTIES:
+        m_bModified = 1;
+        m_ctrlNote.EditDialog(1);
+        SaveNote();
         return;
     case IDC_NOTE_DRAW_LINE:
     case ID_NOTE_LINE:

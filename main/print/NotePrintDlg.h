@@ -42,6 +42,7 @@ constexpr int IDC_NOTE_PRINTSETUP = 1584;
 constexpr int IDC_NOTE_CONTROL = 1290;
 // The designer's menu buttons, restore menu and third toolbar row.
 constexpr int IDC_NOTE_MENU_FILE = 1579;
+constexpr int IDC_NOTE_MENU_EDIT = 1580;
 constexpr int IDC_NOTE_MENU_DRAW = 1581;
 constexpr int IDC_NOTE_MENU_ARRANGE = 1582;
 constexpr int IDC_NOTE_MENU_RESTORE = 2298;
@@ -68,6 +69,7 @@ constexpr int ID_NOTE_PAGESETUP = 1202;
 constexpr int ID_NOTE_PREVIEW = 1203;
 constexpr int ID_NOTE_PRINT = 1204;
 constexpr int ID_NOTE_CLOSE = 1205;
+constexpr int ID_NOTE_PROPERTIES = 1212;
 constexpr int ID_NOTE_LINE = 1220;
 constexpr int ID_NOTE_RECT = 1221;
 constexpr int ID_NOTE_TEXT = 1222;

@@ -98,6 +98,10 @@ public:
     // 2 right, 3 top, 4 bottom; its height (1), width (2) or both (3) to the others.
     void Align(long how);
     void SameSize(long how);
+    // 1: the properties of the selected objects, shown for the first one; on OK its text or
+    // field, and the font, colour, alignment and printing of all of them. Other kinds are
+    // not offered yet and do nothing.
+    void EditDialog(long kind);
     // Embeds a .bmp or .ico picture in the template, at the top left of the page at its own
     // size, and selects it. False for a file that is no such picture or too large.
     BOOL InsertPicture(const CString& path);
@@ -168,6 +172,7 @@ private:
     void ResetDesign();
     void BeginStep();
     void EndStep(); // keeps the step when the template changed
+    void EndStep(bool changed);
     void ChangeSelection(std::vector<int> indices);
     void EmitSelection();
     void NotifyUndo();

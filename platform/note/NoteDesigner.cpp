@@ -3,6 +3,8 @@
 
 #include "Note.h"
 
+#include "NoteObjectDialog.h"
+
 #include "ProgramFolder.h"
 #include "QtText.h"
 
@@ -209,11 +211,15 @@ void CNote::BeginStep() {
 }
 
 void CNote::EndStep() {
+    EndStep(!SameGeometry(m_stepStart, m_template));
+}
+
+void CNote::EndStep(bool changed) {
     if (!m_bStepOpen) {
         return;
     }
     m_bStepOpen = false;
-    if (SameGeometry(m_stepStart, m_template)) {
+    if (!changed) {
         return;
     }
     m_undo.push_back(std::move(m_stepStart));
@@ -362,6 +368,50 @@ void CNote::DrawObject(QPointF from, QPointF to, bool dragged) {
     EndStep();
     SetDrawTool(0);
     ChangeSelection({static_cast<int>(m_template.objects.size()) - 1});
+}
+
+void CNote::EditDialog(long kind) {
+    if (kind != 1 || !m_bLoaded || m_design.empty()) {
+        return;
+    }
+    QStringList fields;
+    for (const QVariant& row : m_fieldList.toList()) {
+        const QVariantList columns = row.toList();
+        if (!columns.isEmpty() && !columns.front().toString().isEmpty()) {
+            fields << columns.front().toString();
+        }
+    }
+    const std::size_t first = static_cast<std::size_t>(m_design.front());
+    CNoteObjectDialog dialog(m_template.objects[first], fields, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const CNoteObject edited = dialog.Result();
+    BeginStep();
+    const QByteArray before = NoteTemplateToJson(m_template);
+    for (int index : m_design) {
+        CNoteObject& object = m_template.objects[static_cast<std::size_t>(index)];
+        if (index == m_design.front()) {
+            object = edited;
+            continue;
+        }
+        const bool drawing =
+            object.style.type == NOTE_TYPE_LINE || object.style.type == NOTE_TYPE_RECT;
+        const bool writing =
+            object.style.type == NOTE_TYPE_TEXT || object.style.type == NOTE_TYPE_FIELD;
+        const bool editedWriting =
+            edited.style.type == NOTE_TYPE_TEXT || edited.style.type == NOTE_TYPE_FIELD;
+        if (writing && editedWriting) {
+            object.font = edited.font;
+            object.align = edited.align;
+            object.style.textColor = edited.style.textColor;
+        } else if (drawing && !editedWriting && edited.style.type != NOTE_TYPE_PICTURE) {
+            object.style.lineColor = edited.style.lineColor;
+        }
+        object.style.printVisible = edited.style.printVisible;
+    }
+    EndStep(NoteTemplateToJson(m_template) != before);
+    update();
 }
 
 BOOL CNote::InsertPicture(const CString& path) {

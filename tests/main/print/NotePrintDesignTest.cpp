@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -285,6 +286,42 @@ TEST_F(NotePrintDesignTest, ThePictureButtonEmbedsTheChosenPictureAndRefusesOthe
     EXPECT_EQ("请选择图片", asked[0].title.ToUtf8());
     EXPECT_EQ("图形文件(*.bmp;*.ico)|*.bmp;*.ico||", asked[0].filter.ToUtf8());
     SetOpenFileDialogHook(previous);
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    EXPECT_EQ((std::vector<MenuItem>{{"对象属性", false}}),
+              ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }));
+    QTest::mouseClick(&note, Qt::LeftButton, {}, CentreOf(*dialog, 1));
+    ASSERT_EQ(1, dialog->m_bObjectSelected);
+    // The properties dialog: a larger font, then OK.
+    bool edited = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&edited]() {
+        auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (properties == nullptr || edited || !properties->isVisible() ||
+            properties->windowTitle() != QStringLiteral("对象属性")) {
+            return;
+        }
+        edited = true;
+        properties->findChild<QDoubleSpinBox*>(QStringLiteral("size"))->setValue(16);
+        properties->accept();
+    });
+    timer.start();
+    EXPECT_EQ((std::vector<MenuItem>{{"对象属性", true}}),
+              ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "对象属性"));
+    timer.stop();
+    EXPECT_TRUE(edited);
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(16.0, saved.objects[1].font.pointSize);
+    EXPECT_EQ("1", NoteTypeText(u"FIsEdited"));
+    EXPECT_EQ(1, dialog->m_bTemplateSaved);
     dialog->m_bModified = 0;
     dialog->CloseNote();
 }

@@ -10,11 +10,19 @@
 #include "QtTestApplication.h"
 #include "TempFolder.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -447,4 +455,66 @@ TEST_F(NoteDesignerTest, PicturesTravelInsideTheSavedFileAndWhatIsNoPictureIsRef
     const QImage page = RenderNotePage(reloaded.LayoutDocument(), 0, 96);
     const int margin = static_cast<int>(5 * 96 / 25.4);
     EXPECT_EQ(QColor(255, 0, 0).rgb(), page.pixelColor(margin + 48, margin + 24).rgb());
+}
+
+TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelectedOnes) {
+    m_note->SetFieldList(QVariant(QVariantList{QVariantList{QStringLiteral("@客户"), 0LL, false},
+                                               QVariantList{QStringLiteral("@电话"), 0LL, false}}));
+    // Run drive on the properties dialog once it shows; false when none showed.
+    const auto edit = [this](const std::function<void(QDialog&)>& drive) {
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible() || seen) {
+                return;
+            }
+            seen = true;
+            drive(*dialog);
+        });
+        timer.start();
+        m_note->EditDialog(1);
+        return seen;
+    };
+    Click(Centre(kCustomer));
+    Click(Centre(kTitle), Qt::ControlModifier);
+    Click(QPoint(230, 30 + 14 * 4), Qt::ControlModifier);
+    ASSERT_EQ((std::vector<int>{kCustomer, kTitle, kLine}), Selected());
+
+    EXPECT_TRUE(edit([](QDialog& dialog) {
+        auto* field = dialog.findChild<QComboBox*>(QStringLiteral("field"));
+        EXPECT_EQ(QStringLiteral("@客户"), field->currentText());
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("text"))->isEnabled());
+        field->setCurrentIndex(field->findText(QStringLiteral("@电话")));
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("size"))->setValue(14);
+        QTest::keyClick(dialog.findChild<QCheckBox*>(QStringLiteral("bold")), Qt::Key_Space);
+        dialog.findChild<QComboBox*>(QStringLiteral("align"))->setCurrentIndex(2);
+        QTest::keyClick(dialog.findChild<QCheckBox*>(QStringLiteral("visible")), Qt::Key_Space);
+        dialog.accept();
+    }));
+    const auto& objects = m_note->Template().objects;
+    EXPECT_EQ(QStringLiteral("@电话"), objects[kCustomer].field);
+    EXPECT_EQ(14.0, objects[kCustomer].font.pointSize);
+    EXPECT_TRUE(objects[kCustomer].font.bold);
+    EXPECT_EQ(QStringLiteral("宋体"), objects[kCustomer].font.family) << "kept, not the fallback";
+    EXPECT_EQ(CNoteAlign::Right, objects[kCustomer].align);
+    EXPECT_FALSE(objects[kCustomer].style.printVisible);
+    // The title keeps its text and takes the style; the line only the printing.
+    EXPECT_EQ(QStringLiteral("销售单"), objects[kTitle].text);
+    EXPECT_EQ(14.0, objects[kTitle].font.pointSize);
+    EXPECT_EQ(CNoteAlign::Right, objects[kTitle].align);
+    EXPECT_FALSE(objects[kTitle].style.printVisible);
+    EXPECT_FALSE(objects[kLine].style.printVisible);
+    EXPECT_EQ(std::vector<qlonglong>{1}, m_undoCounts);
+
+    // Cancel, or OK without a change, keeps no step; other kinds show nothing.
+    EXPECT_TRUE(edit([](QDialog& dialog) { dialog.reject(); }));
+    EXPECT_TRUE(edit([](QDialog& dialog) { dialog.accept(); }));
+    EXPECT_EQ(std::vector<qlonglong>{1}, m_undoCounts);
+    m_note->EditDialog(0);
+    m_note->EditDialog(2);
+    QTest::keyClick(m_note.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QStringLiteral("@客户"), objects[kCustomer].field);
+    EXPECT_TRUE(objects[kTitle].style.printVisible);
 }
