@@ -18,6 +18,7 @@ constexpr int kTableCells = -3;
 constexpr int kPdfResolution = 600;
 // More records than this are no real print; the rest is left out.
 constexpr long kMaxRecords = 100000;
+constexpr COLORREF kHiddenColour = 0xB4B4B4;
 
 QString NativePath(const CString& path) {
     return QStringOf(ResolveProgramPath(path));
@@ -350,8 +351,23 @@ void CNote::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     // The designer's view: the first page with the field captions in place of values.
+    // Objects that do not print are shown grey, so that they can still be found and edited.
+    const bool anyHidden =
+        std::any_of(m_template.objects.begin(), m_template.objects.end(),
+                    [](const CNoteObject& object) { return !object.style.printVisible; });
+    CNoteTemplate shown;
+    if (anyHidden) {
+        shown = m_template;
+        for (CNoteObject& object : shown.objects) {
+            if (!object.style.printVisible) {
+                object.style.printVisible = true;
+                object.style.textColor = kHiddenColour;
+                object.style.lineColor = kHiddenColour;
+            }
+        }
+    }
     CNoteLayoutInput input;
-    input.note = &m_template;
+    input.note = anyHidden ? &shown : &m_template;
     input.setup = m_setup;
     input.pageKind = static_cast<int>(m_nPageKind);
     input.recordCount = 1;

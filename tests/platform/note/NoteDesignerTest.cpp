@@ -518,3 +518,30 @@ TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelec
     EXPECT_EQ(QStringLiteral("@客户"), objects[kCustomer].field);
     EXPECT_TRUE(objects[kTitle].style.printVisible);
 }
+
+TEST_F(NoteDesignerTest, ObjectsThatDoNotPrintAreStillShownGreyAndSelectable) {
+    const auto inkIn = [this](const QRectF& rect) {
+        const QImage shot = m_note->grab().toImage();
+        int dark = 0;
+        int grey = 0;
+        for (int y = int(rect.top()) + 1; y < int(rect.bottom()); ++y) {
+            for (int x = int(rect.left()) + 1; x < int(rect.right()); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                dark += pixel.lightness() < 80 ? 1 : 0;
+                grey += pixel.lightness() >= 150 && pixel.lightness() < 230 ? 1 : 0;
+            }
+        }
+        return std::make_pair(dark, grey);
+    };
+    const QRectF title = m_note->ObjectRectInWidget(kTitle);
+    EXPECT_GT(inkIn(title).first, 0);
+    m_note->SelectObjects(u"Type", QVariant::fromValue<qlonglong>(NOTE_TYPE_TEXT));
+    m_note->SetObjectAttribute(u"PrintVisible", QVariant::fromValue<qint8>(0));
+    const auto [dark, grey] = inkIn(title);
+    EXPECT_EQ(0, dark) << "no longer black";
+    EXPECT_GT(grey, 0) << "but drawn grey";
+    Click(Centre(kTitle));
+    EXPECT_EQ(std::vector<int>{kTitle}, Selected());
+    // A print leaves it out.
+    EXPECT_FALSE(m_note->LayoutDocument().pages.front().Texts().contains(QStringLiteral("销售单")));
+}
