@@ -91,9 +91,8 @@ TEST_F(OtherPrintSetTest, CopiesAndEntriesBelowOneAreRefusedAtTheEditAndNothingI
             Type(other.Edit(IDC_OTHER_ROWS), c.rows);
             Click(other.OkButton());
             if (other.isVisible()) {
-                refusedFocus = QApplication::focusWidget()
-                                   ? QApplication::focusWidget()->objectName()
-                                   : QString();
+                // The dialog's own focus: the balloon may hold the application's for a moment.
+                refusedFocus = other.focusWidget() ? other.focusWidget()->objectName() : QString();
                 Click(other.CancelButton());
             }
         }));
