@@ -52,6 +52,7 @@ CNotePrintDlg::CNotePrintDlg(CPageContext& context, QWidget* parent)
                 GetFieldValue(caption, record, entry, value);
             });
     connect(&m_ctrlNote, &CNote::OnNotify, this, &CNotePrintDlg::OnControlNotify);
+    connect(&m_ctrlNote, &CNote::OnSelectionChange, this, &CNotePrintDlg::OnNoteSelectionChange);
     CreateButtons();
     resize(860, 600);
 }
@@ -100,6 +101,7 @@ void CNotePrintDlg::CreateButtons() {
             &CNotePrintDlg::DoPageSetup);
     connect(m_buttons[IDC_NOTE_PRINTSETUP], &QPushButton::clicked, this,
             &CNotePrintDlg::DoPrintSetup);
+    CreateDesignButtons();
     PlaceControls();
 }
 
@@ -113,6 +115,7 @@ void CNotePrintDlg::PlaceControls() {
         m_buttons[entry.id]->setGeometry(entry.left, kPrintRowTop, entry.width, 22);
     }
     m_buttons[IDC_NOTE_CLOSE]->setGeometry(width() - 38, 0, 38, 24);
+    PlaceDesignButtons();
     m_ctrlNote.setGeometry(kNoteMargin, kNoteTop, std::max(0, width() - 2 * kNoteMargin),
                            std::max(0, height() - kNoteTop - kNoteMargin));
 }
@@ -340,7 +343,7 @@ void CNotePrintDlg::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         for (const auto& [id, button] : m_buttons) {
-            if (id != IDC_NOTE_CLOSE && button == focusWidget()) {
+            if (RunsOnEnter(id) && button == focusWidget()) {
                 button->click();
                 break;
             }

@@ -40,6 +40,45 @@ constexpr int IDC_NOTE_PREVIEW = 1439;
 constexpr int IDC_NOTE_PAGESETUP = 1585;
 constexpr int IDC_NOTE_PRINTSETUP = 1584;
 constexpr int IDC_NOTE_CONTROL = 1290;
+// The designer's menu buttons, restore menu and third toolbar row.
+constexpr int IDC_NOTE_MENU_FILE = 1579;
+constexpr int IDC_NOTE_MENU_EDIT = 1580;
+constexpr int IDC_NOTE_MENU_DRAW = 1581;
+constexpr int IDC_NOTE_MENU_ARRANGE = 1582;
+constexpr int IDC_NOTE_MENU_RESTORE = 2298;
+constexpr int IDC_NOTE_OTHERSETTINGS = 1530;
+constexpr int ID_NOTE_OTHERSETTINGS = 1206;
+constexpr int IDC_NOTE_ALIGN_TOP = 1593;
+constexpr int IDC_NOTE_ALIGN_BOTTOM = 1594;
+constexpr int IDC_NOTE_ALIGN_LEFT = 1591;
+constexpr int IDC_NOTE_ALIGN_RIGHT = 1592;
+constexpr int IDC_NOTE_SAME_HEIGHT = 1595;
+constexpr int IDC_NOTE_SAME_WIDTH = 1596;
+constexpr int IDC_NOTE_SAME_BOTH = 1597;
+constexpr int IDC_NOTE_DRAW_LINE = 1587;
+constexpr int IDC_NOTE_DRAW_RECT = 1588;
+constexpr int IDC_NOTE_DRAW_TEXT = 1589;
+constexpr int IDC_NOTE_PICTURE = 1590;
+constexpr int IDC_NOTE_RESTORE_STANDARD = 1874;
+constexpr int IDC_NOTE_RESTORE_PRODCODE = 2120;
+constexpr int IDC_NOTE_RESTORE_RECEIPT = 2119;
+// Menu commands.
+constexpr int ID_NOTE_SAVE = 1200;
+constexpr int ID_NOTE_PRINTSETUP = 1201;
+constexpr int ID_NOTE_PAGESETUP = 1202;
+constexpr int ID_NOTE_PREVIEW = 1203;
+constexpr int ID_NOTE_PRINT = 1204;
+constexpr int ID_NOTE_CLOSE = 1205;
+constexpr int ID_NOTE_PROPERTIES = 1212;
+constexpr int ID_NOTE_LINE = 1220;
+constexpr int ID_NOTE_RECT = 1221;
+constexpr int ID_NOTE_TEXT = 1222;
+constexpr int ID_NOTE_PICTURE = 1223;
+constexpr int ID_NOTE_ALIGN_LEFT = 1230;
+constexpr int ID_NOTE_SAME_BOTH = 1236;
+constexpr int ID_NOTE_RESTORE_STANDARD = 1240;
+constexpr int ID_NOTE_RESTORE_PRODCODE = 1241;
+constexpr int ID_NOTE_RESTORE_RECEIPT = 1242;
 
 class CNotePrintDlg : public CMessageWindow<QDialog> {
     Q_OBJECT
@@ -114,6 +153,23 @@ public:
     void CloseNote();
     void WritePdf();
 
+    // ---- The designer (NotePrintDesign.cpp) ----
+    // A toolbar button's or a menu item's command.
+    void OnDesignCommand(int id);
+    // The menu of a menu button, built now and opened below it.
+    void ShowDesignMenu(int buttonId);
+    // Whether the note type offers the product-code template.
+    bool HasProdcodeTemplate() const;
+    void RestoreStandard();
+    void RestoreProdcode();
+    void RestoreReceipt();
+    void OnInsertPicture();
+    // The dialog of further print settings; on OK the options reach the control and the
+    // note type's setup is saved.
+    void OnOtherSettings();
+    void OnNoteSelectionChange(short value1, short value2, short value3, short value4, short value5,
+                               short value6);
+
     // Every way out (the system close, Alt+F4; Esc is kept apart) comes here.
     void reject() override;
 
@@ -127,6 +183,11 @@ protected:
 
 private:
     void CreateButtons();
+    void CreateDesignButtons();
+    void PlaceDesignButtons();
+    void RestoreFrom(const char16_t* folder, const char16_t* missing);
+    // Enter runs the command of these buttons only.
+    static bool RunsOnEnter(int id);
     void PlaceControls();
     void EndDialog(int result);
     void ShowPrintMessage(const CString& text, int iconKind);

@@ -18,6 +18,7 @@ constexpr int kTableCells = -3;
 constexpr int kPdfResolution = 600;
 // More records than this are no real print; the rest is left out.
 constexpr long kMaxRecords = 100000;
+constexpr COLORREF kHiddenColour = 0xB4B4B4;
 
 QString NativePath(const CString& path) {
     return QStringOf(ResolveProgramPath(path));
@@ -31,6 +32,7 @@ bool SameText(const CString& a, const char16_t* b) {
 
 CNote::CNote(QWidget* parent) : QWidget(parent), m_access(GetNotePrinterAccess()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CNote::~CNote() = default;
@@ -130,6 +132,7 @@ short CNote::LoadTemplate(const CString& path) {
     m_template = std::move(note);
     m_bLoaded = true;
     m_selection.clear();
+    ResetDesign();
     // A setup the host applied keeps its page kind; the template's only fills in for none.
     if (!m_bSetupApplied && !m_bHostPageKind) {
         ApplyPageKind(m_template.pageKind);
@@ -155,6 +158,7 @@ void CNote::CloseTemplate() {
     m_template = CNoteTemplate();
     m_bLoaded = false;
     m_selection.clear();
+    ResetDesign();
     update();
 }
 
@@ -347,8 +351,23 @@ void CNote::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     // The designer's view: the first page with the field captions in place of values.
+    // Objects that do not print are shown grey, so that they can still be found and edited.
+    const bool anyHidden =
+        std::any_of(m_template.objects.begin(), m_template.objects.end(),
+                    [](const CNoteObject& object) { return !object.style.printVisible; });
+    CNoteTemplate shown;
+    if (anyHidden) {
+        shown = m_template;
+        for (CNoteObject& object : shown.objects) {
+            if (!object.style.printVisible) {
+                object.style.printVisible = true;
+                object.style.textColor = kHiddenColour;
+                object.style.lineColor = kHiddenColour;
+            }
+        }
+    }
     CNoteLayoutInput input;
-    input.note = &m_template;
+    input.note = anyHidden ? &shown : &m_template;
     input.setup = m_setup;
     input.pageKind = static_cast<int>(m_nPageKind);
     input.recordCount = 1;
@@ -356,13 +375,14 @@ void CNote::paintEvent(QPaintEvent* /*event*/) {
     input.originMm = QPointF(m_nOriginX, m_nOriginY);
     input.value = [](const QString& caption, long, long) { return caption; };
     const CNoteDocument document = LayoutNote(input);
-    const QSizeF paper = m_setup.paperMm;
-    const double scale = std::min((width() - 20) / paper.width(), (height() - 20) / paper.height());
-    const QRectF sheet(10, 10, paper.width() * scale, paper.height() * scale);
-    painter.fillRect(sheet, Qt::white);
-    painter.translate(sheet.topLeft());
+    const CSheet sheet = Sheet();
+    painter.fillRect(sheet.paper, Qt::white);
     if (!document.pages.empty()) {
-        PaintNotePage(painter, document.pages.front(), scale,
+        painter.save();
+        painter.translate(sheet.paper.topLeft());
+        PaintNotePage(painter, document.pages.front(), sheet.scale,
                       QPointF(m_setup.marginsMm.left(), m_setup.marginsMm.top()));
+        painter.restore();
     }
+    PaintDesign(painter);
 }

@@ -7,11 +7,14 @@
 // "EndPrint"). Properties are Get/Set pairs under the control's names.
 
 #include "CString.h"
+#include "NoteDesign.h"
 #include "NoteLayout.h"
 #include "NotePageSetup.h"
 #include "NoteTemplate.h"
 #include "WinTypes.h"
 
+#include <QPointF>
+#include <QRectF>
 #include <QVariant>
 #include <QWidget>
 
@@ -20,6 +23,7 @@
 #include <vector>
 
 class CNotePrinterAccess;
+class QPainter;
 
 // Command values.
 constexpr long NOTE_COMMAND_PRINTSETUP = 1;
@@ -66,6 +70,10 @@ public:
     // a page kind, loading a template no longer changes it.
     void SetPageKind(long kind);
     long GetPageKind() const { return m_nPageKind; }
+    // 1 line, 2 rectangle, 3 text: the next drag on the paper draws one, selects it and goes
+    // back to selecting (0). A click without a drag draws one of the standard size.
+    void SetDrawTool(long tool);
+    long GetDrawTool() const { return m_nDrawTool; }
     void SetSkipBlankRows(BOOL skip) { m_bSkipBlankRows = skip != FALSE; }
     BOOL GetSkipBlankRows() const { return m_bSkipBlankRows ? TRUE : FALSE; }
     // Indexed by record, from 1.
@@ -86,6 +94,17 @@ public:
     // selected objects. Set while "PrePrint" is handled, it holds for that print only.
     void SetObjectAttribute(const CString& attribute, const QVariant& value);
     BOOL ExportPdf(const CString& path);
+    // The designer: edges of the selected objects to those of the first selected one, 1 left,
+    // 2 right, 3 top, 4 bottom; its height (1), width (2) or both (3) to the others.
+    void Align(long how);
+    void SameSize(long how);
+    // 1: the properties of the selected objects, shown for the first one; on OK its text or
+    // field, and the font, colour, alignment and printing of all of them. Other kinds are
+    // not offered yet and do nothing.
+    void EditDialog(long kind);
+    // Embeds a .bmp or .ico picture in the template, at the top left of the page at its own
+    // size, and selects it. False for a file that is no such picture or too large.
+    BOOL InsertPicture(const CString& path);
 
     // ---- For the host and tests ----
     bool HasTemplate() const { return m_bLoaded; }
@@ -100,6 +119,17 @@ public:
     // The pages a print would give now, with the values asked from the host.
     CNoteDocument LayoutDocument();
 
+    // ---- The designer ----
+    // Objects the user selected, the first one first.
+    const std::vector<int>& DesignSelection() const { return m_design; }
+    void SetDesignSelection(std::vector<int> indices);
+    // Where an object is drawn in the widget; empty when it is not shown.
+    QRectF ObjectRectInWidget(int index) const;
+    int UndoCount() const { return static_cast<int>(m_undo.size()); }
+    int RedoCount() const { return static_cast<int>(m_redo.size()); }
+    bool Undo();
+    bool Redo();
+
 signals:
     // The host writes the value of the field; reserved is not used.
     void OnGetValue(const CString& caption, long record, long entry, CString& value,
@@ -111,6 +141,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Output { Printer, Preview, Pdf };
@@ -120,6 +155,41 @@ private:
     void ApplyPageKind(long kind);
     // Index -1, -2, -3: the table's rules, headings and cells; others index the objects.
     CNoteStyle* SelectedStyle(int index);
+
+    // Designer (NoteDesigner.cpp).
+    enum class Drag { None, Move, Resize, Band, Draw };
+    struct CSheet {
+        QRectF paper; // the sheet in the widget
+        double scale = 1.0;
+        QPointF header; // widget position of the header band's origin
+        QPointF footer; // and of the footer band's
+    };
+    CSheet Sheet() const;
+    QPointF BandOrigin(const CSheet& sheet, const CNoteObject& object) const;
+    int ObjectAt(QPointF point) const;
+    CNoteHandle HandleAt(QPointF point, int* index) const;
+    void PaintDesign(QPainter& painter) const;
+    void ResetDesign();
+    void BeginStep();
+    void EndStep(); // keeps the step when the template changed
+    void EndStep(bool changed);
+    void ChangeSelection(std::vector<int> indices);
+    void EmitSelection();
+    void NotifyUndo();
+    void DrawObject(QPointF from, QPointF to, bool dragged);
+
+    std::vector<int> m_design;
+    std::vector<CNoteTemplate> m_undo;
+    std::vector<CNoteTemplate> m_redo;
+    CNoteTemplate m_stepStart;
+    bool m_bStepOpen = false;
+    Drag m_drag = Drag::None;
+    CNoteHandle m_dragHandle = CNoteHandle::None;
+    int m_nDragObject = -1;
+    QPointF m_dragFrom; // widget point of the press
+    QPointF m_dragTo;   // and the last one
+    bool m_bDragStarted = false;
+    long m_nDrawTool = 0;
 
     std::shared_ptr<CNotePrinterAccess> m_access;
     CNoteTemplate m_template;

@@ -6,7 +6,9 @@
 
 #include "NotePreviewWindow.h"
 #include "NotePrinterAccess.h"
+#include "OtherPrintSetDlg.h"
 #include "QtTranslations.h"
+#include "SkinBtn.h"
 #include "UtilUiHooks.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -105,4 +108,64 @@ TEST_F(PrintScreenshotTest, ThePrintDialogThePreviewAndTheExportDialogInChinese)
     ASSERT_FALSE(fileShot.isNull());
     EXPECT_EQ("请选择导出文件的保存位置", fileTitle.toStdString());
     EXPECT_TRUE(fileShot.save(ShotPath("ExportFileDialog")));
+}
+
+TEST_F(PrintScreenshotTest, TheDesignerShowsTheSaleBillWithTwoObjectsSelected) {
+    CNote note;
+    note.resize(1000, 620);
+    ASSERT_EQ(NOTE_LOAD_OK,
+              note.LoadTemplate(CString(m_folder.file("BackupNoteFiles/SaleBill.ndf"))));
+    note.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&note));
+    // The first two objects of the header, the second one added with Ctrl.
+    const auto& objects = note.Template().objects;
+    ASSERT_GE(objects.size(), 2u);
+    QTest::mouseClick(&note, Qt::LeftButton, {}, note.ObjectRectInWidget(0).center().toPoint());
+    QTest::mouseClick(&note, Qt::LeftButton, Qt::ControlModifier,
+                      note.ObjectRectInWidget(1).center().toPoint());
+    ASSERT_EQ(2u, note.DesignSelection().size());
+    QCoreApplication::processEvents();
+    const QImage shot = note.grab().toImage();
+    EXPECT_TRUE(shot.save(ShotPath("NoteDesignerSaleBill")));
+}
+
+TEST_F(PrintScreenshotTest, TheDesignDialogOnTheSaleBillAndTheCashJournal) {
+    std::filesystem::copy_file(LUMARO_SOURCE_DIR "/resources/BackupNoteFiles/AccItemBill.ndf",
+                               m_folder.path() / "BackupNoteFiles/AccItemBill.ndf",
+                               std::filesystem::copy_options::overwrite_existing);
+    const struct {
+        const char16_t* type;
+        const char16_t* file;
+        const char* shot;
+    } designs[] = {{u"销售单", u"SaleBill.ndf", "DesignerSaleBill"},
+                   {kJournalType, kJournalFile, "DesignerCashJournal"}};
+    for (const auto& design : designs) {
+        SCOPED_TRACE(design.shot);
+        StoreSetup(design.type, u"1|1|1|0|0|2");
+        auto dialog = Dialog(NOTEPRINT_DESIGN, 1, design.type, design.file);
+        dialog->m_bUseSampleData = 1;
+        dialog->resize(1000, 720);
+        dialog->OnInitDialog();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        CNote& note = dialog->m_ctrlNote;
+        ASSERT_GE(note.Template().objects.size(), 4u);
+        QTest::mouseClick(&note, Qt::LeftButton, {}, note.ObjectRectInWidget(2).center().toPoint());
+        QTest::mouseClick(&note, Qt::LeftButton, Qt::ControlModifier,
+                          note.ObjectRectInWidget(3).center().toPoint());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().toImage().save(ShotPath(design.shot)));
+        if (design.type == kJournalType) {
+            QImage otherShot;
+            QString otherTitle;
+            GrabNextModal<COtherPrintSetDlg>(otherShot, otherTitle,
+                                             [](COtherPrintSetDlg& other) { other.reject(); });
+            CSkinBtn* button = dialog->Button(IDC_NOTE_OTHERSETTINGS);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            ASSERT_FALSE(otherShot.isNull());
+            EXPECT_EQ("打印设置-其他设置", otherTitle.toStdString());
+            EXPECT_TRUE(otherShot.save(ShotPath("OtherPrintSettings")));
+        }
+        dialog->CloseNote();
+    }
 }

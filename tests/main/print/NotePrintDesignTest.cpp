@@ -1,0 +1,327 @@
+// The print dialog as the template designer, on a real account set and offscreen: the menus
+// opened by mouse and Enter and read off the screen, the restores with their messages, the
+// buttons that follow the canvas's selection, drawing and aligning through the toolbar,
+// the changed flags through undo and redo, and pictures through the open-file dialog.
+
+#include "NotePrintFixture.h"
+
+#include "SkinBtn.h"
+#include "UtilUiHooks.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace {
+
+struct MenuItem {
+    std::string text;
+    bool enabled;
+    bool operator==(const MenuItem& other) const {
+        return text == other.text && enabled == other.enabled;
+    }
+};
+
+// Runs open, reads the pop-up menu it shows and clicks the item named choose (or closes it).
+std::vector<MenuItem> ReadMenu(const std::function<void()>& open, const char* choose = nullptr) {
+    std::vector<MenuItem> items;
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible() || seen) {
+            return;
+        }
+        seen = true;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            items.push_back({action->text().toStdString(), action->isEnabled()});
+            if (choose != nullptr && action->text() == QString::fromUtf8(choose)) {
+                chosen = action;
+            }
+        }
+        if (chosen != nullptr) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        } else {
+            menu->close();
+        }
+    });
+    timer.start();
+    open();
+    timer.stop();
+    return items;
+}
+
+class NotePrintDesignTest : public NotePrintTest {
+protected:
+    std::unique_ptr<CNotePrintDlg> Designer(const CString& type, const CString& file) {
+        StoreSetup(type, u"1|1|1|0|0|2");
+        auto dialog = Dialog(NOTEPRINT_DESIGN, 1, type, file);
+        dialog->OnInitDialog();
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+    static void ClickButton(CNotePrintDlg& dialog, int id) {
+        CSkinBtn* button = dialog.Button(id);
+        ASSERT_NE(nullptr, button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    static QPoint CentreOf(CNotePrintDlg& dialog, int index) {
+        return dialog.m_ctrlNote.ObjectRectInWidget(index).center().toPoint();
+    }
+    void ShipInto(const char* folder, const CString& file, const CNoteTemplate& note) {
+        ASSERT_TRUE(SaveNoteTemplate(
+            QString::fromStdString(m_folder.file(std::string(folder) + "/" + file.ToUtf8())),
+            note));
+    }
+};
+
+} // namespace
+
+TEST_F(NotePrintDesignTest, TheRestoreMenuOffersWhatTheNoteTypeHas) {
+    ShipSaleBill();
+    ShipTemplate(u"RecBill.ndf", JournalNote());
+    const struct {
+        const char16_t* type;
+        const char16_t* file;
+        std::vector<MenuItem> items;
+    } cases[] = {
+        {u"销售单",
+         u"SaleBill.ndf",
+         {{"恢复标准模板", true}, {"使用小票模板", true}, {"使用货品代码模板", true}}},
+        {u"收款单", u"RecBill.ndf", {{"恢复标准模板", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.type).ToUtf8());
+        auto dialog = Designer(c.type, c.file);
+        const auto items = ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_RESTORE); });
+        EXPECT_EQ(c.items, items);
+        dialog->CloseNote();
+    }
+}
+
+TEST_F(NotePrintDesignTest, AMissingReceiptTemplateIsToldAndLeavesTheDesignerEmpty) {
+    ShipSaleBill();
+    auto dialog = Designer(u"销售单", u"SaleBill.ndf");
+    ASSERT_TRUE(dialog->m_ctrlNote.HasTemplate());
+    CScriptedMsgBox box;
+    ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_RESTORE); }, "使用小票模板");
+    ASSERT_EQ(1u, box.Calls().size());
+    EXPECT_EQ("小票打印模板不存在！请确认！", box.Calls()[0].text.ToUtf8());
+    EXPECT_EQ(MSGBOX_ICON_WARNING, box.Calls()[0].iconKind);
+    EXPECT_FALSE(dialog->m_ctrlNote.HasTemplate());
+    EXPECT_EQ(0, dialog->m_nRestored);
+
+    // The product-code form is missing as well; the standard one is there.
+    ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_RESTORE); }, "使用货品代码模板");
+    ASSERT_EQ(2u, box.Calls().size());
+    EXPECT_EQ("代货品代码的打印模板不存在！请确认！", box.Calls()[1].text.ToUtf8());
+    ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_RESTORE); }, "恢复标准模板");
+    EXPECT_EQ(2u, box.Calls().size());
+    EXPECT_TRUE(dialog->m_ctrlNote.HasTemplate());
+    EXPECT_EQ(1, dialog->m_nRestored);
+    dialog->m_nRestored = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, ClosingAfterARestoreAsksAndYesWritesTheRestoredTemplate) {
+    ShipSaleBill();
+    CNoteTemplate receipt = JournalNote();
+    receipt.objects.front().text = QStringLiteral("小票");
+    ShipInto("SamllNoteFiles", u"SaleBill.ndf", receipt);
+    auto dialog = Designer(u"销售单", u"SaleBill.ndf");
+    ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_RESTORE); }, "使用小票模板");
+    EXPECT_EQ(1, dialog->m_nRestored);
+    EXPECT_EQ(QStringLiteral("小票"), dialog->m_ctrlNote.Template().objects.front().text);
+
+    CScriptedMsgBox box({MSGBOX_RESULT_OK});
+    ClickButton(*dialog, IDC_NOTE_CLOSE);
+    ASSERT_EQ(1u, box.Calls().size());
+    EXPECT_EQ("模板已恢复为初始模板，是否保存？", box.Calls()[0].text.ToUtf8());
+    CNoteTemplate saved;
+    ASSERT_TRUE(
+        LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/SaleBill.ndf")), saved));
+    EXPECT_EQ(QStringLiteral("小票"), saved.objects.front().text);
+    EXPECT_TRUE(dialog->IsEnded());
+}
+
+TEST_F(NotePrintDesignTest, EnterOpensTheMenuOfTheFocusedMenuButtonOnlyWhereItShould) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    const auto enterOn = [&dialog](int id) {
+        CSkinBtn* button = dialog->Button(id);
+        button->setFocus();
+        return ReadMenu([button]() { QTest::keyClick(button, Qt::Key_Return); });
+    };
+    const std::vector<MenuItem> arrange = {
+        {"水平靠左", false}, {"水平靠右", false}, {"垂直靠上", false}, {"垂直靠下", false},
+        {"相同高度", false}, {"相同宽度", false}, {"相同宽高", false}};
+    EXPECT_EQ(arrange, enterOn(IDC_NOTE_MENU_ARRANGE));
+    EXPECT_EQ(7u, enterOn(IDC_NOTE_MENU_FILE).size());
+    EXPECT_EQ(4u, enterOn(IDC_NOTE_MENU_DRAW).size());
+    // Enter on the restore menu's button and on the close cross does nothing.
+    EXPECT_TRUE(enterOn(IDC_NOTE_MENU_RESTORE).empty());
+    EXPECT_TRUE(enterOn(IDC_NOTE_CLOSE).empty());
+    // Nor on 其它设置: no settings dialog comes up.
+    bool opened = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&opened]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+    watch.start();
+    CSkinBtn* other = dialog->Button(IDC_NOTE_OTHERSETTINGS);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    QTest::qWait(30);
+    watch.stop();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(dialog->IsEnded());
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, TheAlignButtonsFollowTheSelectionAndAlignWhatIsSelected) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    const auto enabled = [&dialog]() {
+        int count = 0;
+        for (int id = IDC_NOTE_ALIGN_LEFT; id <= IDC_NOTE_SAME_BOTH; ++id) {
+            count += dialog->Button(id)->isEnabled() ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(0, enabled());
+    EXPECT_TRUE(dialog->Button(IDC_NOTE_DRAW_LINE)->isEnabled());
+    // Objects 1 and 2: the fields 店铺名称 {0, 7} and 起始日期 {90, 7}.
+    QTest::mouseClick(&note, Qt::LeftButton, {}, CentreOf(*dialog, 2));
+    EXPECT_EQ(0, enabled());
+    EXPECT_EQ(1, dialog->m_bObjectSelected);
+    EXPECT_EQ(0, dialog->m_bMultiSelect);
+    QTest::mouseClick(&note, Qt::LeftButton, Qt::ControlModifier, CentreOf(*dialog, 1));
+    EXPECT_EQ(7, enabled());
+    EXPECT_EQ(1, dialog->m_bMultiSelect);
+    const auto arrange = ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_ARRANGE); });
+    ASSERT_EQ(7u, arrange.size());
+    EXPECT_TRUE(arrange.front().enabled);
+
+    ClickButton(*dialog, IDC_NOTE_ALIGN_LEFT); // to the first selected: 起始日期
+    EXPECT_EQ(90.0, note.Template().objects[1].rectMm.left());
+    EXPECT_EQ(1, dialog->m_bModified);
+    ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_ARRANGE); }, "相同宽度");
+    EXPECT_EQ(40.0, note.Template().objects[1].rectMm.width());
+
+    QTest::mouseClick(&note, Qt::LeftButton, {}, QPoint(note.width() - 20, note.height() - 20));
+    EXPECT_EQ(0, enabled());
+    EXPECT_EQ(0, dialog->m_bObjectSelected);
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, DrawingThroughTheToolbarAndUndoRedoSetAndClearTheChangedFlag) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    const std::size_t before = note.Template().objects.size();
+    ClickButton(*dialog, IDC_NOTE_DRAW_RECT);
+    EXPECT_EQ(1, dialog->m_bModified);
+    EXPECT_EQ(1, dialog->m_bModifiedSticky);
+    QTest::mousePress(&note, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(&note, QPoint(340, 320));
+    QTest::mouseRelease(&note, Qt::LeftButton, {}, QPoint(380, 340));
+    ASSERT_EQ(before + 1, note.Template().objects.size());
+    EXPECT_EQ(NOTE_TYPE_RECT, note.Template().objects.back().style.type);
+
+    // Saved, the flag holds until the next notification; undo to nothing clears it.
+    ASSERT_TRUE(dialog->SaveNote());
+    EXPECT_EQ(0, dialog->m_bModifiedSticky);
+    QTest::keyClick(&note, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(before, note.Template().objects.size());
+    EXPECT_EQ(0, dialog->m_bModified);
+    QTest::keyClick(&note, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(1, dialog->m_bModified);
+    EXPECT_EQ(1, dialog->m_bModifiedSticky);
+    // Before a save an undo keeps the flag: the template still differs from its file.
+    QTest::keyClick(&note, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(1, dialog->m_bModified);
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, ThePictureButtonEmbedsTheChosenPictureAndRefusesOtherFiles) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    QImage stamp(48, 48, QImage::Format_RGB32);
+    stamp.fill(Qt::red);
+    const std::string bmp = m_folder.file("stamp.bmp");
+    ASSERT_TRUE(stamp.save(QString::fromStdString(bmp), "BMP"));
+    m_folder.write("fake.bmp", "plain text");
+    std::vector<OpenFileRequest> asked;
+    std::string answer = m_folder.file("fake.bmp");
+    const auto previous = SetOpenFileDialogHook([&](const OpenFileRequest& request) {
+        asked.push_back(request);
+        return CString(answer);
+    });
+    CScriptedMsgBox box;
+    const std::size_t before = dialog->m_ctrlNote.Template().objects.size();
+    ClickButton(*dialog, IDC_NOTE_PICTURE);
+    EXPECT_EQ(before, dialog->m_ctrlNote.Template().objects.size());
+    EXPECT_TRUE(box.Calls().empty()) << "a refused picture is not told";
+    answer = bmp;
+    ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_DRAW); }, "插入图片");
+    ASSERT_EQ(before + 1, dialog->m_ctrlNote.Template().objects.size());
+    EXPECT_EQ(NOTE_TYPE_PICTURE, dialog->m_ctrlNote.Template().objects.back().style.type);
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ("请选择图片", asked[0].title.ToUtf8());
+    EXPECT_EQ("图形文件(*.bmp;*.ico)|*.bmp;*.ico||", asked[0].filter.ToUtf8());
+    SetOpenFileDialogHook(previous);
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    EXPECT_EQ((std::vector<MenuItem>{{"对象属性", false}}),
+              ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }));
+    QTest::mouseClick(&note, Qt::LeftButton, {}, CentreOf(*dialog, 1));
+    ASSERT_EQ(1, dialog->m_bObjectSelected);
+    // The properties dialog: a larger font, then OK.
+    bool edited = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&edited]() {
+        auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (properties == nullptr || edited || !properties->isVisible() ||
+            properties->windowTitle() != QStringLiteral("对象属性")) {
+            return;
+        }
+        edited = true;
+        properties->findChild<QDoubleSpinBox*>(QStringLiteral("size"))->setValue(16);
+        properties->accept();
+    });
+    timer.start();
+    EXPECT_EQ((std::vector<MenuItem>{{"对象属性", true}}),
+              ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "对象属性"));
+    timer.stop();
+    EXPECT_TRUE(edited);
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(16.0, saved.objects[1].font.pointSize);
+    EXPECT_EQ("1", NoteTypeText(u"FIsEdited"));
+    EXPECT_EQ(1, dialog->m_bTemplateSaved);
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
