@@ -178,6 +178,7 @@ void CAWMainDlg::CreateControls() {
     connect(m_btnForum, &QPushButton::clicked, this, &CAWMainDlg::OnForumButton);
     connect(m_btnMsgCount, &QPushButton::clicked, this, &CAWMainDlg::OnForumButton);
     connect(m_btnHelp, &QPushButton::clicked, this, &CAWMainDlg::OnButtonHelp);
+    connect(m_btnQuestion, &QPushButton::clicked, this, &CAWMainDlg::OnFeedback);
     connect(m_btnMainMenu, &QPushButton::clicked, this, &CAWMainDlg::ShowMainMenu);
 }
 

@@ -37,6 +37,7 @@ class CPPToolTip;
 class CProdListCache;
 class CSkinBtn;
 class CUserLoginDlg;
+class CUsageReport;
 class QPainter;
 struct FunctionEntry;
 struct TabRecord;
@@ -158,7 +159,7 @@ public:
     // On the message-count worker: reaches the window only through the context.
     static void LoadMsgCount(CString account, CWorkerContext& context);
     // On the upgrade-check worker: reads the version file and reports it by value.
-    static void UpGradeCheckMT(CString url, CWorkerContext& context);
+    static void UpGradeCheckMT(CString url, CString guid, CWorkerContext& context);
     void OpenSmsGroupSend();
     void StopSmsWork();
     // Stops every worker and waits at most boundMs; true when all have ended.
@@ -231,7 +232,29 @@ public:
     // caller has set m_bRestarting and written RESTART=1.
     void RestartProgram(BOOL closeThis);
     LRESULT OnRestartRequest(WPARAM wParam, LPARAM lParam);
+
+    // ---- Usage counts, shop profile and online state (AWMainDlgUsage.cpp) ----
+    // shortWait: the 3000 ms request instead of the time-outs of the settings.
+    BOOL PostWedServiceData(BOOL shortWait);
+    BOOL PostWedUserData(BOOL shortWait);
+    BOOL SendOnlineStatus();
     void SendOfflineStatus(BOOL shortWait);
+    // The same on the upgrade-check worker, with connections of its own.
+    static BOOL SendOnlineStatusMT(const CString& guid, CWorkerContext& context);
+    static BOOL PostWedUserDataMT(const CString& guid, CWorkerContext& context);
+    CUsageReport UsageReport();
+    // Yesterday's shop summary to the owner's number, at most once a day.
+    void SendShopSummarySms();
+    void SendShopDailySms() override;
+    // Command 1786, the top bar's feedback button: counts itself, then runs the feedback
+    // dialog with the hot keys paused. The dialog comes with the member services: until
+    // then the runner stands in (tests set it), and without one the user is told.
+    void OnFeedback();
+    using FeedbackRunner = std::function<void()>;
+    void SetFeedbackRunner(FeedbackRunner runner);
+    FeedbackRunner m_feedbackRunner;
+    // The daily re-announce: usage upload, offline report, online again in 10 s.
+    void ReAnnounce();
     // The process's exit code: -1 when a restart could not start the new instance.
     int ExitCode() const { return m_nExitCode; }
     bool HasExited() const { return m_bShutDown; }
