@@ -414,7 +414,7 @@ void CAWMainDlg::OpenFunction(int nSource, CString strName, int /*nReserved*/) {
     // Names the table does not know may still be app-centre functions of table Func.
     if ((entry == nullptr || entry->funcTable) &&
         IsWebFunction(strName, entry == nullptr || entry->funcCode)) {
-        TellNotAvailable(strName); // web function pages come with the online services
+        OpenWebFuncPage(strName);
         return;
     }
     if (entry == nullptr) {
@@ -800,7 +800,7 @@ void CAWMainDlg::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CAWMainDlg::keyPressEvent(QKeyEvent* event) {
     // Esc never ends the program; Enter acts as a click on the focused button.
-    if (!SwallowDialogKey(this, event)) {
+    if (!OnHelpKey(event) && !SwallowDialogKey(this, event)) {
         CMessageWindow<QDialog>::keyPressEvent(event);
     }
 }

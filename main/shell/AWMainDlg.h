@@ -243,6 +243,25 @@ public:
     static BOOL SendOnlineStatusMT(const CString& guid, CWorkerContext& context);
     static BOOL PostWedUserDataMT(const CString& guid, CWorkerContext& context);
     CUsageReport UsageReport();
+    // ---- Web function pages (AWMainDlgWebPages.cpp) ----
+    // The window of one web function; the window itself comes with the member services,
+    // until then a factory stands in (tests set it) and without one the user is told.
+    class CWebFuncPage {
+    public:
+        virtual ~CWebFuncPage() = default;
+        // Caption, restore, and on the first showing the function's address.
+        virtual void ShowPage() = 0;
+    };
+    using WebFuncPageFactory = std::function<std::unique_ptr<CWebFuncPage>(const CString&)>;
+    void SetWebFuncPageFactory(WebFuncPageFactory factory);
+    void OpenWebFuncPage(CString name);
+    void CloseWebFuncPages();
+    // F1 runs the help command; false for other keys.
+    bool OnHelpKey(QKeyEvent* event);
+    WebFuncPageFactory m_webFuncPageFactory;
+    CStringArray m_arrWebFuncNames;
+    std::vector<std::unique_ptr<CWebFuncPage>> m_vecWebFuncPages;
+
     // Yesterday's shop summary to the owner's number, at most once a day.
     void SendShopSummarySms();
     void SendShopDailySms() override;
@@ -373,6 +392,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Every left press inside the main window closes the picker pop-ups.
     bool eventFilter(QObject* watched, QEvent* event) override;

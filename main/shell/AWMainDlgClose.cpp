@@ -141,7 +141,8 @@ void CAWMainDlg::ExitSequence() {
     ExitStep("taobao session"); // no bridge account is set in this build
     ExitStep("tray icon");
     RemoveTrayIcon();
-    ExitStep("web pages"); // web function pages come with the online services
+    ExitStep("web pages");
+    CloseWebFuncPages();
     ExitStep("usage hours");
     if (m_db.isOpen()) {
         AddUsedHour();
