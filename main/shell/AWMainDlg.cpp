@@ -178,6 +178,7 @@ void CAWMainDlg::CreateControls() {
     connect(m_btnForum, &QPushButton::clicked, this, &CAWMainDlg::OnForumButton);
     connect(m_btnMsgCount, &QPushButton::clicked, this, &CAWMainDlg::OnForumButton);
     connect(m_btnHelp, &QPushButton::clicked, this, &CAWMainDlg::OnButtonHelp);
+    connect(m_btnQuestion, &QPushButton::clicked, this, &CAWMainDlg::OnFeedback);
     connect(m_btnMainMenu, &QPushButton::clicked, this, &CAWMainDlg::ShowMainMenu);
 }
 
@@ -413,7 +414,7 @@ void CAWMainDlg::OpenFunction(int nSource, CString strName, int /*nReserved*/) {
     // Names the table does not know may still be app-centre functions of table Func.
     if ((entry == nullptr || entry->funcTable) &&
         IsWebFunction(strName, entry == nullptr || entry->funcCode)) {
-        TellNotAvailable(strName); // web function pages come with the online services
+        OpenWebFuncPage(strName);
         return;
     }
     if (entry == nullptr) {
@@ -796,7 +797,7 @@ void CAWMainDlg::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CAWMainDlg::keyPressEvent(QKeyEvent* event) {
     // Esc never ends the program; Enter acts as a click on the focused button.
-    if (!SwallowDialogKey(this, event)) {
+    if (!OnHelpKey(event) && !SwallowDialogKey(this, event)) {
         CMessageWindow<QDialog>::keyPressEvent(event);
     }
 }

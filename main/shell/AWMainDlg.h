@@ -37,6 +37,7 @@ class CPPToolTip;
 class CProdListCache;
 class CSkinBtn;
 class CUserLoginDlg;
+class CUsageReport;
 class QPainter;
 struct FunctionEntry;
 struct TabRecord;
@@ -168,7 +169,7 @@ public:
     // On the message-count worker: reaches the window only through the context.
     static void LoadMsgCount(CString account, CWorkerContext& context);
     // On the upgrade-check worker: reads the version file and reports it by value.
-    static void UpGradeCheckMT(CString url, CWorkerContext& context);
+    static void UpGradeCheckMT(CString url, CString guid, CWorkerContext& context);
     void OpenSmsGroupSend();
     void StopSmsWork();
     // Stops every worker and waits at most boundMs; true when all have ended.
@@ -241,7 +242,48 @@ public:
     // caller has set m_bRestarting and written RESTART=1.
     void RestartProgram(BOOL closeThis);
     LRESULT OnRestartRequest(WPARAM wParam, LPARAM lParam);
+
+    // ---- Usage counts, shop profile and online state (AWMainDlgUsage.cpp) ----
+    // shortWait: the 3000 ms request instead of the time-outs of the settings.
+    BOOL PostWedServiceData(BOOL shortWait);
+    BOOL PostWedUserData(BOOL shortWait);
+    BOOL SendOnlineStatus();
     void SendOfflineStatus(BOOL shortWait);
+    // The same on the upgrade-check worker, with connections of its own.
+    static BOOL SendOnlineStatusMT(const CString& guid, CWorkerContext& context);
+    static BOOL PostWedUserDataMT(const CString& guid, CWorkerContext& context);
+    CUsageReport UsageReport();
+    // ---- Web function pages (AWMainDlgWebPages.cpp) ----
+    // The window of one web function; the window itself comes with the member services,
+    // until then a factory stands in (tests set it) and without one the user is told.
+    class CWebFuncPage {
+    public:
+        virtual ~CWebFuncPage() = default;
+        // Caption, restore, and on the first showing the function's address.
+        virtual void ShowPage() = 0;
+    };
+    using WebFuncPageFactory = std::function<std::unique_ptr<CWebFuncPage>(const CString&)>;
+    void SetWebFuncPageFactory(WebFuncPageFactory factory);
+    void OpenWebFuncPage(CString name);
+    void CloseWebFuncPages();
+    // F1 runs the help command; false for other keys.
+    bool OnHelpKey(QKeyEvent* event);
+    WebFuncPageFactory m_webFuncPageFactory;
+    CStringArray m_arrWebFuncNames;
+    std::vector<std::unique_ptr<CWebFuncPage>> m_vecWebFuncPages;
+
+    // Yesterday's shop summary to the owner's number, at most once a day.
+    void SendShopSummarySms();
+    void SendShopDailySms() override;
+    // Command 1786, the top bar's feedback button: counts itself, then runs the feedback
+    // dialog with the hot keys paused. The dialog comes with the member services: until
+    // then the runner stands in (tests set it), and without one the user is told.
+    void OnFeedback();
+    using FeedbackRunner = std::function<void()>;
+    void SetFeedbackRunner(FeedbackRunner runner);
+    FeedbackRunner m_feedbackRunner;
+    // The daily re-announce: usage upload, offline report, online again in 10 s.
+    void ReAnnounce();
     // The process's exit code: -1 when a restart could not start the new instance.
     int ExitCode() const { return m_nExitCode; }
     bool HasExited() const { return m_bShutDown; }
@@ -361,6 +403,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Every left press inside the main window closes the picker pop-ups.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -118,6 +118,8 @@ void CAWMainDlg::OnEndSession() {
         return;
     }
     // The session ends whatever the user would answer: nothing is asked or hidden.
+    PostWedServiceData(FALSE);
+    PostWedUserData(FALSE);
     ExitSequence();
 }
 
@@ -140,7 +142,8 @@ void CAWMainDlg::ExitSequence() {
     ExitStep("taobao session"); // no bridge account is set in this build
     ExitStep("tray icon");
     RemoveTrayIcon();
-    ExitStep("web pages"); // web function pages come with the online services
+    ExitStep("web pages");
+    CloseWebFuncPages();
     ExitStep("usage hours");
     if (m_db.isOpen()) {
         AddUsedHour();
@@ -235,20 +238,4 @@ void CAWMainDlg::StartRestartedInstance() {
     WriteLogFormat(u"程序重新启动失败: %s", CString(program.toStdU16String()));
     ShowMsgBox(u"提示信息", u"程序重新启动失败，请重新打开Lumaro。", MSGBOX_ICON_WARNING,
                MSGBOX_BUTTONS_OK, nullptr);
-}
-
-void CAWMainDlg::SendOfflineStatus(BOOL shortWait) {
-    try {
-        CString url;
-        url.Format(u"%s/api/qtv/user_state.php?id=%s&off=true", CWebServiceHosts::GetForumHost(),
-                   CCommonTool::UrlEncodeW(m_strUserGUID));
-        if (shortWait) {
-            CCommonTool tool;
-            tool.HttpPostAndResponeAsync(url, FALSE, 3000);
-        } else {
-            CCommonTool::HttpPostAndRespone(url, FALSE);
-        }
-    } catch (const std::exception&) {
-        WriteLogLine(u"CAWMainDlg::SendOfflineStatus 异常.");
-    }
 }

@@ -65,6 +65,12 @@ public:
     BusyHold(const BusyHold&) = delete;
     BusyHold& operator=(const BusyHold&) = delete;
     bool Taken() const { return m_taken; }
+    void Release() {
+        if (m_taken) {
+            m_taken = false;
+            m_busy = false;
+        }
+    }
 
 private:
     std::atomic<bool>& m_busy;
@@ -150,14 +156,16 @@ void CAWMainDlg::RunTimerBranch(UINT_PTR id) {
     case MonthReport:
         DisarmTimer(MonthReport);
         m_bMonthReportArmed = 1;
-        ArmTimer(BackOnline, BackOnlineMs);
+        ReAnnounce();
         break;
     case BackOnline: {
         DisarmTimer(BackOnline);
-        const BusyHold busy(m_bBusy);
+        BusyHold busy(m_bBusy);
         if (busy.Taken()) {
             AddOperateLog(u"111");
         }
+        busy.Release();
+        SendOnlineStatus();
         break;
     }
     case MsgCount:
@@ -200,8 +208,10 @@ void CAWMainDlg::OnUpgradeCheckTimer() {
     m_strVersionUrl = CWebServiceHosts::GetDownloadHost() + CWebServiceHosts::kVersionFilePath;
     m_strVersionReply.Empty();
     const CString url = m_strVersionUrl;
-    m_workers->Start("UpgradeCheckThreadProc",
-                     [url](CWorkerContext& context) { UpGradeCheckMT(url, context); });
+    const CString guid = m_strUserGUID;
+    m_workers->Start("UpgradeCheckThreadProc", [url, guid](CWorkerContext& context) {
+        UpGradeCheckMT(url, guid, context);
+    });
 }
 
 void CAWMainDlg::OnUsageTimer() {
@@ -219,7 +229,7 @@ void CAWMainDlg::OnUsageTimer() {
     if (m_nUsageSeconds > DaySeconds) {
         // A day of running: log in again and check for an upgrade once more.
         m_nUsageSeconds = 0;
-        ArmTimer(BackOnline, BackOnlineMs);
+        ReAnnounce();
         ArmTimer(UpgradeCheck, UpgradeCheckMs);
         DisarmTimer(Usage);
         ArmTimer(Usage, UsageMs);
@@ -231,6 +241,12 @@ void CAWMainDlg::OnUsageTimer() {
     } else if (now.GetDay() == 2) {
         m_bMonthReportArmed = 0;
     }
+}
+
+void CAWMainDlg::ReAnnounce() {
+    PostWedServiceData(TRUE);
+    SendOfflineStatus(TRUE);
+    ArmTimer(BackOnline, BackOnlineMs);
 }
 
 void CAWMainDlg::AddUsedHour() {

@@ -96,10 +96,12 @@ void CAWMainDlg::LoadMsgCount(CString account, CWorkerContext& context) {
     channel.ReleaseBusy();
 }
 
-void CAWMainDlg::UpGradeCheckMT(CString url, CWorkerContext& context) {
+void CAWMainDlg::UpGradeCheckMT(CString url, CString guid, CWorkerContext& context) {
     try {
-        // The online report and the profile upload belong to the member services; until
-        // they exist the check reads only the version file.
+        SendOnlineStatusMT(guid, context);
+        if (context.StopRequested()) {
+            return;
+        }
         const CString reply =
             context.Tool().HttpPostAndResponeAsync(url, FALSE, CWebSettings::GetHttpIdleTimeout());
         if (context.StopRequested()) {
@@ -107,6 +109,7 @@ void CAWMainDlg::UpGradeCheckMT(CString url, CWorkerContext& context) {
         }
         CWorkerChannel& channel = context.Channel();
         if (channel.IsBusy()) {
+            // The next run sends the online report and the profile again.
             channel.Post(WM_ARM_TIMER, main_timer::UpgradeCheck, main_timer::UpgradeRetryMs);
             WriteLogLine(u"UpGradeCheckMT() 检查升级推迟.");
             return;
@@ -114,6 +117,7 @@ void CAWMainDlg::UpGradeCheckMT(CString url, CWorkerContext& context) {
         if (!reply.IsEmpty() && reply.Find(u"Error") < 0) {
             channel.PostText(WM_UPGRADE_CHECK_DONE, 0, reply);
         }
+        PostWedUserDataMT(guid, context);
     } catch (const std::exception& error) {
         WriteLogFormat(u"UpGradeCheckMT() 发生异常. %s", CString(error.what()));
     }

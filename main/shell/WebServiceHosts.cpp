@@ -23,6 +23,14 @@ CString CWebServiceHosts::GetForumHost() {
     return Host(u"ForumHost", u"http://bbs.lumaro.invalid");
 }
 
+CString CWebServiceHosts::GetStatisticsHost() {
+    return Host(u"StatisticsHost", u"http://tongji.lumaro.invalid");
+}
+
+CString CWebServiceHosts::GetSysSmsHost() {
+    return Host(u"SysSmsHost", u"http://sms.lumaro.invalid");
+}
+
 CString CWebServiceHosts::GetPortalApiHost() {
     return CWebSettings::GetPortalHost();
 }

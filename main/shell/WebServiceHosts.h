@@ -10,6 +10,10 @@ class CWebServiceHosts {
 public:
     static CString GetDownloadHost();
     static CString GetForumHost();
+    // Usage counts, the shop profile and the online state.
+    static CString GetStatisticsHost();
+    // The owner's daily summary SMS and the state of the sending device.
+    static CString GetSysSmsHost();
     // The portal's API (app-store catalogue, mail of the password retrieval).
     static CString GetPortalApiHost();
     // Where the browser single sign-on goes.

@@ -33,6 +33,7 @@ inline void UseLoopbackWebSettings(const CString& host) {
     unsetenv("http_proxy");
     unsetenv("HTTP_PROXY");
     SetWebSetting(u"ForumHost", host);
+    SetWebSetting(u"StatisticsHost", host);
     SetWebSetting(u"DownloadHost", host);
     SetWebSetting(u"ConnectivityProbeUrl", host + u"/probe");
     SetWebSetting(u"HttpConnectTimeout", CString(u"1000"));

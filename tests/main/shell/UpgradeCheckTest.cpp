@@ -254,7 +254,7 @@ TEST_F(UpgradeCheckTest, TheWorkerReportsTheFileAndABusyWindowPostponesTheCheck)
     CMainWorkers workers(&window, &busy, &running);
     const CString url = m_dialog->m_strVersionUrl;
     workers.Start("UpgradeCheckThreadProc",
-                  [url](CWorkerContext& context) { CAWMainDlg::UpGradeCheckMT(url, context); });
+                  [url](CWorkerContext& context) { CAWMainDlg::UpGradeCheckMT(url, CString(), context); });
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !window.messages.empty(); }, 20000));
     EXPECT_TRUE(workers.StopAll(1000));
     EXPECT_EQ(WM_ARM_TIMER, window.messages[0].message);
