@@ -5,6 +5,7 @@
 
 #include "BackupTestSupport.h"
 #include "CommonTool.h"
+#include "FormBody.h"
 #include "KuaipanAccountDlg.h"
 #include "NetBackupDlg.h"
 #include "PortalAccount.h"
@@ -18,38 +19,6 @@
 #include <mutex>
 
 namespace {
-
-std::string UrlDecode(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The fields of a form body, decoded.
-std::map<std::string, std::string> Fields(const std::string& body) {
-    std::map<std::string, std::string> fields;
-    size_t start = 0;
-    while (start <= body.size()) {
-        size_t end = body.find('&', start);
-        end = end == std::string::npos ? body.size() : end;
-        const std::string pair = body.substr(start, end - start);
-        const size_t equals = pair.find('=');
-        if (equals != std::string::npos) {
-            fields[pair.substr(0, equals)] = UrlDecode(pair.substr(equals + 1));
-        }
-        start = end + 1;
-    }
-    return fields;
-}
 
 // One HTTPS server for the relay, the sign-on and the portal: each request is kept and
 // answered by the handler.
@@ -266,12 +235,12 @@ TEST_F(PortalRequests, SingleSignOnPostsBothFormsAndEncodesTheirValues) {
         const auto requests = m_service->Requests();
         ASSERT_EQ(requests.size(), row.requests);
         if (row.requests == 2) {
-            auto one = Fields(requests[0].body);
+            auto one = FormFields(requests[0].body);
             EXPECT_EQ(one["name"], "shop1");
             EXPECT_EQ(one["password"], "p&w=<1>"); // whole, though it holds & and =
             EXPECT_EQ(one["RelayState"], "https://127.0.0.1:" + std::to_string(m_service->Port()) +
                                              "/sso/handleAuthResponse.do?");
-            auto two = Fields(requests[1].body);
+            auto two = FormFields(requests[1].body);
             EXPECT_EQ(requests[1].target, "/sso/handleAuthResponse.do?");
             EXPECT_EQ(two["checkTime"], "20240301");
             EXPECT_EQ(two["ssoToken"], "tok-1");

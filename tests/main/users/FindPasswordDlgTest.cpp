@@ -5,6 +5,7 @@
 
 #include "FindPasswordDlg.h"
 
+#include "FormBody.h"
 #include "PPToolTip.h"
 #include "PostMailRequest.h"
 #include "QtText.h"
@@ -38,41 +39,6 @@ namespace {
 
 // The logger keeps the program folder it found when the library loaded.
 const std::string g_logFolder = std::getenv("LUMARO_HOME") ? std::getenv("LUMARO_HOME") : "";
-
-std::string UrlDecode(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The form fields of a body, decoded; a key seen twice keeps both values joined by "|".
-std::map<std::string, std::string> FormFields(const std::string& body) {
-    std::map<std::string, std::string> fields;
-    size_t start = 0;
-    while (start <= body.size()) {
-        size_t end = body.find('&', start);
-        if (end == std::string::npos) {
-            end = body.size();
-        }
-        const std::string pair = body.substr(start, end - start);
-        const size_t equals = pair.find('=');
-        const std::string key = UrlDecode(pair.substr(0, equals));
-        const std::string value =
-            equals == std::string::npos ? "" : UrlDecode(pair.substr(equals + 1));
-        fields[key] = fields.count(key) ? fields[key] + "|" + value : value;
-        start = end + 1;
-    }
-    return fields;
-}
 
 // A port nobody listens on.
 int ClosedPort() {
