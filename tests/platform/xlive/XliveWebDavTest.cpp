@@ -2,65 +2,24 @@
 // a user and password, started and stopped by the fixture.
 
 #include "KitTestSupport.h"
+#include "RcloneWebDav.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <regex>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 const char16_t kUser[] = u"shop@example.org";
 const char16_t kPassword[] = u"s3cret-快盘";
 const char16_t kFolderName[] = u"我的Lumaro资料";
-
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    close(s);
-    return port;
-}
-
-bool Connects(int port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(s);
-    return ok;
-}
-
-std::string FindRclone() {
-    for (const char* path : {"/usr/bin/rclone", "/usr/local/bin/rclone"}) {
-        if (access(path, X_OK) == 0) {
-            return path;
-        }
-    }
-    return std::string();
-}
 
 std::string RandomBytes(std::size_t size) {
     std::mt19937 random(12345);
@@ -75,65 +34,19 @@ class XliveWebDavTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        const std::string rclone = FindRclone();
-        if (rclone.empty()) {
+        if (access("/usr/bin/rclone", X_OK) != 0) {
             GTEST_SKIP() << "rclone is not installed (the test command installs it)";
         }
         std::filesystem::create_directory(m_folder.path() / "served");
-        // Two tries: another process may take the port between the probe and the start.
-        for (int attempt = 0; attempt < 2 && m_pid <= 0; ++attempt) {
-            const int port = FreePort();
-            const std::string address = "127.0.0.1:" + std::to_string(port);
-            const std::string served = (m_folder.path() / "served").string();
-            const std::string user = Utf8FromUtf16(kUser);
-            const std::string password = Utf8FromUtf16(kPassword);
-            const std::string config = m_folder.file("rclone.conf");
-            std::vector<const char*> argv = {
-                rclone.c_str(),  "serve",        "webdav",      served.c_str(), "--addr",
-                address.c_str(), "--user",       user.c_str(),  "--pass",       password.c_str(),
-                "--config",      config.c_str(), "--log-level", "ERROR",        nullptr};
-            pid_t pid = 0;
-            if (posix_spawn(&pid, rclone.c_str(), nullptr, nullptr,
-                            const_cast<char* const*>(argv.data()), environ) != 0) {
-                continue;
-            }
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < deadline && !Connects(port)) {
-                if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                    pid = 0;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (pid > 0 && Connects(port)) {
-                m_pid = pid;
-                m_url = "http://" + address + "/";
-            } else if (pid > 0) {
-                Stop(pid);
-            }
-        }
-        ASSERT_GT(m_pid, 0) << "rclone serve webdav did not start";
+        m_server = std::make_unique<RcloneWebDav>(
+            m_folder.path() / "served", Utf8FromUtf16(kUser), Utf8FromUtf16(kPassword),
+            m_folder.file("rclone.conf"));
+        ASSERT_TRUE(m_server->Running()) << "rclone serve webdav did not start";
+        m_url = m_server->Url();
         WriteKitSettings(m_folder, m_url);
     }
 
-    void TearDown() override {
-        if (m_pid > 0) {
-            Stop(m_pid);
-        }
-    }
-
-    static void Stop(pid_t pid) {
-        kill(pid, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    void TearDown() override { m_server.reset(); }
 
     std::string NewFolder(const std::string& token, const char16_t* parent, const char16_t* name) {
         CBstr tokenText(Utf16FromUtf8(token));
@@ -179,7 +92,7 @@ protected:
         return entries;
     }
 
-    pid_t m_pid = 0;
+    std::unique_ptr<RcloneWebDav> m_server;
     std::string m_url;
 };
 
