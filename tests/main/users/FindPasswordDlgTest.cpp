@@ -7,6 +7,7 @@
 
 #include "FormBody.h"
 #include "PPToolTip.h"
+#include "PortalPostService.h"
 #include "PostMailRequest.h"
 #include "QtText.h"
 #include "SettingsTestSupport.h"
@@ -53,60 +54,6 @@ int ClosedPort() {
     return ntohs(address.sin_port);
 }
 
-// The web service's mail action: keeps each request body and answers with the reply set.
-class MailService {
-public:
-    MailService(const std::string& cert, const std::string& key)
-        : m_server(cert.c_str(), key.c_str()) {
-        // The body is read raw: the library's own form parsing stops at 8 KB, and the
-        // service must take mails of any length.
-        m_server.Post("/api/portal.do",
-                      [this](const httplib::Request& request, httplib::Response& response,
-                             const httplib::ContentReader& reader) {
-                          std::string body;
-                          reader([&body](const char* data, size_t length) {
-                              body.append(data, length);
-                              return true;
-                          });
-                          std::lock_guard<std::mutex> lock(m_mutex);
-                          m_bodies.push_back(body);
-                          m_paths.push_back(request.target);
-                          response.set_content(m_reply, "text/xml; charset=utf-8");
-                      });
-        m_server.set_payload_max_length(64 * 1024 * 1024);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~MailService() {
-        m_server.stop();
-        m_thread.join();
-    }
-    int Port() const { return m_port; }
-    bool Valid() { return m_server.is_valid(); }
-    void SetReply(const std::string& reply) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_reply = reply;
-    }
-    std::vector<std::string> Bodies() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_bodies;
-    }
-    std::vector<std::string> Paths() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_paths;
-    }
-
-private:
-    httplib::SSLServer m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::string m_reply =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><returnCode>0</returnCode></root>";
-    std::vector<std::string> m_bodies;
-    std::vector<std::string> m_paths;
-};
-
 constexpr const char* kAddress = "boss+shop&co@shop.cn";
 
 class FindPasswordDlgTest : public SettingsPagesTest {
@@ -126,7 +73,7 @@ protected:
             GTEST_SKIP() << "openssl cannot make a test certificate";
         }
         m_service =
-            std::make_unique<MailService>(m_folder.file("mail.pem"), m_folder.file("mail.key"));
+            std::make_unique<PortalPostService>(m_folder.file("mail.pem"), m_folder.file("mail.key"));
         ASSERT_TRUE(m_service->Valid());
         SetSetting(u"PortalHost",
                    CString::FromUtf8("https://127.0.0.1:" + std::to_string(m_service->Port())));
@@ -199,7 +146,7 @@ protected:
         return all;
     }
 
-    std::unique_ptr<MailService> m_service;
+    std::unique_ptr<PortalPostService> m_service;
     std::unique_ptr<CFindPasswordDlg> m_dialog;
 };
 
@@ -230,7 +177,7 @@ TEST_F(FindPasswordDlgTest, EveryEnabledUserGetsAWorkingPasswordByMail) {
     EXPECT_FALSE(dialog->FindButton()->isEnabled());
 
     ASSERT_EQ(1u, m_service->Bodies().size());
-    EXPECT_EQ("/api/portal.do?", m_service->Paths()[0]);
+    EXPECT_EQ("/api/portal.do?", m_service->Targets()[0]);
     const std::string body = m_service->Bodies()[0];
     EXPECT_EQ(0u, body.find("action=sendEmail&to="));
     std::map<std::string, std::string> fields = FormFields(body);

@@ -3,6 +3,7 @@
 
 #include "WebSms.h"
 #include "CodePage.h"
+#include "PortalPostService.h"
 #include "Profile.h"
 #include "ProgramFolderFixture.h"
 #include "WebSettings.h"
@@ -68,57 +69,6 @@ std::vector<std::pair<std::string, std::string>> Fields(const std::string& body)
     return fields;
 }
 
-// The portal's SMS actions: keeps each body and answers with the reply set.
-class SmsService {
-public:
-    SmsService(const std::string& cert, const std::string& key)
-        : m_server(cert.c_str(), key.c_str()) {
-        m_server.Post("/api/portal.do",
-                      [this](const httplib::Request& request, httplib::Response& response,
-                             const httplib::ContentReader& reader) {
-                          std::string body;
-                          reader([&body](const char* data, size_t length) {
-                              body.append(data, length);
-                              return true;
-                          });
-                          std::lock_guard<std::mutex> lock(m_mutex);
-                          m_bodies.push_back(body);
-                          m_targets.push_back(request.target);
-                          response.set_content(m_reply, "text/xml; charset=utf-8");
-                      });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~SmsService() {
-        m_server.stop();
-        m_thread.join();
-    }
-    int Port() const { return m_port; }
-    bool Valid() { return m_server.is_valid(); }
-    void SetReply(const std::string& reply) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_reply = reply;
-    }
-    std::string LastBody() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_bodies.empty() ? "" : m_bodies.back();
-    }
-    std::string LastTarget() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_targets.empty() ? "" : m_targets.back();
-    }
-
-private:
-    httplib::SSLServer m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::string m_reply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                          "<root><returnCode>0</returnCode></root>";
-    std::vector<std::string> m_bodies;
-    std::vector<std::string> m_targets;
-};
-
 const std::string kPassword = "密码&50%+x=y";
 
 class WebSmsTest : public ProgramFolderTest {
@@ -137,7 +87,7 @@ protected:
             GTEST_SKIP() << "openssl cannot make a test certificate";
         }
         m_service =
-            std::make_unique<SmsService>(m_folder.file("sms.pem"), m_folder.file("sms.key"));
+            std::make_unique<PortalPostService>(m_folder.file("sms.pem"), m_folder.file("sms.key"));
         ASSERT_TRUE(m_service->Valid());
         SetSetting(u"PortalHost",
                    CString::FromUtf8("https://127.0.0.1:" + std::to_string(m_service->Port())));
@@ -154,7 +104,7 @@ protected:
                "</returnCode>" + more + "</response>";
     }
 
-    std::unique_ptr<SmsService> m_service;
+    std::unique_ptr<PortalPostService> m_service;
 };
 
 TEST_F(WebSmsTest, SendingPostsEveryValueEncoded) {
