@@ -45,6 +45,9 @@ class Day:
         self.sold = {}
         self.added = {}
         self.received = {}
+        # Moving average cost per product; sales amount and cost per customer.
+        self.avg = {}
+        self.profit = {}
 
     # Each step names itself and the control it is after, so a failure can say both.
     def look(self, root, role, name, **kw):
@@ -144,9 +147,18 @@ class Day:
             time.sleep(0.2)
         self.expect("the bill of %s" % partner, rows, [(total, paid, total - paid)])
 
-    def sell(self, product, count, amount):
+    def sell(self, product, count, amount, partner=None):
         had = self.sold.get(product, (0, 0))
         self.sold[product] = (had[0] + count, had[1] + amount)
+        if partner is not None:
+            got = self.profit.get(partner, (0, 0))
+            self.profit[partner] = (got[0] + amount, got[1] + count * self.avg[product])
+
+    def buy(self, product, count, price):
+        """Stock in at `price`: the moving average cost as the books keep it."""
+        have = self.stock.get(product, 0)
+        old = self.avg.get(product, 0)
+        self.avg[product] = (have * old + count * price) / (have + count)
 
     def check_books(self):
         for product, count in self.stock.items():
@@ -409,13 +421,16 @@ def bill_step(page, partner_field, partner, lines, paid, prefix):
         day.bill_saved(prefix, partner, total, got)
         # What the bill moves, as this test computes it from its own entries.
         buying = prefix in ("JHD", "JTD")
+        if prefix == "JHD":
+            for product, count, price in lines:
+                day.buy(product, count, price)
         for product, count, _ in lines:
             day.stock[product] = day.stock.get(product, 0) + (1 if buying else -1) * neg * count
         day.debts[partner] = day.debts.get(partner, 0) + (total - got)
         day.cash += -got if buying else got
         if not buying:
             for product, count, price in lines:
-                day.sell(product, neg * count, neg * count * price)
+                day.sell(product, neg * count, neg * count * price, partner)
             day.added[partner] = day.added.get(partner, 0) + (total - got)
         day.check_books()
     return step
@@ -496,7 +511,7 @@ def reopen_step(day):
     day.stock["可乐330ml"] += 2
     day.debts["李四便利店"] -= 7
     day.added["李四便利店"] -= 7
-    day.sell("可乐330ml", -2, -7)
+    day.sell("可乐330ml", -2, -7, "李四便利店")
     day.wait_books()
     rows = day.db("select BillAmount, GetAmount, OweAmount from SaleBills where BillCode = ?",
                   (code,))
@@ -516,7 +531,7 @@ def delete_step(day):
     day.answer("确定", "删除单据", "您确认要删除该单据吗?")
     day.stock["可乐330ml"] += 2
     day.cash -= 7
-    day.sell("可乐330ml", -2, -7)
+    day.sell("可乐330ml", -2, -7, "零售客户")
     day.wait_books()
     rows = day.db("select count(*) from SaleBills where BillCode = ? and IsDelete = 0", (code,))
     day.expect("the deleted bill", rows, [(0,)])
@@ -608,6 +623,10 @@ def report_rows(day):
                                   for product, (count, amount) in day.sold.items()}),
         ("库存统计报告", "品名规格", {product: {"期末结存 数量": "%.2f" % count}
                                   for product, count in day.stock.items()}),
+        ("利润统计报告", "往来单位名称", {customer: {
+            "折后金额": "%.2f" % day.profit[customer][0],
+            "成本金额": "%.2f" % day.profit[customer][1],
+            "利润金额": "%.2f" % (day.profit[customer][0] - day.profit[customer][1])}}),
     ]
 
 
