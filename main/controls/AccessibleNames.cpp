@@ -176,15 +176,25 @@ private:
     int m_index;
 };
 
+// The widget's own children come first, then its painted items.
 class CAccessiblePaintedWidget : public QAccessibleWidget {
 public:
-    explicit CAccessiblePaintedWidget(QWidget* widget) : QAccessibleWidget(widget) {}
+    explicit CAccessiblePaintedWidget(QWidget* widget)
+        : QAccessibleWidget(widget, widget->isWindow() ? QAccessible::Dialog
+                                                       : QAccessible::Client) {}
     ~CAccessiblePaintedWidget() override { Clear(); }
 
-    int childCount() const override { return static_cast<int>(Items().size()); }
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + static_cast<int>(Items().size());
+    }
 
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own) {
+            return index < 0 ? nullptr : QAccessibleWidget::child(index);
+        }
+        index -= own;
+        if (index >= static_cast<int>(Items().size())) {
             return nullptr;
         }
         while (static_cast<int>(m_children.size()) <= index) {
@@ -199,10 +209,10 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (size_t i = 0; i < m_children.size(); ++i) {
             if (m_children[i] == child) {
-                return static_cast<int>(i);
+                return QAccessibleWidget::childCount() + static_cast<int>(i);
             }
         }
-        return -1;
+        return QAccessibleWidget::indexOfChild(child);
     }
 
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -210,10 +220,10 @@ public:
         const std::vector<AccessibleItem> items = Items();
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].rect.contains(local)) {
-                return child(static_cast<int>(i));
+                return child(QAccessibleWidget::childCount() + static_cast<int>(i));
             }
         }
-        return nullptr;
+        return QAccessibleWidget::childAt(x, y);
     }
 
     std::vector<AccessibleItem> Items() const {
@@ -241,7 +251,7 @@ private:
 };
 
 bool CAccessiblePaintedItem::isValid() const {
-    return m_parent->isValid() && m_index < m_parent->childCount();
+    return m_parent->isValid() && m_index < static_cast<int>(m_parent->Items().size());
 }
 
 QWindow* CAccessiblePaintedItem::window() const {
