@@ -1,5 +1,7 @@
 #include "AccessibleNames.h"
 
+#include "PPToolTip.h"
+
 #include "GrapChexBox.h"
 #include "GrapRadioBox.h"
 #include "QtText.h"
@@ -303,6 +305,9 @@ QAccessibleInterface* SkinControlFactory(const QString& /*key*/, QObject* object
     }
     if (qobject_cast<CSkinBtn*>(object) || qobject_cast<CSkinBitmapButton*>(object)) {
         return new CAccessibleSkinButton(static_cast<QAbstractButton*>(object));
+    }
+    if (auto* balloon = qobject_cast<CPPToolTip*>(object)) {
+        return new QAccessibleWidget(balloon, QAccessible::ToolTip);
     }
     return nullptr;
 }

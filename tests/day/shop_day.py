@@ -225,6 +225,18 @@ class Day:
                 raise StepFailure("%s: not so after %ds" % (what, timeout))
             time.sleep(0.1)
 
+    def balloon(self, text, timeout=5):
+        """The balloon tip that reads `text`, shown by the step just taken."""
+        self.control = "the balloon %r" % text
+        end = time.time() + timeout
+        while True:
+            shown = [w.name for w in self.d.windows() if w.getRoleName() == "tool tip"]
+            if text in shown:
+                return
+            if time.time() > end:
+                raise StepFailure("no balloon %r (balloons shown: %s)" % (text, shown))
+            time.sleep(0.1)
+
     def key_on(self, key):
         self.control = "key %s" % key
         self.d.key(key)
@@ -731,6 +743,9 @@ def backup_step(day):
     folder = os.path.abspath(os.path.join(day.home, "..", "备份"))
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, SHOP + ".lmr")
+    # Nothing chosen yet: the balloon at the field says so.
+    day.click(win, "push button", "开始备份")
+    day.balloon("请输入或选择数据备份的路径！")
     day.fill(win, "本地数据备份", path)
     day.click(win, "push button", "开始备份")
     day.answer("确定", "备份恢复", "数据已备份至：\n" + path)
