@@ -312,6 +312,12 @@ QAccessibleInterface* SkinControlFactory(const QString& /*key*/, QObject* object
     return nullptr;
 }
 
+// The red star after a label marks a required field; it names nothing.
+bool IsRequiredMark(const QString& text) {
+    const QString mark = PlainText(text).trimmed();
+    return mark == QStringLiteral("*") || mark == QString(QChar(0xFF0A));
+}
+
 bool Overlaps(int a1, int a2, int b1, int b2) {
     return a1 < b2 && b1 < a2;
 }
@@ -411,7 +417,8 @@ QString AccessibleLabelOf(const QWidget* widget) {
         auto* text = qobject_cast<const QLabel*>(label);
         auto* button = qobject_cast<const QAbstractButton*>(label);
         if ((!text && !button) || !label->isVisibleTo(window) || label->window() != window ||
-            (text && (text->text().trimmed().isEmpty() || !text->pixmap().isNull())) ||
+            (text && (text->text().trimmed().isEmpty() || !text->pixmap().isNull() ||
+                      IsRequiredMark(text->text()))) ||
             (button && button->text().trimmed().isEmpty())) {
             continue;
         }

@@ -96,6 +96,12 @@ TEST_F(AccessibleNamesTest, ControlsReadTheirCaptionsAndValues) {
     account->addItems({QStringLiteral("现金"), QStringLiteral("银行")});
     account->setGeometry(10, 132, 100, 20);
     account->setCurrentIndex(1);
+    auto* userLabel = new QLabel(QStringLiteral("名称"), &m_page);
+    userLabel->setGeometry(10, 170, 30, 20);
+    auto* star = new QLabel(QStringLiteral("*"), &m_page);
+    star->setGeometry(42, 170, 8, 20);
+    auto* user = new QLineEdit(&m_page);
+    user->setGeometry(52, 170, 100, 20);
     Show();
 
     const struct {
@@ -115,6 +121,7 @@ TEST_F(AccessibleNamesTest, ControlsReadTheirCaptionsAndValues) {
         {"edit with a hint", search, QAccessible::EditableText, "输入货品名称、编码", nullptr, -1},
         {"edit named by its page", named, QAccessible::EditableText, "备注", "", -1},
         {"combo under its label", account, QAccessible::ComboBox, "结算账户", "银行", -1},
+        {"edit after a required mark", user, QAccessible::EditableText, "名称", "", -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
