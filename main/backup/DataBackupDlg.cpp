@@ -67,6 +67,9 @@ CDataBackupDlg::CDataBackupDlg(CPageContext& context, QObject* mainWindow, QWidg
       m_service(context.m_db, context.m_dbWeb) {
     m_editBackup = MakeEdit(this, IDC_BACKUP_PATH);
     m_editRestore = MakeEdit(this, IDC_RESTORE_PATH);
+    // Their section titles are painted, so no label names them.
+    m_editBackup->setAccessibleName(QStringLiteral("本地数据备份"));
+    m_editRestore->setAccessibleName(QStringLiteral("本地数据恢复"));
     m_btnBrowse = MakeButton(this, IDC_BACKUP_BROWSE, u"浏览");
     m_btnStartBackup = MakeButton(this, IDC_BACKUP_START, u"开始备份");
     m_btnOpen = MakeButton(this, IDC_RESTORE_OPEN, u"打开");

@@ -1,5 +1,7 @@
 #include "AccessibleNames.h"
 
+#include "PPToolTip.h"
+
 #include "GrapChexBox.h"
 #include "GrapRadioBox.h"
 #include "QtText.h"
@@ -176,15 +178,25 @@ private:
     int m_index;
 };
 
+// The widget's own children come first, then its painted items.
 class CAccessiblePaintedWidget : public QAccessibleWidget {
 public:
-    explicit CAccessiblePaintedWidget(QWidget* widget) : QAccessibleWidget(widget) {}
+    explicit CAccessiblePaintedWidget(QWidget* widget)
+        : QAccessibleWidget(widget, widget->isWindow() ? QAccessible::Dialog
+                                                       : QAccessible::Client) {}
     ~CAccessiblePaintedWidget() override { Clear(); }
 
-    int childCount() const override { return static_cast<int>(Items().size()); }
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + static_cast<int>(Items().size());
+    }
 
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own) {
+            return index < 0 ? nullptr : QAccessibleWidget::child(index);
+        }
+        index -= own;
+        if (index >= static_cast<int>(Items().size())) {
             return nullptr;
         }
         while (static_cast<int>(m_children.size()) <= index) {
@@ -199,10 +211,10 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (size_t i = 0; i < m_children.size(); ++i) {
             if (m_children[i] == child) {
-                return static_cast<int>(i);
+                return QAccessibleWidget::childCount() + static_cast<int>(i);
             }
         }
-        return -1;
+        return QAccessibleWidget::indexOfChild(child);
     }
 
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -210,10 +222,10 @@ public:
         const std::vector<AccessibleItem> items = Items();
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].rect.contains(local)) {
-                return child(static_cast<int>(i));
+                return child(QAccessibleWidget::childCount() + static_cast<int>(i));
             }
         }
-        return nullptr;
+        return QAccessibleWidget::childAt(x, y);
     }
 
     std::vector<AccessibleItem> Items() const {
@@ -241,7 +253,7 @@ private:
 };
 
 bool CAccessiblePaintedItem::isValid() const {
-    return m_parent->isValid() && m_index < m_parent->childCount();
+    return m_parent->isValid() && m_index < static_cast<int>(m_parent->Items().size());
 }
 
 QWindow* CAccessiblePaintedItem::window() const {
@@ -294,7 +306,16 @@ QAccessibleInterface* SkinControlFactory(const QString& /*key*/, QObject* object
     if (qobject_cast<CSkinBtn*>(object) || qobject_cast<CSkinBitmapButton*>(object)) {
         return new CAccessibleSkinButton(static_cast<QAbstractButton*>(object));
     }
+    if (auto* balloon = qobject_cast<CPPToolTip*>(object)) {
+        return new QAccessibleWidget(balloon, QAccessible::ToolTip);
+    }
     return nullptr;
+}
+
+// The red star after a label marks a required field; it names nothing.
+bool IsRequiredMark(const QString& text) {
+    const QString mark = PlainText(text).trimmed();
+    return mark == QStringLiteral("*") || mark == QString(QChar(0xFF0A));
 }
 
 bool Overlaps(int a1, int a2, int b1, int b2) {
@@ -396,7 +417,8 @@ QString AccessibleLabelOf(const QWidget* widget) {
         auto* text = qobject_cast<const QLabel*>(label);
         auto* button = qobject_cast<const QAbstractButton*>(label);
         if ((!text && !button) || !label->isVisibleTo(window) || label->window() != window ||
-            (text && (text->text().trimmed().isEmpty() || !text->pixmap().isNull())) ||
+            (text && (text->text().trimmed().isEmpty() || !text->pixmap().isNull() ||
+                      IsRequiredMark(text->text()))) ||
             (button && button->text().trimmed().isEmpty())) {
             continue;
         }

@@ -165,6 +165,8 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
         plain.Replace(u"\r\n", u"\n");
         m_document->setPlainText(QStringOf(plain));
     }
+    // A reader reads the balloon as it is drawn.
+    setAccessibleName(m_document->toPlainText().simplified());
     // The balloon's body for the text laid out that wide (-1: on its own lines).
     const auto bodyFor = [this](qreal textWidth) {
         m_document->setTextWidth(textWidth);

@@ -1,5 +1,6 @@
 #include "SetCenterDlg.h"
 
+#include "AccessibleNames.h"
 #include "ChangePasswordDlg.h"
 #include "DataBackupDlg.h"
 #include "LayoutAnchor.h"
@@ -73,6 +74,16 @@ CSetCenterDlg::~CSetCenterDlg() = default;
 
 void CSetCenterDlg::OnInitDialog() {
     setWindowTitle(QStringLiteral("设置中心"));
+    // The task column is painted: its entries read as tabs, the open one selected.
+    SetAccessibleItems(this, QAccessible::PageTab, [this] {
+        std::vector<AccessibleItem> items;
+        for (int i = 0; i < EntryCount; ++i) {
+            if (!m_arrTaskName[i].IsEmpty() && !m_rcTask[i].isEmpty()) {
+                items.push_back({QStringOf(m_arrTaskName[i]), m_rcTask[i], i == m_nCurTask});
+            }
+        }
+        return items;
+    });
     AttachWindowSkin(this, TRUE, FALSE);
     LayoutAttachBySize(this, m_btnCancel, -90, -34, 80, 24);
     LayoutAttachBySize(this, m_btnOK, -180, -34, 80, 24);

@@ -16,6 +16,49 @@ class StepFailure(Exception):
     pass
 
 
+def _become_subreaper():
+    """A program that restarts itself detaches its new instance; as a subreaper this test
+    becomes its parent, so it can wait for it and read its exit status."""
+    import ctypes
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+class Adopted:
+    """A process this test did not start but is the parent of, with Popen's members."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.returncode = None
+
+    def poll(self):
+        if self.returncode is None:
+            try:
+                pid, status = os.waitpid(self.pid, os.WNOHANG)
+            except ChildProcessError:
+                self.returncode = -1
+                return self.returncode
+            if pid == self.pid:
+                self.returncode = os.waitstatus_to_exitcode(status)
+        return self.returncode
+
+    def wait(self, timeout=None):
+        end = None if timeout is None else time.time() + timeout
+        while self.poll() is None:
+            if end is not None and time.time() > end:
+                raise subprocess.TimeoutExpired("LumaroMain", timeout)
+            time.sleep(0.1)
+        return self.returncode
+
+    def terminate(self):
+        if self.poll() is None:
+            os.kill(self.pid, signal.SIGTERM)
+
+    def kill(self):
+        if self.poll() is None:
+            os.kill(self.pid, signal.SIGKILL)
+
+
 def _start_dbus():
     out = subprocess.run(
         ["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
@@ -38,6 +81,7 @@ class Desktop:
         self.app_proc = None
         self.shot_no = 0
         self.log = open(os.path.join(shots, "desktop.log"), "w")
+        _become_subreaper()
 
     # --- processes -------------------------------------------------------------------
     def start_x(self):
@@ -100,6 +144,33 @@ class Desktop:
         self.app_proc = subprocess.Popen([self.program], env=env, stdout=self.log,
                                          stderr=self.log)
         return self.app_proc
+
+    def adopt_restart(self, timeout=40):
+        """The program ended to start itself again: its new instance, once it runs."""
+        old = self.app_proc
+        try:
+            old.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise StepFailure("the program did not end to restart in %ds" % timeout)
+        if old.returncode != 0:
+            raise StepFailure("the program ended with %s instead of restarting" % old.returncode)
+        program = os.path.realpath(self.program)
+        end = time.time() + timeout
+        while time.time() < end:
+            for entry in os.listdir("/proc"):
+                if not entry.isdigit() or int(entry) == old.pid:
+                    continue
+                try:
+                    with open("/proc/%s/stat" % entry) as stat:
+                        ppid = int(stat.read().rsplit(")", 1)[1].split()[1])
+                    exe = os.path.realpath("/proc/%s/exe" % entry)
+                except OSError:
+                    continue
+                if ppid == os.getpid() and exe == program:
+                    self.app_proc = Adopted(int(entry))
+                    return self.app_proc
+            time.sleep(0.2)
+        raise StepFailure("no new instance of the program started in %ds" % timeout)
 
     def stop(self):
         if self.app_proc and self.app_proc.poll() is None:

@@ -9,9 +9,11 @@ of a virtual one."""
 
 import argparse
 import configparser
+import copy
 import os
 import shutil
 import sqlite3
+import subprocess
 import sys
 import time
 import traceback
@@ -45,6 +47,9 @@ class Day:
         self.sold = {}
         self.added = {}
         self.received = {}
+        # Moving average cost per product; sales amount and cost per customer.
+        self.avg = {}
+        self.profit = {}
 
     # Each step names itself and the control it is after, so a failure can say both.
     def look(self, root, role, name, **kw):
@@ -144,9 +149,18 @@ class Day:
             time.sleep(0.2)
         self.expect("the bill of %s" % partner, rows, [(total, paid, total - paid)])
 
-    def sell(self, product, count, amount):
+    def sell(self, product, count, amount, partner=None):
         had = self.sold.get(product, (0, 0))
         self.sold[product] = (had[0] + count, had[1] + amount)
+        if partner is not None:
+            got = self.profit.get(partner, (0, 0))
+            self.profit[partner] = (got[0] + amount, got[1] + count * self.avg[product])
+
+    def buy(self, product, count, price):
+        """Stock in at `price`: the moving average cost as the books keep it."""
+        have = self.stock.get(product, 0)
+        old = self.avg.get(product, 0)
+        self.avg[product] = (have * old + count * price) / (have + count)
 
     def check_books(self):
         for product, count in self.stock.items():
@@ -211,6 +225,18 @@ class Day:
                 raise StepFailure("%s: not so after %ds" % (what, timeout))
             time.sleep(0.1)
 
+    def balloon(self, text, timeout=5):
+        """The balloon tip that reads `text`, shown by the step just taken."""
+        self.control = "the balloon %r" % text
+        end = time.time() + timeout
+        while True:
+            shown = [w.name for w in self.d.windows() if w.getRoleName() == "tool tip"]
+            if text in shown:
+                return
+            if time.time() > end:
+                raise StepFailure("no balloon %r (balloons shown: %s)" % (text, shown))
+            time.sleep(0.1)
+
     def key_on(self, key):
         self.control = "key %s" % key
         self.d.key(key)
@@ -271,11 +297,18 @@ class Day:
             time.sleep(0.2)
 
     # --- the steps -------------------------------------------------------------------
-    def login(self):
+    def login(self, user="老板"):
         win = self.window("用户登录")
-        user = self.look(win, "combo box", "老板")
-        self.expect("the login's user", user.name, "老板")
-        self.click(win, "push button", "登录")
+        combo = self.look(win, "combo box", None)
+        if combo.name == user:
+            self.click(win, "push button", "登录")
+        else:
+            # The list holds 老板 then 营业员; Enter anywhere in the dialog logs in, the
+            # open list's too.
+            self.press(combo, "the user list")
+            time.sleep(0.3)
+            self.key_on("Up" if user == "老板" else "Down")
+            self.key_on("Return")
         self.d.gone("用户登录")
 
     def wizard(self):
@@ -409,13 +442,16 @@ def bill_step(page, partner_field, partner, lines, paid, prefix):
         day.bill_saved(prefix, partner, total, got)
         # What the bill moves, as this test computes it from its own entries.
         buying = prefix in ("JHD", "JTD")
+        if prefix == "JHD":
+            for product, count, price in lines:
+                day.buy(product, count, price)
         for product, count, _ in lines:
             day.stock[product] = day.stock.get(product, 0) + (1 if buying else -1) * neg * count
         day.debts[partner] = day.debts.get(partner, 0) + (total - got)
         day.cash += -got if buying else got
         if not buying:
             for product, count, price in lines:
-                day.sell(product, neg * count, neg * count * price)
+                day.sell(product, neg * count, neg * count * price, partner)
             day.added[partner] = day.added.get(partner, 0) + (total - got)
         day.check_books()
     return step
@@ -496,7 +532,7 @@ def reopen_step(day):
     day.stock["可乐330ml"] += 2
     day.debts["李四便利店"] -= 7
     day.added["李四便利店"] -= 7
-    day.sell("可乐330ml", -2, -7)
+    day.sell("可乐330ml", -2, -7, "李四便利店")
     day.wait_books()
     rows = day.db("select BillAmount, GetAmount, OweAmount from SaleBills where BillCode = ?",
                   (code,))
@@ -516,7 +552,7 @@ def delete_step(day):
     day.answer("确定", "删除单据", "您确认要删除该单据吗?")
     day.stock["可乐330ml"] += 2
     day.cash -= 7
-    day.sell("可乐330ml", -2, -7)
+    day.sell("可乐330ml", -2, -7, "零售客户")
     day.wait_books()
     rows = day.db("select count(*) from SaleBills where BillCode = ? and IsDelete = 0", (code,))
     day.expect("the deleted bill", rows, [(0,)])
@@ -608,6 +644,10 @@ def report_rows(day):
                                   for product, (count, amount) in day.sold.items()}),
         ("库存统计报告", "品名规格", {product: {"期末结存 数量": "%.2f" % count}
                                   for product, count in day.stock.items()}),
+        ("利润统计报告", "往来单位名称", {customer: {
+            "折后金额": "%.2f" % day.profit[customer][0],
+            "成本金额": "%.2f" % day.profit[customer][1],
+            "利润金额": "%.2f" % (day.profit[customer][0] - day.profit[customer][1])}}),
     ]
 
 
@@ -619,6 +659,139 @@ def reports_step(day):
         for key, want in rows.items():
             day.wait_row(grid, key_column, key, want)
         day.d.screenshot(page)
+
+
+def profit_figures(day, customer="李四便利店"):
+    amount, cost = day.profit[customer]
+    return amount, cost, amount - cost
+
+
+def export_step(day):
+    """The profit report into a workbook, read back cell by cell."""
+    day.open_page("利润统计报告")
+    day.click(day.main, "push button", "导出")
+    win = day.window("请选择导出文件的保存位置")
+    path = os.path.abspath(os.path.join(day.home, "..", "利润统计报告.xlsx"))
+    day.fill(win, "文件名称", path)
+    day.click(win, "push button", "保存(S)")
+    day.d.gone("请选择导出文件的保存位置")
+    day.wait_for("the workbook written", lambda: os.path.exists(path), timeout=10)
+    import openpyxl
+    day.control = "the exported workbook"
+    rows = []
+    end = time.time() + 8
+    while True:
+        try:
+            book = openpyxl.load_workbook(path, read_only=True)
+            rows = [r for r in book.worksheets[0].iter_rows(values_only=True)]
+            break
+        except Exception:  # still being written
+            if time.time() > end:
+                raise
+            time.sleep(0.3)
+    day.expect("the workbook's header", rows[0][:4],
+               ("往来单位名称", "折后金额", "成本金额", "利润金额"))
+    lines = [r for r in rows if r and r[0] == "李四便利店"]
+    day.expect("the customer's row", [tuple(round(v, 2) for v in r[1:4]) for r in lines],
+               [profit_figures(day)])
+
+
+def pdf_step(day):
+    """The profit report printed to a PDF through the print dialog, read back as text."""
+    day.open_page("利润统计报告")
+    day.click(day.main, "push button", "打印")
+    win = day.window("打印设置")
+    day.look(win, "combo box", "打印到文件(PDF)")
+    path = os.path.abspath(os.path.join(day.home, "..", "利润统计报告.pdf"))
+    day.fill(win, "输出文件", path)
+    day.click(win, "push button", "打印(P)")
+    day.d.gone("打印设置")
+    day.control = "the printed PDF"
+    day.wait_for("the PDF written", lambda: os.path.exists(path) and os.path.getsize(path) > 0,
+                 timeout=15)
+    text = ""
+    end = time.time() + 8
+    while "合计" not in text and time.time() < end:
+        time.sleep(0.3)
+        text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
+                              text=True).stdout
+    amount, cost, profit = profit_figures(day)
+    line = [ln.split() for ln in text.splitlines() if "李四便利店" in ln]
+    day.expect("the PDF's shop and title", [SHOP in text, "客户利润报告" in text], [True, True])
+    day.expect("the PDF's customer line", [ln[1:5] for ln in line],
+               [["李四便利店", "￥%.2f" % amount, "￥%.2f" % cost, "￥%.2f" % profit]])
+
+
+BOOKS = ("stock", "debts", "cash", "sold", "added", "received", "avg", "profit")
+
+
+def open_backup(day):
+    """设置 > 数据备份与恢复, through the menu's keys: menus are not in the tree."""
+    day.click(day.main, "push button", "设置")
+    time.sleep(0.5)
+    for _ in range(6):
+        day.key_on("Down")
+    day.key_on("Return")
+    win = day.window("设置中心")
+    tab = day.look(win, "page tab", "数据备份与恢复")
+    day.expect("the open entry", day.d.selected(tab), True)
+    return win
+
+
+def backup_step(day):
+    win = open_backup(day)
+    folder = os.path.abspath(os.path.join(day.home, "..", "备份"))
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, SHOP + ".lmr")
+    # Nothing chosen yet: the balloon at the field says so.
+    day.click(win, "push button", "开始备份")
+    day.balloon("请输入或选择数据备份的路径！")
+    day.fill(win, "本地数据备份", path)
+    day.click(win, "push button", "开始备份")
+    day.answer("确定", "备份恢复", "数据已备份至：\n" + path)
+    day.click(win, "push button", "确定")
+    day.d.gone("设置中心")
+    day.expect("the backup file", os.path.isfile(path), True)
+    day.backup = path
+    day.saved_books = {k: copy.deepcopy(getattr(day, k)) for k in BOOKS}
+    day.saved_bills = day.db("select BillCode from SaleBills where IsDelete = 0 order by 1")
+
+
+# The bill that the restore takes away again.
+LATE_BILL = ("销售单", "客户名称", "李四便利店", [("薯片", 2, 6)], 0, "XSD")
+
+
+def restore_step(day):
+    """Back to the backup: the program restarts, the late bill is gone, the file is sound.
+    The clerk logs in this time."""
+    win = open_backup(day)
+    day.fill(win, "本地数据恢复", day.backup)
+    day.click(win, "push button", "开始恢复")
+    day.answer("确定", "备份恢复", "本次操作将覆盖原来的数据！请确认是否进行恢复数据操作？")
+    day.answer("确定", "提示信息", "数据恢复成功！Lumaro会重新启动！")
+    day.control = "the restarted program"
+    day.d.adopt_restart()
+    day.login("营业员")
+    day.main_window()
+    for k, v in day.saved_books.items():
+        setattr(day, k, v)
+    day.expect("the sales bills after the restore",
+               day.db("select BillCode from SaleBills where IsDelete = 0 order by 1"),
+               day.saved_bills)
+    day.expect("the integrity check", day.db("pragma integrity_check"), [("ok",)])
+    day.check_books()
+    day.open_page("客户欠款")
+    day.wait_row(day.grid(), "客户名称", "李四便利店",
+                 {"应收款": "%.2f" % day.debts["李四便利店"]})
+
+
+def refused_step(day):
+    """The clerk may not see the profit report: one refusal, and no page for it."""
+    day.click(day.main, "page tab", "首页")
+    day.click(day.main, "link", "利润统计报告")
+    day.answer("确定", "提示信息", "您没有相应的权限！")
+    day.expect("a tab for the refused page",
+               [t.name for t in day.d.find_all(day.main, "page tab", "利润统计报告")], [])
 
 
 STEPS = [
@@ -635,6 +808,12 @@ STEPS = [
     ("删除销售单", delete_step),
     ("回到货品库存和资金流水", fresh_pages_step),
     ("报表", reports_step),
+    ("导出利润表", export_step),
+    ("打印利润表到PDF", pdf_step),
+    ("备份", backup_step),
+    ("备份后再开一张单", bill_step(*LATE_BILL)),
+    ("恢复备份", restore_step),
+    ("营业员无权打开利润表", refused_step),
     ("退出并记住", exit_step),
     ("再次启动", restart_step),
 ]

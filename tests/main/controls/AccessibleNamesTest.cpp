@@ -96,6 +96,12 @@ TEST_F(AccessibleNamesTest, ControlsReadTheirCaptionsAndValues) {
     account->addItems({QStringLiteral("现金"), QStringLiteral("银行")});
     account->setGeometry(10, 132, 100, 20);
     account->setCurrentIndex(1);
+    auto* userLabel = new QLabel(QStringLiteral("名称"), &m_page);
+    userLabel->setGeometry(10, 170, 30, 20);
+    auto* star = new QLabel(QStringLiteral("*"), &m_page);
+    star->setGeometry(42, 170, 8, 20);
+    auto* user = new QLineEdit(&m_page);
+    user->setGeometry(52, 170, 100, 20);
     Show();
 
     const struct {
@@ -115,6 +121,7 @@ TEST_F(AccessibleNamesTest, ControlsReadTheirCaptionsAndValues) {
         {"edit with a hint", search, QAccessible::EditableText, "输入货品名称、编码", nullptr, -1},
         {"edit named by its page", named, QAccessible::EditableText, "备注", "", -1},
         {"combo under its label", account, QAccessible::ComboBox, "结算账户", "银行", -1},
+        {"edit after a required mark", user, QAccessible::EditableText, "名称", "", -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -244,6 +251,39 @@ TEST_F(AccessibleNamesTest, PaintedItemsAreChildrenWithScreenRectangles) {
     // A link that goes away is no child any more.
     items.pop_back();
     EXPECT_EQ(iface->childCount(), 2);
+}
+
+// A window that paints a column of entries keeps its real controls reachable beside them.
+TEST_F(AccessibleNamesTest, PaintedItemsComeAfterTheWidgetsOwnControls) {
+    auto* panel = new QWidget(&m_page);
+    panel->setGeometry(20, 30, 300, 200);
+    auto* edit = new QLineEdit(panel);
+    edit->setGeometry(150, 10, 100, 24);
+    edit->setAccessibleName(QStringLiteral("本地数据备份"));
+    std::vector<AccessibleItem> items{{QStringLiteral("店铺信息"), QRect(5, 5, 110, 22), false},
+                                      {QStringLiteral("数据备份与恢复"), QRect(5, 30, 110, 22),
+                                       true}};
+    SetAccessibleItems(panel, QAccessible::PageTab, [&items] { return items; });
+    Show();
+    QAccessibleInterface* iface = Of(panel);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_EQ(iface->childCount(), 3);
+    QAccessibleInterface* own = iface->child(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->object(), edit);
+    EXPECT_EQ(own->text(QAccessible::Name), QStringLiteral("本地数据备份"));
+    EXPECT_EQ(iface->indexOfChild(own), 0);
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* item = iface->child(1 + i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), items[i].name);
+        EXPECT_EQ(item->state().selected, items[i].selected);
+        EXPECT_EQ(iface->indexOfChild(item), 1 + i);
+    }
+    const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(iface->childAt(origin.x() + 10, origin.y() + 35), iface->child(2));
+    EXPECT_EQ(iface->childAt(origin.x() + 160, origin.y() + 20), own);
+    EXPECT_EQ(iface->child(3), nullptr);
 }
 
 } // namespace
