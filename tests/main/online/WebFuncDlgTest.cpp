@@ -10,12 +10,14 @@
 #include "SkinBtn.h"
 #include "WebBrowser2.h"
 #include "WebFuncPages.h"
+#include "WindowPictures.h"
 #include "WindowTimer.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <string>
@@ -57,6 +59,13 @@ protected:
         }
     }
     void keyPressEvent(QKeyEvent* event) override { m_script.keys.push_back(event->key()); }
+    // A page of its own: white with a line of text.
+    void paintEvent(QPaintEvent*) override {
+        QPainter dc(this);
+        dc.fillRect(rect(), Qt::white);
+        dc.drawText(rect().adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::AlignTop,
+                    QStringLiteral("物流查询页面"));
+    }
 
 private:
     BrowserScript& m_script;
@@ -257,6 +266,34 @@ TEST_F(WebFuncDlgTest, APageHiddenBeforeItsDocumentCompletesShowsAgainWithItsBro
     m_script.hasDocument = false;
     BrowserOf(page)->Complete();
     EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(WebFuncDlgTest, ScreenshotsWhileLoadingAndLoaded) {
+    AddWebFunction(u"967", u"物流查询", u"http://127.0.0.1:9/wuliu", 600, 400);
+    m_dialog->OpenFunction(1, u"物流查询");
+    CWebFuncDlg* page = PageOf(u"物流查询");
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    const QString folder = QStringLiteral(LUMARO_SCREENSHOT_DIR);
+    const QImage loading = window_pictures::Shown(*page);
+    window_pictures::Save(loading, folder, QStringLiteral("web_func_loading"));
+    BrowserOf(page)->Complete();
+    QCoreApplication::processEvents();
+    const QImage loaded = window_pictures::Shown(*page);
+    window_pictures::Save(loaded, folder, QStringLiteral("web_func_loaded"));
+    for (const QImage* shot : {&loading, &loaded}) {
+        EXPECT_EQ(page->size(), shot->size());
+        EXPECT_LT(window_pictures::DarkShare(*shot), 0.2);
+        EXPECT_GT(window_pictures::Colours(*shot), 4);
+    }
+    // The title bar's buttons at the right edge, the notice in the middle, the page below
+    // the title bar.
+    EXPECT_EQ(QRect(page->width() - 36, 0, 36, 24), page->CloseButton()->geometry());
+    EXPECT_EQ(QRect(page->width() - 64, 0, 28, 24), page->MinimizeButton()->geometry());
+    const QRect notice = page->LoadingNotice()->geometry();
+    EXPECT_LE(std::abs(notice.center().x() - page->width() / 2), 1);
+    EXPECT_EQ(page->height() / 2 - 12, notice.top());
+    EXPECT_EQ(QColor(Qt::white).rgb(), loaded.pixel(page->width() / 2, page->height() / 2));
 }
 
 } // namespace
