@@ -108,6 +108,10 @@ public:
         }
     }
     bool Ready() const { return m_display != nullptr; }
+    void TakeFocus() {
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
 
     void MoveTo(int x, int y) {
         XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
@@ -308,6 +312,19 @@ TEST_F(MouseHookTest, WithoutXInputPressesOnTheProgramsOwnWindowsStandIn) {
         QCoreApplication::processEvents();
         EXPECT_EQ(row.messages, target.count);
     }
+    if (!HasXServer()) {
+        return;
+    }
+    // A press on another program takes the focus from ours: that counts as one press.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    target.count = 0;
+    OtherClient other;
+    ASSERT_TRUE(other.Ready());
+    other.TakeFocus();
+    EXPECT_TRUE(WaitFor([&]() { return target.count == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, target.count);
 }
 
 TEST(TrayMenuHookTest, TheLoaderHoldsTheLibraryBesideTheProgramWhileItsMenuRuns) {
