@@ -19,7 +19,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-uming fonts-wqy-zenhei fonts-liberation fonts-liberation2
     fonts-dejavu-core qt6-translations-l10n
-    libx11-dev libxcb1-dev
+    libx11-dev libxcb1-dev libxi-dev qt6-webengine-dev
 )
 # What only the tests need: fuzzers, screenshots and keys under a virtual X server, and
 # the shop's day driven through the accessibility tree (AT-SPI over D-Bus, XTest, clipboard).

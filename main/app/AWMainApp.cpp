@@ -9,6 +9,7 @@
 #include "SkinFonts.h"
 #include "SkinImageCache.h"
 #include "UpgradeHandOff.h"
+#include "WebFuncPages.h"
 
 #include <QApplication>
 #include <QLocalServer>
@@ -113,6 +114,7 @@ BOOL CAWMainApp::InitInstance() {
     RegisterAllPages();
 
     CAWMainDlg dialog;
+    InstallWebFuncPages(dialog);
     // The new instance of a restart listens on the same channel: this one lets go first.
     connect(&dialog, &CAWMainDlg::restartStarting, this, [this]() {
         if (m_server != nullptr) {

@@ -5,6 +5,7 @@
 #include "LumaroVersion.h"
 #include "QtTranslations.h"
 #include "SkinFonts.h"
+#include "WebEngineBrowser.h"
 
 #include <QApplication>
 
@@ -16,6 +17,8 @@ extern "C" __attribute__((used)) const char kLumaroFileVersion[] =
 int main(int argc, char* argv[]) {
     // fontconfig reads its set-up once, before the first font is made.
     InstallFontAlias();
+    // The web function pages' browser engine, which must be known before the application.
+    InstallWebEngineBrowser();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Lumaro"));
     // Qt's own dialogs speak Chinese like the rest of the program.

@@ -9,13 +9,12 @@
 #include "MessageIds.h"
 #include "ProgramFolder.h"
 #include "QtText.h"
-#include "SkinMenuManager.h"
+#include "TrayMenuHook.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QVariant>
@@ -31,9 +30,6 @@ constexpr int kHotKeyAltDecimal = 1812;
 
 constexpr UINT kCommandShow = 1032;
 constexpr UINT kCommandExit = 1031;
-
-using StartMouseHookFn = int (*)(void* window);
-using ReleaseMouseHookFn = int (*)();
 
 // The page, or its first control that takes the focus when the page itself takes none.
 void FocusPage(QWidget* page) {
@@ -118,31 +114,10 @@ LRESULT CAWMainDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
     if (lParam == WM_TRAY_RBUTTONUP) {
         QMenu* menu = BuildTrayMenu();
         m_pTrayMenu = menu;
-        // The hook library reports presses anywhere, so that a menu left open gets closed.
-        QLibrary hook(QStringOf(GetExecutableFolder()) + QStringLiteral("libhookctl.so"));
-        ReleaseMouseHookFn release = nullptr;
-        if (hook.load()) {
-            if (auto start = reinterpret_cast<StartMouseHookFn>(hook.resolve("StartMouseHook"))) {
-                start(this);
-            }
-            release = reinterpret_cast<ReleaseMouseHookFn>(hook.resolve("ReleaseMouseHook"));
-        }
-        QAction* chosen = nullptr;
-        if (m_menuRunner) {
-            chosen = m_menuRunner(*menu, QCursor::pos());
-        } else {
-            CSkinMenuManager::GetInstance()->Enable(TRUE, menu, this);
-            chosen = menu->exec(QCursor::pos());
-            CSkinMenuManager::GetInstance()->Enable(FALSE, menu, this);
-        }
+        // The hook reports presses anywhere, so that a menu left open gets closed.
+        QAction* chosen = TrackTrayMenu(*menu, QCursor::pos(), this, m_menuRunner);
         const UINT id = chosen != nullptr && chosen->isEnabled() ? chosen->data().toUInt() : 0;
         delete menu;
-        if (release != nullptr) {
-            release();
-        }
-        if (hook.isLoaded()) {
-            hook.unload();
-        }
         if (id != 0) {
             OnLauncherCommand(id);
         }

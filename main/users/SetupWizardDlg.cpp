@@ -9,10 +9,12 @@
 #include "SkinFonts.h"
 #include "SkinImage.h"
 #include "SkinImageCache.h"
+#include "TrayMenuHook.h"
 #include "WizardPages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -241,7 +243,7 @@ void CSetupWizardDlg::MinimizeToTray() {
         });
         connect(show, &QAction::triggered, this, &CSetupWizardDlg::ShowFromTray);
         connect(quit, &QAction::triggered, this, &CSetupWizardDlg::OnCloseWizard);
-        m_trayIcon->setContextMenu(menu);
+        m_trayMenu = menu; // tracked with the mouse hook, see OnTrayMenu
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CSetupWizardDlg::OnTrayActivated);
     }
     m_trayIcon->show();
@@ -256,6 +258,12 @@ void CSetupWizardDlg::RemoveTrayIcon() {
     }
 }
 
+void CSetupWizardDlg::OnTrayMenu() {
+    if (m_trayMenu != nullptr) {
+        TrackTrayMenu(*m_trayMenu, QCursor::pos(), this);
+    }
+}
+
 void CSetupWizardDlg::ShowFromTray() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -265,6 +273,10 @@ void CSetupWizardDlg::ShowFromTray() {
 }
 
 void CSetupWizardDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Context) {
+        OnTrayMenu();
+        return;
+    }
     if (reason != QSystemTrayIcon::DoubleClick) {
         return;
     }

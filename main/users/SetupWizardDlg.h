@@ -21,6 +21,7 @@ class CWizardIndustryPage;
 class CWizardModePage;
 class CWizardPage;
 class CWizardShopInfoPage;
+class QMenu;
 
 class CSetupWizardDlg : public CMessageWindow<QDialog> {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     void OnCloseWizard();
     void MinimizeToTray();
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    // A right click on the tray icon: its menu, with the mouse hook reporting to this window.
+    void OnTrayMenu();
     // The tray's "显示主界面".
     void ShowFromTray();
 
@@ -87,6 +90,7 @@ private:
     CSkinBtn* m_btnMin;
     CSkinImage* m_pImgBk; // of the picture cache, not owned
     QSystemTrayIcon* m_trayIcon = nullptr;
+    QMenu* m_trayMenu = nullptr; // a child of the dialog
     bool m_bEnding = false;
     bool m_bDragging = false;
     QPoint m_dragOffset;

@@ -2,9 +2,9 @@
 
 #include "CommonTool.h"
 #include "GrapChexBox.h"
-#include "PPToolTip.h"
 #include "LayoutAnchor.h"
 #include "LogLine.h"
+#include "PPToolTip.h"
 #include "QtText.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
@@ -13,12 +13,14 @@
 #include "SkinImageCache.h"
 #include "SkinLabel.h"
 #include "SysBLL.h"
+#include "TrayMenuHook.h"
 #include "UserSecrets.h"
 #include "WindowTimer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -452,9 +454,13 @@ void CUserLoginDlg::MinimizeToTray() {
         });
         connect(show, &QAction::triggered, this, &CUserLoginDlg::ShowFromTray);
         connect(quit, &QAction::triggered, this, &CUserLoginDlg::ExitFromLogin);
-        m_trayIcon->setContextMenu(menu);
+        m_trayMenu = menu; // tracked with the mouse hook, see OnTrayMenu
         connect(m_trayIcon, &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Context) {
+                        OnTrayMenu();
+                        return;
+                    }
                     if (reason != QSystemTrayIcon::DoubleClick) {
                         return;
                     }
@@ -467,6 +473,12 @@ void CUserLoginDlg::MinimizeToTray() {
     }
     m_trayIcon->show();
     hide();
+}
+
+void CUserLoginDlg::OnTrayMenu() {
+    if (m_trayMenu != nullptr) {
+        TrackTrayMenu(*m_trayMenu, QCursor::pos(), this);
+    }
 }
 
 void CUserLoginDlg::ShowFromTray() {

@@ -25,6 +25,7 @@ class CSkinImage;
 class CSkinLabel;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QSystemTrayIcon;
 
 // The legacy initial password that the hint label asks to change.
@@ -99,6 +100,8 @@ private:
     void CheckEmptyPasswordHint();
     void ShowFromTray();
     void RemoveTrayIcon();
+    // A right click on the tray icon: its menu, with the mouse hook reporting to this window.
+    void OnTrayMenu();
     // The saved password of the user, when that user's credential is the remembered one.
     bool OpenRememberedPassword(int userID, CString& password);
     void StoreRememberedPassword(int userID, const CString& password, bool remember);
@@ -121,6 +124,7 @@ private:
     CSkinBtn* m_btnMin;
     CPPToolTip* m_balloon;
     QSystemTrayIcon* m_trayIcon = nullptr;
+    QMenu* m_trayMenu = nullptr; // a child of the dialog
 
     CSkinImage* m_imgBack; // Pictures of the cache, not owned.
     CSkinImage* m_imgFrame;

@@ -4,12 +4,29 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <QVariant>
 
 CWindowMessageEvent::CWindowMessageEvent(UINT message, WPARAM wParam, LPARAM lParam)
     : QEvent(EventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
 
 QEvent::Type CWindowMessageEvent::EventType() {
-    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    // One number per process: a library loaded at run time with its own copy of this code
+    // (the mouse hook) finds the number of the program on its application object.
+    static const QEvent::Type type = []() {
+        static constexpr char kProperty[] = "lumaroWindowMessageEvent";
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application != nullptr) {
+            const QVariant known = application->property(kProperty);
+            if (known.isValid()) {
+                return static_cast<QEvent::Type>(known.toInt());
+            }
+        }
+        const int number = QEvent::registerEventType();
+        if (application != nullptr) {
+            application->setProperty(kProperty, number);
+        }
+        return static_cast<QEvent::Type>(number);
+    }();
     return type;
 }
 
