@@ -168,9 +168,7 @@ void CSmsSendDlg::OnInitDialog() {
     m_btnBalance->setFocusPolicy(Qt::NoFocus);
     m_btnBalanceCaption->SetTextLeftAlign(TRUE);
     m_btnAgreement->SetFontStyle(100, TRUE);
-    for (CSkinBtn* button : {m_btnMin, m_btnClose}) {
-        button->setFocusPolicy(Qt::NoFocus);
-    }
+    m_btnMin->setFocusPolicy(Qt::NoFocus); // the close button takes Enter when focused
     for (CGrapChexBox* box :
          std::initializer_list<CGrapChexBox*>{m_radioModem, m_radioWeb, m_chkSign}) {
         box->SetBkColor(kBackground);

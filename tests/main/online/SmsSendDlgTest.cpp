@@ -19,6 +19,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -89,6 +91,8 @@ public:
         return found;
     }
     bool Valid() { return m_server.is_valid(); }
+    // The send's reply comes that much later.
+    std::atomic<int> m_sendDelayMs{0};
     int Port() const { return m_port; }
 
 private:
@@ -332,6 +336,32 @@ TEST_F(SmsSendDlgTest, TheWebChannelSendsOneListAndTellsEachOutcome) {
     EXPECT_EQ(static_cast<size_t>(sends), m_portal->Bodies("sendSmsOpen").size());
 }
 
+TEST_F(SmsSendDlgTest, HidingDuringAWebSendKeepsTheTicksAndTheWindowComesBack) {
+    BindAccount();
+    const int tick = AddContact(u"同事", u"小王", u"13700137000");
+    CCustomerBLL().UpdateIsSelectByID(Db(), 1, tick);
+    CSmsSendDlg* window = Open();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !window->IsBusy(); }, 20000)); // the balance
+    m_portal->m_sendDelayMs = 1500;
+    Fill(window, QStringLiteral("13700137000"), QStringLiteral("你好"));
+    // Enter on the focused send button sends.
+    window->SendButton()->setFocus();
+    QTest::keyClick(window->SendButton(), Qt::Key_Return);
+    ASSERT_TRUE(window->IsBusy());
+    QTest::mouseClick(window->CloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(1, Ticked(u"小王")) << "the selection stays while the send runs";
+    ASSERT_TRUE(WaitSent(window));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(CString(u"短信发送成功!"), LastTip());
+    // Enter on the focused close button hides it, now clearing the ticks.
+    window->CloseButton()->setFocus();
+    QTest::keyClick(window->CloseButton(), Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(0, Ticked(u"小王"));
+}
+
 TEST_F(SmsSendDlgTest, TheModemQueuesValidNumbersOnlyAndTellsARefusal) {
     FakeModem& modem = AddModem();
     CSmsSendDlg* window = Open();
@@ -497,6 +527,14 @@ TEST_F(SmsSendDlgTest, ScreenshotOfTheSmsWindow) {
          QStringLiteral("本店新到春季货品，欢迎光临选购！"));
     Type(window->SignBox(), QStringLiteral("小店"));
     SaveShot(window, "sms_send.png");
+    // The web platform chosen by hand shows its note and the agreement instead.
+    QTest::mouseClick(window->WebRadio(), Qt::LeftButton);
+    EXPECT_EQ(1, window->WebRadio()->GetCheck());
+    EXPECT_EQ(0, window->ModemRadio()->GetCheck());
+    EXPECT_TRUE(window->ModemNote1()->isHidden());
+    EXPECT_FALSE(window->WebNote()->isHidden());
+    SaveShot(window, "sms_send_web.png");
+    EXPECT_LT(window->WebNote()->geometry().right(), window->AgreementLink()->geometry().left());
     // Nothing overlaps: each row of controls lies above the next.
     const auto bottom = [](QWidget* w) { return w->geometry().bottom(); };
     const auto top = [](QWidget* w) { return w->geometry().top(); };
