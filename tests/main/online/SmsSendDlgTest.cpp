@@ -397,6 +397,24 @@ TEST_F(SmsSendDlgTest, TheModemQueuesValidNumbersOnlyAndTellsARefusal) {
     EXPECT_TRUE(window->SendButton()->isEnabled());
 }
 
+TEST_F(SmsSendDlgTest, TheWindowWorksWhileTheModemProbeWaitsForASilentPort) {
+    m_modems.push_back(std::make_unique<FakeModem>(m_clock.get(), true));
+    SetPorts(m_modems.back()->Device());
+    // Each unanswered command waits 1.5 s.
+    CGsmModem::UseDevices([] { return std::make_unique<CSerialGsmPort>(20, 1500, 0, 100); },
+                          m_clock);
+    m_dialog->OpenFunction(1, u"短信群发");
+    CSmsSendDlg* window = Window();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    TypeContent(window, QStringLiteral("abc"));
+    EXPECT_EQ(QStringLiteral("共3字符(1条)"), Status(window));
+    EXPECT_FALSE(window->DetectionDone()) << "the probe does not hold the window";
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->DetectionDone(); }, 20000));
+    EXPECT_EQ(0, window->ModemAvailable());
+    EXPECT_TRUE(window->ModemRadio()->isHidden());
+}
+
 TEST_F(SmsSendDlgTest, AFullModemQueueIsReported) {
     AddModem();
     m_clock->m_blockOn = 20; // the modem's worker is held: nothing leaves its ring
