@@ -12,7 +12,9 @@
 #include "Profile.h"
 #include "ProgramFolder.h"
 #include "ShellTestSupport.h"
+#include "SkinPaint.h"
 #include "SysBLL.h"
+#include "UtilUiHooks.h"
 #include "WebSettings.h"
 
 #include <QPlainTextEdit>
@@ -496,6 +498,14 @@ TEST_F(SmsSendDlgTest, WithoutAnAccountTheLinkLeadsToTheMemberLogin) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_tips.Tips().size() > tips; }, 5000));
     EXPECT_EQ(CString(u"发送短信功能需要Ardnet账号！请点这里立即注册."), LastTip());
 
+    // Before the member dialog is in the program, the link says so.
+    {
+        CScriptedMsgBox boxes;
+        QTest::mouseClick(window->BalanceCaption(), Qt::LeftButton);
+        ASSERT_EQ(1u, boxes.Calls().size());
+        EXPECT_EQ(CString(u"注册与登录：该功能尚未提供"), boxes.Calls()[0].text);
+        EXPECT_EQ(QStringLiteral("立即注册账号"), window->BalanceCaption()->text());
+    }
     int runs = 0;
     CSmsSendDlg::SetMemberRegRunner([&](CPageContext&, CString& account, CString& password) {
         ++runs;
@@ -567,6 +577,20 @@ TEST_F(SmsSendDlgTest, ScreenshotOfTheSmsWindow) {
               window->AddressBookButton()->geometry().left());
     EXPECT_LT(window->MinimizeButton()->geometry().right(),
               window->CloseButton()->geometry().left() + 1);
+}
+
+TEST_F(SmsSendDlgTest, TheAgreementLinkOpensTheAgreementFile) {
+    CSmsSendDlg* window = Open();
+    ASSERT_NE(nullptr, window);
+    std::vector<CString> opened;
+    const ShellOpenHook previous = SetShellOpenHook([&](const CString& target) {
+        opened.push_back(target);
+        return TRUE;
+    });
+    QTest::mouseClick(window->AgreementLink(), Qt::LeftButton);
+    SetShellOpenHook(previous);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ(CSkinPaint::GetAppPath() + u"\\协议.txt", opened[0]);
 }
 
 TEST(SmsSendTextTest, NumberRules) {
