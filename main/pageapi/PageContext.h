@@ -100,6 +100,10 @@ public:
     // window: nothing.
     virtual void SendShopDailySms() {}
 
+    // The online account bound to the logged-in user: both outputs written when one is
+    // bound, else left as they were. Without a main window: none.
+    virtual void GetOnlineAccount(CString& /*strUser*/, CString& /*strPassword*/) {}
+
     // Empties the candidate list of the product search box unless the busy flag is set.
     // Without a main window: nothing.
     virtual void ClearSearchDropList() {}

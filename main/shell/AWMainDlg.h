@@ -84,7 +84,7 @@ public:
     void OpenFunction(int nSource, CString strName, int nReserved = 0) override;
     QWidget* FindTabWindow(CString name) override;
     void ActivateTab(CString name) override;
-    void GetOnlineAccount(CString& strUser, CString& strPassword);
+    void GetOnlineAccount(CString& strUser, CString& strPassword) override;
 
     // ---- Taobao bridge session ----
     // The bridge account of the Taobao page's login; arms timer 12 (25 minutes), again on

@@ -5,6 +5,8 @@
 #include "AWMainDlg.h"
 #include "CommonTool.h"
 #include "CppSQLite3.h"
+#include "FunctionPages.h"
+#include "FunctionTable.h"
 #include "GsmModem.h"
 #include "LogLine.h"
 #include "MainTimers.h"
@@ -20,7 +22,12 @@
 
 #include <json/json.h>
 
+#include <QApplication>
+#include <QMetaObject>
+#include <QPointer>
+
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -161,11 +168,27 @@ LRESULT CAWMainDlg::OnBackgroundMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void CAWMainDlg::OpenSmsGroupSend() {
-    // The group-send window comes with the SMS services.
-    ShowMsgBox(u"提示", u"短信群发：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
+    // The SMS window's factory shows the one window (the router records "414" first).
+    if (const FunctionEntry* entry = CFunctionTable::Find(u"短信群发")) {
+        CFunctionPages::Create(*entry, *this, this);
+    }
 }
 
 void CAWMainDlg::StopSmsWork() {
+    // The SMS window (a page, known here only by its class name) stops its workers and
+    // closes the modem's port before the modem goes; then it is destroyed.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("CSmsSendDlg")) {
+            windows.emplace_back(window);
+        }
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        if (window != nullptr) {
+            QMetaObject::invokeMethod(window, "StopWork", Qt::DirectConnection);
+            delete window.data();
+        }
+    }
     // The modem's worker runs from its first use until the exit.
     CGsmModem::ReleaseInstance();
 }

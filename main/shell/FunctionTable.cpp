@@ -4,14 +4,6 @@
 
 namespace {
 
-// Functions not in this build: their code is recorded and a message says so.
-FunctionEntry Notice(const char16_t* name, const char16_t* op, bool adminOnly = false) {
-    FunctionEntry entry{name, u"", op, u"", 0};
-    entry.shownAs = FunctionKind::Notice;
-    entry.adminOnly = adminOnly;
-    return entry;
-}
-
 // Modal dialogs that their factory runs, without a look at table Func.
 FunctionEntry Modal(const char16_t* name, const char16_t* op, int templateId) {
     FunctionEntry entry{name, u"", op, u"", templateId};
@@ -80,7 +72,7 @@ const std::vector<FunctionEntry> kEntries = {
     AppCentre(),
     Memo(),
     NetBackup(),
-    Notice(u"短信群发", u"414"),
+    Modal(u"短信群发", u"414", 334),
     Modal(u"商铺秘书", u"428", 333),
 };
 

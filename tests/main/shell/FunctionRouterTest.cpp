@@ -90,20 +90,7 @@ TEST_F(FunctionRouterTest, WindowsThatAreNotTabs) {
     EXPECT_EQ(1, UseCount(u"401"));
     EXPECT_EQ(0, m_dialog->m_tabBar->TabCount());
 
-    struct Case {
-        const char16_t* name;
-        const char16_t* code;
-    };
-    // 网络备份 and 商铺秘书 run their dialogs (tests/main/backup, tests/main/online).
-    for (const Case& row : std::vector<Case>{{u"短信群发", u"414"}}) {
-        SCOPED_TRACE(CString(row.name).ToUtf8());
-        const size_t calls = boxes.Calls().size();
-        m_dialog->OpenFunction(1, row.name);
-        EXPECT_EQ(1, UseCount(row.code));
-        ASSERT_EQ(calls + 1, boxes.Calls().size());
-        EXPECT_NE(-1, boxes.Calls().back().text.Find(CUnavailablePage::kText));
-    }
-    EXPECT_EQ(0, m_dialog->m_tabBar->TabCount());
+    // 网络备份, 商铺秘书 and 短信群发 run their windows (tests/main/backup, tests/main/online).
 
     // A name nobody knows opens nothing and records nothing.
     const int rows = m_dialog->m_dbWeb.execScalar(u"select count(*) from OperateInfo");
