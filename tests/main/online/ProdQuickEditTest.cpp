@@ -3,6 +3,7 @@
 // lists after a save and the keys.
 
 #include "PriceQueryTestSupport.h"
+#include "Profile.h"
 
 #include <functional>
 
@@ -12,6 +13,9 @@ class ProdQuickEditTest : public PriceQueryTest {
 protected:
     void SetUp() override {
         PriceQueryTest::SetUp();
+        // The page's double-click hint comes 100 ms after a search; under load it would come
+        // in the middle of a save and count as the save's balloon.
+        WritePrivateProfileString(u"SHOWTOOLTIP", u"首页双击修改", u"0", u"\\AWMain.ini");
         ASSERT_TRUE(LogInOwner());
         m_dialog->m_bProdCode = TRUE;
     }
