@@ -98,9 +98,11 @@ public:
     // 2 right, 3 top, 4 bottom; its height (1), width (2) or both (3) to the others.
     void Align(long how);
     void SameSize(long how);
-    // 1: the properties of the selected objects, shown for the first one; on OK its text or
-    // field, and the font, colour, alignment and printing of all of them. Other kinds are
-    // not offered yet and do nothing.
+    // 0: the header and footer (the table's place and heights, the footer's distance from
+    // it); 1: the properties of the selected objects, shown for the first one; on OK its
+    // text or field, and the font, colour, alignment and printing of all of them; 2: the
+    // overlay print, a picture of the pre-printed form shown while designing, never
+    // printed. Each change is one undo step.
     void EditDialog(long kind);
     // Embeds a .bmp or .ico picture in the template, at the top left of the page at its own
     // size, and selects it. False for a file that is no such picture or too large.

@@ -3,7 +3,9 @@
 
 #include "Note.h"
 
+#include "NoteBandDialog.h"
 #include "NoteObjectDialog.h"
+#include "NoteOverlayDialog.h"
 
 #include "ProgramFolder.h"
 #include "QtText.h"
@@ -371,7 +373,33 @@ void CNote::DrawObject(QPointF from, QPointF to, bool dragged) {
 }
 
 void CNote::EditDialog(long kind) {
-    if (kind != 1 || !m_bLoaded || m_design.empty()) {
+    if (!m_bLoaded) {
+        return;
+    }
+    if (kind == 0 || kind == 2) {
+        CNoteTemplate edited;
+        if (kind == 0) {
+            CNoteBandDialog dialog(m_template, this);
+            if (dialog.exec() != QDialog::Accepted) {
+                return;
+            }
+            edited = dialog.Result();
+        } else {
+            CNoteOverlayDialog dialog(m_template.overlay, m_setup.PrintableMm().size(), this);
+            if (dialog.exec() != QDialog::Accepted) {
+                return;
+            }
+            edited = m_template;
+            edited.overlay = dialog.Result();
+        }
+        BeginStep();
+        const QByteArray before = NoteTemplateToJson(m_template);
+        m_template = std::move(edited);
+        EndStep(NoteTemplateToJson(m_template) != before);
+        update();
+        return;
+    }
+    if (kind != 1 || m_design.empty()) {
         return;
     }
     QStringList fields;

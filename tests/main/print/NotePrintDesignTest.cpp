@@ -9,9 +9,14 @@
 #include "UtilUiHooks.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -293,7 +298,7 @@ TEST_F(NotePrintDesignTest, ThePictureButtonEmbedsTheChosenPictureAndRefusesOthe
 TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce) {
     auto dialog = Designer(kJournalType, kJournalFile);
     CNote& note = dialog->m_ctrlNote;
-    EXPECT_EQ((std::vector<MenuItem>{{"对象属性", false}}),
+    EXPECT_EQ((std::vector<MenuItem>{{"页眉页脚", true}, {"套打设置", true}, {"对象属性", false}}),
               ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }));
     QTest::mouseClick(&note, Qt::LeftButton, {}, CentreOf(*dialog, 1));
     ASSERT_EQ(1, dialog->m_bObjectSelected);
@@ -312,7 +317,7 @@ TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce)
         properties->accept();
     });
     timer.start();
-    EXPECT_EQ((std::vector<MenuItem>{{"对象属性", true}}),
+    EXPECT_EQ((std::vector<MenuItem>{{"页眉页脚", true}, {"套打设置", true}, {"对象属性", true}}),
               ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "对象属性"));
     timer.stop();
     EXPECT_TRUE(edited);
@@ -322,6 +327,160 @@ TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce)
     EXPECT_EQ(16.0, saved.objects[1].font.pointSize);
     EXPECT_EQ("1", NoteTypeText(u"FIsEdited"));
     EXPECT_EQ(1, dialog->m_bTemplateSaved);
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+namespace {
+
+// While open runs, answers the next modal dialog of that title with answer (once), which
+// gets the dialog and returns whether it is done with it.
+bool AnswerDialog(const char* title, const std::function<bool(QDialog&)>& answer,
+                  const std::function<void()>& open) {
+    bool done = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (done || dialog == nullptr || !dialog->isVisible() ||
+            dialog->windowTitle() != QString::fromUtf8(title)) {
+            return;
+        }
+        done = answer(*dialog);
+    });
+    timer.start();
+    open();
+    timer.stop();
+    return done;
+}
+
+void TypeNumber(QDialog& dialog, const char* name, const char* text) {
+    auto* box = dialog.findChild<QDoubleSpinBox*>(QString::fromUtf8(name));
+    ASSERT_NE(nullptr, box) << name;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromUtf8(text));
+}
+
+void ClickOk(QDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(nullptr, buttons);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+}
+
+} // namespace
+
+TEST_F(NotePrintDesignTest, TheHeaderAndFooterMoveTheTableAndTheFooterAndAreSaved) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    // The journal: the table at (0, 14), its footer objects 1 mm below it.
+    const bool answered = AnswerDialog(
+        "页眉页脚",
+        [](QDialog& band) {
+            TypeNumber(band, "headerHeight", "30");
+            TypeNumber(band, "rowHeight", "6.5");
+            TypeNumber(band, "footerGap", "4");
+            ClickOk(band);
+            return true;
+        },
+        [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "页眉页脚"); });
+    ASSERT_TRUE(answered);
+    const CNoteTemplate& note = dialog->m_ctrlNote.Template();
+    EXPECT_EQ(QPointF(0, 30), note.table.originMm);
+    EXPECT_EQ(6.5, note.table.rowHeightMm);
+    EXPECT_EQ(4.0, note.objects[3].rectMm.top()); // @收入合计 of the footer
+    EXPECT_EQ(4.0, note.objects[4].rectMm.top());
+    EXPECT_EQ(7.0, note.objects[1].rectMm.top()) << "the header objects stay";
+    EXPECT_EQ(1, dialog->m_bModified);
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(QPointF(0, 30), saved.table.originMm);
+    EXPECT_EQ(4.0, saved.objects[3].rectMm.top());
+    EXPECT_EQ("1", NoteTypeText(u"FIsEdited"));
+
+    // One undo step takes it all back.
+    QTest::keyClick(&dialog->m_ctrlNote, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QPointF(0, 14), dialog->m_ctrlNote.Template().table.originMm);
+    EXPECT_EQ(1.0, dialog->m_ctrlNote.Template().objects[3].rectMm.top());
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, TheOverlayIsShownWhileDesigningSavedWithTheTemplateAndNeverPrinted) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    QImage form(300, 200, QImage::Format_RGB32);
+    form.fill(QColor(0xFF, 0xE0, 0xE0));
+    const std::string png = m_folder.file("form.png");
+    ASSERT_TRUE(form.save(QString::fromStdString(png), "PNG"));
+    m_folder.write("form.bmp", "no picture at all");
+    std::vector<std::string> errors;
+    const bool answered = AnswerDialog(
+        "套打设置",
+        [&](QDialog& overlay) {
+            auto* path = overlay.findChild<QLineEdit*>(QStringLiteral("path"));
+            auto* error = overlay.findChild<QLabel*>(QStringLiteral("error"));
+            path->setFocus();
+            QTest::keyClicks(path, QString::fromStdString(m_folder.file("form.bmp")));
+            ClickOk(overlay);
+            // Refused: the dialog stays with its message.
+            errors.push_back(error->text().toStdString());
+            EXPECT_TRUE(overlay.isVisible());
+            QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(path, QString::fromStdString(png));
+            TypeNumber(overlay, "left", "5");
+            TypeNumber(overlay, "width", "100");
+            TypeNumber(overlay, "height", "60");
+            ClickOk(overlay);
+            return true;
+        },
+        [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "套打设置"); });
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(std::vector<std::string>{"不是可用的图片文件，请重新选择！"}, errors);
+    CNote& note = dialog->m_ctrlNote;
+    ASSERT_FALSE(note.Template().overlay.IsEmpty());
+    EXPECT_EQ(QRectF(5, 0, 100, 60), note.Template().overlay.rectMm);
+    EXPECT_EQ(1, dialog->m_bModified);
+
+    // Shown in the designer: the form's colour where nothing else is drawn.
+    const QImage shown = note.grab().toImage();
+    int pink = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            pink += colour.red() > 0xF0 && colour.green() < 0xF0 && colour.green() > 0xC0 &&
+                            colour.blue() < 0xF0
+                        ? 1
+                        : 0;
+        }
+    }
+    EXPECT_GT(pink, 1000);
+    // Saved with the template and read back as it was.
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(note.Template().overlay.picture, saved.overlay.picture);
+    EXPECT_EQ(QRectF(5, 0, 100, 60), saved.overlay.rectMm);
+    // Never printed: the laid-out page holds the objects and no picture.
+    const CNoteDocument document = note.LayoutDocument();
+    ASSERT_FALSE(document.pages.empty());
+    for (const CNotePlaced& item : document.pages.front().items) {
+        EXPECT_NE(CNotePlaced::Kind::Picture, item.kind);
+    }
+
+    // Cleared again: the template has no overlay.
+    ASSERT_TRUE(AnswerDialog(
+        "套打设置",
+        [](QDialog& overlay) {
+            auto* clear = overlay.findChild<QCheckBox*>(QStringLiteral("clear"));
+            EXPECT_TRUE(clear->isEnabled());
+            clear->setFocus();
+            QTest::keyClick(clear, Qt::Key_Space);
+            ClickOk(overlay);
+            return true;
+        },
+        [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "套打设置"); }));
+    EXPECT_TRUE(note.Template().overlay.IsEmpty());
     dialog->m_bModified = 0;
     dialog->CloseNote();
 }
