@@ -64,6 +64,7 @@ void CNote::SetCommand(long command) {
 
 void CNote::SetFieldList(const QVariant& fields) {
     m_fieldList = fields;
+    UpdateFieldPanel();
 }
 
 void CNote::SetRecordCount(long count) {
@@ -138,6 +139,7 @@ short CNote::LoadTemplate(const CString& path) {
     if (!m_bSetupApplied && !m_bHostPageKind) {
         ApplyPageKind(m_template.pageKind);
     }
+    UpdateFieldPanel();
     update();
     return NOTE_LOAD_OK;
 }
@@ -160,6 +162,7 @@ void CNote::CloseTemplate() {
     m_bLoaded = false;
     m_selection.clear();
     ResetDesign();
+    UpdateFieldPanel();
     update();
 }
 

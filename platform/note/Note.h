@@ -23,6 +23,7 @@
 #include <vector>
 
 class CNotePrinterAccess;
+class QListWidget;
 class QPainter;
 
 // Command values.
@@ -107,6 +108,10 @@ public:
     // Embeds a .bmp or .ico picture in the template, at the top left of the page at its own
     // size, and selects it. False for a file that is no such picture or too large.
     BOOL InsertPicture(const CString& path);
+    // A field of the field list into the template: a field of the entries as a new last
+    // column of the entry table, any other as data text at the top left of the header, then
+    // selected. False for a caption the list does not hold or a column already there.
+    BOOL InsertField(const QString& caption);
 
     // ---- For the host and tests ----
     bool HasTemplate() const { return m_bLoaded; }
@@ -131,6 +136,10 @@ public:
     int RedoCount() const { return static_cast<int>(m_redo.size()); }
     bool Undo();
     bool Redo();
+    // The field panel at the left while a template and a field list are there: a double
+    // click or Enter on a field inserts it.
+    QListWidget* FieldPanel() const { return m_fieldPanel; }
+    static constexpr int kFieldPanelWidth = 150;
 
 signals:
     // The host writes the value of the field; reserved is not used.
@@ -148,8 +157,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void UpdateFieldPanel();
+    int FieldPanelWidth() const;
+
     enum class Output { Printer, Preview, Pdf };
     bool RunPrint(Output output, const QString& pdfPath = QString());
     void Notify(const char16_t* name, const QVariant& value1 = QVariant());
@@ -180,6 +193,7 @@ private:
     void NotifyUndo();
     void DrawObject(QPointF from, QPointF to, bool dragged);
 
+    QListWidget* m_fieldPanel = nullptr; // child; made with the first field list
     std::vector<int> m_design;
     std::vector<CNoteTemplate> m_undo;
     std::vector<CNoteTemplate> m_redo;

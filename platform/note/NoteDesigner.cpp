@@ -85,9 +85,10 @@ std::vector<std::pair<CNoteHandle, QPointF>> Handles(const CNoteObject& object,
 CNote::CSheet CNote::Sheet() const {
     CSheet sheet;
     const QSizeF paper = m_setup.paperMm;
-    sheet.scale = std::max(0.01, std::min((width() - 2 * kSheetMargin) / paper.width(),
+    const int panel = FieldPanelWidth();
+    sheet.scale = std::max(0.01, std::min((width() - panel - 2 * kSheetMargin) / paper.width(),
                                           (height() - 2 * kSheetMargin) / paper.height()));
-    sheet.paper = QRectF(kSheetMargin, kSheetMargin, paper.width() * sheet.scale,
+    sheet.paper = QRectF(panel + kSheetMargin, kSheetMargin, paper.width() * sheet.scale,
                          paper.height() * sheet.scale);
     const QPointF originMm(m_setup.marginsMm.left() + m_nOriginX,
                            m_setup.marginsMm.top() + m_nOriginY);

@@ -15,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -483,4 +484,69 @@ TEST_F(NotePrintDesignTest, TheOverlayIsShownWhileDesigningSavedWithTheTemplateA
     EXPECT_TRUE(note.Template().overlay.IsEmpty());
     dialog->m_bModified = 0;
     dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, TheFieldPanelPutsEntryFieldsIntoTheTableAndOthersIntoTheHeader) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    QListWidget* panel = note.FieldPanel();
+    ASSERT_NE(nullptr, panel);
+    ASSERT_TRUE(panel->isVisible());
+    // The note type's fields in their order, the entry fields marked.
+    const QList<QListWidgetItem*> number =
+        panel->findItems(QStringLiteral("@业务编号（明细）"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> address =
+        panel->findItems(QStringLiteral("@店铺地址"), Qt::MatchExactly);
+    ASSERT_EQ(1, number.size());
+    ASSERT_EQ(1, address.size());
+    EXPECT_EQ(static_cast<int>(m_ctx.m_db.execScalar(
+                  u"select count(*) from NoteCitation a, NoteType b where a.FNoteType=b.FCode "
+                  u"and b.FNoteTypeName='资金流水'")),
+              panel->count());
+    // The paper starts right of the panel.
+    EXPECT_GE(note.ObjectRectInWidget(0).left(), CNote::kFieldPanelWidth);
+
+    const std::size_t columns = note.Template().table.columns.size();
+    const std::size_t objects = note.Template().objects.size();
+    const auto doubleClick = [panel](QListWidgetItem* item) {
+        panel->scrollToItem(item);
+        const QPoint at = panel->visualItemRect(item).center();
+        QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(panel->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(number.front());
+    ASSERT_EQ(columns + 1, note.Template().table.columns.size());
+    EXPECT_EQ(QStringLiteral("@业务编号"), note.Template().table.columns.back().field);
+    EXPECT_EQ(QStringLiteral("业务编号"), note.Template().table.columns.back().heading);
+    EXPECT_EQ(objects, note.Template().objects.size());
+    EXPECT_EQ(1, dialog->m_bModified);
+    // Once only: a second double click adds no second column.
+    doubleClick(number.front());
+    EXPECT_EQ(columns + 1, note.Template().table.columns.size());
+
+    // A field of the note goes to the header, selected; Enter does it as well.
+    panel->setCurrentItem(address.front());
+    panel->setFocus();
+    QTest::keyClick(panel, Qt::Key_Return);
+    ASSERT_EQ(objects + 1, note.Template().objects.size());
+    EXPECT_EQ(NOTE_TYPE_FIELD, note.Template().objects.back().style.type);
+    EXPECT_EQ(QStringLiteral("@店铺地址"), note.Template().objects.back().field);
+    EXPECT_EQ(CNoteBand::Header, note.Template().objects.back().band);
+    EXPECT_EQ(std::vector<int>{static_cast<int>(objects)}, note.DesignSelection());
+    EXPECT_EQ(1, dialog->m_bObjectSelected);
+
+    // Saved, both are in the file; the column prints the staged entries.
+    ASSERT_TRUE(dialog->SaveNote());
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(QStringLiteral("@业务编号"), saved.table.columns.back().field);
+    EXPECT_EQ(QStringLiteral("@店铺地址"), saved.objects.back().field);
+    QTest::keyClick(&note, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&note, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(columns, note.Template().table.columns.size());
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+    // Without a template the panel goes.
+    EXPECT_FALSE(panel->isVisible());
 }

@@ -479,7 +479,7 @@ TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelec
     };
     Click(Centre(kCustomer));
     Click(Centre(kTitle), Qt::ControlModifier);
-    Click(QPoint(230, 30 + 14 * 4), Qt::ControlModifier);
+    Click(Centre(kLine), Qt::ControlModifier); // the paper is right of the field panel
     ASSERT_EQ((std::vector<int>{kCustomer, kTitle, kLine}), Selected());
 
     EXPECT_TRUE(edit([](QDialog& dialog) {
