@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -549,4 +550,91 @@ TEST_F(NotePrintDesignTest, TheFieldPanelPutsEntryFieldsIntoTheTableAndOthersInt
     dialog->CloseNote();
     // Without a template the panel goes.
     EXPECT_FALSE(panel->isVisible());
+}
+
+namespace {
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
+            output.append(buffer, got);
+        }
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// The dark pixels of the PDF's first page, rendered grey at 50 dots an inch.
+int DarkPixelsOf(const std::string& pdf, const std::string& stem) {
+    RunCommand("pdftoppm -r 50 -gray -singlefile '" + pdf + "' '" + stem + "' 2>&1");
+    const QImage page(QString::fromStdString(stem + ".pgm"));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    return page.isNull() ? -1 : dark;
+}
+
+} // namespace
+
+TEST_F(NotePrintDesignTest, WhatTheDesignerDrawsIsInThePdf) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    dialog->m_now = []() { return CTime(2024, 3, 1, 9, 5, 7); };
+    const std::string pdf = m_folder.file("资金流水20240301090507.pdf");
+    CScriptedMsgBox box({}, MSGBOX_RESULT_CANCEL); // not opened
+    dialog->WritePdf();
+    const int before = DarkPixelsOf(pdf, m_folder.file("before"));
+    ASSERT_GT(before, 0);
+
+    // A text box drawn with a click and given its text, a line and a rectangle dragged.
+    // Right of the header's objects: the title (object 0) spans 0 to 100 mm from the origin.
+    const QRectF title = note.ObjectRectInWidget(0);
+    const double mm = title.width() / 100.0;
+    const auto at = [&](double x, double y) {
+        return (title.topLeft() + QPointF(x * mm, y * mm)).toPoint();
+    };
+    const QPoint free = at(140, 1);
+    ClickButton(*dialog, IDC_NOTE_DRAW_TEXT);
+    QTest::mouseClick(&note, Qt::LeftButton, {}, free);
+    ASSERT_EQ(NOTE_TYPE_TEXT, note.Template().objects.back().style.type);
+    ASSERT_TRUE(AnswerDialog(
+        "对象属性",
+        [](QDialog& properties) {
+            auto* text = properties.findChild<QLineEdit*>(QStringLiteral("text"));
+            text->setFocus();
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            // Chinese text arrives as the input method gives it: keys carrying their text.
+            QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, QStringLiteral("自绘文字"),
+                                Qt::NoModifier);
+            properties.accept();
+            return true;
+        },
+        [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "对象属性"); }));
+    ClickButton(*dialog, IDC_NOTE_DRAW_LINE);
+    QTest::mousePress(&note, Qt::LeftButton, {}, at(175, 2));
+    QTest::mouseMove(&note, at(195, 2));
+    QTest::mouseRelease(&note, Qt::LeftButton, {}, at(225, 2));
+    ClickButton(*dialog, IDC_NOTE_DRAW_RECT);
+    QTest::mousePress(&note, Qt::LeftButton, {}, at(175, 5));
+    QTest::mouseMove(&note, at(195, 8));
+    QTest::mouseRelease(&note, Qt::LeftButton, {}, at(225, 12));
+    const auto& objects = note.Template().objects;
+    ASSERT_GE(objects.size(), 3u);
+    EXPECT_EQ(NOTE_TYPE_LINE, objects[objects.size() - 2].style.type);
+    EXPECT_EQ(NOTE_TYPE_RECT, objects.back().style.type);
+
+    dialog->WritePdf();
+    const std::string text = RunCommand("pdftotext '" + pdf + "' - 2>&1");
+    EXPECT_NE(std::string::npos, text.find("自绘文字")) << text;
+    EXPECT_NE(std::string::npos, text.find("资金流水单")) << text;
+    // The line and the rectangle add ink of their own beyond the text's.
+    const int after = DarkPixelsOf(pdf, m_folder.file("after"));
+    EXPECT_GT(after, before + 60) << before << " " << after;
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
 }
