@@ -140,6 +140,11 @@ public:
     // click or Enter on a field inserts it.
     QListWidget* FieldPanel() const { return m_fieldPanel; }
     static constexpr int kFieldPanelWidth = 150;
+    // The entry table is selected by a click on its heading row and then moves by mouse and
+    // arrow keys, the footer with it; it is selected alone.
+    bool TableSelected() const { return m_bTableSelected; }
+    // The whole table as the designer shows it; empty without one.
+    QRectF TableRectInWidget() const;
 
 signals:
     // The host writes the value of the field; reserved is not used.
@@ -172,7 +177,7 @@ private:
     CNoteStyle* SelectedStyle(int index);
 
     // Designer (NoteDesigner.cpp).
-    enum class Drag { None, Move, Resize, Band, Draw };
+    enum class Drag { None, Move, Resize, Band, Draw, Table };
     struct CSheet {
         QRectF paper; // the sheet in the widget
         double scale = 1.0;
@@ -192,9 +197,14 @@ private:
     void EmitSelection();
     void NotifyUndo();
     void DrawObject(QPointF from, QPointF to, bool dragged);
+    // The heading row, by which the table is taken.
+    QRectF TableGripInWidget() const;
+    void SelectTable(bool selected);
+    void MoveTable(QPointF deltaMm);
 
     QListWidget* m_fieldPanel = nullptr; // child; made with the first field list
     std::vector<int> m_design;
+    bool m_bTableSelected = false;
     std::vector<CNoteTemplate> m_undo;
     std::vector<CNoteTemplate> m_redo;
     CNoteTemplate m_stepStart;

@@ -638,3 +638,56 @@ TEST_F(NotePrintDesignTest, WhatTheDesignerDrawsIsInThePdf) {
     dialog->m_bModified = 0;
     dialog->CloseNote();
 }
+
+TEST_F(NotePrintDesignTest, TheTableIsTakenByItsHeadingAndMovedWithItsFooter) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    const QRectF table = note.TableRectInWidget();
+    ASSERT_FALSE(table.isEmpty());
+    const QRectF title = note.ObjectRectInWidget(0); // 100 mm wide
+    const double mm = title.width() / 100.0;
+    const QRectF footer = note.ObjectRectInWidget(3); // @收入合计, below the table
+    // The heading row (5 mm) of the journal's table at (0, 14).
+    const QPoint grip = (table.topLeft() + QPointF(table.width() / 2, 2.5 * mm)).toPoint();
+    QTest::mousePress(&note, Qt::LeftButton, {}, grip);
+    EXPECT_TRUE(note.TableSelected());
+    EXPECT_TRUE(note.DesignSelection().empty());
+    QTest::mouseMove(&note, grip + QPoint(static_cast<int>(5 * mm), 0));
+    QTest::mouseMove(&note, grip + QPoint(static_cast<int>(10 * mm), static_cast<int>(6 * mm)));
+    QTest::mouseRelease(&note, Qt::LeftButton, {},
+                        grip + QPoint(static_cast<int>(10 * mm), static_cast<int>(6 * mm)));
+    const QPointF moved = note.Template().table.originMm;
+    EXPECT_NEAR(10.0, moved.x(), 0.5);
+    EXPECT_NEAR(20.0, moved.y(), 0.5);
+    // The footer follows the table's bottom; the header stays.
+    EXPECT_NEAR(footer.top() + (moved.y() - 14.0) * mm, note.ObjectRectInWidget(3).top(), 1.0);
+    EXPECT_EQ(title, note.ObjectRectInWidget(0));
+    EXPECT_EQ(1, dialog->m_bModified);
+    EXPECT_EQ(1, note.UndoCount());
+
+    // Arrow keys move it a millimetre, one step each.
+    QTest::keyClick(&note, Qt::Key_Left);
+    QTest::keyClick(&note, Qt::Key_Up);
+    EXPECT_NEAR(moved.x() - 1.0, note.Template().table.originMm.x(), 1e-9);
+    EXPECT_NEAR(moved.y() - 1.0, note.Template().table.originMm.y(), 1e-9);
+    EXPECT_EQ(3, note.UndoCount());
+    // Saved where it was put; undone back to its place.
+    ASSERT_TRUE(dialog->SaveNote());
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(note.Template().table.originMm, saved.table.originMm);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&note, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(QPointF(0, 14), note.Template().table.originMm);
+
+    // A click on an object takes the selection from the table; the table's rows do not take
+    // it: a press there starts a band.
+    QTest::mouseClick(&note, Qt::LeftButton, {}, note.ObjectRectInWidget(1).center().toPoint());
+    EXPECT_FALSE(note.TableSelected());
+    QTest::mouseClick(&note, Qt::LeftButton, {}, (note.TableRectInWidget().center()).toPoint());
+    EXPECT_FALSE(note.TableSelected());
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
