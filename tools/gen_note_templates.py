@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the standard print templates resources/BackupNoteFiles/*.ndf (docs/ndf-format.md),
-all but SaleBill.ndf, which is kept by hand.
+all but SaleBill.ndf, which is kept by hand; the receipt-size sales bill
+resources/SamllNoteFiles/SaleBill.ndf; and the product-code forms
+resources/ProdcodeNoteFiles/*.ndf, the standard forms with the product code as the first
+column after the row number, widened so that long codes print whole.
 
 Each note is a row of NOTES: file, title, page kind, the header lines of label and field
 pairs, the table columns (heading, field, width in mm, alignment), the totals row under the
@@ -23,7 +26,10 @@ import json
 import os
 import sys
 
-OUT_DIR = os.path.join("resources", "BackupNoteFiles")
+RESOURCES = "resources"
+STANDARD = "BackupNoteFiles"
+RECEIPT = "SamllNoteFiles"  # the folder's name is spelt so
+PRODCODE = "ProdcodeNoteFiles"
 FAMILY = "宋体"
 WIDTH = {1: 190.0, 2: 231.0}
 ROW = 4.5
@@ -102,7 +108,7 @@ def place_pairs(objects, band, y, pairs, width, height):
 
 def build(note):
     kind = note["kind"]
-    width = WIDTH[kind]
+    width = note.get("width", WIDTH[kind])
     columns = note["columns"]
     total = sum(c[2] for c in columns)
     if abs(total - width) > 0.01:
@@ -551,6 +557,85 @@ NOTES = [
 ]
 
 
+# The sales bill as the hand-kept standard SaleBill.ndf lays it out; only its product-code
+# form is generated from it.
+SALE_BILL = {
+    "file": "SaleBill.ndf", "title": "销 售 单", "kind": 2,
+    "header": [
+        [("客户：", "@客户"), ("单据日期：", "@单据日期"), ("单据编号：", "@单据编号")],
+        [("结算账户：", "@结算账户"), ("联系电话：", "@联系电话"), ("店铺地址：", "@店铺地址")],
+    ],
+    "columns": [
+        ("行号", "@行号", 10, C), ("货品代码", "@货品代码", 25, L),
+        ("品名规格", "@品名规格", 66, L), ("单位", "@单位", 15, C),
+        ("数量", "@数量", 25, R), ("单价", "@单价", 30, R), ("金额", "@金额", 30, R),
+        ("货品备注", "@货品备注", 30, L),
+    ],
+    "footer": [
+        [("数量合计：", "@数量合计"), ("金额合计：", "@金额合计"), ("大写：", "@单据金额大写")],
+        [("本次收款：", "@本次收款"), ("本单欠款：", "@本单欠款"), ("单据说明：", "@单据说明")],
+    ],
+}
+
+# Receipt printers take 80 mm rolls: 72 mm printable, one line of pairs at most two wide.
+RECEIPTS = [
+    {
+        "folder": RECEIPT, "file": "SaleBill.ndf", "title": "销 售 单", "kind": 2,
+        "width": 72.0, "small": True,
+        "header": [
+            [("单号：", "@单据编号")],
+            [("日期：", "@单据日期"), ("客户：", "@客户")],
+        ],
+        "columns": [
+            ("品名规格", "@品名规格", 32, L), ("数量", "@数量", 12, R),
+            ("单价", "@单价", 13, R), ("金额", "@金额", 15, R),
+        ],
+        "footer": [
+            [("数量合计：", "@数量合计"), ("金额合计：", "@金额合计")],
+            [("本次收款：", "@本次收款"), ("本单欠款：", "@本单欠款")],
+            [("地址：", "@店铺地址", 2)],
+        ],
+    },
+]
+
+# The note types that offer a product-code form, by their standard template.
+PRODCODE_FILES = [
+    "SaleBill.ndf", "PurBill.ndf", "ProdStockBill.ndf", "CostList.ndf", "ProdProfitBill.ndf",
+    "ProdProfitItemBill.ndf", "CustProfitItemBill.ndf", "RecAccountChecking.ndf",
+    "PayAccountChecking.ndf", "StockWarning.ndf", "SaleBillRpt.ndf", "SaleBillRptDetail.ndf",
+    "PurBillRpt.ndf", "PurBillRptDetail.ndf",
+]
+CODE = "@货品代码"
+NAME = "@品名规格"
+
+
+def prodcode_form(note):
+    """The product code right after the row number, wider by what the name column gives."""
+    columns = list(note["columns"])
+    code = next(c for c in columns if c[1] == CODE)
+    name = next(c for c in columns if c[1] == NAME)
+    give = 10 if note["kind"] == 2 else 6
+    if name[2] - give < 20:
+        raise SystemExit("%s: the name column is too narrow to give" % note["file"])
+    columns.remove(code)
+    columns[columns.index(name)] = (name[0], name[1], name[2] - give, name[3])
+    first = 1 if columns[0][1] == "@行号" else 0
+    columns.insert(first, (code[0], code[1], code[2] + give, code[3]))
+    form = dict(note)
+    form["folder"] = PRODCODE
+    form["columns"] = columns
+    return form
+
+
+def all_notes():
+    by_file = {note["file"]: note for note in NOTES}
+    by_file[SALE_BILL["file"]] = SALE_BILL
+    notes = [dict(note, folder=STANDARD) for note in NOTES]
+    notes += RECEIPTS
+    notes += [prodcode_form(by_file[name]) for name in PRODCODE_FILES]
+    return notes
+
+
 def text_of(note):
     return json.dumps(build(note), ensure_ascii=False, indent=4) + "\n"
 
@@ -560,8 +645,10 @@ def main():
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     stale = []
-    for note in NOTES:
-        path = os.path.join(OUT_DIR, note["file"])
+    for note in all_notes():
+        folder = os.path.join(RESOURCES, note["folder"])
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, note["file"])
         text = text_of(note)
         if args.check:
             try:

@@ -14,16 +14,22 @@ CDialogRunner* g_installed = nullptr;
 
 } // namespace
 
-int CDialogRunner::RunNotePrint(CPageContext& context, NotePrintRequest& request) {
-    CNotePrintDlg dialog(context);
+void ApplyNotePrintRequest(CNotePrintDlg& dialog, const NotePrintRequest& request) {
     dialog.m_nEntryCount = request.m_nEntryCount;
     dialog.m_nCopies = request.m_nCopies;
     dialog.m_strNoteType = request.m_strNoteType;
     dialog.m_strNoteFile = request.m_strNoteFile;
     dialog.m_nAction = request.m_nAction;
     dialog.m_strCaption = request.m_strCaption;
+    dialog.m_bUseSampleData = request.m_bUseSampleData;
+}
+
+int CDialogRunner::RunNotePrint(CPageContext& context, NotePrintRequest& request) {
+    CNotePrintDlg dialog(context);
+    ApplyNotePrintRequest(dialog, request);
     const int result = dialog.DoModal();
     request.m_nCopies = dialog.m_nCopies;
+    request.m_bTemplateSaved = dialog.m_bTemplateSaved;
     return result;
 }
 

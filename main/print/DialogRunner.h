@@ -5,10 +5,12 @@
 
 #include "CString.h"
 
+class CNotePrintDlg;
 class CPageContext;
 class QWidget;
 
-// What an opener sets on the print dialog; m_nCopies is read back after the run.
+// What an opener sets on the print dialog; m_nCopies and m_bTemplateSaved are read back
+// after the run.
 struct NotePrintRequest {
     int m_nEntryCount = 2;
     int m_nCopies = 1;
@@ -16,6 +18,8 @@ struct NotePrintRequest {
     CString m_strNoteFile; // "SaleBill.ndf" ...
     int m_nAction = 0;     // NOTEPRINT_DESIGN ... NOTEPRINT_PDF
     CString m_strCaption;
+    int m_bUseSampleData = 0; // 1: the values come from SysPrintTestData
+    int m_bTemplateSaved = 0; // read back: a save marked the note type as edited
 };
 
 // What an opener sets on the import dialog; m_nResult is read back after the run.
@@ -23,6 +27,9 @@ struct DataImportRequest {
     int m_nImportType = 0; // 1 customers ... 7 contacts
     int m_nResult = 0;     // 1 when the import added or updated something
 };
+
+// Gives a print dialog what the opener asked for.
+void ApplyNotePrintRequest(CNotePrintDlg& dialog, const NotePrintRequest& request);
 
 class CDialogRunner {
 public:

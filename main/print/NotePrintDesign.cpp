@@ -186,7 +186,9 @@ void CNotePrintDlg::ShowDesignMenu(int buttonId) {
         menu.addSeparator();
         AddItem(menu, ID_NOTE_CLOSE, u"关闭");
         break;
-    case IDC_NOTE_MENU_EDIT: // the header and footer and the overlay print are not built yet
+    case IDC_NOTE_MENU_EDIT:
+        AddItem(menu, ID_NOTE_HEADFOOT, u"页眉页脚");
+        AddItem(menu, ID_NOTE_OVERLAY, u"套打设置");
         AddItem(menu, ID_NOTE_PROPERTIES, u"对象属性", m_bObjectSelected != 0);
         break;
     case IDC_NOTE_MENU_DRAW:
@@ -254,6 +256,14 @@ void CNotePrintDlg::OnDesignCommand(int id) {
         return;
     case ID_NOTE_CLOSE:
         CloseNote();
+        return;
+    case ID_NOTE_HEADFOOT:
+        m_ctrlNote.EditDialog(0);
+        SaveNote();
+        return;
+    case ID_NOTE_OVERLAY:
+        m_ctrlNote.EditDialog(2);
+        SaveNote();
         return;
     case ID_NOTE_PROPERTIES:
         m_bModified = 1;

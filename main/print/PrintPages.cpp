@@ -2,13 +2,15 @@
 
 #include "FunctionPages.h"
 #include "ImportWorkers.h"
+#include "PrintTemplatePage.h"
 
 void RegisterPrintPages() {
-    // Each shows the stand-in page until its own page is registered here instead.
-    for (const char16_t* name : {
-             u"打印模板设置",
-         }) {
-        CFunctionPages::RegisterStandIn(name);
-    }
+    CFunctionPages::Register(
+        u"打印模板设置",
+        [](CPageContext& context, const FunctionEntry&, QWidget* parent) -> QWidget* {
+            auto* page = new CPrintTemplatePage(context, parent);
+            page->OnInitDialog();
+            return page;
+        });
     RegisterImportWorkers();
 }

@@ -5,6 +5,7 @@
 #include "ProgramFolder.h"
 #include "QtText.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -63,6 +64,7 @@ void CNote::SetCommand(long command) {
 
 void CNote::SetFieldList(const QVariant& fields) {
     m_fieldList = fields;
+    UpdateFieldPanel();
 }
 
 void CNote::SetRecordCount(long count) {
@@ -137,6 +139,7 @@ short CNote::LoadTemplate(const CString& path) {
     if (!m_bSetupApplied && !m_bHostPageKind) {
         ApplyPageKind(m_template.pageKind);
     }
+    UpdateFieldPanel();
     update();
     return NOTE_LOAD_OK;
 }
@@ -159,6 +162,7 @@ void CNote::CloseTemplate() {
     m_bLoaded = false;
     m_selection.clear();
     ResetDesign();
+    UpdateFieldPanel();
     update();
 }
 
@@ -377,6 +381,20 @@ void CNote::paintEvent(QPaintEvent* /*event*/) {
     const CNoteDocument document = LayoutNote(input);
     const CSheet sheet = Sheet();
     painter.fillRect(sheet.paper, Qt::white);
+    if (!m_template.overlay.IsEmpty()) {
+        // The form the note is printed on, under everything; never printed itself.
+        QImage form;
+        if (form.loadFromData(m_template.overlay.picture, "PNG")) {
+            const QRectF& rect = m_template.overlay.rectMm;
+            painter.save();
+            painter.setClipRect(sheet.paper);
+            painter.setOpacity(0.6);
+            painter.drawImage(
+                QRectF(sheet.header + rect.topLeft() * sheet.scale, rect.size() * sheet.scale),
+                form);
+            painter.restore();
+        }
+    }
     if (!document.pages.empty()) {
         painter.save();
         painter.translate(sheet.paper.topLeft());

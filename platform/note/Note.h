@@ -23,6 +23,7 @@
 #include <vector>
 
 class CNotePrinterAccess;
+class QListWidget;
 class QPainter;
 
 // Command values.
@@ -98,13 +99,19 @@ public:
     // 2 right, 3 top, 4 bottom; its height (1), width (2) or both (3) to the others.
     void Align(long how);
     void SameSize(long how);
-    // 1: the properties of the selected objects, shown for the first one; on OK its text or
-    // field, and the font, colour, alignment and printing of all of them. Other kinds are
-    // not offered yet and do nothing.
+    // 0: the header and footer (the table's place and heights, the footer's distance from
+    // it); 1: the properties of the selected objects, shown for the first one; on OK its
+    // text or field, and the font, colour, alignment and printing of all of them; 2: the
+    // overlay print, a picture of the pre-printed form shown while designing, never
+    // printed. Each change is one undo step.
     void EditDialog(long kind);
     // Embeds a .bmp or .ico picture in the template, at the top left of the page at its own
     // size, and selects it. False for a file that is no such picture or too large.
     BOOL InsertPicture(const CString& path);
+    // A field of the field list into the template: a field of the entries as a new last
+    // column of the entry table, any other as data text at the top left of the header, then
+    // selected. False for a caption the list does not hold or a column already there.
+    BOOL InsertField(const QString& caption);
 
     // ---- For the host and tests ----
     bool HasTemplate() const { return m_bLoaded; }
@@ -129,6 +136,15 @@ public:
     int RedoCount() const { return static_cast<int>(m_redo.size()); }
     bool Undo();
     bool Redo();
+    // The field panel at the left while a template and a field list are there: a double
+    // click or Enter on a field inserts it.
+    QListWidget* FieldPanel() const { return m_fieldPanel; }
+    static constexpr int kFieldPanelWidth = 150;
+    // The entry table is selected by a click on its heading row and then moves by mouse and
+    // arrow keys, the footer with it; it is selected alone.
+    bool TableSelected() const { return m_bTableSelected; }
+    // The whole table as the designer shows it; empty without one.
+    QRectF TableRectInWidget() const;
 
 signals:
     // The host writes the value of the field; reserved is not used.
@@ -146,8 +162,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void UpdateFieldPanel();
+    int FieldPanelWidth() const;
+
     enum class Output { Printer, Preview, Pdf };
     bool RunPrint(Output output, const QString& pdfPath = QString());
     void Notify(const char16_t* name, const QVariant& value1 = QVariant());
@@ -157,7 +177,7 @@ private:
     CNoteStyle* SelectedStyle(int index);
 
     // Designer (NoteDesigner.cpp).
-    enum class Drag { None, Move, Resize, Band, Draw };
+    enum class Drag { None, Move, Resize, Band, Draw, Table };
     struct CSheet {
         QRectF paper; // the sheet in the widget
         double scale = 1.0;
@@ -177,8 +197,14 @@ private:
     void EmitSelection();
     void NotifyUndo();
     void DrawObject(QPointF from, QPointF to, bool dragged);
+    // The heading row, by which the table is taken.
+    QRectF TableGripInWidget() const;
+    void SelectTable(bool selected);
+    void MoveTable(QPointF deltaMm);
 
+    QListWidget* m_fieldPanel = nullptr; // child; made with the first field list
     std::vector<int> m_design;
+    bool m_bTableSelected = false;
     std::vector<CNoteTemplate> m_undo;
     std::vector<CNoteTemplate> m_redo;
     CNoteTemplate m_stepStart;

@@ -3,7 +3,9 @@
 
 #include "Note.h"
 
+#include "NoteBandDialog.h"
 #include "NoteObjectDialog.h"
+#include "NoteOverlayDialog.h"
 
 #include "ProgramFolder.h"
 #include "QtText.h"
@@ -83,9 +85,10 @@ std::vector<std::pair<CNoteHandle, QPointF>> Handles(const CNoteObject& object,
 CNote::CSheet CNote::Sheet() const {
     CSheet sheet;
     const QSizeF paper = m_setup.paperMm;
-    sheet.scale = std::max(0.01, std::min((width() - 2 * kSheetMargin) / paper.width(),
+    const int panel = FieldPanelWidth();
+    sheet.scale = std::max(0.01, std::min((width() - panel - 2 * kSheetMargin) / paper.width(),
                                           (height() - 2 * kSheetMargin) / paper.height()));
-    sheet.paper = QRectF(kSheetMargin, kSheetMargin, paper.width() * sheet.scale,
+    sheet.paper = QRectF(panel + kSheetMargin, kSheetMargin, paper.width() * sheet.scale,
                          paper.height() * sheet.scale);
     const QPointF originMm(m_setup.marginsMm.left() + m_nOriginX,
                            m_setup.marginsMm.top() + m_nOriginY);
@@ -113,6 +116,40 @@ QRectF CNote::ObjectRectInWidget(int index) const {
     const CNoteObject& object = m_template.objects[static_cast<std::size_t>(index)];
     const QRectF& mm = object.rectMm;
     return QRectF(BandOrigin(sheet, object) + mm.topLeft() * sheet.scale, mm.size() * sheet.scale);
+}
+
+QRectF CNote::TableRectInWidget() const {
+    const CNoteTable& table = m_template.table;
+    if (!m_bLoaded || table.IsEmpty()) {
+        return QRectF();
+    }
+    const CSheet sheet = Sheet();
+    const double heightMm = (sheet.footer - sheet.header).y() / sheet.scale - table.originMm.y();
+    return QRectF(sheet.header + table.originMm * sheet.scale,
+                  QSizeF(table.WidthMm(), heightMm) * sheet.scale);
+}
+
+QRectF CNote::TableGripInWidget() const {
+    const QRectF whole = TableRectInWidget();
+    if (whole.isEmpty()) {
+        return QRectF();
+    }
+    // A table without a heading row is taken by a strip of 2 mm at its top.
+    const double heightMm = std::max(2.0, m_template.table.headingHeightMm);
+    return QRectF(whole.topLeft(), QSizeF(whole.width(), heightMm * Sheet().scale));
+}
+
+void CNote::SelectTable(bool selected) {
+    if (m_bTableSelected != selected) {
+        m_bTableSelected = selected;
+        update();
+    }
+}
+
+void CNote::MoveTable(QPointF deltaMm) {
+    CNoteTable& table = m_template.table;
+    table.originMm = QPointF(RoundNoteMm(table.originMm.x() + deltaMm.x()),
+                             RoundNoteMm(table.originMm.y() + deltaMm.y()));
 }
 
 int CNote::ObjectAt(QPointF point) const {
@@ -176,6 +213,16 @@ void CNote::PaintDesign(QPainter& painter) const {
                                     handle.second.y() - kHandleSize / 2, kHandleSize, kHandleSize));
         }
     }
+    if (m_bTableSelected) {
+        const QRectF table = TableRectInWidget();
+        painter.setPen(QPen(accent, 2, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(table.adjusted(-1, -1, 1, 1));
+        painter.setPen(QPen(accent, 1));
+        painter.setBrush(accent);
+        painter.drawRect(QRectF(table.left() - kHandleSize / 2, table.top() - kHandleSize / 2,
+                                kHandleSize, kHandleSize));
+    }
     if (m_drag == Drag::Band && m_bDragStarted) {
         painter.setPen(QPen(accent, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
@@ -196,6 +243,7 @@ void CNote::PaintDesign(QPainter& painter) const {
 void CNote::ResetDesign() {
     const bool hadSelection = !m_design.empty();
     m_design.clear();
+    m_bTableSelected = false;
     m_undo.clear();
     m_redo.clear();
     m_drag = Drag::None;
@@ -247,6 +295,9 @@ void CNote::ChangeSelection(std::vector<int> indices) {
             std::find(kept.begin(), kept.end(), index) == kept.end()) {
             kept.push_back(index);
         }
+    }
+    if (!kept.empty()) {
+        SelectTable(false); // objects and the table are not selected together
     }
     if (kept == m_design) {
         return;
@@ -371,7 +422,33 @@ void CNote::DrawObject(QPointF from, QPointF to, bool dragged) {
 }
 
 void CNote::EditDialog(long kind) {
-    if (kind != 1 || !m_bLoaded || m_design.empty()) {
+    if (!m_bLoaded) {
+        return;
+    }
+    if (kind == 0 || kind == 2) {
+        CNoteTemplate edited;
+        if (kind == 0) {
+            CNoteBandDialog dialog(m_template, this);
+            if (dialog.exec() != QDialog::Accepted) {
+                return;
+            }
+            edited = dialog.Result();
+        } else {
+            CNoteOverlayDialog dialog(m_template.overlay, m_setup.PrintableMm().size(), this);
+            if (dialog.exec() != QDialog::Accepted) {
+                return;
+            }
+            edited = m_template;
+            edited.overlay = dialog.Result();
+        }
+        BeginStep();
+        const QByteArray before = NoteTemplateToJson(m_template);
+        m_template = std::move(edited);
+        EndStep(NoteTemplateToJson(m_template) != before);
+        update();
+        return;
+    }
+    if (kind != 1 || m_design.empty()) {
         return;
     }
     QStringList fields;
@@ -485,6 +562,14 @@ void CNote::mousePressEvent(QMouseEvent* event) {
         return;
     }
     index = ObjectAt(point);
+    if (index < 0 && !adding && TableGripInWidget().contains(point)) {
+        ChangeSelection({});
+        SelectTable(true);
+        m_drag = Drag::Table;
+        BeginStep();
+        return;
+    }
+    SelectTable(false);
     if (index >= 0) {
         std::vector<int> selection = m_design;
         const auto found = std::find(selection.begin(), selection.end(), index);
@@ -528,6 +613,9 @@ void CNote::mouseMoveEvent(QMouseEvent* event) {
             m_template.objects[i].rectMm = m_stepStart.objects[i].rectMm;
         }
         MoveNoteObjects(m_template, m_design, (point - m_dragFrom) / sheet.scale);
+    } else if (m_drag == Drag::Table) {
+        m_template.table.originMm = m_stepStart.table.originMm;
+        MoveTable((point - m_dragFrom) / sheet.scale);
     } else if (m_drag == Drag::Resize) {
         const auto i = static_cast<std::size_t>(m_nDragObject);
         CNoteObject& object = m_template.objects[i];
@@ -562,6 +650,8 @@ void CNote::mouseReleaseEvent(QMouseEvent* event) {
             }
             ChangeSelection(std::move(selection));
         }
+    } else if (drag == Drag::Table) {
+        EndStep(m_template.table.originMm != m_stepStart.table.originMm);
     } else {
         EndStep();
     }
@@ -598,6 +688,31 @@ void CNote::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Redo) ||
         (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
         Redo();
+        return;
+    }
+    if (m_design.empty() && m_bTableSelected && event->modifiers() == Qt::NoModifier) {
+        QPointF delta;
+        switch (event->key()) {
+        case Qt::Key_Left:
+            delta = QPointF(-kKeyStepMm, 0);
+            break;
+        case Qt::Key_Right:
+            delta = QPointF(kKeyStepMm, 0);
+            break;
+        case Qt::Key_Up:
+            delta = QPointF(0, -kKeyStepMm);
+            break;
+        case Qt::Key_Down:
+            delta = QPointF(0, kKeyStepMm);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        BeginStep();
+        MoveTable(delta);
+        EndStep(true);
+        update();
         return;
     }
     if (m_design.empty()) {

@@ -304,6 +304,17 @@ CNoteTemplate ReadTemplate(const QByteArray& bytes) {
     if (!table.isUndefined() && !table.isNull()) {
         note.table = ReadTable(Object(table, "table"));
     }
+    const QJsonValue overlay = Member(json, "overlay", false);
+    if (!overlay.isUndefined() && !overlay.isNull()) {
+        const QJsonObject part = Object(overlay, "overlay");
+        note.overlay.rectMm = ReadRect(part);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            Text(part, "picture").toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || (*decoded).isEmpty()) {
+            Fail(QStringLiteral("套打底图损坏"));
+        }
+        note.overlay.picture = *decoded;
+    }
     return note;
 }
 
@@ -345,6 +356,12 @@ QByteArray NoteTemplateToJson(const CNoteTemplate& note) {
                                     {"headings", StyleJson(table.headings)},
                                     {"cells", StyleJson(table.cells)},
                                     {"columns", columns}};
+    }
+    if (!note.overlay.IsEmpty()) {
+        const QRectF& rect = note.overlay.rectMm;
+        json["overlay"] =
+            QJsonObject{{"rect", QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()}},
+                        {"picture", QString::fromLatin1(note.overlay.picture.toBase64())}};
     }
     return QJsonDocument(json).toJson(QJsonDocument::Indented);
 }

@@ -81,10 +81,20 @@ struct CNoteTable {
     double WidthMm() const;
 };
 
+// The overlay print: a picture of the pre-printed form, shown under the objects while
+// designing so that they can be placed on its boxes; it is never printed.
+struct CNoteOverlay {
+    QByteArray picture; // PNG bytes; empty: no overlay
+    QRectF rectMm;      // from the top left corner of the printable area
+
+    bool IsEmpty() const { return picture.isEmpty(); }
+};
+
 struct CNoteTemplate {
     int pageKind = 2;
     std::vector<CNoteObject> objects;
     CNoteTable table;
+    CNoteOverlay overlay;
 };
 
 // The JSON text of a template.

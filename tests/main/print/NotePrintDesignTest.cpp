@@ -9,12 +9,19 @@
 #include "UtilUiHooks.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -293,7 +300,7 @@ TEST_F(NotePrintDesignTest, ThePictureButtonEmbedsTheChosenPictureAndRefusesOthe
 TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce) {
     auto dialog = Designer(kJournalType, kJournalFile);
     CNote& note = dialog->m_ctrlNote;
-    EXPECT_EQ((std::vector<MenuItem>{{"对象属性", false}}),
+    EXPECT_EQ((std::vector<MenuItem>{{"页眉页脚", true}, {"套打设置", true}, {"对象属性", false}}),
               ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }));
     QTest::mouseClick(&note, Qt::LeftButton, {}, CentreOf(*dialog, 1));
     ASSERT_EQ(1, dialog->m_bObjectSelected);
@@ -312,7 +319,7 @@ TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce)
         properties->accept();
     });
     timer.start();
-    EXPECT_EQ((std::vector<MenuItem>{{"对象属性", true}}),
+    EXPECT_EQ((std::vector<MenuItem>{{"页眉页脚", true}, {"套打设置", true}, {"对象属性", true}}),
               ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "对象属性"));
     timer.stop();
     EXPECT_TRUE(edited);
@@ -322,6 +329,365 @@ TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce)
     EXPECT_EQ(16.0, saved.objects[1].font.pointSize);
     EXPECT_EQ("1", NoteTypeText(u"FIsEdited"));
     EXPECT_EQ(1, dialog->m_bTemplateSaved);
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+namespace {
+
+// While open runs, answers the next modal dialog of that title with answer (once), which
+// gets the dialog and returns whether it is done with it.
+bool AnswerDialog(const char* title, const std::function<bool(QDialog&)>& answer,
+                  const std::function<void()>& open) {
+    bool done = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (done || dialog == nullptr || !dialog->isVisible() ||
+            dialog->windowTitle() != QString::fromUtf8(title)) {
+            return;
+        }
+        done = answer(*dialog);
+    });
+    timer.start();
+    open();
+    timer.stop();
+    return done;
+}
+
+void TypeNumber(QDialog& dialog, const char* name, const char* text) {
+    auto* box = dialog.findChild<QDoubleSpinBox*>(QString::fromUtf8(name));
+    ASSERT_NE(nullptr, box) << name;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromUtf8(text));
+}
+
+void ClickOk(QDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(nullptr, buttons);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+}
+
+} // namespace
+
+TEST_F(NotePrintDesignTest, TheHeaderAndFooterMoveTheTableAndTheFooterAndAreSaved) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    // The journal: the table at (0, 14), its footer objects 1 mm below it.
+    const bool answered = AnswerDialog(
+        "页眉页脚",
+        [](QDialog& band) {
+            TypeNumber(band, "headerHeight", "30");
+            TypeNumber(band, "rowHeight", "6.5");
+            TypeNumber(band, "footerGap", "4");
+            ClickOk(band);
+            return true;
+        },
+        [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "页眉页脚"); });
+    ASSERT_TRUE(answered);
+    const CNoteTemplate& note = dialog->m_ctrlNote.Template();
+    EXPECT_EQ(QPointF(0, 30), note.table.originMm);
+    EXPECT_EQ(6.5, note.table.rowHeightMm);
+    EXPECT_EQ(4.0, note.objects[3].rectMm.top()); // @收入合计 of the footer
+    EXPECT_EQ(4.0, note.objects[4].rectMm.top());
+    EXPECT_EQ(7.0, note.objects[1].rectMm.top()) << "the header objects stay";
+    EXPECT_EQ(1, dialog->m_bModified);
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(QPointF(0, 30), saved.table.originMm);
+    EXPECT_EQ(4.0, saved.objects[3].rectMm.top());
+    EXPECT_EQ("1", NoteTypeText(u"FIsEdited"));
+
+    // One undo step takes it all back.
+    QTest::keyClick(&dialog->m_ctrlNote, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QPointF(0, 14), dialog->m_ctrlNote.Template().table.originMm);
+    EXPECT_EQ(1.0, dialog->m_ctrlNote.Template().objects[3].rectMm.top());
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, TheOverlayIsShownWhileDesigningSavedWithTheTemplateAndNeverPrinted) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    QImage form(300, 200, QImage::Format_RGB32);
+    form.fill(QColor(0xFF, 0xE0, 0xE0));
+    const std::string png = m_folder.file("form.png");
+    ASSERT_TRUE(form.save(QString::fromStdString(png), "PNG"));
+    m_folder.write("form.bmp", "no picture at all");
+    std::vector<std::string> errors;
+    const bool answered = AnswerDialog(
+        "套打设置",
+        [&](QDialog& overlay) {
+            auto* path = overlay.findChild<QLineEdit*>(QStringLiteral("path"));
+            auto* error = overlay.findChild<QLabel*>(QStringLiteral("error"));
+            path->setFocus();
+            QTest::keyClicks(path, QString::fromStdString(m_folder.file("form.bmp")));
+            ClickOk(overlay);
+            // Refused: the dialog stays with its message.
+            errors.push_back(error->text().toStdString());
+            EXPECT_TRUE(overlay.isVisible());
+            QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(path, QString::fromStdString(png));
+            TypeNumber(overlay, "left", "5");
+            TypeNumber(overlay, "width", "100");
+            TypeNumber(overlay, "height", "60");
+            ClickOk(overlay);
+            return true;
+        },
+        [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "套打设置"); });
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(std::vector<std::string>{"不是可用的图片文件，请重新选择！"}, errors);
+    CNote& note = dialog->m_ctrlNote;
+    ASSERT_FALSE(note.Template().overlay.IsEmpty());
+    EXPECT_EQ(QRectF(5, 0, 100, 60), note.Template().overlay.rectMm);
+    EXPECT_EQ(1, dialog->m_bModified);
+
+    // Shown in the designer: the form's colour where nothing else is drawn.
+    const QImage shown = note.grab().toImage();
+    int pink = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            pink += colour.red() > 0xF0 && colour.green() < 0xF0 && colour.green() > 0xC0 &&
+                            colour.blue() < 0xF0
+                        ? 1
+                        : 0;
+        }
+    }
+    EXPECT_GT(pink, 1000);
+    // Saved with the template and read back as it was.
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(note.Template().overlay.picture, saved.overlay.picture);
+    EXPECT_EQ(QRectF(5, 0, 100, 60), saved.overlay.rectMm);
+    // Never printed: the laid-out page holds the objects and no picture.
+    const CNoteDocument document = note.LayoutDocument();
+    ASSERT_FALSE(document.pages.empty());
+    for (const CNotePlaced& item : document.pages.front().items) {
+        EXPECT_NE(CNotePlaced::Kind::Picture, item.kind);
+    }
+
+    // Cleared again: the template has no overlay.
+    ASSERT_TRUE(AnswerDialog(
+        "套打设置",
+        [](QDialog& overlay) {
+            auto* clear = overlay.findChild<QCheckBox*>(QStringLiteral("clear"));
+            EXPECT_TRUE(clear->isEnabled());
+            clear->setFocus();
+            QTest::keyClick(clear, Qt::Key_Space);
+            ClickOk(overlay);
+            return true;
+        },
+        [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "套打设置"); }));
+    EXPECT_TRUE(note.Template().overlay.IsEmpty());
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, TheFieldPanelPutsEntryFieldsIntoTheTableAndOthersIntoTheHeader) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    QListWidget* panel = note.FieldPanel();
+    ASSERT_NE(nullptr, panel);
+    ASSERT_TRUE(panel->isVisible());
+    // The note type's fields in their order, the entry fields marked.
+    const QList<QListWidgetItem*> number =
+        panel->findItems(QStringLiteral("@业务编号（明细）"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> address =
+        panel->findItems(QStringLiteral("@店铺地址"), Qt::MatchExactly);
+    ASSERT_EQ(1, number.size());
+    ASSERT_EQ(1, address.size());
+    EXPECT_EQ(static_cast<int>(m_ctx.m_db.execScalar(
+                  u"select count(*) from NoteCitation a, NoteType b where a.FNoteType=b.FCode "
+                  u"and b.FNoteTypeName='资金流水'")),
+              panel->count());
+    // The paper starts right of the panel.
+    EXPECT_GE(note.ObjectRectInWidget(0).left(), CNote::kFieldPanelWidth);
+
+    const std::size_t columns = note.Template().table.columns.size();
+    const std::size_t objects = note.Template().objects.size();
+    const auto doubleClick = [panel](QListWidgetItem* item) {
+        panel->scrollToItem(item);
+        const QPoint at = panel->visualItemRect(item).center();
+        QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(panel->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(number.front());
+    ASSERT_EQ(columns + 1, note.Template().table.columns.size());
+    EXPECT_EQ(QStringLiteral("@业务编号"), note.Template().table.columns.back().field);
+    EXPECT_EQ(QStringLiteral("业务编号"), note.Template().table.columns.back().heading);
+    EXPECT_EQ(objects, note.Template().objects.size());
+    EXPECT_EQ(1, dialog->m_bModified);
+    // Once only: a second double click adds no second column.
+    doubleClick(number.front());
+    EXPECT_EQ(columns + 1, note.Template().table.columns.size());
+
+    // A field of the note goes to the header, selected; Enter does it as well.
+    panel->setCurrentItem(address.front());
+    panel->setFocus();
+    QTest::keyClick(panel, Qt::Key_Return);
+    ASSERT_EQ(objects + 1, note.Template().objects.size());
+    EXPECT_EQ(NOTE_TYPE_FIELD, note.Template().objects.back().style.type);
+    EXPECT_EQ(QStringLiteral("@店铺地址"), note.Template().objects.back().field);
+    EXPECT_EQ(CNoteBand::Header, note.Template().objects.back().band);
+    EXPECT_EQ(std::vector<int>{static_cast<int>(objects)}, note.DesignSelection());
+    EXPECT_EQ(1, dialog->m_bObjectSelected);
+
+    // Saved, both are in the file; the column prints the staged entries.
+    ASSERT_TRUE(dialog->SaveNote());
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(QStringLiteral("@业务编号"), saved.table.columns.back().field);
+    EXPECT_EQ(QStringLiteral("@店铺地址"), saved.objects.back().field);
+    QTest::keyClick(&note, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&note, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(columns, note.Template().table.columns.size());
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+    // Without a template the panel goes.
+    EXPECT_FALSE(panel->isVisible());
+}
+
+namespace {
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
+            output.append(buffer, got);
+        }
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// The dark pixels of the PDF's first page, rendered grey at 50 dots an inch.
+int DarkPixelsOf(const std::string& pdf, const std::string& stem) {
+    RunCommand("pdftoppm -r 50 -gray -singlefile '" + pdf + "' '" + stem + "' 2>&1");
+    const QImage page(QString::fromStdString(stem + ".pgm"));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    return page.isNull() ? -1 : dark;
+}
+
+} // namespace
+
+TEST_F(NotePrintDesignTest, WhatTheDesignerDrawsIsInThePdf) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    dialog->m_now = []() { return CTime(2024, 3, 1, 9, 5, 7); };
+    const std::string pdf = m_folder.file("资金流水20240301090507.pdf");
+    CScriptedMsgBox box({}, MSGBOX_RESULT_CANCEL); // not opened
+    dialog->WritePdf();
+    const int before = DarkPixelsOf(pdf, m_folder.file("before"));
+    ASSERT_GT(before, 0);
+
+    // A text box drawn with a click and given its text, a line and a rectangle dragged.
+    // Right of the header's objects: the title (object 0) spans 0 to 100 mm from the origin.
+    const QRectF title = note.ObjectRectInWidget(0);
+    const double mm = title.width() / 100.0;
+    const auto at = [&](double x, double y) {
+        return (title.topLeft() + QPointF(x * mm, y * mm)).toPoint();
+    };
+    const QPoint free = at(140, 1);
+    ClickButton(*dialog, IDC_NOTE_DRAW_TEXT);
+    QTest::mouseClick(&note, Qt::LeftButton, {}, free);
+    ASSERT_EQ(NOTE_TYPE_TEXT, note.Template().objects.back().style.type);
+    ASSERT_TRUE(AnswerDialog(
+        "对象属性",
+        [](QDialog& properties) {
+            auto* text = properties.findChild<QLineEdit*>(QStringLiteral("text"));
+            text->setFocus();
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            // Chinese text arrives as the input method gives it: keys carrying their text.
+            QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, QStringLiteral("自绘文字"),
+                                Qt::NoModifier);
+            properties.accept();
+            return true;
+        },
+        [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "对象属性"); }));
+    ClickButton(*dialog, IDC_NOTE_DRAW_LINE);
+    QTest::mousePress(&note, Qt::LeftButton, {}, at(175, 2));
+    QTest::mouseMove(&note, at(195, 2));
+    QTest::mouseRelease(&note, Qt::LeftButton, {}, at(225, 2));
+    ClickButton(*dialog, IDC_NOTE_DRAW_RECT);
+    QTest::mousePress(&note, Qt::LeftButton, {}, at(175, 5));
+    QTest::mouseMove(&note, at(195, 8));
+    QTest::mouseRelease(&note, Qt::LeftButton, {}, at(225, 12));
+    const auto& objects = note.Template().objects;
+    ASSERT_GE(objects.size(), 3u);
+    EXPECT_EQ(NOTE_TYPE_LINE, objects[objects.size() - 2].style.type);
+    EXPECT_EQ(NOTE_TYPE_RECT, objects.back().style.type);
+
+    dialog->WritePdf();
+    const std::string text = RunCommand("pdftotext '" + pdf + "' - 2>&1");
+    EXPECT_NE(std::string::npos, text.find("自绘文字")) << text;
+    EXPECT_NE(std::string::npos, text.find("资金流水单")) << text;
+    // The line and the rectangle add ink of their own beyond the text's.
+    const int after = DarkPixelsOf(pdf, m_folder.file("after"));
+    EXPECT_GT(after, before + 60) << before << " " << after;
+    dialog->m_bModified = 0;
+    dialog->CloseNote();
+}
+
+TEST_F(NotePrintDesignTest, TheTableIsTakenByItsHeadingAndMovedWithItsFooter) {
+    auto dialog = Designer(kJournalType, kJournalFile);
+    CNote& note = dialog->m_ctrlNote;
+    const QRectF table = note.TableRectInWidget();
+    ASSERT_FALSE(table.isEmpty());
+    const QRectF title = note.ObjectRectInWidget(0); // 100 mm wide
+    const double mm = title.width() / 100.0;
+    const QRectF footer = note.ObjectRectInWidget(3); // @收入合计, below the table
+    // The heading row (5 mm) of the journal's table at (0, 14).
+    const QPoint grip = (table.topLeft() + QPointF(table.width() / 2, 2.5 * mm)).toPoint();
+    QTest::mousePress(&note, Qt::LeftButton, {}, grip);
+    EXPECT_TRUE(note.TableSelected());
+    EXPECT_TRUE(note.DesignSelection().empty());
+    QTest::mouseMove(&note, grip + QPoint(static_cast<int>(5 * mm), 0));
+    QTest::mouseMove(&note, grip + QPoint(static_cast<int>(10 * mm), static_cast<int>(6 * mm)));
+    QTest::mouseRelease(&note, Qt::LeftButton, {},
+                        grip + QPoint(static_cast<int>(10 * mm), static_cast<int>(6 * mm)));
+    const QPointF moved = note.Template().table.originMm;
+    EXPECT_NEAR(10.0, moved.x(), 0.5);
+    EXPECT_NEAR(20.0, moved.y(), 0.5);
+    // The footer follows the table's bottom; the header stays.
+    EXPECT_NEAR(footer.top() + (moved.y() - 14.0) * mm, note.ObjectRectInWidget(3).top(), 1.0);
+    EXPECT_EQ(title, note.ObjectRectInWidget(0));
+    EXPECT_EQ(1, dialog->m_bModified);
+    EXPECT_EQ(1, note.UndoCount());
+
+    // Arrow keys move it a millimetre, one step each.
+    QTest::keyClick(&note, Qt::Key_Left);
+    QTest::keyClick(&note, Qt::Key_Up);
+    EXPECT_NEAR(moved.x() - 1.0, note.Template().table.originMm.x(), 1e-9);
+    EXPECT_NEAR(moved.y() - 1.0, note.Template().table.originMm.y(), 1e-9);
+    EXPECT_EQ(3, note.UndoCount());
+    // Saved where it was put; undone back to its place.
+    ASSERT_TRUE(dialog->SaveNote());
+    CNoteTemplate saved;
+    ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
+                                 saved));
+    EXPECT_EQ(note.Template().table.originMm, saved.table.originMm);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&note, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(QPointF(0, 14), note.Template().table.originMm);
+
+    // A click on an object takes the selection from the table; the table's rows do not take
+    // it: a press there starts a band.
+    QTest::mouseClick(&note, Qt::LeftButton, {}, note.ObjectRectInWidget(1).center().toPoint());
+    EXPECT_FALSE(note.TableSelected());
+    QTest::mouseClick(&note, Qt::LeftButton, {}, (note.TableRectInWidget().center()).toPoint());
+    EXPECT_FALSE(note.TableSelected());
     dialog->m_bModified = 0;
     dialog->CloseNote();
 }

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -155,6 +156,38 @@ TEST_F(PrintScreenshotTest, TheDesignDialogOnTheSaleBillAndTheCashJournal) {
                           note.ObjectRectInWidget(3).center().toPoint());
         QCoreApplication::processEvents();
         EXPECT_TRUE(dialog->grab().toImage().save(ShotPath(design.shot)));
+        if (design.type == CString(u"销售单")) {
+            // Its receipt form, chosen from the restore menu.
+            std::filesystem::create_directories(m_folder.path() / "SamllNoteFiles");
+            std::filesystem::copy_file(LUMARO_SOURCE_DIR "/resources/SamllNoteFiles/SaleBill.ndf",
+                                       m_folder.path() / "SamllNoteFiles/SaleBill.ndf",
+                                       std::filesystem::copy_options::overwrite_existing);
+            QTimer pick;
+            pick.setInterval(10);
+            QObject::connect(&pick, &QTimer::timeout, []() {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu == nullptr || !menu->isVisible()) {
+                    return;
+                }
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == QStringLiteral("使用小票模板")) {
+                        QTest::mouseClick(menu, Qt::LeftButton, {},
+                                          menu->actionGeometry(action).center());
+                        return;
+                    }
+                }
+                menu->close();
+            });
+            pick.start();
+            CSkinBtn* restore = dialog->Button(IDC_NOTE_MENU_RESTORE);
+            QTest::mouseClick(restore, Qt::LeftButton, {}, restore->rect().center());
+            pick.stop();
+            EXPECT_EQ(1, dialog->m_nRestored);
+            EXPECT_LE(note.Template().table.WidthMm(), 72.01);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog->grab().toImage().save(ShotPath("DesignerSaleBillReceipt")));
+            dialog->m_nRestored = 0;
+        }
         if (design.type == kJournalType) {
             QImage otherShot;
             QString otherTitle;

@@ -461,7 +461,7 @@ TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelec
     m_note->SetFieldList(QVariant(QVariantList{QVariantList{QStringLiteral("@客户"), 0LL, false},
                                                QVariantList{QStringLiteral("@电话"), 0LL, false}}));
     // Run drive on the properties dialog once it shows; false when none showed.
-    const auto edit = [this](const std::function<void(QDialog&)>& drive) {
+    const auto edit = [this](const std::function<void(QDialog&)>& drive, long kind = 1) {
         bool seen = false;
         QTimer timer;
         timer.setInterval(10);
@@ -474,12 +474,12 @@ TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelec
             drive(*dialog);
         });
         timer.start();
-        m_note->EditDialog(1);
+        m_note->EditDialog(kind);
         return seen;
     };
     Click(Centre(kCustomer));
     Click(Centre(kTitle), Qt::ControlModifier);
-    Click(QPoint(230, 30 + 14 * 4), Qt::ControlModifier);
+    Click(Centre(kLine), Qt::ControlModifier); // the paper is right of the field panel
     ASSERT_EQ((std::vector<int>{kCustomer, kTitle, kLine}), Selected());
 
     EXPECT_TRUE(edit([](QDialog& dialog) {
@@ -508,12 +508,13 @@ TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelec
     EXPECT_FALSE(objects[kLine].style.printVisible);
     EXPECT_EQ(std::vector<qlonglong>{1}, m_undoCounts);
 
-    // Cancel, or OK without a change, keeps no step; other kinds show nothing.
+    // Cancel, or OK without a change, keeps no step; so do the header and footer and the
+    // overlay print when cancelled.
     EXPECT_TRUE(edit([](QDialog& dialog) { dialog.reject(); }));
     EXPECT_TRUE(edit([](QDialog& dialog) { dialog.accept(); }));
+    EXPECT_TRUE(edit([](QDialog& dialog) { dialog.accept(); }, 0));
+    EXPECT_TRUE(edit([](QDialog& dialog) { dialog.reject(); }, 2));
     EXPECT_EQ(std::vector<qlonglong>{1}, m_undoCounts);
-    m_note->EditDialog(0);
-    m_note->EditDialog(2);
     QTest::keyClick(m_note.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(QStringLiteral("@客户"), objects[kCustomer].field);
     EXPECT_TRUE(objects[kTitle].style.printVisible);

@@ -132,6 +132,12 @@ TEST(NoteTemplateTest, DamagedForeignAndNewerFilesAreRefusedAndTheLoadedOneStays
                                         {"picture", "***"}});
              j["objects"] = objects;
          })},
+        {"broken overlay picture", edited([](QJsonObject& j) {
+             j["overlay"] = QJsonObject{{"rect", QJsonArray{0, 0, 10, 10}}, {"picture", "***"}};
+         })},
+        {"overlay without a place", edited([](QJsonObject& j) {
+             j["overlay"] = QJsonObject{{"picture", "iVBORw0KGgo="}};
+         })},
     };
     CNote note;
     ASSERT_EQ(NOTE_LOAD_OK, note.LoadTemplate(CString(folder.file("good.ndf"))));

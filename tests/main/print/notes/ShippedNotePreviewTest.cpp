@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <map>
+
 namespace {
 
 class ShippedNotePreviewTest : public NotePrintTest {
@@ -116,8 +118,7 @@ TEST_F(ShippedNotePreviewTest, APurchaseBillOnTheVoucher) {
 
 TEST_F(ShippedNotePreviewTest, EveryTemplateWithItsCaptionsInPlaceIsSaved) {
     // As the designer shows them: the captions stand for the values, three entries.
-    QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR "/notes"));
-    for (const QString& file : ShippedNoteFiles()) {
+    for (const QString& file : AllShippedNotes()) {
         SCOPED_TRACE(file.toStdString());
         const CNoteTemplate note = ShippedNote(file);
         CNoteLayoutInput input;
@@ -128,9 +129,64 @@ TEST_F(ShippedNotePreviewTest, EveryTemplateWithItsCaptionsInPlaceIsSaved) {
         input.value = [](const QString& caption, long, long) { return caption; };
         const CNoteDocument document = LayoutNote(input);
         ASSERT_EQ(1u, document.pages.size());
-        EXPECT_TRUE(
-            RenderNotePage(document, 0, 150)
-                .save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/notes/") +
-                      QString(file).replace(QStringLiteral(".ndf"), QStringLiteral(".png"))));
+        const QString folder =
+            QStringLiteral(LUMARO_SCREENSHOT_DIR "/notes/") +
+            (file.startsWith(QStringLiteral("BackupNoteFiles/")) ? QString()
+                                                                 : file.section(u'/', 0, 0) + u'/');
+        QDir().mkpath(folder);
+        EXPECT_TRUE(RenderNotePage(document, 0, 150)
+                        .save(folder + NoteFileName(file).replace(QStringLiteral(".ndf"),
+                                                                  QStringLiteral(".png"))));
+    }
+}
+
+TEST_F(ShippedNotePreviewTest, TheReceiptAndProductCodeFormsPrintEverySampledValue) {
+    // As the template centre shows them after a restore and a save: from NoteFiles, on the
+    // sample rows.
+    QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
+    CppSQLite3Query types =
+        m_ctx.m_db.execQuery(u"select FNoteTypeName, FNoteFileName from NoteType");
+    std::map<QString, CString> typeOfFile;
+    for (; !types.eof(); types.nextRow()) {
+        typeOfFile[QStringOf(CString(types.getStringField(1)))] = types.getStringField(0);
+    }
+    types.finalize();
+    for (const QString& note : AllShippedNotes()) {
+        if (note.startsWith(QStringLiteral("BackupNoteFiles/"))) {
+            continue;
+        }
+        SCOPED_TRACE(note.toStdString());
+        const QString file = NoteFileName(note);
+        ASSERT_TRUE(typeOfFile.count(file));
+        const CString type = typeOfFile[file];
+        std::filesystem::create_directories(m_folder.path() / "NoteFiles");
+        std::filesystem::copy_file(LUMARO_SOURCE_DIR "/resources/" + note.toStdString(),
+                                   m_folder.path() / "NoteFiles" / file.toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        m_printer->m_previewed.clear();
+        auto dialog = Dialog(NOTEPRINT_PREVIEW, 1, type, CStringOf(file));
+        dialog->m_bUseSampleData = 1;
+        dialog->DoModal();
+        EXPECT_TRUE(Messages().empty());
+        ASSERT_EQ(1u, m_printer->m_previewed.size());
+        const CNoteDocument& document = m_printer->m_previewed.back();
+        EXPECT_TRUE(document.fits);
+        const QStringList texts = AllTexts(document);
+        int filled = 0;
+        for (const QString& field : NoteFields(ShippedNote(note))) {
+            CString value = u"\x01";
+            dialog->GetFieldValue(CStringOf(field), 1, -1, value);
+            if (value == u"\x01" || value.IsEmpty()) {
+                continue; // no sample row, or an empty one
+            }
+            ++filled;
+            EXPECT_TRUE(texts.contains(QStringOf(value)))
+                << field.toStdString() << " = " << value.ToUtf8() << "\n"
+                << texts.join(u'|').toStdString();
+        }
+        EXPECT_GE(filled, 4);
+        if (note == QStringLiteral("SamllNoteFiles/SaleBill.ndf")) {
+            Save(document, "ShippedNoteReceiptSaleBill.png");
+        }
     }
 }

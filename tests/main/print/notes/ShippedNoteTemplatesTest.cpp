@@ -51,8 +51,8 @@ class ShippedNoteTemplatesTest : public ShopFixture {};
 } // namespace
 
 TEST_F(ShippedNoteTemplatesTest, EachLoadsAndFitsItsPageAndTheFirstOpeningsVoucher) {
-    const QStringList files = ShippedNoteFiles();
-    ASSERT_GE(files.size(), 30);
+    const QStringList files = AllShippedNotes();
+    ASSERT_GE(files.size(), 30 + 1 + 14);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const CNoteTemplate note = ShippedNote(file);
@@ -88,18 +88,60 @@ TEST_F(ShippedNoteTemplatesTest, EveryFieldIsACaptionOfItsNoteType) {
             types.getStringField(1);
     }
     types.finalize();
-    for (const QString& file : ShippedNoteFiles()) {
+    for (const QString& file : AllShippedNotes()) {
         SCOPED_TRACE(file.toStdString());
-        ASSERT_TRUE(typeOfFile.count(file)) << "no note type prints it";
+        ASSERT_TRUE(typeOfFile.count(NoteFileName(file))) << "no note type prints it";
         std::set<QString> captions;
         for (const CString& caption :
              Column(m_db.execQuery(u"select FCitationName from NoteCitation where FNoteType=?",
-                                   typeOfFile[file]),
+                                   typeOfFile[NoteFileName(file)]),
                     u"FCitationName")) {
             captions.insert(QString::fromStdString(caption.ToUtf8()));
         }
         for (const QString& field : NoteFields(ShippedNote(file))) {
             EXPECT_TRUE(IsOneOf(field, captions)) << field.toStdString();
         }
+    }
+}
+
+TEST_F(ShippedNoteTemplatesTest, TheReceiptAndProductCodeFormsAreThoseTheRestoreMenuOffers) {
+    // The receipt only for the sales bill; a product-code form for every listed note type
+    // that has a NoteType row, and for no other.
+    const std::set<std::string> prodcodeTypes = {
+        "销售单",       "进货单",       "货品库存",         "库存流水",     "库存统计报告",
+        "货品利润报告", "货品利润明细", "客户利润明细",     "应收对账单",   "应付对账单",
+        "库存预警报告", "销售统计报告", "销售统计报告明细", "进货统计报告", "进货统计报告明细"};
+    std::set<std::string> expected;
+    CppSQLite3Query types = m_db.execQuery(u"select FNoteTypeName, FNoteFileName from NoteType");
+    for (; !types.eof(); types.nextRow()) {
+        if (prodcodeTypes.count(CString(types.getStringField(0)).ToUtf8())) {
+            expected.insert("ProdcodeNoteFiles/" + CString(types.getStringField(1)).ToUtf8());
+        }
+    }
+    types.finalize();
+    EXPECT_EQ(14u, expected.size()) << "库存流水 has no NoteType row";
+    expected.insert("SamllNoteFiles/SaleBill.ndf");
+    std::set<std::string> shipped;
+    for (const QString& note : AllShippedNotes()) {
+        if (!note.startsWith(QStringLiteral("BackupNoteFiles/"))) {
+            shipped.insert(note.toStdString());
+        }
+    }
+    EXPECT_EQ(expected, shipped);
+
+    // The receipt fits an 80 mm roll; the product-code forms lead with the code.
+    EXPECT_LE(ShippedNote(QStringLiteral("SamllNoteFiles/SaleBill.ndf")).table.WidthMm(),
+              72.0 + 0.01);
+    for (const std::string& note : expected) {
+        if (note.rfind("ProdcodeNoteFiles/", 0) != 0) {
+            continue;
+        }
+        SCOPED_TRACE(note);
+        const CNoteTemplate form = ShippedNote(QString::fromStdString(note));
+        const CNoteTemplate standard = ShippedNote(NoteFileName(QString::fromStdString(note)));
+        ASSERT_GE(form.table.columns.size(), 2u);
+        EXPECT_EQ(QStringLiteral("@货品代码"), form.table.columns[1].field);
+        EXPECT_EQ(NoteFields(standard), NoteFields(form));
+        EXPECT_NEAR(standard.table.WidthMm(), form.table.WidthMm(), 0.01);
     }
 }

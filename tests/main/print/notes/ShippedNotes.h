@@ -1,6 +1,7 @@
 #pragma once
 
-// The standard templates shipped in resources/BackupNoteFiles and the field captions a
+// The templates shipped in resources: the standard ones in BackupNoteFiles, the receipt in
+// SamllNoteFiles and the product-code forms in ProdcodeNoteFiles; and the field captions a
 // template asks for.
 
 #include "NoteTemplate.h"
@@ -21,11 +22,33 @@ inline QStringList ShippedNoteFiles() {
     return QDir(ShippedNoteFolder()).entryList({QStringLiteral("*.ndf")}, QDir::Files, QDir::Name);
 }
 
-// Loads a shipped template; a template that does not load fails the test.
+// Every shipped template of the three folders as "Folder/File.ndf".
+inline QStringList AllShippedNotes() {
+    QStringList notes;
+    for (const char* folder : {"BackupNoteFiles", "SamllNoteFiles", "ProdcodeNoteFiles"}) {
+        const QDir dir(QStringLiteral(LUMARO_SOURCE_DIR "/resources/") + QLatin1String(folder));
+        for (const QString& file :
+             dir.entryList({QStringLiteral("*.ndf")}, QDir::Files, QDir::Name)) {
+            notes << QLatin1String(folder) + u'/' + file;
+        }
+    }
+    return notes;
+}
+
+// The file name of a template named as AllShippedNotes names it.
+inline QString NoteFileName(const QString& note) {
+    return note.section(u'/', -1);
+}
+
+// Loads a shipped template, a file of BackupNoteFiles or "Folder/File.ndf"; a template that
+// does not load fails the test.
 inline CNoteTemplate ShippedNote(const QString& file) {
     CNoteTemplate note;
     QString error;
-    EXPECT_TRUE(LoadNoteTemplate(ShippedNoteFolder() + u'/' + file, note, &error))
+    const QString path = file.contains(u'/')
+                             ? QStringLiteral(LUMARO_SOURCE_DIR "/resources/") + file
+                             : ShippedNoteFolder() + u'/' + file;
+    EXPECT_TRUE(LoadNoteTemplate(path, note, &error))
         << file.toStdString() << ": " << error.toStdString();
     return note;
 }
