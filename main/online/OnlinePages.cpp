@@ -2,7 +2,10 @@
 
 #include "BossMobileDlg.h"
 #include "FunctionPages.h"
+#include "MemberDialogs.h"
+#include "MemberRegDlg.h"
 #include "PriceQueryDlg.h"
+#include "QuestionDlg.h"
 
 void RegisterOnlinePages() {
     CFunctionPages::Register(
@@ -19,4 +22,21 @@ void RegisterOnlinePages() {
                                  dialog.exec();
                                  return nullptr;
                              });
+    // The member dialog in the view that the entry's kind names ("0" login).
+    CFunctionPages::Register(
+        kMemberRegDialog,
+        [](CPageContext& context, const FunctionEntry& entry, QWidget* parent) -> QWidget* {
+            CMemberRegDlg dialog(context, parent);
+            const CString kind(entry.kind != nullptr ? entry.kind : u"");
+            dialog.m_nShowMode = kind == u"0" ? 0 : 1;
+            dialog.DoModal();
+            return nullptr;
+        });
+    CFunctionPages::Register(
+        kQuestionDialog,
+        [](CPageContext& context, const FunctionEntry&, QWidget* parent) -> QWidget* {
+            CQuestionDlg dialog(context, parent);
+            dialog.DoModal();
+            return nullptr;
+        });
 }
