@@ -133,7 +133,8 @@ void CQuestionDlg::PostQuestion() {
     question.content = ContentText();
     question.osName = CStringOf(m_cmbOs->currentText());
     question.version = CCommonTool::GetFileVersion();
-    const std::string body = MakeForumPostBody(question, m_clock(), CWebSettings::GetForumSecret());
+    const CString secret = CWebSettings::GetForumSecret();
+    const std::string body = MakeForumPostBody(question, m_clock(), secret);
     UserSecrets::WipeText(password);
     UserSecrets::WipeText(question.password);
     CString reply;

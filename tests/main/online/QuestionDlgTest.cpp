@@ -23,8 +23,9 @@ constexpr const char* kSecret = "0123456789abcdefghij";
 // MD5 of "secret12".
 constexpr const char* kPasswordDigest = "8b2fee48cd255fddee9a662b55da4fd4";
 constexpr const char* kTitle = "%E6%89%93%E5%8D%B0%E9%97%AE%E9%A2%98"; // 打印问题
-constexpr const char* kContent = // 小票打印不出来怎么办?
-    "%E5%B0%8F%E7%A5%A8%E6%89%93%E5%8D%B0%E4%B8%8D%E5%87%BA%E6%9D%A5%E6%80%8E%E4%B9%88%E5%8A%9E%3F";
+// 小票打印不出来怎么办?
+constexpr const char* kContent = "%E5%B0%8F%E7%A5%A8%E6%89%93%E5%8D%B0%E4%B8%8D%E5%87%BA"
+                                 "%E6%9D%A5%E6%80%8E%E4%B9%88%E5%8A%9E%3F";
 
 struct Opened {
     std::vector<CString> urls;
