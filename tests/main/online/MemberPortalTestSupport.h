@@ -18,6 +18,7 @@
 #include "WebSettings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -46,6 +47,34 @@ inline std::string PortalAttr(const std::string& name, const std::string& value)
 
 class MemberPortalTest : public MainWindowTest {
 protected:
+    static void SetUpTestSuite() {
+        MainWindowTest::SetUpTestSuite();
+        LogText(); // before a fixture moves LUMARO_HOME
+    }
+
+    // A reply that makes the server answer with status 500.
+    static constexpr const char* kServerError = "<status 500>";
+
+    // Everything the program's log files hold, as UTF-8. The logger writes into the
+    // program folder of the process's start.
+    static std::string LogText() {
+        static const std::string folder =
+            std::getenv("LUMARO_HOME") != nullptr
+                ? std::string(std::getenv("LUMARO_HOME"))
+                : QCoreApplication::applicationDirPath().toStdString();
+        std::string text;
+        for (const char* name : {"log1.txt", "log2.txt", "log3.txt"}) {
+            QFile file(QString::fromStdString(folder + "/" + name));
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = file.readAll();
+                text += QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                           bytes.size() / 2)
+                            .toStdString();
+            }
+        }
+        return text;
+    }
+
     void SetUp() override {
         MainWindowTest::SetUp();
         m_server = std::make_unique<LoopbackServer>([this](httplib::Server& http) {
@@ -210,6 +239,10 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.push_back(call);
         const auto reply = m_replies.find(call.kind);
+        if (reply != m_replies.end() && reply->second == kServerError) {
+            response.status = 500;
+            return;
+        }
         response.set_content(reply != m_replies.end() ? reply->second : std::string("Error"),
                              "text/xml");
     }

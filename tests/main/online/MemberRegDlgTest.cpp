@@ -430,3 +430,37 @@ TEST_F(MemberRegDlgTest, EdgeCasesOfTheChecksTheRepliesAndTheEnterKey) {
         }
     }
 }
+
+TEST_F(MemberRegDlgTest, NoRequestThatCarriesThePasswordIsLogged) {
+    ASSERT_TRUE(LogIn());
+    Reply("bindToPartner", kServerError);
+    Reply("userSync", kServerError);
+    Reply("checkUserName", PortalReply("0"));
+    Reply("checkEmail", PortalReply("0"));
+    CScriptedMsgBox box;
+    RunFromMenu([](CMemberRegDlg& dialog) {
+        Type(dialog.AccountBox(), QStringLiteral("shop2024"));
+        Type(dialog.PasswordBox(), QStringLiteral("Pw4Portal"));
+        Type(dialog.ConfirmBox(), QStringLiteral("Pw4Portal"));
+        Type(dialog.EmailBox(), QStringLiteral("owner@shop.cn"));
+        Leave(dialog.EmailBox());
+        Click(dialog.SubmitButton());
+        Click(dialog.OldMemberRadio());
+        Type(dialog.LoginAccountBox(), QStringLiteral("shopowner"));
+        Type(dialog.LoginPasswordBox(), QStringLiteral("Pw4Portal"));
+        Click(dialog.SubmitButton());
+    });
+    ASSERT_EQ(1u, CallsOf("userSync").size());
+    ASSERT_EQ(1u, CallsOf("bindToPartner").size());
+    std::vector<CString> messages;
+    for (const MsgBoxRequest& request : box.Calls()) {
+        messages.push_back(request.text);
+    }
+    EXPECT_EQ((std::vector<CString>{u"注册失败！", u"网络出现故障!"}), messages);
+    // The failures are logged, by the path only.
+    const std::string log = LogText();
+    EXPECT_NE(std::string::npos, log.find("servicePortal.do")) << log;
+    for (const char* secret : {"Pw4Portal", "cipherCode"}) {
+        EXPECT_EQ(std::string::npos, log.find(secret)) << secret;
+    }
+}
