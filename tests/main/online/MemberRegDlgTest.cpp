@@ -9,6 +9,7 @@
 #include "ScriptedMsgBox.h"
 #include "SkinLabel.h"
 #include "SysBLL.h"
+#include "UtilUiHooks.h"
 #include "XmlDoc.h"
 
 #include <QUrlQuery>
@@ -463,4 +464,33 @@ TEST_F(MemberRegDlgTest, NoRequestThatCarriesThePasswordIsLogged) {
     for (const char* secret : {"Pw4Portal", "cipherCode"}) {
         EXPECT_EQ(std::string::npos, log.find(secret)) << secret;
     }
+}
+
+TEST_F(MemberRegDlgTest, TheForumButtonOffersTheRegistrationToAnUnboundUser) {
+    ASSERT_TRUE(LogIn());
+    Reply("bindToPartner", PortalReply("0", PortalAttr("userNum", "1")));
+    m_dialog->show();
+    std::vector<CString> opened;
+    const ShellOpenHook previous = SetShellOpenHook([&opened](const CString& target) {
+        opened.push_back(target);
+        return TRUE;
+    });
+    CScriptedMsgBox box({MSGBOX_RESULT_OK});
+    ModalDriver<CMemberRegDlg> driver([](CMemberRegDlg& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_EQ(1, dialog.m_nShowMode);
+        Click(dialog.OldMemberRadio());
+        Type(dialog.LoginAccountBox(), QStringLiteral("shopowner"));
+        Type(dialog.LoginPasswordBox(), QStringLiteral("secret12"));
+        Click(dialog.SubmitButton());
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    Click(m_dialog->m_btnForum);
+    SetShellOpenHook(previous);
+    EXPECT_TRUE(driver.Seen());
+    ASSERT_EQ(2u, box.Calls().size());
+    EXPECT_EQ(CString(u"您暂时没有注册论坛账号，是否先注册？"), box.Calls()[0].text);
+    EXPECT_EQ(CString(u"登录成功!"), box.Calls()[1].text);
+    EXPECT_EQ(CString(u"shopowner"), StoredAccount().user);
+    EXPECT_EQ(1u, opened.size()); // the board afterwards
 }
