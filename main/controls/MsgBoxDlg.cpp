@@ -283,11 +283,17 @@ MsgBoxHook SetMsgBoxHook(MsgBoxHook hook) {
 }
 
 int ShowMsgBox(LPCTSTR caption, LPCTSTR text, int iconKind, int buttonSet, QWidget* parent) {
+    return ShowMsgBoxTimed(caption, text, iconKind, buttonSet, 0, parent);
+}
+
+int ShowMsgBoxTimed(LPCTSTR caption, LPCTSTR text, int iconKind, int buttonSet, int autoCloseMs,
+                    QWidget* parent) {
     MsgBoxRequest request;
     request.caption = CString(caption != nullptr ? caption : u"");
     request.text = CString(text != nullptr ? text : u"");
     request.iconKind = iconKind;
     request.buttonSet = buttonSet;
+    request.autoCloseMs = autoCloseMs;
     MsgBoxHook hook;
     {
         std::lock_guard<std::mutex> lock(g_hookMutex);
@@ -306,7 +312,7 @@ int ShowMsgBox(LPCTSTR caption, LPCTSTR text, int iconKind, int buttonSet, QWidg
         parent = QApplication::activeWindow();
     }
     CMsgBoxDlg box(parent);
-    box.SetContent(request.caption, request.text, iconKind, buttonSet, 0);
+    box.SetContent(request.caption, request.text, iconKind, buttonSet, autoCloseMs);
     return box.DoModal();
 }
 

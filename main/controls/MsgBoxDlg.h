@@ -93,6 +93,9 @@ private:
 // it could not open. A null parent takes the active window as the owner.
 int ShowMsgBox(LPCTSTR caption, LPCTSTR text, int iconKind = 0, int buttonSet = 0,
                QWidget* parent = nullptr);
+// The same box closing itself after autoCloseMs (0: it stays until answered).
+int ShowMsgBoxTimed(LPCTSTR caption, LPCTSTR text, int iconKind, int buttonSet, int autoCloseMs,
+                    QWidget* parent = nullptr);
 
 // What a box was asked to show.
 struct MsgBoxRequest {
@@ -100,6 +103,7 @@ struct MsgBoxRequest {
     CString text;
     int iconKind = 0;
     int buttonSet = 0;
+    int autoCloseMs = 0;
 };
 
 // With a hook set, ShowMsgBox shows nothing and returns the hook's answer. Returns the

@@ -33,6 +33,7 @@ public:
     // Lets the parent repaint the background under the label.
     void RedrawInParent();
 
+    COLORREF GetTextColor() const { return m_crText; }
     int GetProgress() const { return m_nProgress; }
     int GetDisplayMode() const { return m_nDisplayMode; }
     // The text the progress bar shows ("" when percent is off).

@@ -2,9 +2,13 @@
 
 #include "BossMobileDlg.h"
 #include "FunctionPages.h"
+#include "MemberDialogs.h"
+#include "MemberRegDlg.h"
 #include "PriceQueryDlg.h"
+#include "QuestionDlg.h"
 #include "SmsSendDlg.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QScreen>
 
@@ -54,4 +58,31 @@ void RegisterOnlinePages() {
                                  ShowSmsWindow(context, parent);
                                  return static_cast<QWidget*>(nullptr);
                              });
+    // The member dialog in the view that the entry's kind names ("0" login).
+    CFunctionPages::Register(
+        kMemberRegDialog,
+        [](CPageContext& context, const FunctionEntry& entry, QWidget* parent) -> QWidget* {
+            CMemberRegDlg dialog(context, parent);
+            const CString kind(entry.kind != nullptr ? entry.kind : u"");
+            dialog.m_nShowMode = kind == u"0" ? 0 : 1;
+            dialog.DoModal();
+            return nullptr;
+        });
+    // The SMS window's 立即注册账号: the member dialog, then the account it bound, if any.
+    CSmsSendDlg::SetMemberRegRunner([](CPageContext& context, CString& account,
+                                       CString& password) {
+        CMemberRegDlg dialog(context, QApplication::activeWindow());
+        dialog.m_nShowMode = 1;
+        dialog.DoModal();
+        context.RefreshOnlineAccount();
+        context.GetOnlineAccount(account, password);
+        return !account.IsEmpty();
+    });
+    CFunctionPages::Register(
+        kQuestionDialog,
+        [](CPageContext& context, const FunctionEntry&, QWidget* parent) -> QWidget* {
+            CQuestionDlg dialog(context, parent);
+            dialog.DoModal();
+            return nullptr;
+        });
 }

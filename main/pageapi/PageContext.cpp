@@ -22,6 +22,10 @@ CPageContext::CPageContext() : m_timeStart(CTime::GetCurrentTime()) {}
 
 CPageContext::~CPageContext() = default;
 
+int CPageContext::IsOnlineAccountBound() {
+    return m_sysBll.isRegisterBondLocal(m_db, m_strUserName);
+}
+
 bool CPageContext::CheckRight(CString code) {
     if (m_bIsAdmin) {
         return true;

@@ -108,6 +108,16 @@ public:
     // Without a main window: nothing.
     virtual void ClearSearchDropList() {}
 
+    // ---- The bound member account of the web portal (UI thread) ----
+    // 1 when an enabled account is bound to the logged-in user, else 0.
+    int IsOnlineAccountBound();
+    // After a member login or registration: the main window reads the bound account
+    // again. Without a main window: nothing.
+    virtual void RefreshOnlineAccount() {}
+    // Removes that entry from the main-menu panel when the panel exists. Without a main
+    // window: nothing.
+    virtual void RemoveMainMenuItem(CString /*name*/) {}
+
     // How a refused right is told; the main dialog shows its message box. Without one the
     // refusal is only logged.
     using RightPrompt = std::function<void(const CString& caption, const CString& text)>;

@@ -96,6 +96,7 @@ CAWMainDlg::CAWMainDlg(QWidget* parent) : CMessageWindow<QDialog>(parent) {
     SetRightPrompt([](const CString& caption, const CString& text) {
         ShowMsgBox(caption, text, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, nullptr);
     });
+    SetFeedbackRunner([this] { RunQuestionDlg(); });
     // The program paints its own caption and frame.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -504,21 +505,25 @@ void CAWMainDlg::OpenTabPage(const FunctionEntry& entry, int nSource) {
     m_tabBar->update();
 }
 
+void CAWMainDlg::RefreshOnlineAccount() {
+    GetOnlineAccount(m_strOnlineUser, m_strOnlinePwd);
+}
+
 void CAWMainDlg::GetOnlineAccount(CString& strUser, CString& strPassword) {
     try {
         if (m_sysBll.isRegisterBondLocal(m_db, m_strUserName) == 0) {
             return;
         }
         CString user;
-        CString password;
         CppSQLite3Query query = m_sysBll.GetOnlineLocUser(m_db, m_strUserName);
         if (!query.eof()) {
             user = query.getStringField(u"UserName");
-            password = query.getStringField(u"Password");
         }
+        query.finalize();
         if (!user.IsEmpty()) {
+            // The query leaves the sealed password out; it is opened only here.
             strUser = user;
-            strPassword = password;
+            strPassword = m_sysBll.GetOnlineUserPassword(m_db, user);
         }
     } catch (const CppSQLite3Exception& e) {
         WriteLogFormat(u"CAWMainDlg::GetOnlineAccount() %s", e.errorMessage());

@@ -85,6 +85,12 @@ public:
     QWidget* FindTabWindow(CString name) override;
     void ActivateTab(CString name) override;
     void GetOnlineAccount(CString& strUser, CString& strPassword) override;
+    // The bound account read again into m_strOnlineUser and m_strOnlinePwd.
+    void RefreshOnlineAccount() override;
+    void RemoveMainMenuItem(CString name) override;
+    // The member dialog of the online services, in its registration view (1) or its login
+    // view (0); without the online services the user is told.
+    void RunMemberRegDlg(int showMode);
 
     // ---- Taobao bridge session ----
     // The bridge account of the Taobao page's login; arms timer 12 (25 minutes), again on
@@ -276,9 +282,11 @@ public:
     void SendShopSummarySms();
     void SendShopDailySms() override;
     // Command 1786, the top bar's feedback button: counts itself, then runs the feedback
-    // dialog with the hot keys paused. The dialog comes with the member services: until
-    // then the runner stands in (tests set it), and without one the user is told.
+    // runner (the question dialog unless a test sets another) with the hot keys paused;
+    // without one the user is told.
     void OnFeedback();
+    // The question dialog of the online services, the feedback runner set at construction.
+    void RunQuestionDlg();
     using FeedbackRunner = std::function<void()>;
     void SetFeedbackRunner(FeedbackRunner runner);
     FeedbackRunner m_feedbackRunner;

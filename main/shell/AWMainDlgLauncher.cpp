@@ -384,7 +384,7 @@ void CAWMainDlg::OnForumButton() {
         if (ShowMsgBox(u"提示信息...", u"您暂时没有注册论坛账号，是否先注册？", MSGBOX_ICON_HINT,
                        MSGBOX_BUTTONS_OKCANCEL, nullptr) == MSGBOX_RESULT_OK) {
             AddOperateLog(u"312");
-            TellNotAvailable(u"注册与登录"); // the member registration comes with its services
+            RunMemberRegDlg(1);
         }
         CCommonTool::OpenUrl(CWebServiceHosts::GetForumHost() +
                              u"/forum.php?mod=forumdisplay&fid=587");

@@ -2,7 +2,9 @@
 
 #include "AWMainDlg.h"
 #include "AboutDlg.h"
+#include "FunctionPages.h"
 #include "MainMenuDlg.h"
+#include "MemberDialogs.h"
 #include "MsgBoxDlg.h"
 #include "Profile.h"
 #include "SkinBtn.h"
@@ -29,9 +31,7 @@ LRESULT CAWMainDlg::OnMainMenuItem(WPARAM wParam, LPARAM) {
     const CString name = item->m_strName;
     if (name == u"注册与登录" || name == u"重新登录Ardnet") {
         AddOperateLog(u"312");
-        // The member registration and login come with the member services.
-        ShowMsgBox(u"提示", u"注册与登录：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
-                   nullptr);
+        RunMemberRegDlg(name == u"注册与登录" ? 1 : 0);
     } else if (name == u"关于Lumaro") {
         AddOperateLog(u"317");
         CAboutDlg about(nullptr);
@@ -45,4 +45,23 @@ LRESULT CAWMainDlg::OnMainMenuItem(WPARAM wParam, LPARAM) {
         OnCloseButton();
     }
     return 1;
+}
+
+void CAWMainDlg::RunMemberRegDlg(int showMode) {
+    const CFunctionPages::Factory factory = CFunctionPages::Registered(kMemberRegDialog);
+    if (!factory) {
+        ShowMsgBox(u"提示", u"注册与登录：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
+                   nullptr);
+        return;
+    }
+    FunctionEntry entry{kMemberRegDialog, u"", u"", showMode == 0 ? u"0" : u"1", 172};
+    entry.shownAs = FunctionKind::Dialog;
+    entry.funcTable = false;
+    factory(*this, entry, nullptr);
+}
+
+void CAWMainDlg::RemoveMainMenuItem(CString name) {
+    if (m_pMainMenuDlg != nullptr) {
+        m_pMainMenuDlg->RemoveItem(name);
+    }
 }

@@ -4,8 +4,10 @@
 #include "AWMainDlg.h"
 #include "CommonTool.h"
 #include "CppSQLite3.h"
+#include "FunctionPages.h"
 #include "LogLine.h"
 #include "MainWorkers.h"
+#include "MemberDialogs.h"
 #include "MsgBoxDlg.h"
 #include "ProgramFolder.h"
 #include "SysSms.h"
@@ -94,6 +96,19 @@ BOOL CAWMainDlg::PostWedUserDataMT(const CString& guid, CWorkerContext& context)
 
 void CAWMainDlg::SetFeedbackRunner(FeedbackRunner runner) {
     m_feedbackRunner = std::move(runner);
+}
+
+void CAWMainDlg::RunQuestionDlg() {
+    const CFunctionPages::Factory factory = CFunctionPages::Registered(kQuestionDialog);
+    if (!factory) {
+        ShowMsgBox(u"提示", u"问题反馈：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
+                   nullptr);
+        return;
+    }
+    FunctionEntry entry{kQuestionDialog, u"", u"", u"", 224};
+    entry.shownAs = FunctionKind::Dialog;
+    entry.funcTable = false;
+    factory(*this, entry, nullptr);
 }
 
 void CAWMainDlg::OnFeedback() {

@@ -20,7 +20,7 @@ CString CWebServiceHosts::GetDownloadHost() {
 }
 
 CString CWebServiceHosts::GetForumHost() {
-    return Host(u"ForumHost", u"http://bbs.lumaro.invalid");
+    return CWebSettings::GetForumHost();
 }
 
 CString CWebServiceHosts::GetStatisticsHost() {

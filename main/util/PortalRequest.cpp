@@ -26,12 +26,16 @@ CString CPortalRequest::GetDocument() const {
     return document;
 }
 
-CString CPortalRequest::GetAddress(bool partner) const {
+CString CPortalRequest::GetAddress(bool partner, const CString& partnerId) const {
     const CString key = CWebSettings::GetPortalCipherKey();
     const CString iv = CWebSettings::GetPortalCipherIV();
     CString address = CWebSettings::GetPortalHost();
     address += u"/federation/commonservice/servicePortal.do?";
-    address += partner ? u"partnerId=34938" : u"shortName=lmrlmo";
+    if (partner) {
+        address += u"partnerId=" + CCommonTool::UrlEncodeW(partnerId);
+    } else {
+        address += u"shortName=lmrlmo";
+    }
     address += u"&alg=0&cipherCode=";
     address += CCommonTool::EncryptToBase64(GetDocument(), key, iv, TRUE);
     address += u"&iv=";

@@ -15,7 +15,9 @@ public:
     CString GetDocument() const;
     // The portal host's servicePortal.do with the document enciphered under the portal key
     // and IV of the settings; partner addresses carry the partner id (bindToPartner).
-    CString GetAddress(bool partner = false) const;
+    CString GetAddress(bool partner = false, const CString& partnerId = kPartnerId) const;
+
+    static constexpr const char16_t* kPartnerId = u"34938";
 
 private:
     CString m_strType;

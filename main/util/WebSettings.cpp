@@ -33,6 +33,20 @@ CString CWebSettings::GetPortalHost() {
     return host;
 }
 
+CString CWebSettings::GetPortalPartnerId() {
+    return GetString(u"PortalPartnerId", u"90825");
+}
+
+CString CWebSettings::GetForumHost() {
+    CString host = GetString(u"ForumHost", u"http://bbs.lumaro.invalid");
+    host.TrimRight(u'/');
+    return host;
+}
+
+CString CWebSettings::GetForumSecret() {
+    return GetString(u"ForumSecret", u"LmrQtvForumPost20260");
+}
+
 CString CWebSettings::GetConnectivityProbeUrl() {
     return GetString(u"ConnectivityProbeUrl", u"http://www.baidu.com/");
 }

@@ -16,6 +16,12 @@ public:
     static CString GetPortalCipherIV();
     // Scheme and host (and port) of the web portal, without a trailing "/".
     static CString GetPortalHost();
+    // The partner number of the member requests (login and availability checks).
+    static CString GetPortalPartnerId();
+    // Scheme and host of the support forum, without a trailing "/".
+    static CString GetForumHost();
+    // The fixed text by which the forum recognises this program's posts.
+    static CString GetForumSecret();
     // A well-known public site probed when a request cannot connect; empty: no probe.
     static CString GetConnectivityProbeUrl();
     // Milliseconds. The GET and download operations: connecting, and the longest pause

@@ -7,12 +7,15 @@
 #include "ExitConfirmDlg.h"
 #include "MainMenuDlg.h"
 #include "MainWindowTestSupport.h"
+#include "MemberRegDlg.h"
 #include "MessageIds.h"
+#include "ModalTestSupport.h"
 #include "Profile.h"
 #include "ScriptedMsgBox.h"
 #include "ShellModal.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
+#include "SkinEdit.h"
 #include "SkinLabel.h"
 #include "SkinMenuManager.h"
 #include "UtilUiHooks.h"
@@ -160,9 +163,20 @@ TEST_F(MainMenuTest, TheAboutRowShowsTitleVersionAndTheMakersLink) {
     EXPECT_EQ(1, UseCount(u"317"));
 }
 
-TEST_F(MainMenuTest, TheMemberRowFollowsTheBoundAccountAndSaysItIsNotThereYet) {
+TEST_F(MainMenuTest, TheMemberRowFollowsTheBoundAccountAndOpensTheMemberDialog) {
     CMainMenuDlg* panel = OpenPanel();
     ASSERT_NE(nullptr, panel);
+    CScriptedMsgBox box;
+    // Unbound: the registration view.
+    {
+        ModalDriver<CMemberRegDlg> driver([](CMemberRegDlg& dialog) {
+            EXPECT_EQ(1, dialog.m_nShowMode);
+            EXPECT_TRUE(dialog.AccountBox()->isVisible());
+            QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->Items().front().m_rc.center());
+        EXPECT_TRUE(driver.Seen());
+    }
     CString error;
     ASSERT_EQ(1, m_dialog->m_sysBll.SaveOnlineUser(m_dialog->m_db, u"member", u"secret", u"", u"",
                                                    u"1", u"老板", error));
@@ -170,11 +184,19 @@ TEST_F(MainMenuTest, TheMemberRowFollowsTheBoundAccountAndSaysItIsNotThereYet) {
     QTest::mouseClick(m_dialog->m_btnMainMenu, Qt::LeftButton);
     ASSERT_FALSE(panel->Items().empty());
     EXPECT_EQ(CString(u"重新登录Ardnet"), panel->Items().front().m_strName);
-    CScriptedMsgBox box;
-    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->Items().front().m_rc.center());
-    ASSERT_EQ(1u, box.Calls().size());
-    EXPECT_EQ(CString(u"注册与登录：该功能尚未提供"), box.Calls()[0].text);
-    EXPECT_EQ(1, UseCount(u"312"));
+    // Bound: the login view.
+    {
+        ModalDriver<CMemberRegDlg> driver([](CMemberRegDlg& dialog) {
+            EXPECT_EQ(0, dialog.m_nShowMode);
+            EXPECT_TRUE(dialog.LoginAccountBox()->isVisible());
+            EXPECT_FALSE(dialog.AccountBox()->isVisible());
+            QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->Items().front().m_rc.center());
+        EXPECT_TRUE(driver.Seen());
+    }
+    EXPECT_TRUE(box.Calls().empty());
+    EXPECT_EQ(2, UseCount(u"312"));
 }
 
 TEST_F(MainMenuTest, TheExitRowGoesThroughTheCloseButton) {
