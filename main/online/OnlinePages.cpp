@@ -4,6 +4,7 @@
 #include "FunctionPages.h"
 #include "MemberDialogs.h"
 #include "MemberRegDlg.h"
+#include "PageContext.h"
 #include "PriceQueryDlg.h"
 #include "QuestionDlg.h"
 #include "SmsSendDlg.h"
