@@ -140,4 +140,10 @@ private:
     struct FiguresWatcher;
     RightPrompt m_rightPrompt;
     std::vector<FiguresWatcher> m_figuresWatchers;
+
+public:
+    // ---- Shop name (UI thread) ----
+    // The shop information copy names the shop; the main dialog shows the name at once.
+    // Without a main window it is only kept.
+    virtual void SetShopName(CString name) { m_strShopName = name; }
 };
