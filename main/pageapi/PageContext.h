@@ -142,6 +142,16 @@ private:
     std::vector<FiguresWatcher> m_figuresWatchers;
 
 public:
+    // ---- The Taobao bridge account (UI thread) ----
+    // The main window keeps the account, keeps its login alive and ends it at exit. Without
+    // a main window it is only kept here.
+    virtual void SetTBAccount(CString strAccount) { m_strTBAccountKept = strAccount; }
+    virtual CString GetTBAccount() { return m_strTBAccountKept; }
+
+private:
+    CString m_strTBAccountKept;
+
+public:
     // ---- Shop name (UI thread) ----
     // The shop information copy names the shop; the main dialog shows the name at once.
     // Without a main window it is only kept.
