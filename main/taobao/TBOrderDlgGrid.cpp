@@ -66,6 +66,7 @@ void CTBOrderDlg::InitGrid() {
     m_boldFont = m_grid->GetDefaultFont();
     m_boldFont.setBold(true);
     m_grid->SetOperationMode(CSpreadGrid::OperationRow);
+    m_grid->SetScrollBarPolicy(Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded);
     m_grid->SetCursorShape(CSpreadGrid::CursorDefault, Qt::ArrowCursor);
     m_grid->SetCursorShape(CSpreadGrid::CursorButton, Qt::PointingHandCursor);
 }

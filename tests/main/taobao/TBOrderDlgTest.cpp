@@ -31,7 +31,9 @@ protected:
 
 TEST_F(TBOrderDlgTest, TwoTradesAreListedByOrderWithLinesAndSubtotals) {
     ASSERT_TRUE(LogIn());
+    // The main window's decimals: quantities 3, money 3.
     m_dialog->m_nCountDecimal = 3;
+    m_dialog->m_nMoneyDecimal = 3;
     ServeTwoTrades();
     CScriptedMsgBox boxes;
     RunPage<CTBOrderDlg>([&](CTBOrderDlg& page) {
@@ -60,11 +62,12 @@ TEST_F(TBOrderDlgTest, TwoTradesAreListedByOrderWithLinesAndSubtotals) {
         // The exact quantities are added: 1.5 + 2.5 = 4 with the quantity decimals.
         EXPECT_EQ("4.000", Cell(grid, CTBOrderDlg::ColCount, 4));
         // Amounts: 1.5 x 12.30 + 2.5 x 8.00; payments 18.45 + 19.00, post fee 6.00.
+        // The amount columns are number cells of two decimals.
         EXPECT_EQ("38.45", Cell(grid, CTBOrderDlg::ColAmount, 4));
         EXPECT_EQ("37.45", Cell(grid, CTBOrderDlg::ColPayment, 4));
-        EXPECT_EQ("小计           本单实收金额43.45 （其中含运费:6.00 ）",
+        EXPECT_EQ("小计           本单实收金额43.450 （其中含运费:6.000 ）",
                   Cell(grid, CTBOrderDlg::ColNumIid, 4));
-        EXPECT_EQ("小计           本单实收金额20.00 （其中含运费:0.00 ）",
+        EXPECT_EQ("小计           本单实收金额20.000 （其中含运费:0.000 ）",
                   Cell(grid, CTBOrderDlg::ColNumIid, 7));
         EXPECT_EQ("1.000", Cell(grid, CTBOrderDlg::ColCount, 7));
         EXPECT_EQ(QStringLiteral("共读取 2 条“买家已付款，待发货”订单！"),
@@ -110,6 +113,26 @@ TEST_F(TBOrderDlgTest, TwoTradesAreListedByOrderWithLinesAndSubtotals) {
         }
     }
     EXPECT_TRUE(sent);
+}
+
+TEST_F(TBOrderDlgTest, GridGrowsWithTheOrdersBeyondFifteenRows) {
+    ASSERT_TRUE(LogIn());
+    std::vector<Json::Value> trades;
+    for (int t = 0; t < 5; ++t) {
+        const std::string tid = "T" + std::to_string(2000 + t);
+        trades.push_back(FakeTrade(tid, "买家" + std::to_string(t),
+                                   {FakeOrderLine(tid + "a", "甲", "1.00", "1", "1.00"),
+                                    FakeOrderLine(tid + "b", "乙", "1.00", "1", "1.00"),
+                                    FakeOrderLine(tid + "c", "丙", "1.00", "1", "1.00")}));
+    }
+    m_bridge.SetReply(kOrdersPath, FakeTradesReply(trades));
+    RunPage<CTBOrderDlg>([&](CTBOrderDlg& page) {
+        Click(page.ReadButton());
+        // Five orders of five rows each: rows 1 to 25 used, row 26 the free one.
+        EXPECT_EQ(26, page.Grid()->GetMaxRows());
+        EXPECT_EQ("5", Cell(page.Grid(), CTBOrderDlg::ColOrderNo, 21));
+        EXPECT_EQ(5u, ListedOrders(page.Grid()).size());
+    });
 }
 
 TEST_F(TBOrderDlgTest, SearchByHintTextListsAllAndByPartOfANickThatBuyerOnly) {

@@ -1,5 +1,5 @@
-// The orders page with two trades read, saved as a picture (offscreen, and once more on a
-// real X server with a window manager) for a look.
+// The orders page with two trades read and the shop page after its read, saved as pictures
+// (offscreen, and once more on a real X server with a window manager) for a look.
 
 #include "TBPageTestSupport.h"
 
@@ -24,6 +24,18 @@ TEST_F(TBOrderScreenshotTest, OrdersPageWithTwoTrades) {
         ClickCell(page.Grid(), CTBOrderDlg::ColName, 2);
         QTest::qWait(100);
         SaveShot(&page, "tb_orders.png");
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TBOrderScreenshotTest, ShopPageAfterARead) {
+    ASSERT_TRUE(LogIn());
+    RunPage<CTBShopInfoDlg>([&](CTBShopInfoDlg& page) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.SyncButton()->isEnabled(); }, 3000));
+        SaveShot(&page, "tb_shop.png");
     });
 }
 
