@@ -6,6 +6,7 @@
 
 #include "FunctionPage.h"
 #include "NetDataBLL.h"
+#include "TBLoginDlg.h"
 
 #include <filesystem>
 
@@ -330,6 +331,39 @@ TEST_F(TBOrderDlgTest, DeliveryCellOfAnOrderRowRunsTheDelivery) {
         ClickCell(page.Grid(), CTBOrderDlg::ColAction, 6);
         EXPECT_EQ(&page, QApplication::activeModalWidget());
     });
+}
+
+TEST_F(TBOrderDlgTest, ReadWithoutASessionAsksForALoginAndClosesWhenConfirmed) {
+    ASSERT_TRUE(LogIn());
+    ServeTwoTrades();
+    const std::string relogin = "很抱歉，由于您很长时间没有操作，淘宝网要求您重新登录一次淘宝账户!";
+    for (const int answer : {MSGBOX_RESULT_CANCEL, MSGBOX_RESULT_OK}) {
+        SCOPED_TRACE(answer);
+        CScriptedMsgBox boxes({answer});
+        bool closed = false;
+        bool loginShown = false;
+        RunPage<CTBOrderDlg>([&](CTBOrderDlg& page) {
+            // The main window's account is gone: the page does not read.
+            m_dialog->SetTBAccount(CString());
+            ModalDriver<CTBLoginDlg> login([&](CTBLoginDlg& dialog) {
+                loginShown = true;
+                dialog.reject();
+            });
+            Click(page.ReadButton());
+            closed = !page.isVisible();
+            if (answer == MSGBOX_RESULT_CANCEL) {
+                // The login driver is not needed: let it see the page's own dialog.
+                EXPECT_FALSE(loginShown);
+                page.reject();
+            }
+        });
+        ASSERT_EQ(1u, boxes.Calls().size());
+        EXPECT_EQ(relogin, boxes.Calls()[0].text.ToUtf8());
+        EXPECT_EQ(answer == MSGBOX_RESULT_OK, closed);
+        EXPECT_EQ(answer == MSGBOX_RESULT_OK, loginShown);
+        EXPECT_TRUE(m_bridge.RequestsTo(kOrdersPath).empty());
+        EXPECT_EQ(0, Trades());
+    }
 }
 
 TEST_F(TBOrderDlgTest, KeysReadOnTheReadButtonAndEscapeIsSwallowed) {
