@@ -2,6 +2,7 @@
 
 #include "TBOrderDlg.h"
 
+#include "LogLine.h"
 #include "MsgBoxDlg.h"
 #include "PageContext.h"
 #include "QtText.h"
@@ -100,7 +101,15 @@ void CTBOrderDlg::FillOrderGrid() {
     OrderSums sums;
     bool bOpen = false;
 
+    // The count comes from a statement of its own: never write past the rows made.
+    auto reserveRow = [&]() {
+        if (row >= static_cast<int>(m_rowKinds.size())) {
+            m_grid->SetMaxRows(row);
+            m_rowKinds.resize(row + 1, RowKind::Empty);
+        }
+    };
     auto closeOrder = [&]() {
+        reserveRow();
         CString text;
         text.Format(u"小计           本单实收金额%s （其中含运费:%s ）",
                     CUtil::FormatDecimal(sums.payment + sums.postFee, moneyDec),
@@ -119,55 +128,63 @@ void CTBOrderDlg::FillOrderGrid() {
         bOpen = false;
     };
 
-    for (; !query.isNull() && !query.eof(); query.nextRow()) {
-        const CString tid = query.getStringField(u"tid");
-        if (!bOpen || tid != strTid) {
-            if (bOpen) {
-                closeOrder();
+    // A failing read keeps what is listed so far.
+    try {
+        for (; !query.isNull() && !query.eof(); query.nextRow()) {
+            const CString tid = query.getStringField(u"tid");
+            if (!bOpen || tid != strTid) {
+                if (bOpen) {
+                    closeOrder();
+                }
+                ++nOrders;
+                strTid = tid;
+                CString text;
+                text.Format(
+                    u"订单号：%s，买家昵称：%s，联系电话：%s，联系地址：%s%s%s%s", tid,
+                    query.getStringField(u"buyer_nick"), query.getStringField(u"receiver_mobile"),
+                    query.getStringField(u"receiver_state"), query.getStringField(u"receiver_city"),
+                    query.getStringField(u"receiver_district"),
+                    query.getStringField(u"receiver_address"));
+                reserveRow();
+                CString number;
+                number.Format(u"%d", nOrders);
+                m_grid->SetText(ColOrderNo, row, number);
+                m_grid->SetCellType(ColNumIid, row, CSpreadCellType::StaticText());
+                m_grid->SetText(ColNumIid, row, text);
+                m_grid->AddCellSpan(ColNumIid, row, ColMessage - ColNumIid + 1, 1);
+                m_grid->SetText(ColTid, row, tid);
+                m_grid->SetCellType(ColAction, row,
+                                    CSpreadCellType::Button(QStringLiteral("发货")));
+                m_grid->SetText(ColAction, row, u"发货");
+                m_grid->SetLock(ColAction, row, false);
+                m_rowKinds[row] = RowKind::Order;
+                PaintRow(row, RowKind::Order);
+                sums.orderRow = row;
+                bOpen = true;
+                ++row;
             }
-            ++nOrders;
-            strTid = tid;
-            CString text;
-            text.Format(
-                u"订单号：%s，买家昵称：%s，联系电话：%s，联系地址：%s%s%s%s", tid,
-                query.getStringField(u"buyer_nick"), query.getStringField(u"receiver_mobile"),
-                query.getStringField(u"receiver_state"), query.getStringField(u"receiver_city"),
-                query.getStringField(u"receiver_district"),
-                query.getStringField(u"receiver_address"));
-            CString number;
-            number.Format(u"%d", nOrders);
-            m_grid->SetText(ColOrderNo, row, number);
-            m_grid->SetCellType(ColNumIid, row, CSpreadCellType::StaticText());
-            m_grid->SetText(ColNumIid, row, text);
-            m_grid->AddCellSpan(ColNumIid, row, ColMessage - ColNumIid + 1, 1);
-            m_grid->SetText(ColTid, row, tid);
-            m_grid->SetCellType(ColAction, row, CSpreadCellType::Button(QStringLiteral("发货")));
-            m_grid->SetText(ColAction, row, u"发货");
-            m_grid->SetLock(ColAction, row, false);
-            m_rowKinds[row] = RowKind::Order;
-            PaintRow(row, RowKind::Order);
-            sums.orderRow = row;
-            bOpen = true;
+            reserveRow();
+            const double price = _wtof(query.getStringField(u"ProdPrice"));
+            const double count = _wtof(query.getStringField(u"ProdCount"));
+            const double payment = _wtof(query.getStringField(u"ProdPayment"));
+            m_grid->SetText(ColNumIid, row, CString(query.getStringField(u"num_iid")));
+            m_grid->SetText(ColName, row, CString(query.getStringField(u"ProdName")));
+            m_grid->SetText(ColSku, row, CString(query.getStringField(u"sku_properties_name")));
+            m_grid->SetText(ColPrice, row, CUtil::FormatDecimal(price, priceDec));
+            m_grid->SetText(ColCount, row, CUtil::FormatDecimal(count, countDec));
+            m_grid->SetText(ColAmount, row, CUtil::FormatDecimal(count * price, moneyDec));
+            m_grid->SetText(ColPayment, row, CUtil::FormatDecimal(payment, moneyDec));
+            m_grid->SetText(ColMessage, row, CString(query.getStringField(u"buyer_message")));
+            m_rowKinds[row] = RowKind::Line;
+            // The exact quantities are added, as the amounts are.
+            sums.amount += count * price;
+            sums.payment += payment;
+            sums.count += count;
+            sums.postFee = _wtof(query.getStringField(u"post_fee"));
             ++row;
         }
-        const double price = _wtof(query.getStringField(u"ProdPrice"));
-        const double count = _wtof(query.getStringField(u"ProdCount"));
-        const double payment = _wtof(query.getStringField(u"ProdPayment"));
-        m_grid->SetText(ColNumIid, row, CString(query.getStringField(u"num_iid")));
-        m_grid->SetText(ColName, row, CString(query.getStringField(u"ProdName")));
-        m_grid->SetText(ColSku, row, CString(query.getStringField(u"sku_properties_name")));
-        m_grid->SetText(ColPrice, row, CUtil::FormatDecimal(price, priceDec));
-        m_grid->SetText(ColCount, row, CUtil::FormatDecimal(count, countDec));
-        m_grid->SetText(ColAmount, row, CUtil::FormatDecimal(count * price, moneyDec));
-        m_grid->SetText(ColPayment, row, CUtil::FormatDecimal(payment, moneyDec));
-        m_grid->SetText(ColMessage, row, CString(query.getStringField(u"buyer_message")));
-        m_rowKinds[row] = RowKind::Line;
-        // The exact quantities are added, as the amounts are.
-        sums.amount += count * price;
-        sums.payment += payment;
-        sums.count += count;
-        sums.postFee = _wtof(query.getStringField(u"post_fee"));
-        ++row;
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogFormat(u"CTBOrderDlg::FillOrderGrid() %s", e.errorMessage());
     }
     if (bOpen) {
         closeOrder();
