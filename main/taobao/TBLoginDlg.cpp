@@ -8,6 +8,7 @@
 #include "SkinEdit.h"
 #include "SkinFonts.h"
 #include "SkinLabel.h"
+#include "SkinPaint.h"
 #include "SuperLog.h"
 #include "TBBridge.h"
 #include "TBSyncDlg.h"
@@ -65,6 +66,9 @@ CTBLoginDlg::CTBLoginDlg(CTBSyncDlg* hub, int action, QWidget* parent)
     m_editAppSecret->setEchoMode(QLineEdit::Password);
     m_btnConfirm = new CSkinBtn(this);
     m_btnConfirm->setText(QStringLiteral("确定"));
+    const CString dialogSkin = CSkinPaint::GetAppPath() + u"\\Skin2\\dialog\\btn_h";
+    m_btnConfirm->SetBitmaps(dialogSkin + u"_normal.bmp", dialogSkin + u"_on.bmp",
+                             dialogSkin + u"_press.bmp", dialogSkin + u"_disable.bmp");
     m_lblStatus = new CSkinLabel(this);
     m_lblHelpText = new CSkinLabel(QStringLiteral("如果您不知道如何使用，可以点击"), this);
     m_btnHelp = new CSkinBtn(this);
