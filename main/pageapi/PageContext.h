@@ -140,4 +140,14 @@ private:
     struct FiguresWatcher;
     RightPrompt m_rightPrompt;
     std::vector<FiguresWatcher> m_figuresWatchers;
+
+public:
+    // ---- The Taobao bridge account (UI thread) ----
+    // The main window keeps the account, keeps its login alive and ends it at exit. Without
+    // a main window it is only kept here.
+    virtual void SetTBAccount(CString strAccount) { m_strTBAccountKept = strAccount; }
+    virtual CString GetTBAccount() { return m_strTBAccountKept; }
+
+private:
+    CString m_strTBAccountKept;
 };
