@@ -138,4 +138,10 @@ public:
     // The id of the district found through the province and city names.
     CppSQLite3Query GetCityInfoByName(CppSQLite3DB& db, CString strProvince, CString strCity,
                                       CString strDistrict, CString& strError);
+    // Copies the region tree of the area file (table net_tbcity) into the account set's
+    // net_tbcity once: only while that table is empty. The file is read through a second,
+    // read-only connection, closed on every path. The number of regions copied; 0 when the
+    // file is missing or the regions are there already; -1 with the database message after
+    // a failure, nothing copied.
+    int ImportCityInfo(CppSQLite3DB& db, CString strAreaFile, CString& strError);
 };

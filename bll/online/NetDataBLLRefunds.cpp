@@ -5,6 +5,8 @@
 #include "SQLiteTransaction.h"
 #include "ServiceSupport.h"
 
+#include <filesystem>
+
 namespace {
 
 constexpr int kRefundTexts = 27;
@@ -146,5 +148,41 @@ CppSQLite3Query CNetDataBLL::GetCityInfoByName(CppSQLite3DB& db, CString strProv
     } catch (const CppSQLite3Exception& e) {
         strError.Format(u"GetCityInfoByName,%s", e.errorMessage());
         return CppSQLite3Query();
+    }
+}
+
+int CNetDataBLL::ImportCityInfo(CppSQLite3DB& db, CString strAreaFile, CString& strError) {
+    std::error_code fileError;
+    if (strAreaFile.IsEmpty() ||
+        !std::filesystem::is_regular_file(std::filesystem::u8path(strAreaFile.ToUtf8()),
+                                          fileError)) {
+        return 0;
+    }
+    CppSQLite3DB area;
+    try {
+        if (db.execScalar(u"SELECT COUNT(*) FROM net_tbcity;") > 0) {
+            return 0;
+        }
+        area.openReadOnly(strAreaFile);
+        CppSQLite3Query regions =
+            area.execQuery(u"SELECT [id], [name], [parent_id], [type] FROM net_tbcity;");
+        CSQLiteTransaction transaction(db);
+        CppSQLite3Statement insert = db.compileStatement(
+            u"insert into net_tbcity([id], [name], [parent_id], [type]) values(?, ?, ?, ?)");
+        int iCount = 0;
+        for (; !regions.eof(); regions.nextRow(), ++iCount) {
+            for (int i = 0; i < 4; ++i) {
+                insert.bind(i + 1, CString(regions.getStringField(i)));
+            }
+            insert.execDML();
+        }
+        regions.finalize();
+        transaction.commit();
+        area.close();
+        return iCount;
+    } catch (const CppSQLite3Exception& e) {
+        strError = e.errorMessage();
+        area.close();
+        return -1;
     }
 }

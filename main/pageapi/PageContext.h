@@ -150,4 +150,10 @@ public:
 
 private:
     CString m_strTBAccountKept;
+
+public:
+    // ---- Shop name (UI thread) ----
+    // The shop information copy names the shop; the main dialog shows the name at once.
+    // Without a main window it is only kept.
+    virtual void SetShopName(CString name) { m_strShopName = name; }
 };

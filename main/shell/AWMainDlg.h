@@ -119,7 +119,7 @@ public:
     void LoadFunctionList();
     void ClearFunctionList();
     void AddAppTile(int kind);
-    void SetShopName(CString name);
+    void SetShopName(CString name) override;
     static BOOL IsInCommaList(CString list, CString entry);
     void LoadCategoryList();
     void ClearSearchDropList();

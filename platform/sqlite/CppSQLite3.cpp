@@ -630,11 +630,18 @@ sqlite3* CppSQLite3DB::checked() const {
 }
 
 void CppSQLite3DB::open(const CString& path) {
+    openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void CppSQLite3DB::openReadOnly(const CString& path) {
+    openWithFlags(path, SQLITE_OPEN_READONLY);
+}
+
+void CppSQLite3DB::openWithFlags(const CString& path, int flags) {
     close();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(
-        path.ToUtf8().c_str(), &db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.ToUtf8().c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         // Even a failed open usually leaves a handle that holds the message.
         const CppSQLite3Exception error = sqliteError(db, rc);

@@ -246,6 +246,8 @@ public:
     // Opens the file, creating it when missing, and reads the schema so that a file that
     // is not a database fails here. Closes a connection already open first.
     void open(const CString& path);
+    // Opens an existing file for reading only: a missing file fails, nothing is written.
+    void openReadOnly(const CString& path);
     // Finalizes the cached statements. Statements and queries still alive keep the
     // connection's memory until they go.
     void close();
@@ -292,6 +294,7 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    void openWithFlags(const CString& path, int flags);
     sqlite3* checked() const;
     sqlite3_stmt* prepare(const std::string& text) const;
     std::shared_ptr<cppsqlite3_detail::StatementHandle>
