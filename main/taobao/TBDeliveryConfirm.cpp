@@ -3,7 +3,6 @@
 
 #include "TBDeliveryDlg.h"
 
-#include "CommonTool.h"
 #include "MsgBoxDlg.h"
 #include "NetDataBLL.h"
 #include "PPToolTip.h"
@@ -15,6 +14,7 @@
 #include "SuperLog.h"
 #include "SysBLL.h"
 #include "TBBridge.h"
+#include "TBJsonText.h"
 #include "TBSaleBill.h"
 #include "TBSyncDlg.h"
 #include "Util.h"
@@ -45,29 +45,10 @@ void Log(CString text) {
     CSuperLog::WriteLog(text, enLogLevelInfo, true);
 }
 
-// A reply value as text; the parsed reply holds its texts in the ANSI code page.
-CString TextOf(const Json::Value& value) {
-    if (value.isNull() || value.isObject() || value.isArray()) {
-        return CString();
-    }
-    return CCommonTool::AnsiToWide(value.asString().c_str());
-}
-
 // The bridge's error text: subMsg, else message.
 CString ErrorText(const Json::Value& error) {
-    CString text = error.isObject() ? TextOf(error["subMsg"]) : CString();
-    if (text.IsEmpty() && error.isObject()) {
-        text = TextOf(error["message"]);
-    }
-    return text;
-}
-
-bool IsTrue(const Json::Value& value) {
-    if (value.isBool()) {
-        return value.asBool();
-    }
-    const CString text = TextOf(value);
-    return text.CompareNoCase(u"true") == 0 || text == u"1";
+    const CString text = TBJsonText(error, "subMsg");
+    return text.IsEmpty() ? TBJsonText(error, "message") : text;
 }
 
 } // namespace
@@ -122,14 +103,9 @@ void CTBDeliveryDlg::DownloadCompanies(bool replace) {
             continue;
         }
         LogisticsCompanyRow& row = rows[count++];
-        row[0] = TextOf(company["code"]);
-        const Json::Value& id = company["id"];
-        if (id.isNumeric()) {
-            row[1].Format(u"%d", id.asInt());
-        } else {
-            row[1].Format(u"%d", _ttoi(TextOf(id)));
-        }
-        row[2] = TextOf(company["name"]);
+        row[0] = TBJsonText(company, "code");
+        row[1].Format(u"%d", _ttoi(TBJsonText(company, "id")));
+        row[2] = TBJsonText(company, "name");
         for (CString& text : row) {
             CSysBLL::GetSafeString(text);
         }
@@ -339,7 +315,8 @@ bool CTBDeliveryDlg::SendDelivery() {
         ShowMsgBox(kProduct, kNoData, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
         return false;
     }
-    if (!IsTrue(response["shipping"]["is_success"])) {
+    const CString success = TBJsonText(response["shipping"], "is_success");
+    if (success.CompareNoCase(u"true") != 0 && success != u"1") {
         Log(CString(u"trade/delivery: ") + reply);
         ShowMsgBox(kProduct, u"淘宝网没有确认这次发货，请稍后再试！", MSGBOX_ICON_WARNING,
                    MSGBOX_BUTTONS_OK, this);

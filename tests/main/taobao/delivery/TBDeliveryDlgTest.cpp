@@ -4,6 +4,8 @@
 
 #include "TBDeliveryTestSupport.h"
 
+#include <cstdlib>
+
 namespace delivery_test {
 namespace {
 
@@ -316,6 +318,46 @@ TEST_F(TBDeliveryDlgTest, WithoutRegionTableThePickersAreEmpty) {
     ASSERT_EQ(1u, tips.Tips().size());
     EXPECT_EQ(CString(u"请选择您所在的省！"), tips.Tips()[0].text);
     EXPECT_TRUE(m_bridge.Requests().empty());
+}
+
+TEST_F(TBDeliveryDlgTest, TheShippedRegionFileFillsThePickers) {
+    const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
+    ASSERT_NE(nullptr, bin);
+    Db().execDML(u"delete from net_tbcity");
+    CString error;
+    ASSERT_GT(CNetDataBLL().ImportCityInfo(Db(), CString::FromUtf8(std::string(bin) + "/area.lmr"),
+                                           error),
+              3000)
+        << error.ToUtf8();
+    TBTestOrder order = TwoLineTBOrder();
+    order.tid = u"5001";
+    order.receiverCity = u"东莞市";
+    order.receiverDistrict = u"";
+    StoreOrder(order);
+    CScriptedMsgBox boxes;
+    QStringList provinces;
+    int dongguanDistricts = -1;
+    const Outcome outcome = Deliver(
+        [&](Dlg& dlg) {
+            provinces = Items(dlg.Combo(Dlg::IDC_BUYER_PROVINCE));
+            EXPECT_EQ(QStringLiteral("东莞市"), dlg.Combo(Dlg::IDC_BUYER_CITY)->currentText());
+            dongguanDistricts = dlg.Combo(Dlg::IDC_BUYER_DISTRICT)->count();
+            EXPECT_EQ(QStringLiteral("南山区"), dlg.Combo(Dlg::IDC_SELLER_DISTRICT)->currentText());
+            CompleteLogistics(dlg);
+            Click(dlg.Button(Dlg::IDC_CONFIRM));
+        },
+        u"5001");
+    EXPECT_EQ(31, provinces.size()); // the mainland's provinces
+    EXPECT_TRUE(provinces.contains(QStringLiteral("广东省")));
+    EXPECT_EQ(0, dongguanDistricts);
+    EXPECT_TRUE(outcome.billed);
+    ASSERT_EQ((std::vector<std::string>{kReceiverPath, kDeliveryPath}), Paths());
+    const auto delivery = QueryPairs(m_bridge.Requests()[1].query);
+    // 南山区 of 深圳市, not the one of 双鸭山市.
+    EXPECT_EQ("440305", ValueOf(delivery, "seller_area_id"));
+    const auto receiver = QueryPairs(m_bridge.Requests()[0].query);
+    EXPECT_EQ("东莞市", ValueOf(receiver, "receiver_city"));
+    EXPECT_EQ("", ValueOf(receiver, "receiver_district"));
 }
 
 } // namespace
