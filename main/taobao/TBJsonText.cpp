@@ -1,24 +1,27 @@
 #include "TBJsonText.h"
 
-#include "CodePage.h"
+#include "TBBridge.h"
+
+#include <json/reader.h>
+
+#include <memory>
 
 CString TBJsonText(const Json::Value& object, const char* key, const char16_t* fallback) {
-    if (!object.isObject() || !object.isMember(key)) {
+    if (!object.isObject() || !object.isMember(key) || object[key].isNull()) {
         return CString(fallback);
     }
-    const Json::Value& value = object[key];
-    if (value.isString()) {
-        return GbkToCString(value.asString());
+    return TBValueText(object, key);
+}
+
+Json::Value TBParseReply(const CString& text) {
+    const std::string bytes = text.ToUtf8();
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (bytes.empty() ||
+        !reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors)) {
+        return Json::Value();
     }
-    if (value.isBool()) {
-        return CString(value.asBool() ? u"true" : u"false");
-    }
-    if (value.isIntegral()) {
-        return CString::FromUtf8(value.isInt64() ? std::to_string(value.asInt64())
-                                                 : std::to_string(value.asUInt64()));
-    }
-    if (value.isDouble()) {
-        return CString::FromUtf8(value.asString());
-    }
-    return CString(fallback);
+    return root;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-// Values of a bridge reply, each read as text (the reply's strings hold code-page bytes,
-// as CUtil::ParseJsonData leaves them).
+// Values of a bridge reply, each read as text, with the default a reading names for a
+// member that is not there.
 
 #include "CString.h"
 
 #include <json/value.h>
 
-// A string as sent, a number or true/false in its text form; a member that is missing,
-// null, an object or an array gives the fallback.
+// TBValueText of the member; a member that is missing or null gives the fallback.
 CString TBJsonText(const Json::Value& object, const char* key, const char16_t* fallback = u"");
+// The reply text parsed (UTF-8); the null value when it is no JSON. Shows and logs nothing.
+Json::Value TBParseReply(const CString& text);

@@ -2,17 +2,24 @@
 
 #include "TBSyncDlg.h"
 
+#include "TBOrderDlg.h"
+#include "TBShopInfoDlg.h"
+
 void CTBSyncDlg::OpenActionPage(int action) {
     switch (action) {
-    case ActionShopInfo:
-        RunUnavailablePage(u"同步店铺信息");
+    case ActionShopInfo: {
+        CTBShopInfoDlg page(m_context, this, window());
+        page.DoModal();
         break;
+    }
     case ActionItems:
         RunUnavailablePage(u"同步商品信息");
         break;
-    case ActionOrders:
-        RunUnavailablePage(u"同步订单信息");
+    case ActionOrders: {
+        CTBOrderDlg page(m_context, this, window());
+        page.DoModal();
         break;
+    }
     case ActionRefunds:
         RunUnavailablePage(u"同步退款信息");
         break;
