@@ -174,7 +174,7 @@ TEST_F(TBDeliveryDlgTest, EachCheckStopsAtItsControlInTurn) {
             c.spoil(dlg);
             Click(dlg.Button(Dlg::IDC_CONFIRM));
             expected = dlg.GetDlgItem(c.id)->mapToGlobal(QPoint(10, 10));
-            focused = dlg.GetDlgItem(c.id)->hasFocus();
+            focused = dlg.focusWidget() == dlg.GetDlgItem(c.id);
         });
         EXPECT_TRUE(outcome.leftOpen);
         EXPECT_FALSE(outcome.billed);

@@ -42,14 +42,14 @@ TEST_F(TBDeliveryFromOrdersTest, DeliveringAListedOrderBillsItAndTakesItOffTheLi
     ASSERT_EQ(0, CNetDataBLL().UpdateCompany(Db(), companies, 1, error));
     CNetDataBLL().UpdateSenderAddr(Db(), u"小店掌柜", u"13800000000", u"518000", u"广东省",
                                    u"深圳市", u"南山区", u"科技园1号");
-    m_bridge.SetReply(kOrdersPath, FakeTradesReply(std::vector<Json::Value>{
-                                       FakeTrade("T2001", "买家甲",
-                                                 {FakeOrderLine("O1", "连衣裙", "10", "2", "18"),
-                                                  FakeOrderLine("O2", "帽子", "30", "1", "27")},
-                                                 "12.5"),
-                                       FakeTrade("T2002", "买家乙",
-                                                 {FakeOrderLine("O3", "围巾", "5", "1", "5")}),
-                                   }));
+    m_bridge.SetReply(
+        kOrdersPath, FakeTradesReply(std::vector<Json::Value>{
+                         FakeTrade("T2001", "买家甲",
+                                   {FakeOrderLine("O1", "连衣裙", "10", "2", "18"),
+                                    FakeOrderLine("O2", "帽子", "30", "1", "27")},
+                                   "12.5"),
+                         FakeTrade("T2002", "买家乙", {FakeOrderLine("O3", "围巾", "5", "1", "5")}),
+                     }));
     m_bridge.SetReply(kReceiverPath, ReceiverUpdated("T2001"));
     m_bridge.SetReply(kDeliveryPath, Delivered(false));
     const int sales = Counter(u"XSD");
@@ -80,7 +80,7 @@ TEST_F(TBDeliveryFromOrdersTest, DeliveringAListedOrderBillsItAndTakesItOffTheLi
             QTest::qWait(10);
             confirmed = !dlg.isVisible();
             if (!confirmed) {
-                dlg.reject();
+                Click(dlg.GetDlgItem(CTBDeliveryDlg::IDC_CANCEL));
             }
         });
         ClickCell(page.Grid(), CTBOrderDlg::ColAction, row);
