@@ -94,15 +94,23 @@ constexpr Place kPlaces[] = {
     {CTBDeliveryDlg::IDC_WAYBILL, 140, 322, 280, 347},
 };
 
-QString ButtonPicture(const char* set, const char* state) {
-    return QStringLiteral("\\Skin2\\dialog\\btn_%1_%2.bmp")
-        .arg(QLatin1String(set), QLatin1String(state));
-}
+// The normal, hot, pressed and disabled pictures of a button.
+struct ButtonPictures {
+    const char16_t* normal;
+    const char16_t* hot;
+    const char16_t* pressed;
+    const char16_t* disabled;
+};
 
-void SetButtonPictures(CSkinBtn* button, const char* set) {
-    button->SetBitmaps(CStringOf(ButtonPicture(set, "normal")), CStringOf(ButtonPicture(set, "on")),
-                       CStringOf(ButtonPicture(set, "press")),
-                       CStringOf(ButtonPicture(set, "disable")));
+constexpr ButtonPictures kOkPictures = {
+    u"\\Skin2\\dialog\\btn_h_normal.bmp", u"\\Skin2\\dialog\\btn_h_on.bmp",
+    u"\\Skin2\\dialog\\btn_h_press.bmp", u"\\Skin2\\dialog\\btn_h_disable.bmp"};
+constexpr ButtonPictures kOtherPictures = {
+    u"\\Skin2\\dialog\\btn_l_normal.bmp", u"\\Skin2\\dialog\\btn_l_on.bmp",
+    u"\\Skin2\\dialog\\btn_l_press.bmp", u"\\Skin2\\dialog\\btn_l_disable.bmp"};
+
+void SetButtonPictures(CSkinBtn* button, const ButtonPictures& pictures) {
+    button->SetBitmaps(pictures.normal, pictures.hot, pictures.pressed, pictures.disabled);
 }
 
 CString SelectedText(const CSkinComboBox* combo) {
@@ -223,9 +231,9 @@ BOOL CTBDeliveryDlg::OnInitDialog() {
         Combo(id)->setFont(SkinFontNormal());
         Combo(id)->setMinimumHeight(18);
     }
-    SetButtonPictures(Button(IDC_CONFIRM), "h");
-    SetButtonPictures(Button(IDC_CANCEL), "l");
-    SetButtonPictures(Button(IDC_REFRESH_COMPANIES), "l");
+    SetButtonPictures(Button(IDC_CONFIRM), kOkPictures);
+    SetButtonPictures(Button(IDC_CANCEL), kOtherPictures);
+    SetButtonPictures(Button(IDC_REFRESH_COMPANIES), kOtherPictures);
     m_balloon->SetAutoHideTime(3000);
 
     CString strError;

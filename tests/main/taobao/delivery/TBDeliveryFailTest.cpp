@@ -168,7 +168,7 @@ TEST_F(TBDeliveryFailTest, ABillThatCannotBeMadeLeavesTheDialogOpen) {
     }
 }
 
-TEST_F(TBDeliveryFailTest, NoPostageMakesNoJournalRow) {
+TEST_F(TBDeliveryFailTest, NoPostageOrAFailedPostageRowMakesNoJournalRow) {
     TBTestOrder order = TwoLineTBOrder();
     order.tid = u"4001";
     order.postFee = u"0.00";
@@ -184,6 +184,24 @@ TEST_F(TBDeliveryFailTest, NoPostageMakesNoJournalRow) {
                     .billed);
     EXPECT_EQ(0, Int(u"select count(*) from Account where ProjectName='运费'"));
     EXPECT_EQ(entries, Counter(u"SZD"));
+
+    // A postage row that cannot be added is told once the bill stands; the dialog ends as
+    // done, since the order is converted, and the "SZD" counter stays.
+    FailStatements(Db(), u"insert", u"Account", u"new.ProjectName='运费'");
+    CScriptedMsgBox failing;
+    const int sales = Counter(u"XSD");
+    EXPECT_TRUE(Deliver([](Dlg& dlg) {
+                    CompleteLogistics(dlg);
+                    Click(dlg.Button(Dlg::IDC_CONFIRM));
+                }).billed);
+    StopFailingStatements(Db());
+    ASSERT_EQ(2u, failing.Calls().size());
+    EXPECT_FALSE(failing.Calls()[0].text.IsEmpty());
+    EXPECT_EQ(0, failing.Calls()[1].text.Find(u"订单生成销售单成功！销售单号为XSD"));
+    EXPECT_EQ(CString(u"1"), Text(u"select local_status from net_tbbillmain where tid='1001'"));
+    EXPECT_EQ(sales + 1, Counter(u"XSD"));
+    EXPECT_EQ(entries, Counter(u"SZD"));
+    EXPECT_EQ(0, Int(u"select count(*) from Account where ProjectName='运费'"));
 }
 
 TEST_F(TBDeliveryFailTest, EmptyCompanyListIsDownloadedOnceAndReplacedByRefresh) {
