@@ -177,6 +177,10 @@ protected:
                 }
             }
             QTest::keyClick(window, Qt::Key_Escape);
+            // The orders and shop pages swallow Escape: they close with their close button.
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) {
+                dialog->reject();
+            }
         };
     }
 

@@ -27,7 +27,7 @@ TEST_F(TBSyncDlgTest, OrdersOnAFreshHubLogInFirstAndClosingThePageClosesTheLogin
         EXPECT_TRUE(steps.AllRan()) << steps.Ran();
     }
     EXPECT_EQ(action, 3);
-    EXPECT_EQ(page, QStringLiteral("Lumaro-同步订单信息"));
+    EXPECT_EQ(page, QStringLiteral("Lumaro-淘宝订单信息"));
     EXPECT_TRUE(loginHidden) << "the login stays hidden behind the page";
     EXPECT_EQ(LoginDialogsAlive(), 0) << "closing the page closes the login";
     EXPECT_TRUE(boxes.Calls().empty());
@@ -57,7 +57,7 @@ TEST_F(TBSyncDlgTest, RefundsOpenAtOnceAfterALoginThroughAnotherHub) {
         ClickAt(first->TextButton(CTBSyncDlg::ActionShopInfo));
         EXPECT_TRUE(steps.AllRan());
     }
-    EXPECT_EQ(page, QStringLiteral("Lumaro-同步店铺信息"));
+    EXPECT_EQ(page, QStringLiteral("Lumaro-店铺信息同步"));
 
     // A second hub page: the main window holds the account, the new page no login.
     const FunctionEntry entry{u"淘宝数据同步", u"", u"407", u"", 293};
@@ -141,7 +141,7 @@ TEST_F(TBSyncDlgTest, APageWithoutAccountAsksAndLogsInWithActionOne) {
         EXPECT_EQ(boxes.Calls().size(), 1u);
     }
     EXPECT_EQ(action, 1);
-    EXPECT_EQ(page, QStringLiteral("Lumaro-同步店铺信息"));
+    EXPECT_EQ(page, QStringLiteral("Lumaro-店铺信息同步"));
     // Now the main window holds an account: the check passes without a question.
     {
         CScriptedMsgBox boxes;
