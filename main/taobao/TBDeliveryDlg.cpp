@@ -23,15 +23,15 @@ namespace {
 
 constexpr COLORREF kTitleColour = 0xA96500;
 
-struct LabelSpec {
+struct LabelText {
     int id;
     const char16_t* text;
 };
 
-constexpr LabelSpec kTitles[] = {{CTBDeliveryDlg::IDC_SELLER_TITLE, u"卖家信息"},
+constexpr LabelText kTitles[] = {{CTBDeliveryDlg::IDC_SELLER_TITLE, u"卖家信息"},
                                  {CTBDeliveryDlg::IDC_BUYER_TITLE, u"买家信息"},
                                  {CTBDeliveryDlg::IDC_LOGISTICS_TITLE, u"物流信息"}};
-constexpr LabelSpec kLabels[] = {
+constexpr LabelText kLabels[] = {
     {2303, u"发货人："},       {2371, u"手机号码："}, {2372, u"邮政编码："}, {2334, u"卖家地址："},
     {2304, u"收货人："},       {2375, u"手机号码："}, {2376, u"邮政编码："}, {1530, u"买家地址："},
     {1587, u"物流发货形式："}, {2335, u"物流公司："}, {2336, u"物流单号："},
@@ -133,7 +133,7 @@ CTBDeliveryDlg::CTBDeliveryDlg(CPageContext& context, QWidget* parent, CTBSyncDl
 CTBDeliveryDlg::~CTBDeliveryDlg() = default;
 
 void CTBDeliveryDlg::CreateControls() {
-    for (const LabelSpec& title : kTitles) {
+    for (const LabelText& title : kTitles) {
         auto* label = new CSkinBtn(this);
         SetDlgCtrlID(label, title.id);
         label->setText(QStringOf(title.text));
@@ -144,10 +144,10 @@ void CTBDeliveryDlg::CreateControls() {
         label->setFocusPolicy(Qt::NoFocus);
         label->SetBtnCursor(nullptr);
     }
-    for (const LabelSpec& spec : kLabels) {
+    for (const LabelText& entry : kLabels) {
         auto* label = new CSkinBtn(this);
-        SetDlgCtrlID(label, spec.id);
-        label->setText(QStringOf(spec.text));
+        SetDlgCtrlID(label, entry.id);
+        label->setText(QStringOf(entry.text));
         label->SetTextAlignRight(TRUE);
         label->setFocusPolicy(Qt::NoFocus);
         label->SetBtnCursor(nullptr);
@@ -162,16 +162,16 @@ void CTBDeliveryDlg::CreateControls() {
         SetDlgCtrlID(combo, id);
         combo->installEventFilter(this);
     }
-    struct ButtonSpec {
+    struct ButtonText {
         int id;
         const char16_t* text;
     };
-    for (const ButtonSpec& spec :
-         {ButtonSpec{IDC_REFRESH_COMPANIES, u"刷新物流公司信息"},
-          ButtonSpec{IDC_CONFIRM, u"确定(&O)"}, ButtonSpec{IDC_CANCEL, u"取消(&C)"}}) {
+    for (const ButtonText& entry :
+         {ButtonText{IDC_REFRESH_COMPANIES, u"刷新物流公司信息"},
+          ButtonText{IDC_CONFIRM, u"确定(&O)"}, ButtonText{IDC_CANCEL, u"取消(&C)"}}) {
         auto* button = new CSkinBtn(this);
-        SetDlgCtrlID(button, spec.id);
-        button->setText(QStringOf(spec.text));
+        SetDlgCtrlID(button, entry.id);
+        button->setText(QStringOf(entry.text));
         button->setAutoDefault(false);
         button->setDefault(false);
         button->installEventFilter(this);
