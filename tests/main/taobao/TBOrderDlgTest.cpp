@@ -6,6 +6,7 @@
 
 #include "FunctionPage.h"
 #include "NetDataBLL.h"
+#include "TBDeliveryDlg.h"
 #include "TBLoginDlg.h"
 
 #include <filesystem>
@@ -313,16 +314,16 @@ TEST_F(TBOrderDlgTest, DeliveryCellOfAnOrderRowRunsTheDelivery) {
     ServeTwoTrades();
     RunPage<CTBOrderDlg>([&](CTBOrderDlg& page) {
         Click(page.ReadButton());
-        bool unavailable = false;
+        bool delivering = false;
         {
             ModalDriver<QDialog> delivery([&](QDialog& dialog) {
-                unavailable = dialog.findChild<CUnavailablePage*>() != nullptr;
+                delivering = qobject_cast<CTBDeliveryDlg*>(&dialog) != nullptr;
                 dialog.reject();
             });
             ClickCell(page.Grid(), CTBOrderDlg::ColAction, 5);
             EXPECT_TRUE(delivery.Seen());
         }
-        EXPECT_TRUE(unavailable);
+        EXPECT_TRUE(delivering);
         EXPECT_EQ(5, page.Grid()->GetActiveRow());
         // Nothing was made: the list stays as it was.
         EXPECT_EQ((std::vector<std::string>{"T1001", "T1002"}), ListedOrders(page.Grid()));

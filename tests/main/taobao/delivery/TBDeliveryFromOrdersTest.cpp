@@ -1,0 +1,115 @@
+// "发货" on a listed order of the orders page: the delivery confirmed against the fake bridge,
+// the order billed with its postage, and the list without it afterwards.
+
+#include "TBPageTestSupport.h"
+
+#include "FakeBridgeDelivery.h"
+#include "NetDataBLL.h"
+#include "ScriptedMsgBox.h"
+#include "SkinComboBox.h"
+#include "SkinEdit.h"
+#include "TBDeliveryDlg.h"
+#include "TBRegionRows.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+using namespace FakeBridgeDelivery;
+
+class TBDeliveryFromOrdersTest : public TBPageTest {
+protected:
+    int Counter(const char16_t* type) {
+        return Count(CString(u"select coalesce(sum(LastNO), 0) from BillCode where "
+                             u"BillType='") +
+                     type + u"'");
+    }
+    static int RowOf(CSpreadGrid* grid, const char* tid) {
+        for (int row = 1; row <= grid->GetMaxRows(); ++row) {
+            if (Cell(grid, CTBOrderDlg::ColTid, row) == tid) {
+                return row;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(TBDeliveryFromOrdersTest, DeliveringAListedOrderBillsItAndTakesItOffTheList) {
+    ASSERT_TRUE(LogIn());
+    FillTBTestRegions(Db());
+    CString error;
+    const LogisticsCompanyRow companies[] = {{u"SF", u"1", u"顺丰速运"}};
+    ASSERT_EQ(0, CNetDataBLL().UpdateCompany(Db(), companies, 1, error));
+    CNetDataBLL().UpdateSenderAddr(Db(), u"小店掌柜", u"13800000000", u"518000", u"广东省",
+                                   u"深圳市", u"南山区", u"科技园1号");
+    m_bridge.SetReply(
+        kOrdersPath, FakeTradesReply(std::vector<Json::Value>{
+                         FakeTrade("T2001", "买家甲",
+                                   {FakeOrderLine("O1", "连衣裙", "10", "2", "18"),
+                                    FakeOrderLine("O2", "帽子", "30", "1", "27")},
+                                   "12.5"),
+                         FakeTrade("T2002", "买家乙", {FakeOrderLine("O3", "围巾", "5", "1", "5")}),
+                     }));
+    m_bridge.SetReply(kReceiverPath, ReceiverUpdated("T2001"));
+    m_bridge.SetReply(kDeliveryPath, Delivered(false));
+    const int sales = Counter(u"XSD");
+    const int entries = Counter(u"SZD");
+    CScriptedMsgBox boxes;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    bool confirmed = false;
+    RunPage<CTBOrderDlg>([&](CTBOrderDlg& page) {
+        Click(page.ReadButton());
+        before = ListedOrders(page.Grid());
+        const int row = RowOf(page.Grid(), "T2001");
+        ASSERT_GT(row, 0);
+        ModalDriver<CTBDeliveryDlg> delivery([&](CTBDeliveryDlg& dlg) {
+            EXPECT_EQ(QStringLiteral("浙江省"),
+                      dlg.Combo(CTBDeliveryDlg::IDC_BUYER_PROVINCE)->currentText());
+            EXPECT_EQ(QStringLiteral("西湖区"),
+                      dlg.Combo(CTBDeliveryDlg::IDC_BUYER_DISTRICT)->currentText());
+            CSkinComboBox* company = dlg.Combo(CTBDeliveryDlg::IDC_COMPANY);
+            QTest::keyClick(company, Qt::Key_Down);
+            CSkinEdit* waybill = dlg.Edit(CTBDeliveryDlg::IDC_WAYBILL);
+            Click(waybill);
+            QTest::keyClicks(waybill, QStringLiteral("SF88"));
+            // Enter on the focused confirm button confirms.
+            QWidget* confirm = dlg.GetDlgItem(CTBDeliveryDlg::IDC_CONFIRM);
+            confirm->setFocus();
+            QTest::keyClick(confirm, Qt::Key_Return);
+            QTest::qWait(10);
+            confirmed = !dlg.isVisible();
+            if (!confirmed) {
+                Click(dlg.GetDlgItem(CTBDeliveryDlg::IDC_CANCEL));
+            }
+        });
+        ClickCell(page.Grid(), CTBOrderDlg::ColAction, row);
+        EXPECT_TRUE(delivery.Seen());
+        after = ListedOrders(page.Grid());
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ((std::vector<std::string>{"T2001", "T2002"}), before);
+    EXPECT_EQ((std::vector<std::string>{"T2002"}), after);
+
+    // The receiver update first, then the delivery, each with the account and its keys.
+    std::vector<std::string> paths;
+    for (const auto& request : m_bridge.Requests()) {
+        if (request.path != kOrdersPath && request.path != kShopPath) {
+            paths.push_back(request.path);
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{kReceiverPath, kDeliveryPath}), paths);
+
+    const CString last = u" from SaleBills where SaleID=(select max(SaleID) from SaleBills)";
+    EXPECT_EQ(CString(u"3|淘宝网客户|50|45|0.9|45"),
+              Text(u"select BillType||'|'||CompanyName||'|'||BillAmount||'|'||DiscountAmount"
+                   u"||'|'||DiscountRate||'|'||GetAmount" +
+                   last));
+    EXPECT_EQ(CString(u"-12.5"),
+              Text(u"select group_concat(OutAmount) from Account where ProjectName='运费'"));
+    EXPECT_EQ(sales + 1, Counter(u"XSD"));
+    EXPECT_EQ(entries + 1, Counter(u"SZD"));
+    EXPECT_EQ(CString(u"1"), Text(u"select local_status from net_tbbillmain where tid='T2001'"));
+}
+
+} // namespace
