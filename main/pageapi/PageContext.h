@@ -140,4 +140,10 @@ private:
     struct FiguresWatcher;
     RightPrompt m_rightPrompt;
     std::vector<FiguresWatcher> m_figuresWatchers;
+
+public:
+    // ---- Taobao items (UI thread) ----
+    // Reads the main window's product quick-search lists again (mode 1 after the item sync
+    // made products). Without a main window: nothing.
+    virtual void ReloadProdListCache(int /*mode*/) {}
 };
