@@ -142,6 +142,16 @@ private:
     std::vector<FiguresWatcher> m_figuresWatchers;
 
 public:
+    // ---- The Taobao bridge account (UI thread) ----
+    // The main window keeps the account, keeps its login alive and ends it at exit. Without
+    // a main window it is only kept here.
+    virtual void SetTBAccount(CString strAccount) { m_strTBAccountKept = strAccount; }
+    virtual CString GetTBAccount() { return m_strTBAccountKept; }
+
+private:
+    CString m_strTBAccountKept;
+
+public:
     // ---- Taobao items (UI thread) ----
     // Reads the main window's product quick-search lists again (mode 1 after the item sync
     // made products). Without a main window: nothing.

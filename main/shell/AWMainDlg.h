@@ -89,7 +89,8 @@ public:
     // ---- Taobao bridge session ----
     // The bridge account of the Taobao page's login; arms timer 12 (25 minutes), again on
     // every call.
-    void SetTBAccount(CString strAccount);
+    void SetTBAccount(CString strAccount) override;
+    CString GetTBAccount() override { return m_strTBAccount; }
     // Timer 12: the keep-alive request, or the timer's end once the account is empty.
     void TBKeepAlive();
     // At a real exit: ends the bridge session when a shop is linked.

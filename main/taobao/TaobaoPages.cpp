@@ -1,12 +1,11 @@
 #include "TaobaoPages.h"
 
 #include "FunctionPages.h"
+#include "TBSyncDlg.h"
 
 void RegisterTaobaoPages() {
-    // Each shows the stand-in page until its own page is registered here instead.
-    for (const char16_t* name : {
-             u"淘宝数据同步",
-         }) {
-        CFunctionPages::RegisterStandIn(name);
-    }
+    CFunctionPages::Register(
+        u"淘宝数据同步", [](CPageContext& context, const FunctionEntry& entry, QWidget* parent) {
+            return new CTBSyncDlg(context, entry.name, parent);
+        });
 }
