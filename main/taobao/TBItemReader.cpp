@@ -4,7 +4,8 @@
 #include "Profile.h"
 #include "SuperLog.h"
 #include "TBItemRecord.h"
-#include "Util.h"
+
+#include <json/reader.h>
 
 namespace {
 
@@ -13,6 +14,20 @@ constexpr int kIconHint = 64;
 
 bool IsOnSale(const CString& status) {
     return status == kTBOnSale;
+}
+
+// The reply as the bridge sends it, UTF-8 JSON: every character of the shop's texts is kept.
+// The null value for an empty text or one that is not JSON.
+Json::Value ParseReply(const CString& text) {
+    Json::Value root;
+    if (text.IsEmpty()) {
+        return root;
+    }
+    const std::string bytes = text.ToUtf8();
+    if (!Json::Reader().parse(bytes.data(), bytes.data() + bytes.size(), root, false)) {
+        return Json::Value();
+    }
+    return root;
 }
 
 } // namespace
@@ -74,7 +89,7 @@ int CTBItemReader::ReadStatus(const CString& status) {
         const CString url = m_makeUrl(status, page, false);
         const CString logUrl = m_makeUrl(status, page, true);
         const CString reply = m_fetch(url);
-        const Json::Value root = CUtil::ParseJsonData(reply);
+        const Json::Value root = ParseReply(reply);
         if (!root.isObject()) {
             if (m_cancel.IsSet()) {
                 return -1;

@@ -1,6 +1,5 @@
 #include "TBItemRecord.h"
 
-#include "CodePage.h"
 #include "SysBLL.h"
 
 namespace {
@@ -49,7 +48,7 @@ CString TBJsonText(const Json::Value& object, const char* member) {
     }
     const Json::Value& value = object[member];
     if (value.isString()) {
-        return GbkToCString(value.asString());
+        return CString::FromUtf8(value.asString());
     }
     if (value.isBool() || value.isIntegral() || value.isDouble()) {
         return CString(value.asString().c_str());

@@ -26,7 +26,7 @@ enum TBItemText {
     TBItemSkuVal = 18,
 };
 
-// A member's text: strings as the reply parser yields them (code-page bytes), numbers and
+// A member's text: strings as the bridge sends them (UTF-8), numbers and
 // truth values in their text form; a missing member, null, an object or an array gives "".
 CString TBJsonText(const Json::Value& object, const char* member);
 

@@ -2,14 +2,18 @@
 
 #include "TBSyncDlg.h"
 
+#include "TBProdSyncDlg.h"
+
 void CTBSyncDlg::OpenActionPage(int action) {
     switch (action) {
     case ActionShopInfo:
         RunUnavailablePage(u"同步店铺信息");
         break;
-    case ActionItems:
-        RunUnavailablePage(u"同步商品信息");
+    case ActionItems: {
+        CTBProdSyncDlg page(m_context, this, window());
+        page.exec();
         break;
+    }
     case ActionOrders:
         RunUnavailablePage(u"同步订单信息");
         break;
