@@ -67,6 +67,8 @@ public:
     void StartSync();
     void EndWork();
     void OnMainAction();
+    // Closes the page unless a worker runs.
+    void reject() override;
     void OnCancelRead();
     void OnBack();
     void OnRangeRecent();
@@ -102,7 +104,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

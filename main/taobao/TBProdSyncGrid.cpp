@@ -38,22 +38,19 @@ void CTBProdSyncDlg::InitGrid() {
     grid->SetColHeaderRows(2);
     CUtil::InitGridStyle(grid, TRUE, FALSE);
     grid->SetRowHeaderAutoNumbers(true);
-    grid->SetHeaderAutoMerge(false);
+    // Equal neighbouring captions merge: the two groups over their columns, 行号 and the
+    // name caption over both header rows or both columns.
     const int upper = CSpreadGrid::HeaderRow(1);
     const int lower = CSpreadGrid::HeaderRow(2);
-    grid->SetText(0, upper, QStringLiteral("行号"));
-    grid->AddCellSpan(0, upper, 1, 2);
-    grid->SetText(1, upper, QStringLiteral("淘宝网"));
-    grid->AddCellSpan(1, upper, 4, 1);
-    grid->SetText(5, upper, QStringLiteral("Lumaro"));
-    grid->AddCellSpan(5, upper, 5, 1);
+    const char16_t* top[] = {u"行号",   u"淘宝网", u"淘宝网", u"淘宝网", u"淘宝网", u"Lumaro",
+                             u"Lumaro", u"Lumaro", u"Lumaro", u"Lumaro", u"",       u""};
     const char16_t* titles[] = {u"行号",     u"num_iid",  u"商品状态", u"商家编码",
-                                u"商品标题", u"货品代码", u"品名规格", u"",
+                                u"商品标题", u"货品代码", u"品名规格", u"品名规格",
                                 u"同步状态", u"货品ID",   u"关联ID",   u"Value"};
     for (int col = 0; col <= kLastCol; ++col) {
+        grid->SetText(col, upper, QStringOf(top[col]));
         grid->SetText(col, lower, QStringOf(titles[col]));
     }
-    grid->AddCellSpan(6, lower, 2, 1);
     grid->SetRowHeight(CSpreadGrid::AllRows, 23);
     grid->SetRowHeight(upper, 26);
     grid->SetRowHeight(lower, 23);
@@ -81,8 +78,9 @@ void CTBProdSyncDlg::SetColumnWidths() {
 }
 
 void CTBProdSyncDlg::ResetGrid() {
-    m_grid->ClearRange(CSpreadGrid::AllCols, CSpreadGrid::AllRows, CSpreadGrid::AllCols,
-                       CSpreadGrid::AllRows);
+    if (m_grid->GetMaxRows() > 0) {
+        m_grid->ClearRange(1, 1, kLastCol, m_grid->GetMaxRows());
+    }
     m_grid->SetMaxRows(kEmptyRows);
     m_grid->SetRowHeight(CSpreadGrid::AllRows, 23);
     m_grid->SetRowHeight(1, 26);

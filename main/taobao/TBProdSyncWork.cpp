@@ -346,6 +346,8 @@ void CTBProdSyncDlg::OnSyncFinished(int onSale, int inStock, int failed, bool ca
     m_strLastSync = m_main.m_sysBll.GetSysSettingForCString(m_main.m_db, u"TBProdLastUpdate", u"");
     m_lblStatus->setText(QStringOf(TBSyncSummary(counts)));
     m_lnkBack->setText(QStringLiteral("返回"));
+    // The reload takes the busy flag itself.
+    ReleaseBusy();
     m_main.ReloadProdListCache(1);
     m_nViewState = 6;
     UpdateView();

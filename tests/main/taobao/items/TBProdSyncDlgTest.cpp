@@ -232,6 +232,10 @@ TEST_F(TBProdSyncDlgTest, NothingCanBeEditedOrClosedWhileAReadRuns) {
     RunPage([&](CTBProdSyncDlg& page) {
         QSignalSpy finished(&page, &CTBProdSyncDlg::WorkerFinished);
         Click(page, IDC_TBP_MAIN);
+        // The read starts once the main window's busy flag is free.
+        for (int wait = 0; wait < 500 && !page.IsRunning(); ++wait) {
+            QTest::qWait(10);
+        }
         EXPECT_EQ(page.ViewState(), 2);
         EXPECT_TRUE(page.IsRunning());
         EXPECT_TRUE(m_dialog->m_bBusy.load());
