@@ -11,7 +11,8 @@ namespace {
 
 CString BridgeUrl(const char16_t* format, const CString& account) {
     CString url;
-    url.Format(format, CCommonTool::UrlEncodeW(account));
+    // The account's UTF-8 bytes, as every other bridge request sends it.
+    url.Format(format, CCommonTool::UrlEncodeA(account.ToUtf8()));
     return CWebServiceHosts::GetBridgeHost() + url;
 }
 

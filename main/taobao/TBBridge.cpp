@@ -1,9 +1,19 @@
 #include "TBBridge.h"
 
 #include "CommonTool.h"
+#include "MsgBoxDlg.h"
+#include "SuperLog.h"
+#include "Util.h"
 #include "WebSettings.h"
 
+#include <QApplication>
+
 namespace {
+
+constexpr const char16_t* kProductTitle = u"Lumaro";
+constexpr const char16_t* kLapsedLoginHead = u"淘宝网账户登录信息失效，请重启";
+constexpr const char16_t* kLapsedLoginTail = u"后重新登录淘宝网！";
+constexpr int kKindNotice = 64;
 
 const char16_t* OperationPath(TBOperation op) {
     switch (op) {
@@ -77,18 +87,55 @@ CString TBLogUrl(TBOperation op, const std::vector<CString>& values) {
 }
 
 TBReply TBReadReply(const CString& text, const char* responseMember, QWidget* parent) {
-    (void)text;
-    (void)responseMember;
-    (void)parent;
-    return TBReply();
+    TBReply reply;
+    const Json::Value root = CUtil::ParseJsonData(text);
+    if (root.isNull()) {
+        reply.status = TBReply::NotJson;
+        return reply;
+    }
+    if (root.isObject() && root.isMember("error-message")) {
+        const Json::Value& error = root["error-message"];
+        reply.status = TBReply::BridgeError;
+        reply.code = TBValueText(error, "code");
+        reply.message = TBValueText(error, "message");
+        CString line = text;
+        CSuperLog::WriteLog(line, enLogLevelInfo, true);
+        if (reply.code == u"-1") {
+            ShowMsgBox(u"Lumaro", CString(kLapsedLoginHead) + kProductTitle + kLapsedLoginTail,
+                       kKindNotice, MSGBOX_BUTTONS_OK, parent);
+        } else {
+            ShowMsgBox(reply.message, reply.message, kKindNotice, MSGBOX_BUTTONS_OK, parent);
+        }
+        return reply;
+    }
+    if (responseMember == nullptr || *responseMember == '\0') {
+        reply.status = TBReply::Ok;
+        reply.data = root;
+        return reply;
+    }
+    if (!root.isObject() || !root.isMember(responseMember)) {
+        reply.status = TBReply::NoMember;
+        return reply;
+    }
+    reply.status = TBReply::Ok;
+    reply.data = root[responseMember];
+    return reply;
 }
 
 CString TBGet(const CString& url) {
-    return CCommonTool::HttpPostAndRespone(url, FALSE);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CString reply = CCommonTool::HttpPostAndRespone(url, FALSE);
+    QApplication::restoreOverrideCursor();
+    return reply;
 }
 
 CString TBValueText(const Json::Value& object, const char* key) {
-    (void)object;
-    (void)key;
-    return CString();
+    if (!object.isObject() || !object.isMember(key)) {
+        return CString();
+    }
+    const Json::Value& value = object[key];
+    if (value.isNull() || value.isArray() || value.isObject()) {
+        return CString();
+    }
+    return CString::FromUtf8(value.asString());
 }

@@ -45,7 +45,7 @@ CTBSyncDlg::CTBSyncDlg(CPageContext& context, const CString& name, QWidget* pare
     : CFunctionPage(name, parent), m_context(context) {
     setFont(SkinFontNormal());
     m_lblTitle = new CSkinLabel(QStringLiteral("淘宝数据同步"), this);
-    m_lblTitle->SetFontSize(12, 0, TRUE);
+    m_lblTitle->setFont(SkinFont(12, 800));
     m_lblTitle->SetTextColor(0x3C3C3C);
     const CString folder = CSkinPaint::GetAppPath() + u"\\Skin2\\dialog\\";
     for (int i = 0; i < 4; ++i) {

@@ -27,7 +27,7 @@ Json::Value CUtil::ParseJsonData(const CString& text) {
         return Json::Value();
     }
     try {
-        const std::string bytes = CCommonTool::WideToOem(text);
+        const std::string bytes = text.ToUtf8();
         Json::Reader reader;
         Json::Value root;
         if (!reader.parse(bytes.data(), bytes.data() + bytes.size(), root, false)) {

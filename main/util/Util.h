@@ -128,8 +128,9 @@ public:
     static CString GetExcelCellText50(const CExcelSheet& sheet, CExcelRange& range, int row,
                                       int col, BOOL asText);
 
-    // Parses a JSON reply from its OEM bytes; the null value for an empty text or one that
-    // is not JSON (logged, without the text). Strings hold OEM bytes.
+    // Parses a JSON reply from its UTF-8 text, so that no character is lost; the null value
+    // for an empty text or one that is not JSON (logged, without the text). Strings hold
+    // UTF-8 (CString::FromUtf8 reads them back).
     static Json::Value ParseJsonData(const CString& text);
 
     // At least 5 characters, a letter or digit first, only e-mail characters, one "@" with

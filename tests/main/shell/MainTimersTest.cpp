@@ -282,9 +282,14 @@ TEST_F(ForumBadgeTest, TheReplySetsTheBadgeOnTheUiThread) {
         const char* text;
     };
     const Row rows[] = {
-        {"three", "{\"qty\":3}", true, "(3)"},        {"error leaves it", "Error", true, "(3)"},
-        {"zero", "{\"qty\":0}", false, ""},           {"again three", "{\"qty\":3}", true, "(3)"},
-        {"not json", "<html>oops</html>", false, ""}, {"without qty", "{\"count\":5}", false, ""}};
+        {"three", "{\"qty\":3}", true, "(3)"},
+        {"error leaves it", "Error", true, "(3)"},
+        {"zero", "{\"qty\":0}", false, ""},
+        {"again three", "{\"qty\":3}", true, "(3)"},
+        {"not json", "<html>oops</html>", false, ""},
+        {"without qty", "{\"count\":5}", false, ""},
+        // A text outside GBK beside the count.
+        {"emoji title", "{\"qty\":4,\"title\":\"\xE6\x96\xB0\xF0\x9F\x98\x80\"}", true, "(4)"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         reply = row.reply;
@@ -433,8 +438,8 @@ TEST_F(MainTimersTest, TheTaobaoSessionIsKeptAliveUntilItsAccountIsEmptied) {
     m_dialog->SetTBAccount(u"shop&1 店");
     EXPECT_EQ(1500000u, m_dialog->TimerPeriod(TaobaoKeepAlive));
     m_dialog->OnTimer(TaobaoKeepAlive);
-    // One query value, in the code page of the URL encoding.
-    EXPECT_EQ(seen(), std::vector<std::string>{"/lmr/taobao/keepalive shop&1 \xB5\xEA"});
+    // One query value, its UTF-8 bytes as every bridge request sends them.
+    EXPECT_EQ(seen(), std::vector<std::string>{"/lmr/taobao/keepalive shop&1 \xE5\xBA\x97"});
     EXPECT_EQ(1500000u, m_dialog->TimerPeriod(TaobaoKeepAlive));
     // A busy window loses the tick.
     m_dialog->m_bBusy = true;
@@ -442,7 +447,7 @@ TEST_F(MainTimersTest, TheTaobaoSessionIsKeptAliveUntilItsAccountIsEmptied) {
     m_dialog->m_bBusy = false;
     EXPECT_EQ(seen().size(), 1u);
     m_dialog->TBRemoveSession();
-    EXPECT_EQ(seen().back(), "/lmr/remove shop&1 \xB5\xEA");
+    EXPECT_EQ(seen().back(), "/lmr/remove shop&1 \xE5\xBA\x97");
 
     // Emptied: the next tick stops the timer without a request.
     m_dialog->SetTBAccount(CString());

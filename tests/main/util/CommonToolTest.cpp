@@ -323,6 +323,6 @@ TEST(UtilTest, ParseJsonData) {
     ASSERT_TRUE(value.isObject());
     EXPECT_EQ(value["status"].asString(), "0");
     EXPECT_EQ(value["list"].size(), 2u);
-    // Strings hold the OEM bytes; the ANSI conversion reads them back.
-    EXPECT_EQ(CCommonTool::AnsiToWide(value["name"].asString().c_str()), CString(u"店铺"));
+    // Strings hold UTF-8.
+    EXPECT_EQ(CString::FromUtf8(value["name"].asString()), CString(u"店铺"));
 }

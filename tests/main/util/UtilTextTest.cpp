@@ -286,11 +286,11 @@ TEST(UtilJsonTest, ParseJsonDataCases) {
         SCOPED_TRACE(Utf8(row.text));
         EXPECT_EQ(CUtil::ParseJsonData(CString(row.text)).type(), row.type);
     }
-    // Nested Chinese strings arrive as OEM bytes, read back with the ANSI conversion.
+    // Nested strings arrive as UTF-8, characters outside GBK (an emoji, "𠮷") whole.
     const Json::Value value =
-        CUtil::ParseJsonData(CString(u"{\"shop\":{\"name\":\"小店\",\"list\":[\"甲\",2]}}"));
-    EXPECT_EQ(CCommonTool::AnsiToWide(value["shop"]["name"].asString().c_str()), CString(u"小店"));
-    EXPECT_EQ(CCommonTool::AnsiToWide(value["shop"]["list"][0].asString().c_str()), CString(u"甲"));
+        CUtil::ParseJsonData(CString(u"{\"shop\":{\"name\":\"小店😀\",\"list\":[\"甲𠮷\",2]}}"));
+    EXPECT_EQ(CString::FromUtf8(value["shop"]["name"].asString()), CString(u"小店😀"));
+    EXPECT_EQ(CString::FromUtf8(value["shop"]["list"][0].asString()), CString(u"甲𠮷"));
     EXPECT_EQ(value["shop"]["list"][1].asInt(), 2);
 }
 
