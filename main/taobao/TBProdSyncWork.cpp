@@ -82,6 +82,10 @@ void CTBProdSyncDlg::ReleaseBusy() {
 void CTBProdSyncDlg::SetRunning(bool running) {
     m_bRunning = running;
     m_model.SetRunning(running);
+    // No cell is edited while a worker runs.
+    m_grid->SetEditMode(false);
+    m_grid->SetOperationMode(running ? CSpreadGrid::OperationReadOnly
+                                     : CSpreadGrid::OperationNormal);
 }
 
 void CTBProdSyncDlg::RunWhenFree(int action) {

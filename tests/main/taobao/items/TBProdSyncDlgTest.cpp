@@ -266,6 +266,25 @@ TEST_F(TBProdSyncDlgTest, NothingCanBeEditedOrClosedWhileAReadRuns) {
     EXPECT_TRUE(m_bridge.RequestsTo(kInStockPath).empty());
 }
 
+TEST_F(TBProdSyncDlgTest, AMissingLoginIsAskedForAndNothingIsRead) {
+    m_dialog->SetTBAccount(CString());
+    CScriptedMsgBox boxes({MSGBOX_RESULT_CANCEL});
+    RunPage([&](CTBProdSyncDlg& page) {
+        Click(page, IDC_TBP_MAIN);
+        for (int wait = 0; wait < 500 && boxes.Calls().empty(); ++wait) {
+            QTest::qWait(10);
+        }
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text.ToUtf8(),
+                  "很抱歉，由于您很长时间没有操作，淘宝网要求您重新登录!");
+        EXPECT_FALSE(page.IsRunning());
+        EXPECT_EQ(page.ViewState(), 0);
+        EXPECT_TRUE(page.isVisible());
+        EXPECT_FALSE(m_dialog->m_bBusy.load());
+    });
+    EXPECT_TRUE(m_bridge.RequestsTo(kOnSalePath).empty());
+}
+
 TEST_F(TBProdSyncDlgTest, AFailedLinkIsShownAndTheLastSyncTimeStays) {
     m_dialog->m_sysBll.UpdateSysSetting(m_dialog->m_db, u"TBProdLastUpdate",
                                         u"2026-01-01 08:00:00");
