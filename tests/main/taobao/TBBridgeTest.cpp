@@ -1,17 +1,21 @@
 // Bridge requests as the bridge receives them (paths, keys in their order, every value
 // URL-encoded as UTF-8) and the reading of its replies.
 
-#include "TBBridge.h"
+#include "CommonTool.h"
 #include "FakeTaobaoBridge.h"
 #include "LogWatch.h"
 #include "ProgramFolderFixture.h"
 #include "QtTestApplication.h"
 #include "ScriptedMsgBox.h"
+#include "TBBridge.h"
 #include "Util.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -222,6 +226,32 @@ TEST_F(TBBridgeTest, ValuesOfOtherTypesReadAsTheirText) {
         EXPECT_EQ(TBValueText(data, row.key), CString(row.text));
     }
     EXPECT_EQ(TBValueText(Json::Value(5), "n"), CString());
+}
+
+// The fake bridge itself, which the other Taobao tests script.
+TEST_F(TBBridgeTest, QueuedRepliesPlayInOrderAndAHeldPathWaitsForItsRelease) {
+    m_bridge.QueueReplies("/lmr/taobao/refunds/get", {"{\"p\":1}", "{\"p\":2}"});
+    const CString url = TBRequestUrl(TBOperation::Refunds, u"a", {u"1", u"40"});
+    for (const char16_t* expected : {u"{\"p\":1}", u"{\"p\":2}", u"{\"p\":2}"}) {
+        EXPECT_EQ(TBGet(url), CString(expected));
+    }
+    m_bridge.Hold("/lmr/taobao/refunds/get");
+    std::atomic<bool> answered{false};
+    std::thread waiting([&] {
+        CCommonTool::HttpPostAndRespone(url, FALSE);
+        answered = true;
+    });
+    for (int i = 0; i < 200 && m_bridge.Requests().size() < 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(m_bridge.Requests().size(), 4u) << "recorded while held";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(answered.load());
+    m_bridge.Release();
+    waiting.join();
+    EXPECT_TRUE(answered.load());
+    m_bridge.SetReply("/lmr/remove", "x");
+    EXPECT_EQ(TBGet(TBRequestUrl(TBOperation::EndOfLogin, u"a", {})), CString(u"x"));
 }
 
 } // namespace

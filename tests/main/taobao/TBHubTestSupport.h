@@ -119,7 +119,7 @@ protected:
         // Neither a secret nor a bridge account reaches the log, plain or encoded.
         for (const char16_t* secret :
              {u"acc9Z", u"Sec#7Qz", u"Sec%237Qz", u"Plain$9k", u"Plain%249k"}) {
-            EXPECT_FALSE(m_log.Logged(secret)) << CString(secret).ToUtf8();
+            EXPECT_FALSE(m_log.Logged(secret)) << "a secret or account was logged";
         }
         SetShellOpenHook(m_previousOpen);
         MainWindowTest::TearDown();

@@ -49,7 +49,8 @@ TEST_F(TBLoginDlgTest, TheLoginPostsItsThreeValuesUrlEncodedAsUtf8) {
         const auto posts = m_bridge.RequestsTo("/lmr/generatekey");
         ASSERT_EQ(posts.size(), 1u);
         EXPECT_EQ(posts[0].method, "POST");
-        EXPECT_EQ(posts[0].body, row.body);
+        // Compared without printing: the body carries the secret.
+        EXPECT_TRUE(posts[0].body == row.body) << "the posted body differs";
         EXPECT_TRUE(boxes.Calls().empty());
         EXPECT_EQ(LoginSetting(u"Nick"), CStringOf(row.nick).Trim());
         EXPECT_EQ(LoginSetting(u"AppKey"), CStringOf(row.appKey).Trim());
@@ -196,7 +197,8 @@ TEST_F(TBLoginDlgTest, APlainAppSecretOfBeforeLogsInAndIsThenStoredSealed) {
     EXPECT_EQ(shown[2], QStringLiteral("Plain$9k"));
     const auto posts = m_bridge.RequestsTo("/lmr/generatekey");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].body, "appkey=K2&appsecret=Plain%249k&nick=%E8%80%81%E5%BA%97");
+    EXPECT_TRUE(posts[0].body == "appkey=K2&appsecret=Plain%249k&nick=%E8%80%81%E5%BA%97")
+        << "the posted body differs";
     const CString stored = LoginSetting(u"Appsecret");
     EXPECT_EQ(stored.Left(4), CString(u"sb1:"));
     EXPECT_LT(stored.Find(u"Plain$9k"), 0);
