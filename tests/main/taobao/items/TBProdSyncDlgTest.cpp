@@ -124,6 +124,15 @@ protected:
         return CStringOf(page.Grid()->GetText(col, row)).ToUtf8();
     }
 
+    // The page gave the main window's busy flag back: it is free within a moment (the main
+    // window's own workers may hold it briefly).
+    bool BusyFreeSoon() {
+        for (int wait = 0; wait < 500 && m_dialog->m_bBusy.load(); ++wait) {
+            QTest::qWait(10);
+        }
+        return !m_dialog->m_bBusy.load();
+    }
+
     CString Setting(const char16_t* key) {
         return m_dialog->m_sysBll.GetSysSettingForCString(m_dialog->m_db, key, u"");
     }
@@ -165,7 +174,7 @@ TEST_F(TBProdSyncDlgTest, FirstUseReadsAndSyncsAndTheNextOpeningShowsTheTime) {
     EXPECT_EQ(m_dialog->m_db.execScalar(u"select count(*) from net_tbprod"), 4);
     const CString stored = Setting(u"TBProdLastUpdate");
     EXPECT_EQ(stored.GetLength(), 19);
-    EXPECT_FALSE(m_dialog->m_bBusy.load());
+    EXPECT_TRUE(BusyFreeSoon());
     // The quick-search lists know the new products at once.
     CStringArray found;
     m_dialog->SearchProdListCache(u"围巾", 10, found, CString());
@@ -261,7 +270,7 @@ TEST_F(TBProdSyncDlgTest, NothingCanBeEditedOrClosedWhileAReadRuns) {
         EXPECT_EQ(page.ViewState(), 3);
         EXPECT_EQ(page.StatusText().ToUtf8(), "部分信息已读取！其中销售中的0条，仓库中0条。");
         EXPECT_FALSE(page.IsRunning());
-        EXPECT_FALSE(m_dialog->m_bBusy.load());
+        EXPECT_TRUE(BusyFreeSoon());
     });
     EXPECT_TRUE(m_bridge.RequestsTo(kInStockPath).empty());
 }
@@ -280,7 +289,7 @@ TEST_F(TBProdSyncDlgTest, AMissingLoginIsAskedForAndNothingIsRead) {
         EXPECT_FALSE(page.IsRunning());
         EXPECT_EQ(page.ViewState(), 0);
         EXPECT_TRUE(page.isVisible());
-        EXPECT_FALSE(m_dialog->m_bBusy.load());
+        EXPECT_TRUE(BusyFreeSoon());
     });
     EXPECT_TRUE(m_bridge.RequestsTo(kOnSalePath).empty());
 }
