@@ -170,4 +170,9 @@ public:
     // The shop information copy names the shop; the main dialog shows the name at once.
     // Without a main window it is only kept.
     virtual void SetShopName(CString name) { m_strShopName = name; }
+
+    // ---- Taobao items (UI thread) ----
+    // Reads the main window's product quick-search lists again (mode 1 after the item sync
+    // made products). Without a main window: nothing.
+    virtual void ReloadProdListCache(int /*mode*/) {}
 };

@@ -208,7 +208,7 @@ public:
     // ---- Product quick-search cache (AWMainDlgProdCache.cpp, ProdListCache.h) ----
     // Starts the loader worker (timer 3); false when it was not started (logged).
     bool LoadProdListCache(int mode);
-    void ReloadProdListCache(int mode);
+    void ReloadProdListCache(int mode) override;
     void SearchProdListCache(CString text, int limit, CStringArray& result,
                              CString category) override;
     void OrderProdMatches(const CStringArray& candidates, CStringArray& result, CString text);

@@ -3,6 +3,7 @@
 #include "TBSyncDlg.h"
 
 #include "TBOrderDlg.h"
+#include "TBProdSyncDlg.h"
 #include "TBShopInfoDlg.h"
 
 void CTBSyncDlg::OpenActionPage(int action) {
@@ -12,9 +13,11 @@ void CTBSyncDlg::OpenActionPage(int action) {
         page.DoModal();
         break;
     }
-    case ActionItems:
-        RunUnavailablePage(u"同步商品信息");
+    case ActionItems: {
+        CTBProdSyncDlg page(m_context, this, window());
+        page.exec();
         break;
+    }
     case ActionOrders: {
         CTBOrderDlg page(m_context, this, window());
         page.DoModal();

@@ -275,7 +275,7 @@ TEST_F(TBLoginDlgTest, EnterInAFieldConfirms) {
                       ClosePage(&page)});
     m_hub->ShowLogin(CTBSyncDlg::ActionItems);
     EXPECT_TRUE(steps.AllRan());
-    EXPECT_EQ(page, QStringLiteral("Lumaro-同步商品信息"));
+    EXPECT_EQ(page, QStringLiteral("Lumaro-商品信息同步"));
     EXPECT_TRUE(m_hub->IsLoggedIn());
 }
 

@@ -43,7 +43,7 @@ TEST_F(TBSyncDlgTest, OrdersOnAFreshHubLogInFirstAndClosingThePageClosesTheLogin
         ClickAt(hub->PictureButton(CTBSyncDlg::ActionItems));
         EXPECT_TRUE(steps.AllRan());
     }
-    EXPECT_EQ(page, QStringLiteral("Lumaro-同步商品信息"));
+    EXPECT_EQ(page, QStringLiteral("Lumaro-商品信息同步"));
     EXPECT_EQ(m_bridge.RequestsTo("/lmr/generatekey").size(), 1u);
 }
 
