@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,8 +43,9 @@ const char16_t* const kPlainSummary =
     u"left join Stocks s on s.ProductID=o.ProductID and s.BillDate>=?1 and s.BillDate<=?2 "
     u"group by o.ProductID";
 
-// Writes the products and their costed ledger: the opening row, the earlier rows (three a
-// day from 2015 on), then the rows of 2024 to 2026 as the one-year ledger has them.
+// Writes the products and their costed ledger: the opening rows, the earlier rows (three a
+// day from 2015 on), then the rows of 2024 to 2026 as the one-year ledger has them. Rows are
+// written in date order across the products, as a shop's postings write them.
 void WriteLedger(CppSQLite3DB& db, int earlierRows) {
     db.execDML(u"begin transaction;");
     CppSQLite3Statement product = db.compileStatement(
@@ -60,40 +62,50 @@ void WriteLedger(CppSQLite3DB& db, int earlierRows) {
         u"?, 0, 1, 1, 0, ?, ?)");
     int itemID = 0;
     const CString zero = AmountText(0);
-    for (int p = 1; p <= kProducts; ++p) {
-        const CString name = Text(u"货品%04d", p);
-        const CString code = Text(u"HP%04d", p);
-        product.bindAll(p, name, code).execDML();
+    struct Costing {
+        CString name, code;
         double count = 100, price = 5, amount = 500;
-        row.bindAll(1, CString(u"期初"), CString(u"1970-01-01"), CString(), 0, p, name, code, zero,
-                    zero, zero, zero, zero, zero, zero, zero, AmountText(count), AmountText(price),
-                    AmountText(amount), 1, CString(u"1970-01-01"), CString(u"1970-01-01"));
+    };
+    std::vector<Costing> products(kProducts);
+    for (int p = 1; p <= kProducts; ++p) {
+        Costing& c = products[p - 1];
+        c.name = Text(u"货品%04d", p);
+        c.code = Text(u"HP%04d", p);
+        product.bindAll(p, c.name, c.code).execDML();
+        row.bindAll(1, CString(u"期初"), CString(u"1970-01-01"), CString(), 0, p, c.name, c.code,
+                    zero, zero, zero, zero, zero, zero, zero, zero, AmountText(c.count),
+                    AmountText(c.price), AmountText(c.amount), 1, CString(u"1970-01-01"),
+                    CString(u"1970-01-01"));
         row.execDML();
-        const int rows = earlierRows + kRecentRows;
-        for (int j = 1; j < rows; ++j) {
-            const bool purchase = j % 3 == 1;
-            const CString date =
-                j < earlierRows ? DayText(j / 3, 2015) : DayText(j - earlierRows, 2024);
-            const double quantity = purchase ? 10 : 4;
-            const double unitPrice = purchase ? 5 + j % 7 : 12;
-            const double outPrice = price;
-            const double outAmount = purchase ? 0 : quantity * price;
+    }
+    const int rows = earlierRows + kRecentRows;
+    for (int j = 1; j < rows; ++j) {
+        const bool purchase = j % 3 == 1;
+        const CString date =
+            j < earlierRows ? DayText(j / 3, 2015) : DayText(j - earlierRows, 2024);
+        const double quantity = purchase ? 10 : 4;
+        const double unitPrice = purchase ? 5 + j % 7 : 12;
+        const CString q = AmountText(quantity);
+        const CString value = AmountText(quantity * unitPrice);
+        for (int p = 1; p <= kProducts; ++p) {
+            Costing& c = products[p - 1];
+            const double outPrice = c.price;
+            const double outAmount = purchase ? 0 : quantity * c.price;
             if (purchase) {
-                count += quantity;
-                amount += quantity * unitPrice;
-                price = amount / count;
+                c.count += quantity;
+                c.amount += quantity * unitPrice;
+                c.price = c.amount / c.count;
             } else {
-                count -= quantity;
-                amount -= outAmount;
+                c.count -= quantity;
+                c.amount -= outAmount;
             }
-            const CString q = AmountText(quantity);
-            const CString value = AmountText(quantity * unitPrice);
             row.bindAll(2 * j + 1, CString(purchase ? u"进货" : u"出货"), date,
-                        Text(u"B%08d", ++itemID), itemID, p, name, code, purchase ? q : zero,
+                        Text(u"B%08d", ++itemID), itemID, p, c.name, c.code, purchase ? q : zero,
                         purchase ? AmountText(unitPrice) : zero, purchase ? value : zero,
                         purchase ? zero : q, purchase ? zero : AmountText(unitPrice),
                         purchase ? zero : value, AmountText(outPrice), AmountText(outAmount),
-                        AmountText(count), AmountText(price), AmountText(amount), 0, date, date);
+                        AmountText(c.count), AmountText(c.price), AmountText(c.amount), 0, date,
+                        date);
             row.execDML();
         }
     }
@@ -108,7 +120,7 @@ class Ledger {
 public:
     explicit Ledger(int earlierRows) {
         const char* folder = std::getenv("LUMARO_BENCH_FIXTURES");
-        const std::string name = "stock-ledger-" + std::to_string(earlierRows) + ".lmr";
+        const std::string name = "stock-ledger-dated-" + std::to_string(earlierRows) + ".lmr";
         const std::filesystem::path kept =
             folder == nullptr ? std::filesystem::path() : std::filesystem::path(folder) / name;
         if (!kept.empty() && std::filesystem::exists(kept)) {
