@@ -200,8 +200,15 @@ class Day:
                 self.d.click(hits[0])
                 self.control = "the question %r going away" % title
                 end = time.time() + timeout
-                while self.d.app_proc.poll() is None and any(
-                        w.name == title for w in self.d.windows()):
+                while self.d.app_proc.poll() is None:
+                    try:
+                        if not any(w.name == title for w in self.d.windows()):
+                            break
+                    except StepFailure:
+                        # The answer may end the program (a restore restarts it).
+                        if self.d.app_proc.poll() is not None:
+                            break
+                        raise
                     if time.time() > end:
                         raise StepFailure("the question %r stays" % title)
                     time.sleep(0.1)
