@@ -167,3 +167,31 @@ void CCoolScrollBar::leaveEvent(QEvent* event) {
     update();
     QScrollBar::leaveEvent(event);
 }
+
+void CCoolScrollBar::RelayScrollCodes(std::function<void(int code, int thumb)> scroll,
+                                      std::function<int()> position) {
+    connect(this, &QAbstractSlider::actionTriggered, this,
+            [this, scroll = std::move(scroll), position = std::move(position)](int action) {
+                switch (action) {
+                case QAbstractSlider::SliderSingleStepSub:
+                    scroll(0, 0);
+                    break;
+                case QAbstractSlider::SliderSingleStepAdd:
+                    scroll(1, 0);
+                    break;
+                case QAbstractSlider::SliderPageStepSub:
+                    scroll(2, 0);
+                    break;
+                case QAbstractSlider::SliderPageStepAdd:
+                    scroll(3, 0);
+                    break;
+                case QAbstractSlider::SliderMove:
+                    scroll(5, sliderPosition());
+                    break;
+                default:
+                    break;
+                }
+                // The bar shows the list's position, whatever it would have made of the action.
+                setSliderPosition(position());
+            });
+}

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <functional>
 #include <memory>
 
 class QProxyStyle;
@@ -40,6 +41,12 @@ public:
     // The state a part is drawn in now.
     PartState StateOf(Part part) const;
     bool HasPicture() const { return !m_picture.isNull(); }
+
+    // Hands each action of the bar to `scroll` as a Windows scroll code (0 line up, 1 line
+    // down, 2 page up, 3 page down, 5 thumb track with the thumb's place), then puts the
+    // thumb back where `position` says the list is.
+    void RelayScrollCodes(std::function<void(int code, int thumb)> scroll,
+                          std::function<int()> position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -52,29 +52,8 @@ void CPrintTemplateList::OnInitDialog() {
     m_scrollBar->setSingleStep(1);
     m_scrollBar->setPageStep(m_nScrollPage);
     m_scrollBar->hide();
-    connect(m_scrollBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            OnVScroll(LineUp, 0);
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            OnVScroll(LineDown, 0);
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            OnVScroll(PageUp, 0);
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            OnVScroll(PageDown, 0);
-            break;
-        case QAbstractSlider::SliderMove:
-            OnVScroll(ThumbTrack, m_scrollBar->sliderPosition());
-            break;
-        default:
-            break;
-        }
-        // The bar shows the list's position, whatever it would have made of the action.
-        m_scrollBar->setSliderPosition(m_nScrollPos);
-    });
+    m_scrollBar->RelayScrollCodes([this](int code, int thumb) { OnVScroll(code, thumb); },
+                                  [this] { return m_nScrollPos; });
     m_bInitialised = true;
     Rebuild();
 }

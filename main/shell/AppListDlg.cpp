@@ -27,29 +27,8 @@ CAppListDlg::~CAppListDlg() {
 void CAppListDlg::OnInitDialog() {
     m_scrollBar = new CCoolScrollBar(this);
     m_scrollBar->setRange(0, 0);
-    connect(m_scrollBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            OnVScroll(LineUp, 0);
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            OnVScroll(LineDown, 0);
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            OnVScroll(PageUp, 0);
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            OnVScroll(PageDown, 0);
-            break;
-        case QAbstractSlider::SliderMove:
-            OnVScroll(ThumbTrack, m_scrollBar->sliderPosition());
-            break;
-        default:
-            break;
-        }
-        // The bar shows the list's position, whatever it would have made of the action.
-        m_scrollBar->setSliderPosition(m_nPos);
-    });
+    m_scrollBar->RelayScrollCodes([this](int code, int thumb) { OnVScroll(code, thumb); },
+                                  [this] { return m_nPos; });
     m_bInitialised = true;
     FillList();
     resizeEvent(nullptr);
