@@ -80,6 +80,26 @@ std::vector<std::pair<CNoteHandle, QPointF>> Handles(const CNoteObject& object,
             {CNoteHandle::BottomRight, normal.bottomRight()}};
 }
 
+// The 1 mm step of an arrow key; false for other keys.
+bool ArrowStep(int key, QPointF& delta) {
+    switch (key) {
+    case Qt::Key_Left:
+        delta = QPointF(-kKeyStepMm, 0);
+        return true;
+    case Qt::Key_Right:
+        delta = QPointF(kKeyStepMm, 0);
+        return true;
+    case Qt::Key_Up:
+        delta = QPointF(0, -kKeyStepMm);
+        return true;
+    case Qt::Key_Down:
+        delta = QPointF(0, kKeyStepMm);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CNote::CSheet CNote::Sheet() const {
@@ -692,20 +712,7 @@ void CNote::keyPressEvent(QKeyEvent* event) {
     }
     if (m_design.empty() && m_bTableSelected && event->modifiers() == Qt::NoModifier) {
         QPointF delta;
-        switch (event->key()) {
-        case Qt::Key_Left:
-            delta = QPointF(-kKeyStepMm, 0);
-            break;
-        case Qt::Key_Right:
-            delta = QPointF(kKeyStepMm, 0);
-            break;
-        case Qt::Key_Up:
-            delta = QPointF(0, -kKeyStepMm);
-            break;
-        case Qt::Key_Down:
-            delta = QPointF(0, kKeyStepMm);
-            break;
-        default:
+        if (!ArrowStep(event->key(), delta)) {
             QWidget::keyPressEvent(event);
             return;
         }
@@ -732,20 +739,7 @@ void CNote::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPointF delta;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        delta = QPointF(-kKeyStepMm, 0);
-        break;
-    case Qt::Key_Right:
-        delta = QPointF(kKeyStepMm, 0);
-        break;
-    case Qt::Key_Up:
-        delta = QPointF(0, -kKeyStepMm);
-        break;
-    case Qt::Key_Down:
-        delta = QPointF(0, kKeyStepMm);
-        break;
-    default:
+    if (!ArrowStep(event->key(), delta)) {
         QWidget::keyPressEvent(event);
         return;
     }
