@@ -32,6 +32,17 @@ inline void Save(const QImage& image, const QString& folder, const QString& name
     image.save(folder + QStringLiteral("/") + name + suffix + QStringLiteral(".png"));
 }
 
+// Saves the widget's own drawing as <folder>/<file>, with LUMARO_SCREENSHOT_SUFFIX (the X11
+// run's) before ".png". True when written.
+inline bool SaveGrab(QWidget* widget, const QString& folder, QString file) {
+    QDir().mkpath(folder);
+    const QByteArray suffix = qgetenv("LUMARO_SCREENSHOT_SUFFIX");
+    if (!suffix.isEmpty()) {
+        file.replace(QStringLiteral(".png"), QString::fromUtf8(suffix) + QStringLiteral(".png"));
+    }
+    return widget->grab().toImage().save(folder + QStringLiteral("/") + file);
+}
+
 // How many colours a sample of every third pixel holds: a blank picture has one or two.
 inline int Colours(const QImage& image) {
     QSet<QRgb> colours;

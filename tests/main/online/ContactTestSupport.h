@@ -17,6 +17,7 @@
 #include "SkinBtn.h"
 #include "SkinEdit.h"
 #include "SpreadGrid.h"
+#include "WindowPictures.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -175,13 +176,7 @@ protected:
         return driven;
     }
     static void SaveShot(QWidget* widget, const char* name) {
-        QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
-        const QImage shot = widget->grab().toImage();
-        QString file = QLatin1String(name);
-        const QByteArray suffix = qgetenv("LUMARO_SCREENSHOT_SUFFIX");
-        if (!suffix.isEmpty()) {
-            file.replace(QStringLiteral(".png"), QString::fromUtf8(suffix) + ".png");
-        }
-        EXPECT_TRUE(shot.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/") + file));
+        EXPECT_TRUE(window_pictures::SaveGrab(widget, QStringLiteral(LUMARO_SCREENSHOT_DIR),
+                                              QLatin1String(name)));
     }
 };

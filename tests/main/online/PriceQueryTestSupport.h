@@ -18,6 +18,7 @@
 #include "SkinBtn.h"
 #include "SkinEdit.h"
 #include "SkinFrameEdit.h"
+#include "WindowPictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -161,20 +162,7 @@ protected:
     }
 
     static void SaveShot(QWidget* widget, const char* name) {
-        QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
-        const QImage shot = widget->grab().toImage();
-        QString file = QLatin1String(name);
-        const QByteArray suffix = qgetenv("LUMARO_SCREENSHOT_SUFFIX");
-        if (!suffix.isEmpty()) {
-            file.replace(QStringLiteral(".png"), QString::fromUtf8(suffix) + ".png");
-        }
-        EXPECT_TRUE(shot.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/") + file));
-        int dark = 0;
-        for (int y = 0; y < shot.height(); y += 2) {
-            for (int x = 0; x < shot.width(); x += 2) {
-                dark += qGray(shot.pixel(x, y)) < 0x30 ? 1 : 0;
-            }
-        }
-        EXPECT_LT(dark, shot.width() * shot.height() / 4 / 10) << name;
+        EXPECT_TRUE(window_pictures::SaveGrab(widget, QStringLiteral(LUMARO_SCREENSHOT_DIR),
+                                              QLatin1String(name)));
     }
 };

@@ -18,6 +18,7 @@
 #include "TBOrderDlg.h"
 #include "TBShopInfoDlg.h"
 #include "TBSyncDlg.h"
+#include "WindowPictures.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -123,14 +124,8 @@ protected:
         return orders;
     }
     static void SaveShot(QWidget* widget, const char* name) {
-        QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
-        const QImage shot = widget->grab().toImage();
-        QString file = QLatin1String(name);
-        const QByteArray suffix = qgetenv("LUMARO_SCREENSHOT_SUFFIX");
-        if (!suffix.isEmpty()) {
-            file.replace(QStringLiteral(".png"), QString::fromUtf8(suffix) + ".png");
-        }
-        EXPECT_TRUE(shot.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/") + file));
+        EXPECT_TRUE(window_pictures::SaveGrab(widget, QStringLiteral(LUMARO_SCREENSHOT_DIR),
+                                              QLatin1String(name)));
     }
 
     FakeTaobaoBridge m_bridge;

@@ -5,6 +5,7 @@
 #include "FunctionPages.h"
 #include "MainTimers.h"
 #include "TBHubTestSupport.h"
+#include "WindowPictures.h"
 
 #include <QDialog>
 #include <QDir>
@@ -194,13 +195,8 @@ TEST_F(TBSyncDlgTest, EnterAndEscapeOnTheHubDoNothing) {
 namespace {
 
 void SaveShot(QWidget* widget, const char* name) {
-    QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
-    QString file = QLatin1String(name);
-    const QByteArray suffix = qgetenv("LUMARO_SCREENSHOT_SUFFIX");
-    if (!suffix.isEmpty()) {
-        file.replace(QStringLiteral(".png"), QString::fromUtf8(suffix) + ".png");
-    }
-    EXPECT_TRUE(widget->grab().toImage().save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/") + file));
+    EXPECT_TRUE(window_pictures::SaveGrab(widget, QStringLiteral(LUMARO_SCREENSHOT_DIR),
+                                          QLatin1String(name)));
 }
 
 TEST_F(TBSyncDlgTest, ScreenshotOfTheHubAndTheLogin) {
