@@ -3,6 +3,7 @@
 #include "NetDataBLL.h"
 #include "ProductsBLL.h"
 #include "SQLiteTransaction.h"
+#include "SuperLog.h"
 #include "SysBLL.h"
 #include "Util.h"
 
@@ -128,4 +129,45 @@ TBRefundResult TBCreateRefundBill(CppSQLite3DB& db, const TBRefundInput& input,
     transaction.commit();
     result.outcome = TBRefundResult::Converted;
     return result;
+}
+
+CString TBRefundCellText(const TBRefundResult& result) {
+    return result.Succeeded() ? CString(u"OK") : CString(u"错误:") + result.error;
+}
+
+TBRefundBatchResult TBCreateRefundBills(CppSQLite3DB& db, const std::vector<TBRefundBatchRow>& rows,
+                                        const TBRefundPlaces& places, const CString& userName) {
+    TBRefundBatchResult batch;
+    try {
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            if (row->input.refundID.IsEmpty()) {
+                continue;
+            }
+            ++batch.attempts;
+            const TBRefundResult result = TBCreateRefundBill(db, row->input, places, userName);
+            if (result.Succeeded()) {
+                ++batch.successes;
+            }
+            batch.cells.push_back({row->row, TBRefundCellText(result), result.Succeeded()});
+        }
+        if (batch.successes > 0) {
+            CSysBLL sys;
+            const CString now = sys.GetTimeNowLong();
+            sys.UpdateSysSetting(db, u"TBRefundLastUpdate", now);
+            batch.lastUpdate = now;
+        }
+        if (batch.attempts > 0 && batch.successes == batch.attempts) {
+            batch.summary = u"恭喜，淘宝退款单数据同步成功！";
+        } else {
+            batch.summary.Format(u"淘宝退款单数据同步成功%d条，失败%d！", batch.successes,
+                                 batch.attempts - batch.successes);
+        }
+    } catch (const CppSQLite3Exception& e) {
+        CString text;
+        text.Format(u"CreateRefundBill 异常:%s", CString(e.errorMessage()));
+        CSuperLog::WriteLog(text, enLogLevelInfo, true);
+        batch.lastUpdate.Empty();
+        batch.summary.Empty();
+    }
+    return batch;
 }

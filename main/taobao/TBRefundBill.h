@@ -8,6 +8,8 @@
 #include "CString.h"
 #include "CppSQLite3.h"
 
+#include <vector>
+
 // What the refund's item row of the grid holds.
 struct TBRefundInput {
     CString refundID;
@@ -61,3 +63,31 @@ CString TBRefundRemark(const CString& buyerNick, const CString& tid);
 // posting reach the caller as CppSQLite3Exception.
 TBRefundResult TBCreateRefundBill(CppSQLite3DB& db, const TBRefundInput& input,
                                   const TBRefundPlaces& places, const CString& userName);
+
+// "OK", or "错误:" and the reason: the text of the block's first row in the operation column.
+CString TBRefundCellText(const TBRefundResult& result);
+
+// An item row of the grid that still holds its refund id.
+struct TBRefundBatchRow {
+    int row = 0;
+    TBRefundInput input;
+};
+
+struct TBRefundBatchResult {
+    struct Cell {
+        int row; // the item row
+        CString text;
+        bool converted;
+    };
+    int attempts = 0;
+    int successes = 0;
+    std::vector<Cell> cells; // in the order done: from the bottom of the grid up
+    CString lastUpdate;      // the time stored as "TBRefundLastUpdate"; empty when none
+    CString summary;         // empty when a database error ended the batch
+};
+
+// Every listed refund, the last row first, each in its own transaction; the time of a
+// batch that converted at least one is stored. A database error ends the batch (logged);
+// rows converted before it stay converted.
+TBRefundBatchResult TBCreateRefundBills(CppSQLite3DB& db, const std::vector<TBRefundBatchRow>& rows,
+                                        const TBRefundPlaces& places, const CString& userName);

@@ -5,6 +5,7 @@
 #include "ShopFixture.h"
 #include "TBRefundRows.h"
 
+#include "LogWatch.h"
 #include "TBRefundBill.h"
 
 namespace {
@@ -186,6 +187,74 @@ TEST_F(TBRefundBillTest, NeverLinkedItemGetsItsProductAndLinkOnce) {
     EXPECT_EQ(2, Int(CString(u"select count(*) from SaleBillItems where ProductID=") + linked));
     EXPECT_EQ("羊毛围巾 灰色 701|-1", Row(u"select ProductName, ItemCount from SaleBillItems where "
                                           u"SaleID=(select max(SaleID) from SaleBills)"));
+}
+
+TEST_F(TBRefundBillTest, BatchFromTheBottomUpWithItsSummary) {
+    NewProduct(u"羊毛围巾", u"WJ-01", 10, 50);
+    for (const char16_t* id : {u"9001", u"9002", u"9003"}) {
+        TBTestRefund refund;
+        refund.refundID = id;
+        Store(refund);
+    }
+    m_db.execDML(u"delete from net_tbrefund where refund_id='9002'");
+    const int counter = Counter();
+    auto row = [](int item, const char16_t* id) {
+        return TBRefundBatchRow{item, {id, u"50.00", u"2", u"80.00"}};
+    };
+    // Row 12 was converted earlier in the dialog: its id is gone and it is skipped.
+    const TBRefundBatchResult batch = TBCreateRefundBills(
+        m_db, {row(4, u"9001"), row(8, u"9002"), row(12, u""), row(16, u"9003")}, {2, 0, 2},
+        u"老板");
+    EXPECT_EQ(3, batch.attempts);
+    EXPECT_EQ(2, batch.successes);
+    ASSERT_EQ(3u, batch.cells.size());
+    const std::pair<int, const char16_t*> expected[] = {
+        {16, u"OK"}, {8, u"错误:退货单不存在"}, {4, u"OK"}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].first, batch.cells[i].row);
+        EXPECT_EQ(CString(expected[i].second), batch.cells[i].text);
+    }
+    EXPECT_EQ(CString(u"淘宝退款单数据同步成功2条，失败1！"), batch.summary);
+    EXPECT_FALSE(batch.lastUpdate.IsEmpty());
+    EXPECT_EQ(batch.lastUpdate,
+              Text(u"select SettingVal from SysSetting where SettingType='TBRefundLastUpdate'"));
+    EXPECT_EQ(counter + 2, Counter());
+    // The refund listed last is posted first.
+    EXPECT_EQ("9003|9001", Row(u"select group_concat(refund_id, '|') from (select refund_id "
+                               u"from net_tbrefund where local_status='1' order by "
+                               u"local_billcode)"));
+
+    // Nothing left to convert: 0 and 0, and no time stored.
+    m_db.execDML(u"delete from SysSetting where SettingType='TBRefundLastUpdate'");
+    const std::string before = Dump();
+    const TBRefundBatchResult empty = TBCreateRefundBills(m_db, {row(4, u"")}, {2, 0, 2}, u"");
+    EXPECT_EQ(CString(u"淘宝退款单数据同步成功0条，失败0！"), empty.summary);
+    EXPECT_TRUE(empty.lastUpdate.IsEmpty());
+    EXPECT_EQ("", Diff(before, Dump()));
+
+    // All of them converted, one before: the congratulation, no second bill.
+    const TBRefundBatchResult again =
+        TBCreateRefundBills(m_db, {row(4, u"9001")}, {2, 0, 2}, u"老板");
+    EXPECT_EQ(CString(u"恭喜，淘宝退款单数据同步成功！"), again.summary);
+    EXPECT_EQ(counter + 2, Counter());
+    EXPECT_EQ(2, Int(u"select count(*) from SaleBills where BillType='4'"));
+}
+
+TEST_F(TBRefundBillTest, DatabaseErrorEndsTheBatchKeepingWhatWasConverted) {
+    NewProduct(u"羊毛围巾", u"WJ-01", 10, 50);
+    Store(TBTestRefund());
+    m_db.execDML(u"delete from SysSetting where SettingType='TBRefundLastUpdate'");
+    FailOn(u"insert", u"SysSetting");
+    const LogWatch log;
+    const TBRefundBatchResult batch =
+        TBCreateRefundBills(m_db, {{4, {u"9001", u"50.00", u"2", u"80.00"}}}, {2, 0, 2}, u"老板");
+    StopFailing();
+    EXPECT_TRUE(batch.summary.IsEmpty());
+    EXPECT_TRUE(batch.lastUpdate.IsEmpty());
+    EXPECT_TRUE(log.Logged(u"CreateRefundBill 异常:"));
+    EXPECT_EQ(CString(u"1"), Text(u"select local_status from net_tbrefund"));
+    EXPECT_EQ(0, Int(u"select count(*) from SysSetting where SettingType='TBRefundLastUpdate'"));
 }
 
 } // namespace
