@@ -1,0 +1,188 @@
+#include "TBRefundReader.h"
+
+#include "NetDataBLL.h"
+#include "SuperLog.h"
+#include "SysBLL.h"
+#include "TBBridge.h"
+#include "TBJsonText.h"
+
+namespace {
+
+constexpr const char16_t* kNoDataBox = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
+constexpr const char16_t* kLapsedLogin = u"淘宝网账户登录信息失效，请重启Lumaro后重新登录淘宝网！";
+constexpr int kIconStop = 16;
+constexpr int kIconHint = 64;
+
+struct RecordField {
+    const char* key;
+    const char16_t* fallback;
+};
+
+// The record's order; sku_props goes into the column sku_val.
+const RecordField kFields[kTBRefundTexts] = {
+    {"refund_id", u""},
+    {"sid", u""},
+    {"refund_fee", u""},
+    {"desc", u"0"},
+    {"payment", u""},
+    {"status", u""},
+    {"reason", u""},
+    {"good_status", u""},
+    {"order_status", u""},
+    {"modified", u""},
+    {"has_good_return", u""},
+    {"title", u""},
+    {"num", u""},
+    {"created", u""},
+    {"company_name", u"false"},
+    {"oid", u"false"},
+    {"total_fee", u"false"},
+    {"num_iid", u"false"},
+    {"sku_id", u"false"},
+    {"sku_props", u"false"},
+    {"tid", u"false"},
+    {"seller_nick", u"false"},
+    {"buyer_nick", u"false"},
+    {"price", u"false"},
+    {"address", u"false"},
+    {"alipay_no", u"false"},
+    {"outer_id", u""},
+};
+
+} // namespace
+
+CString TBRefundPageUrl(const CString& account, int page, int pageSize, bool forLog) {
+    CString pageText, sizeText;
+    pageText.Format(u"%d", page);
+    sizeText.Format(u"%d", pageSize);
+    const std::vector<CString> values = {pageText, sizeText};
+    return forLog ? TBLogUrl(TBOperation::Refunds, values)
+                  : TBRequestUrl(TBOperation::Refunds, account, values);
+}
+
+CStringArray TBRefundRecord(const Json::Value& refund) {
+    CStringArray record;
+    for (const RecordField& field : kFields) {
+        CString text = TBJsonText(refund, field.key, field.fallback);
+        CSysBLL::GetSafeString(text);
+        record.Add(text);
+    }
+    return record;
+}
+
+CTBRefundReader::CTBRefundReader(CppSQLite3DB& db, const CTBCancelEvent& cancel, ITBClock& clock,
+                                 ITBRefundSink& sink, MakeUrl makeUrl, Fetch fetch)
+    : m_db(db), m_cancel(cancel), m_clock(clock), m_sink(sink), m_makeUrl(std::move(makeUrl)),
+      m_fetch(std::move(fetch)) {}
+
+void CTBRefundReader::Log(const CString& text) {
+    CSuperLog::WriteLog(text.GetString(), enLogLevelInfo, true);
+}
+
+CString CTBRefundReader::Summary() const {
+    CString text;
+    text.Format(m_completed ? u"完成读取！已读取%d条“已完成”退款单"
+                            : u"部分信息已读取！已读取%d条“已完成”退款单",
+                m_stored);
+    return text;
+}
+
+void CTBRefundReader::Read() {
+    m_page = 1;
+    m_total = 0;
+    m_stored = 0;
+    m_block = 1;
+    m_completed = true;
+    ReadRefundPage();
+}
+
+void CTBRefundReader::ReadRefundPage() {
+    for (;;) {
+        // A cancellation is honoured between requests, never during one.
+        if (m_clock.WaitForCancel(m_cancel, kCancelWaitMs)) {
+            m_completed = false;
+            m_sink.OnStatus(Summary());
+            return;
+        }
+        const CString reply = m_fetch(m_makeUrl(m_page, kPageSize, false));
+        if (reply.IsEmpty()) {
+            m_sink.OnStatus(u"没有退款订单!");
+        } else {
+            m_sink.OnBatchEnabled(ParseRefundReply(reply) >= 1);
+        }
+        if (m_page * kPageSize >= m_total) {
+            return;
+        }
+        ++m_page;
+        m_clock.Pause(m_cancel, kPauseMs);
+    }
+}
+
+void CTBRefundReader::NoData(const CString& reply) {
+    m_sink.OnMessage(u"Lumaro", kNoDataBox, kIconHint);
+    Log(reply);
+}
+
+int CTBRefundReader::ParseRefundReply(const CString& text) {
+    const Json::Value root = TBParseReply(text);
+    if (root.isNull()) {
+        return -1;
+    }
+    if (root.isObject() && root.isMember("error-message")) {
+        const Json::Value& error = root["error-message"];
+        const CString code = TBJsonText(error, "code");
+        const CString message = TBJsonText(error, "message");
+        Log(text);
+        if (code == u"-1") {
+            m_sink.OnMessage(u"Lumaro", kLapsedLogin, kIconHint);
+        } else {
+            m_sink.OnMessage(message, message, kIconHint);
+        }
+        return -1;
+    }
+    const Json::Value response =
+        root.isObject() ? root.get("refunds_receive_get_response", Json::Value()) : Json::Value();
+    if (!response.isObject() || !response.isMember("total_results")) {
+        NoData(text);
+        return -1;
+    }
+    const int total = _ttoi(TBJsonText(response, "total_results"));
+    m_total = total;
+    if (total <= 0) {
+        m_sink.OnMessage(u"Lumaro", u"没有退货单!", kIconStop);
+        return 0;
+    }
+    const Json::Value& refunds = response["refunds"];
+    if (!refunds.isArray() || refunds.empty()) {
+        NoData(text);
+        return -1;
+    }
+    try {
+        for (const Json::Value& refund : refunds) {
+            if (!refund.isObject() || !refund.isMember("refund_id")) {
+                NoData(text);
+                return -1;
+            }
+            if (TBJsonText(refund, "has_good_return") != u"true") {
+                Log(u"退款单 has_good_return=false ，忽略");
+                continue;
+            }
+            CStringArray record = TBRefundRecord(refund);
+            AddRefund(record);
+        }
+    } catch (const CppSQLite3Exception& e) {
+        m_sink.OnMessage(CString(), e.errorMessage(), kIconHint);
+    }
+    return total;
+}
+
+void CTBRefundReader::AddRefund(CStringArray& record) {
+    if (CNetDataBLL().UpdateTBRefund(m_db, record, CString()) <= 0) {
+        return;
+    }
+    ++m_stored;
+    CString status;
+    status.Format(u"正在读取“已完成”退款单，正在读取第%d条...", m_stored);
+    m_sink.OnStatus(status);
+    m_sink.OnRefund(m_block++, record);
+}
