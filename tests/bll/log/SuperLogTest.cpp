@@ -519,18 +519,28 @@ TEST_F(SuperLogTest, ProcessesWritingAtOnceLeaveWholeLines) {
     // Line by line, in blocks of the threshold, and with the error prefix.
     const std::vector<Writer> writers{
         {"P1", 3000, "1", "1"}, {"P2", 3000, "1", "0"}, {"P3中文", 3000, "2", "1"}};
+    // Each process holds the section before any starts writing: one that started late
+    // would otherwise find it gone with the processes already done, and make it anew.
     std::vector<pid_t> pids;
-    for (const Writer& w : writers) {
+    for (size_t i = 0; i < writers.size(); ++i) {
+        const Writer& w = writers[i];
         pids.push_back(Start(
-            {"wait:go",
+            {"shared", "signal:ready" + std::to_string(i), "wait:go",
              "repeat:" + std::to_string(w.count) + ":" + w.level + ":" + w.flush + ":" + w.prefix,
              "write:1:1:"}));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (size_t i = 0; i < writers.size(); ++i) {
+        while (!Exists("ready" + std::to_string(i)) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     m_home.write("go", "");
     for (const pid_t pid : pids) {
         const Result result = Wait(pid);
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.out, "repeat 0\nwrite 0\n");
+        EXPECT_EQ(result.out, "shared 1\nrepeat 0\nwrite 0\n");
     }
 
     const std::string bytes = m_home.read("log1.txt");
