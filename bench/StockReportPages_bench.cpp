@@ -93,7 +93,7 @@ void BM_PageStockLedgerOneProduct(benchmark::State& state) {
 // The same rows as plain SQLite reads them. The period sums per product alone, and with each
 // product's opening row (its row of the greatest SortID before the period, found in one pass
 // over the ProductID index), which the report shows as 期初结存 and adds into the closing figures;
-// chart mode runs that summary twice, once for the grid and once ranked by closing amount.
+// chart mode reads that summary once for its grid and its chart, ranked by closing amount.
 // One product's period rows alone, and with what the ledger shows besides: its opening row
 // and the range of product IDs that decides its two step buttons.
 void BM_PlainStockSummary(benchmark::State& state) {

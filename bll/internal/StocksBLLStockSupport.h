@@ -20,6 +20,9 @@ struct SummaryShape {
     bool roundOpeningAmount = false; // PreAmount rounded to 2 decimals
     bool roundPeriodAmounts = true;  // InAmount and OutAmount rounded per row before summing
     bool leaveOutUnmoved = false;    // drop products whose only row is all zero
+    // Also ChartPreAmount (PreAmount rounded to 2 decimals), ChartAmount (the closing value
+    // from it) and Listed (0 for the products leaveOutUnmoved drops).
+    bool chartColumns = false;
 };
 
 // "全部类别" and the empty text mean no type filter.

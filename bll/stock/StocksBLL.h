@@ -4,6 +4,8 @@
 #include "CStringArray.h"
 #include "CppSQLite3.h"
 
+#include <vector>
+
 // Stock-ledger service: the rows of table Stocks and the moving weighted-average costing
 // over them. Stateless: built on the caller's stack; every member takes the caller's open
 // connection to the account set and runs inside the caller's transaction.
@@ -117,6 +119,17 @@ public:
     // RowTotal. Database errors reach the caller.
     CppSQLite3Query GetStocks(CppSQLite3DB& db, CString strKey, CString strFrom, CString strTo,
                               long& lCount, CString strTypeName, StockRowFilter filter);
+    // The stock report's grid and chart from one read: the products of GetStocks without its
+    // never-moved exclusion and row filter, by ProductID, with its columns and Listed (1 when
+    // GetStocks lists the product), Shown (1 when it lists it under the filter), ShownTotal
+    // (the rows Shown), ChartPreAmount, ChartAmount (PreAmount rounded to 2 decimals and the
+    // closing value from it, as the rankings read them) and ChartRanked (1 when ChartAmount
+    // is not negative). bUncalculated and the null query when ledger rows wait for their
+    // costing, which the rankings run first: the caller reads the two then. Database errors
+    // reach the caller.
+    CppSQLite3Query GetStocksWithChart(CppSQLite3DB& db, CString strKey, CString strFrom,
+                                       CString strTo, CString strTypeName, StockRowFilter filter,
+                                       bool& bUncalculated);
     // The older summary: enabled products, the same opening row, unrounded period sums,
     // never-moved products kept. The query argument is not read.
     CppSQLite3Query GetStocks(CppSQLite3DB& db, const CppSQLite3Query& query, CString strFrom,
@@ -165,6 +178,19 @@ public:
     int GetCostChartData(CppSQLite3DB& db, int iTopCount, CString strFrom, CString strTo,
                          CString strKeyword, CString (*const pairs)[2], CString& strError,
                          CString strTypeName);
+    // A row of GetStocksWithChart with ChartRanked 1: the name, ChartPreAmount, InAmount,
+    // OutAmount and ChartAmount (nulls as 0).
+    struct CostChartRow {
+        CString name;
+        double pre = 0;
+        double in = 0;
+        double out = 0;
+        double closing = 0;
+    };
+    // The pairs of GetCostChartData from those rows, read in ProductID order: ranked by
+    // closing value, largest first, equal values in the order read. 0; -1 without rows.
+    static int GetCostChartData(std::vector<CostChartRow> rows, int iTopCount,
+                                CString (*const pairs)[2]);
     // The same over GetStocksOrderByCount: the whole name, the closing count. 0 also without
     // products; -1 on a failure.
     int GetWareChartData(CppSQLite3DB& db, int iTopCount, CString strFrom, CString strTo,

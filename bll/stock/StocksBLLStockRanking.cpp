@@ -5,6 +5,7 @@
 #include "ServiceSupport.h"
 #include "StocksBLLStockSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 using stock_reports::BoundQuery;
@@ -40,6 +41,14 @@ CppSQLite3Query RankedSummary(CppSQLite3DB& db, CStocksBLL& stocks, const CStrin
     return query.Query(db);
 }
 
+void ChartPair(CString strName, double value, bool bCutLabel, CString* pair) {
+    if (bCutLabel && strName.GetLength() > kChartLabelLength) {
+        strName = strName.Left(kChartLabelLength) + u"...";
+    }
+    pair[0].Format(u"[%s]", strName);
+    pair[1] = AmountText(value);
+}
+
 // Writes the first iTopCount rows of the ranking into the pairs: the rows read, or -1 after a
 // database error (strError set and logged).
 int FillChartPairs(const std::function<CppSQLite3Query()>& rank, int iTopCount,
@@ -51,14 +60,10 @@ int FillChartPairs(const std::function<CppSQLite3Query()>& rank, int iTopCount,
             if (rows >= iTopCount) {
                 continue;
             }
-            CString strName = query.getStringField(u"ProductName");
-            if (bCutLabel && strName.GetLength() > kChartLabelLength) {
-                strName = strName.Left(kChartLabelLength) + u"...";
-            }
-            pairs[rows][0].Format(u"[%s]", strName);
-            pairs[rows][1] =
-                AmountText(query.getFloatField(pre, 0.0) + query.getFloatField(in, 0.0) -
-                           query.getFloatField(out, 0.0));
+            ChartPair(query.getStringField(u"ProductName"),
+                      query.getFloatField(pre, 0.0) + query.getFloatField(in, 0.0) -
+                          query.getFloatField(out, 0.0),
+                      bCutLabel, pairs[rows]);
         }
         return rows;
     } catch (const CppSQLite3Exception& e) {
@@ -92,6 +97,19 @@ int CStocksBLL::GetCostChartData(CppSQLite3DB& db, int iTopCount, CString strFro
         [&] { return GetStocksOrderByAmount(db, strKeyword, strFrom, strTo, strTypeName); },
         iTopCount, pairs, true, u"PreAmount", u"InAmount", u"OutAmount", strError);
     return rows > 0 ? 0 : -1;
+}
+
+int CStocksBLL::GetCostChartData(std::vector<CostChartRow> rows, int iTopCount,
+                                 CString (*const pairs)[2]) {
+    std::stable_sort(rows.begin(), rows.end(), [](const CostChartRow& a, const CostChartRow& b) {
+        return a.closing > b.closing;
+    });
+    const int n = std::min(iTopCount, static_cast<int>(rows.size()));
+    for (int i = 0; i < n; ++i) {
+        const CostChartRow& row = rows[static_cast<std::size_t>(i)];
+        ChartPair(row.name, row.pre + row.in - row.out, true, pairs[i]);
+    }
+    return rows.empty() ? -1 : 0;
 }
 
 int CStocksBLL::GetWareChartData(CppSQLite3DB& db, int iTopCount, CString strFrom, CString strTo,

@@ -45,6 +45,27 @@ CppSQLite3Query CStocksBLL::GetStocks(CppSQLite3DB& db, CString strKey, CString 
     return query.QueryCounted(db, lCount);
 }
 
+CppSQLite3Query CStocksBLL::GetStocksWithChart(CppSQLite3DB& db, CString strKey, CString strFrom,
+                                               CString strTo, CString strTypeName,
+                                               StockRowFilter filter, bool& bUncalculated) {
+    bUncalculated = db.execScalar(u"select exists(select 1 from Stocks where IsCale=0)") != 0;
+    if (bUncalculated) {
+        return CppSQLite3Query();
+    }
+    SummaryShape shape;
+    shape.chartColumns = true;
+    const std::vector<CString> typeNames = stock_reports::IsAllTypes(strTypeName)
+                                               ? std::vector<CString>()
+                                               : stock_reports::TypeNames(db, strTypeName);
+    BoundQuery query = stock_reports::StockSummary(shape, strKey, strFrom, strTo, typeNames);
+    const CString condition = RowFilterSql(filter);
+    const CString shown = condition.IsEmpty() ? CString(u"Listed") : u"Listed and " + condition;
+    query.sql = u"select *, sum(Shown) over () as ShownTotal from (select *, case when " + shown +
+                u" then 1 else 0 end as Shown, case when ChartAmount>=0 then 1 else 0 " +
+                u"end as ChartRanked from (" + query.sql + u")) order by ProductID";
+    return query.Query(db);
+}
+
 CppSQLite3Query CStocksBLL::GetStocks(CppSQLite3DB& db, const CppSQLite3Query& /*query*/,
                                       CString strFrom, CString strTo) {
     SummaryShape shape;

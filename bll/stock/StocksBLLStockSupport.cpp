@@ -60,6 +60,28 @@ std::vector<CString> TypeNames(CppSQLite3DB& db, CString strTypeName) {
     return names;
 }
 
+namespace {
+
+// A product whose only ledger row is all zero was created without stock and never moved.
+// Checked per listed product through the ProductID index: the second row is looked for
+// first, the figures only when there is none.
+constexpr const char16_t* kMoved =
+    u"case when (select count(*) from (select 1 from Stocks c where c.ProductID=o.ProductID "
+    u"limit 2))=1 then not exists (select 1 from Stocks u where u.ProductID=o.ProductID and "
+    u"u.LastAmount=0 and u.LastCount=0 and u.OutAmount=0 and u.OutCount=0 and u.InAmount=0 "
+    u"and u.InCount=0) else 1 end";
+
+// The closing value the rankings read (from the rounded opening amount) and Listed.
+CString ChartColumns(const SummaryShape& shape, const CString& in, const CString& out) {
+    if (!shape.chartColumns) {
+        return CString();
+    }
+    return u", o.ChartPreAmount, o.ChartPreAmount + ifnull(" + in + u", 0) - ifnull(" + out +
+           u", 0) as ChartAmount, " + CString(kMoved) + u" as Listed";
+}
+
+} // namespace
+
 BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const CString& strFrom,
                         const CString& strTo, const std::vector<CString>& typeNames) {
     BoundQuery query;
@@ -86,7 +108,8 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
     const CString openingColumns =
         u"s.ProductName, s.ProductCode, s.UnitName, s.LastCount as PreCount, " +
         CString(shape.roundOpeningAmount ? u"round(s.LastAmount, 2)" : u"s.LastAmount") +
-        u" as PreAmount";
+        u" as PreAmount" +
+        CString(shape.chartColumns ? u", round(s.LastAmount, 2) as ChartPreAmount" : u"");
     // Without row filters each enabled product's opening row is its row of the greatest
     // SortID before the period, the first by date and StockID on a tie (as "order by SortID
     // desc, BillDate, StockID limit 1" picks it): one seek into the index (ProductID, SortID,
@@ -119,9 +142,9 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
         query.sql = columns +
                     u"m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
                     u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
-                    u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount "
-                    u"from (" +
-                    opening + u") o left join (" + period + u") m on m.ProductID=o.ProductID";
+                    u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount" +
+                    ChartColumns(shape, u"m.InAmount", u"m.OutAmount") + u" from (" + opening +
+                    u") o left join (" + period + u") m on m.ProductID=o.ProductID";
     } else {
         // The period rows of each listed product through the index (ProductID, BillDate).
         const CString in = u"sum(" + inAmount + u")";
@@ -130,19 +153,13 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
                     u" as InAmount, sum(s.OutCount) as OutCount, " + out +
                     u" as OutAmount, o.PreCount + ifnull(sum(s.InCount), 0) - "
                     u"ifnull(sum(s.OutCount), 0) as LastCount, o.PreAmount + ifnull(" +
-                    in + u", 0) - ifnull(" + out + u", 0) as LastAmount from (" + opening +
+                    in + u", 0) - ifnull(" + out + u", 0) as LastAmount" +
+                    ChartColumns(shape, in, out) + u" from (" + opening +
                     u") o left join Stocks s on s.ProductID=o.ProductID and s.BillDate>=?1 and "
                     u"s.BillDate<=?2";
     }
     if (shape.leaveOutUnmoved) {
-        // A product whose only ledger row is all zero was created without stock and never
-        // moved. Checked per listed product through the ProductID index: the second row is
-        // looked for first, the figures only when there is none.
-        query.sql += u" where case when (select count(*) from (select 1 from Stocks c where "
-                     u"c.ProductID=o.ProductID limit 2))=1 then not exists (select 1 from "
-                     u"Stocks u where u.ProductID=o.ProductID and u.LastAmount=0 and "
-                     u"u.LastCount=0 and u.OutAmount=0 and u.OutCount=0 and u.InAmount=0 and "
-                     u"u.InCount=0) else 1 end";
+        query.sql += u" where " + CString(kMoved);
     }
     if (!rowFilters) {
         query.sql += u" group by o.ProductID";

@@ -215,19 +215,20 @@ void CStockRptDlg::OnStatistics() {
 }
 
 void CStockRptDlg::RunStatistics() {
+    ChartRead chart;
     {
         WaitCursor wait;
         EnableOutput(false);
         m_bCostingTold = !CostStocksIfNew(m_context, this, m_stocks);
-        FillGrid(m_pGrid, false);
+        FillGrid(m_pGrid, false, m_bChartMode ? &chart : nullptr);
     }
     if (m_bChartMode) {
-        DrawChart(m_nTopN, ChartType());
+        DrawChart(m_nTopN, ChartType(), &chart);
     }
     m_bCostingTold = false;
 }
 
-void CStockRptDlg::FillGrid(CSpreadGrid* grid, bool exportGrid) {
+void CStockRptDlg::FillGrid(CSpreadGrid* grid, bool exportGrid, ChartRead* chart) {
     const int lastCol = exportGrid ? kExportLastCol : kLastCol;
     m_bHasRows = false;
     ClearData(grid, lastCol);
@@ -249,9 +250,24 @@ void CStockRptDlg::FillGrid(CSpreadGrid* grid, bool exportGrid) {
     long count = 0;
     // One repaint after the fill, not one per cell.
     grid->SetRedraw(false);
+    if (chart != nullptr) {
+        *chart = ChartRead();
+    }
     const bool done = RunReportCall(this, [&] {
-        CppSQLite3Query query = m_stocks.GetStocks(m_context.m_db, keyword, m_pPeriod->FromText(),
-                                                   m_pPeriod->ToText(), count, typeName, filter);
+        CppSQLite3Query query;
+        bool uncalculated = true;
+        if (chart != nullptr) {
+            query =
+                m_stocks.GetStocksWithChart(m_context.m_db, keyword, m_pPeriod->FromText(),
+                                            m_pPeriod->ToText(), typeName, filter, uncalculated);
+            count = uncalculated || query.eof() ? 0 : query.getIntField(u"ShownTotal", 0);
+            chart->valid = !uncalculated;
+        }
+        if (!chart || uncalculated) {
+            query = m_stocks.GetStocks(m_context.m_db, keyword, m_pPeriod->FromText(),
+                                       m_pPeriod->ToText(), count, typeName, filter);
+        }
+        const bool oneRead = chart != nullptr && chart->valid;
         grid->SetMaxRows(std::max<int>(m_nVisibleRows, static_cast<int>(count) + 1));
         m_nRowsNeeded = static_cast<int>(count) + 1;
         m_nChartRows = 0;
@@ -261,6 +277,18 @@ void CStockRptDlg::FillGrid(CSpreadGrid* grid, bool exportGrid) {
         haveResult = true;
         int row = 1;
         for (; !query.eof(); query.nextRow()) {
+            if (oneRead) {
+                if (query.getIntField(u"ChartRanked", 0) == 1) {
+                    chart->rows.push_back({query.getStringField(u"ProductName"),
+                                           query.getFloatField(u"ChartPreAmount", 0.0),
+                                           query.getFloatField(u"InAmount", 0.0),
+                                           query.getFloatField(u"OutAmount", 0.0),
+                                           query.getFloatField(u"ChartAmount", 0.0)});
+                }
+                if (query.getIntField(u"Shown", 0) != 1) {
+                    continue;
+                }
+            }
             ++row;
             if (row > grid->GetMaxRows()) {
                 grid->SetMaxRows(row);
@@ -316,6 +344,9 @@ void CStockRptDlg::FillGrid(CSpreadGrid* grid, bool exportGrid) {
         ClearData(grid, lastCol);
         m_bHasRows = false;
         m_nChartRows = 0;
+        if (chart != nullptr) {
+            *chart = ChartRead();
+        }
         haveResult = false;
     }
     NumberRows(grid);

@@ -60,7 +60,13 @@ public:
     void OnPreview();
     void PrintReport(int action);
     void OnExport();
-    void DrawChart(int topN, int type);
+    // The chart's rows from the grid's read: valid when that one read served both.
+    struct ChartRead {
+        bool valid = false;
+        std::vector<CStocksBLL::CostChartRow> rows;
+    };
+    // From the rows of chart when it is valid, otherwise from a ranking read of its own.
+    void DrawChart(int topN, int type, const ChartRead* chart = nullptr);
     void CountChartRows();
     void HidePopups();
     void HideProductPick();
@@ -118,7 +124,8 @@ private:
     void NumberRows(CSpreadGrid* grid);
     void ClearData(CSpreadGrid* grid, int lastCol);
     // The grid from one query of the filters read last; the export form when exportGrid.
-    void FillGrid(CSpreadGrid* grid, bool exportGrid);
+    // With chart, the same read gives the chart's rows too where it can (see ChartRead).
+    void FillGrid(CSpreadGrid* grid, bool exportGrid, ChartRead* chart = nullptr);
     void ReadControls();
     void EnableOutput(bool enable);
     void LayoutPage(bool chartMode);

@@ -288,13 +288,15 @@ void CStockRptDlg::OnChartMode() {
     m_btnChartMode->setEnabled(false);
     m_btnListMode->setEnabled(true);
     LayoutPage(true);
+    // The grid and the chart from one read of the summary where it serves both.
+    ChartRead chart;
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_bCostingTold = !CostStocksIfNew(m_context, this, m_stocks);
-        FillGrid(m_pGrid, false);
+        FillGrid(m_pGrid, false, &chart);
         QGuiApplication::restoreOverrideCursor();
     }
-    DrawChart(m_nTopN, ChartType());
+    DrawChart(m_nTopN, ChartType(), &chart);
     m_bCostingTold = false;
     for (CSkinBtn* piece : {m_btnBarUp, m_btnBar, m_btnBarDown}) {
         piece->hide();

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <memory>
 
-void CStockRptDlg::DrawChart(int topN, int type) {
+void CStockRptDlg::DrawChart(int topN, int type, const ChartRead* chart) {
     const int n = std::min(topN, m_nChartRows);
     if (n <= 0) {
         m_chart->hide();
@@ -33,13 +33,18 @@ void CStockRptDlg::DrawChart(int topN, int type) {
     auto pairs = std::make_unique<CString[][2]>(static_cast<size_t>(n));
     CString error;
     int result = -1;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = RunReportCall(this, [&] {
-        result =
-            m_stocks.GetCostChartData(m_context.m_db, n, m_pPeriod->FromText(), m_pPeriod->ToText(),
-                                      keyword, pairs.get(), error, typeName);
-    });
-    QGuiApplication::restoreOverrideCursor();
+    bool done = true;
+    if (chart != nullptr && chart->valid) {
+        result = CStocksBLL::GetCostChartData(chart->rows, n, pairs.get());
+    } else {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        done = RunReportCall(this, [&] {
+            result = m_stocks.GetCostChartData(m_context.m_db, n, m_pPeriod->FromText(),
+                                               m_pPeriod->ToText(), keyword, pairs.get(), error,
+                                               typeName);
+        });
+        QGuiApplication::restoreOverrideCursor();
+    }
     if (!done || result < 0) {
         m_chart->hide();
         // A costing that could not run is the user's to know; no products is no error.

@@ -190,4 +190,92 @@ TEST_F(StockRankingTest, CostedLedgerReadsInsideTheCallersTransaction) {
     m_db.execDML(u"rollback transaction;");
 }
 
+// The one read of the report's grid and chart gives what the summary and the ranking give,
+// each by its own rule: the row filter and the never-moved exclusion for the grid, the
+// opening amount rounded for the chart (an opening of -0.004 ranks there as 0).
+// (Negative stock leaves its first row uncosted, so a negative value is written here.)
+TEST_F(StockRankingTest, OneReadGivesTheSummaryAndTheRanking) {
+    PostPenExample();
+    NewProduct(u"水杯", u"SB01", 2, 10);
+    NewProduct(u"墨水", u"MS01", 1, 10);
+    NewProduct(u"橡皮", u"XP01", 0, 0);
+    NewProduct(u"尺子", u"CZ01", 1, 1);
+    Buy(u"2024-03-01", {Line(u"SB01", u"水杯", 4, 10)});
+    CostAll();
+    m_db.execDML(u"update Stocks set LastAmount=-0.004 where ProductName='尺子'");
+    m_db.execDML(u"update Stocks set LastAmount=-20 where ProductName='墨水'");
+    std::vector<const char16_t*> columns = SummaryColumns();
+    columns.push_back(u"ProductID");
+    struct Case {
+        const char16_t* key;
+        const char16_t* from;
+        const char16_t* to;
+        CStocksBLL::StockRowFilter filter;
+    };
+    const CStocksBLL::StockRowFilter none;
+    CStocksBLL::StockRowFilter zeroStock;
+    zeroStock.bHideZeroStock = true;
+    CStocksBLL::StockRowFilter zeroMovement;
+    zeroMovement.bHideZeroMovement = true;
+    const std::vector<Case> cases = {
+        {u"", u"2024-01-01", u"2024-12-31", none},
+        {u"", u"2024-01-01", u"2024-12-31", zeroStock},
+        {u"", u"2024-03-05", u"2024-03-31", zeroMovement},
+        {u"", u"2020-01-01", u"2020-12-31", none},
+        {u"子", u"2024-01-01", u"2024-12-31", none},
+        {u"B01", u"2024-03-02", u"2024-12-31", zeroMovement},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.key).ToUtf8() + " " + CString(c.from).ToUtf8());
+        bool uncalculated = true;
+        CppSQLite3Query query = m_stocks.GetStocksWithChart(m_db, c.key, c.from, c.to, u"全部类别",
+                                                            c.filter, uncalculated);
+        ASSERT_FALSE(uncalculated);
+        std::vector<std::string> shown;
+        std::vector<std::string> listed;
+        std::vector<CStocksBLL::CostChartRow> ranked;
+        long shownTotal = 0;
+        for (; !query.eof(); query.nextRow()) {
+            shownTotal = query.getIntField(u"ShownTotal", -1);
+            if (query.getIntField(u"Shown", 0) == 1) {
+                shown.push_back(Fields(query, columns));
+            }
+            if (query.getIntField(u"Listed", 0) == 1) {
+                listed.push_back(Fields(query, columns));
+            }
+            if (query.getIntField(u"ChartRanked", 0) == 1) {
+                ranked.push_back({query.getStringField(u"ProductName"),
+                                  query.getFloatField(u"ChartPreAmount", 0.0),
+                                  query.getFloatField(u"InAmount", 0.0),
+                                  query.getFloatField(u"OutAmount", 0.0),
+                                  query.getFloatField(u"ChartAmount", 0.0)});
+            }
+        }
+        long count = -1;
+        EXPECT_EQ(
+            AllRows(m_stocks.GetStocks(m_db, c.key, c.from, c.to, count, u"", c.filter), columns),
+            shown);
+        EXPECT_EQ(static_cast<long>(shown.size()), count);
+        if (!shown.empty()) {
+            EXPECT_EQ(count, shownTotal);
+        }
+        EXPECT_EQ(AllRows(m_stocks.GetStocks(m_db, c.key, c.from, c.to, count, u"", {}), columns),
+                  listed);
+        CString expected[10][2];
+        CString error;
+        const int expectedResult =
+            m_stocks.GetCostChartData(m_db, 10, c.from, c.to, c.key, expected, error, u"");
+        CString pairs[10][2];
+        EXPECT_EQ(expectedResult, CStocksBLL::GetCostChartData(ranked, 10, pairs));
+        EXPECT_EQ(Pairs(expected, 10), Pairs(pairs, 10));
+    }
+    // Rows waiting for their costing: the caller reads the summary and the ranking instead.
+    Buy(u"2024-06-01", {Line(u"GB01", u"钢笔", 1, 9)});
+    bool uncalculated = false;
+    EXPECT_TRUE(
+        m_stocks.GetStocksWithChart(m_db, u"", u"2024-01-01", u"2024-12-31", u"", {}, uncalculated)
+            .isNull());
+    EXPECT_TRUE(uncalculated);
+}
+
 } // namespace

@@ -627,3 +627,226 @@ TEST_F(StockRptTest, TheExportWritesFiguresAsNumbersAndCodesAsText) {
     EXPECT_EQ("n", cell(5).type) << cell(5).value;
     EXPECT_EQ("300", cell(5).value);
 }
+
+// Chart mode fills the hidden grid with the row filter and counts its rows of no negative
+// closing value; the chart ranks every product of no negative closing value, the never-moved
+// one too, without the row filter; the bar and pie buttons count again without the filter.
+TEST_F(StockRptTest, ChartModeKeepsTheGridAndChartCountRules) {
+    ASSERT_TRUE(LogIn());
+    CStockRptDlg* page = OpenMarch();
+    ASSERT_NE(nullptr, page);
+    // 橙 sells more than it holds; 桃 ends at zero; 杏 never moves; 李 ties with 梨.
+    NewProduct(u"橙", u"D01", 1, 4);
+    NewProduct(u"桃", u"E01", 0, 0);
+    NewProduct(u"杏", u"F01", 0, 0);
+    NewProduct(u"李", u"G01", 3, 4);
+    PostBill(u"销售", u"1", u"2024-03-12", {{u"橙", 3, 6}}, u"100", u"张三");
+    PostBill(u"进货", u"1", u"2024-03-06", {{u"桃", 2, 6}}, u"100", u"供货商甲");
+    PostBill(u"销售", u"1", u"2024-03-11", {{u"桃", 2, 9}}, u"100", u"张三");
+    const auto click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        Flush();
+    };
+    const auto points = [&] {
+        std::vector<std::string> shown;
+        if (!page->m_chart->isVisible()) {
+            return shown;
+        }
+        for (const CMSChart::DataPoint& point : page->m_chart->GetChartData()) {
+            CString line;
+            line.Format(u"%s=%.2f", point.label, point.value);
+            shown.push_back(line.ToUtf8());
+        }
+        return shown;
+    };
+    const std::vector<std::string> ranked = {"[特级红富士苹...]=330.00",
+                                             "[苹果]=35.00",
+                                             "[梨]=12.00",
+                                             "[李]=12.00",
+                                             "[桃]=0.00",
+                                             "[杏]=0.00"};
+    const auto top = [&](std::size_t n) {
+        return std::vector<std::string>(ranked.begin(), ranked.begin() + n);
+    };
+    struct Case {
+        const char* name;
+        QWidget* toggle; // clicked in list mode before the chart
+        const char* keyword;
+        std::vector<std::string> grid;
+        int gridChartRows;
+        std::vector<std::string> chart;
+        int pieChartRows;
+        std::vector<std::string> pie;
+    };
+    const std::vector<std::string> all = {"苹果", "梨", "特级红富士苹果礼盒装", "橙", "桃", "李"};
+    const std::vector<Case> cases = {
+        {"no filter", nullptr, "", all, 5, top(5), 5, top(5)},
+        {"hide zero stock",
+         page->m_btnZeroStock,
+         "",
+         {"苹果", "梨", "特级红富士苹果礼盒装", "橙", "李"},
+         4,
+         top(4),
+         5,
+         top(5)},
+        {"hide zero movement",
+         page->m_btnZeroMovement,
+         "",
+         {"苹果", "特级红富士苹果礼盒装", "橙", "桃"},
+         3,
+         top(3),
+         5,
+         top(5)},
+        {"zero movement off, keyword",
+         page->m_btnZeroMovement,
+         "苹果",
+         {"苹果", "特级红富士苹果礼盒装"},
+         2,
+         {"[特级红富士苹...]=330.00", "[苹果]=35.00"},
+         2,
+         {"[特级红富士苹...]=330.00", "[苹果]=35.00"}},
+        {"keyword, hide zero stock",
+         page->m_btnZeroStock,
+         "果",
+         {"苹果", "特级红富士苹果礼盒装"},
+         2,
+         {"[特级红富士苹...]=330.00", "[苹果]=35.00"},
+         2,
+         {"[特级红富士苹...]=330.00", "[苹果]=35.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->m_editProduct->setText(QString::fromUtf8(c.keyword));
+        SetStockPeriod(page->m_dtpFrom, page->m_dtpTo, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        click(c.toggle != nullptr ? c.toggle : page->m_btnStat);
+        EXPECT_EQ(c.grid, Names(page));
+
+        click(page->m_btnChartMode);
+        EXPECT_EQ("图形模式", page->m_lblMode->text().toStdString());
+        EXPECT_FALSE(page->m_pGrid->isVisible());
+        EXPECT_EQ(c.grid, Names(page));
+        EXPECT_EQ(static_cast<int>(c.grid.size()) + 1, page->m_nRowsNeeded);
+        EXPECT_EQ(c.gridChartRows, page->m_nChartRows);
+        EXPECT_EQ(c.chart, points());
+
+        click(page->m_radPie);
+        EXPECT_EQ(c.pieChartRows, page->m_nChartRows);
+        EXPECT_EQ(c.pie, points());
+        click(page->m_radBar);
+
+        click(page->m_btnListMode);
+        EXPECT_EQ("列表模式", page->m_lblMode->text().toStdString());
+        EXPECT_TRUE(page->m_pGrid->isVisible());
+        EXPECT_EQ(c.grid, Names(page));
+    }
+}
+
+// The same rules without negative stock, where the grid and the chart come from one read.
+TEST_F(StockRptTest, ChartModeReadsOnceWithoutNegativeStock) {
+    ASSERT_TRUE(LogIn());
+    CStockRptDlg* page = OpenMarch();
+    ASSERT_NE(nullptr, page);
+    // 桃 ends at zero; 杏 never moves; 李 ties with 梨.
+    NewProduct(u"桃", u"E01", 0, 0);
+    NewProduct(u"杏", u"F01", 0, 0);
+    NewProduct(u"李", u"G01", 3, 4);
+    PostBill(u"进货", u"1", u"2024-03-06", {{u"桃", 2, 6}}, u"100", u"供货商甲");
+    PostBill(u"销售", u"1", u"2024-03-11", {{u"桃", 2, 9}}, u"100", u"张三");
+    const auto click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        Flush();
+    };
+    const auto points = [&] {
+        std::vector<std::string> shown;
+        if (!page->m_chart->isVisible()) {
+            return shown;
+        }
+        for (const CMSChart::DataPoint& point : page->m_chart->GetChartData()) {
+            CString line;
+            line.Format(u"%s=%.2f", point.label, point.value);
+            shown.push_back(line.ToUtf8());
+        }
+        return shown;
+    };
+    const std::vector<std::string> ranked = {"[特级红富士苹...]=330.00",
+                                             "[苹果]=35.00",
+                                             "[梨]=12.00",
+                                             "[李]=12.00",
+                                             "[桃]=0.00",
+                                             "[杏]=0.00"};
+    const auto top = [&](std::size_t n) {
+        return std::vector<std::string>(ranked.begin(), ranked.begin() + n);
+    };
+    struct Case {
+        const char* name;
+        QWidget* toggle; // clicked in list mode before the chart
+        const char* keyword;
+        std::vector<std::string> grid;
+        int gridChartRows;
+        std::vector<std::string> chart;
+        int pieChartRows;
+        std::vector<std::string> pie;
+    };
+    const std::vector<std::string> all = {"苹果", "梨", "特级红富士苹果礼盒装", "桃", "李"};
+    const std::vector<Case> cases = {
+        {"no filter", nullptr, "", all, 5, top(5), 5, top(5)},
+        {"hide zero stock",
+         page->m_btnZeroStock,
+         "",
+         {"苹果", "梨", "特级红富士苹果礼盒装", "李"},
+         4,
+         top(4),
+         5,
+         top(5)},
+        {"hide zero movement",
+         page->m_btnZeroMovement,
+         "",
+         {"苹果", "特级红富士苹果礼盒装", "桃"},
+         3,
+         top(3),
+         5,
+         top(5)},
+        {"zero movement off, keyword",
+         page->m_btnZeroMovement,
+         "苹果",
+         {"苹果", "特级红富士苹果礼盒装"},
+         2,
+         {"[特级红富士苹...]=330.00", "[苹果]=35.00"},
+         2,
+         {"[特级红富士苹...]=330.00", "[苹果]=35.00"}},
+        {"keyword, hide zero stock",
+         page->m_btnZeroStock,
+         "果",
+         {"苹果", "特级红富士苹果礼盒装"},
+         2,
+         {"[特级红富士苹...]=330.00", "[苹果]=35.00"},
+         2,
+         {"[特级红富士苹...]=330.00", "[苹果]=35.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->m_editProduct->setText(QString::fromUtf8(c.keyword));
+        SetStockPeriod(page->m_dtpFrom, page->m_dtpTo, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        click(c.toggle != nullptr ? c.toggle : page->m_btnStat);
+        EXPECT_EQ(c.grid, Names(page));
+        EXPECT_EQ(0, m_dialog->m_db.execScalar(u"select count(*) from Stocks where IsCale=0"));
+
+        click(page->m_btnChartMode);
+        EXPECT_EQ("图形模式", page->m_lblMode->text().toStdString());
+        EXPECT_FALSE(page->m_pGrid->isVisible());
+        EXPECT_EQ(c.grid, Names(page));
+        EXPECT_EQ(static_cast<int>(c.grid.size()) + 1, page->m_nRowsNeeded);
+        EXPECT_EQ(c.gridChartRows, page->m_nChartRows);
+        EXPECT_EQ(c.chart, points());
+
+        click(page->m_radPie);
+        EXPECT_EQ(c.pieChartRows, page->m_nChartRows);
+        EXPECT_EQ(c.pie, points());
+        click(page->m_radBar);
+
+        click(page->m_btnListMode);
+        EXPECT_EQ("列表模式", page->m_lblMode->text().toStdString());
+        EXPECT_TRUE(page->m_pGrid->isVisible());
+        EXPECT_EQ(c.grid, Names(page));
+    }
+}
