@@ -3,6 +3,7 @@
 // buttons that follow the canvas's selection, drawing and aligning through the toolbar,
 // the changed flags through undo and redo, and pictures through the open-file dialog.
 
+#include "DialogButtons.h"
 #include "NotePrintFixture.h"
 
 #include "SkinBtn.h"
@@ -316,7 +317,7 @@ TEST_F(NotePrintDesignTest, ObjectPropertiesFollowTheSelectionAndAreSavedAtOnce)
         }
         edited = true;
         properties->findChild<QDoubleSpinBox*>(QStringLiteral("size"))->setValue(16);
-        properties->accept();
+        EXPECT_TRUE(PressDialogButton(*properties, QDialogButtonBox::Ok));
     });
     timer.start();
     EXPECT_EQ((std::vector<MenuItem>{{"页眉页脚", true}, {"套打设置", true}, {"对象属性", true}}),
@@ -611,7 +612,7 @@ TEST_F(NotePrintDesignTest, WhatTheDesignerDrawsIsInThePdf) {
             // Chinese text arrives as the input method gives it: keys carrying their text.
             QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, QStringLiteral("自绘文字"),
                                 Qt::NoModifier);
-            properties.accept();
+            EXPECT_TRUE(PressDialogButton(properties, QDialogButtonBox::Ok));
             return true;
         },
         [&]() { ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_EDIT); }, "对象属性"); }));

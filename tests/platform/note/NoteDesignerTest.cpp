@@ -3,6 +3,7 @@
 // aligning and sizing them alike, undo and redo with their notifications, and the geometry
 // the template stores.
 
+#include "DialogButtons.h"
 #include "Note.h"
 #include "NoteDesign.h"
 #include "NotePainter.h"
@@ -491,7 +492,7 @@ TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelec
         QTest::keyClick(dialog.findChild<QCheckBox*>(QStringLiteral("bold")), Qt::Key_Space);
         dialog.findChild<QComboBox*>(QStringLiteral("align"))->setCurrentIndex(2);
         QTest::keyClick(dialog.findChild<QCheckBox*>(QStringLiteral("visible")), Qt::Key_Space);
-        dialog.accept();
+        EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Ok));
     }));
     const auto& objects = m_note->Template().objects;
     EXPECT_EQ(QStringLiteral("@电话"), objects[kCustomer].field);
@@ -510,9 +511,12 @@ TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelec
 
     // Cancel, or OK without a change, keeps no step; so do the header and footer and the
     // overlay print when cancelled.
-    EXPECT_TRUE(edit([](QDialog& dialog) { dialog.reject(); }));
-    EXPECT_TRUE(edit([](QDialog& dialog) { dialog.accept(); }));
-    EXPECT_TRUE(edit([](QDialog& dialog) { dialog.accept(); }, 0));
+    EXPECT_TRUE(edit(
+        [](QDialog& dialog) { EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Cancel)); }));
+    EXPECT_TRUE(edit(
+        [](QDialog& dialog) { EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Ok)); }));
+    EXPECT_TRUE(edit(
+        [](QDialog& dialog) { EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Ok)); }, 0));
     EXPECT_TRUE(edit([](QDialog& dialog) { dialog.reject(); }, 2));
     EXPECT_EQ(std::vector<qlonglong>{1}, m_undoCounts);
     QTest::keyClick(m_note.get(), Qt::Key_Z, Qt::ControlModifier);
