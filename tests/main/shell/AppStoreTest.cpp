@@ -86,6 +86,9 @@ protected:
         UseLoopbackWebSettings(m_server->Host());
         SetWebSetting(u"PortalHost", m_server->Host());
         LogInAndShow();
+        // The quick-search lists load after the login under the busy flag; the catalogue
+        // timer finding it held runs no download.
+        ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_dialog->m_bBusy.load(); }, 20000));
         SetFuncs({});
     }
 
