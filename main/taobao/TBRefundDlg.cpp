@@ -15,6 +15,7 @@
 #include "SpreadGrid.h"
 #include "TBRefundWorker.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -52,8 +53,7 @@ CSkinBitmapButton* MakeButton(QWidget* parent, int id, const char* text) {
 } // namespace
 
 CTBRefundDlg::CTBRefundDlg(CPageContext& context, CTBSyncDlg* hub, QWidget* parent)
-    : CMessageWindow<QDialog>(parent), m_context(context), m_pHub(hub),
-      m_pClock(&TBSystemClock()) {
+    : CMessageWindow<QDialog>(parent), m_context(context), m_pHub(hub), m_pClock(&TBSystemClock()) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
     setFont(SkinFontNormal());
@@ -130,9 +130,8 @@ void CTBRefundDlg::OnInitDialog() {
 
 void CTBRefundDlg::ShowLastSync(const CString& time) {
     m_strLastSync = time;
-    m_lblLastSync->setText(time.IsEmpty()
-                               ? QString()
-                               : QStringOf(CString(u"最后一次同步时间 ：") + time));
+    m_lblLastSync->setText(time.IsEmpty() ? QString()
+                                          : QStringOf(CString(u"最后一次同步时间 ：") + time));
     m_lblLastSync->show();
     m_lblLastSync->update();
 }
@@ -236,9 +235,11 @@ void CTBRefundDlg::Layout() {
     m_lblMsg2->setText(QStringLiteral("读取过程中，您还可以"));
     m_lblMsg2->setGeometry(QRect(QPoint(L + 10, 64), QPoint(L + 139, 87)));
     m_lnkCancel->setGeometry(QRect(QPoint(L + 140, 58), QPoint(L + 219, 81)));
-    // The height of the first 19 rows whatever the row count; further rows scroll.
-    const QRect gridRect(QPoint(L + 1, kGridTop),
-                         QPoint(R - 2, kGridTop + kRowHeight * kInitialRows + kHeaderHeight - 1));
+    // The height of the first 19 rows whatever the row count (and the frame); further rows
+    // scroll.
+    const int frame = GridFrame();
+    const QRect gridRect(L + 1, kGridTop, R - L - 2,
+                         kRowHeight * kInitialRows + kHeaderHeight + 2 * frame);
     if (m_grid->geometry() != gridRect) {
         m_grid->setGeometry(gridRect);
         SetColumnWidths();
@@ -246,6 +247,11 @@ void CTBRefundDlg::Layout() {
     m_btnClosePage->setGeometry(QRect(QPoint(R - 87, B - 35), QPoint(R - 11, B - 11)));
     m_btnBatch->setGeometry(QRect(QPoint(R - 174, B - 35), QPoint(R - 98, B - 11)));
     m_lblLastSync->setGeometry(QRect(QPoint(L + 10, B - 35), QPoint(L + 239, B - 11)));
+}
+
+int CTBRefundDlg::GridFrame() const {
+    const auto* view = m_grid->findChild<QAbstractItemView*>();
+    return view != nullptr ? view->frameWidth() : 0;
 }
 
 void CTBRefundDlg::paintEvent(QPaintEvent* /*event*/) {

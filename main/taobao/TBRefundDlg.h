@@ -114,6 +114,8 @@ private:
     void InitGridCellTypes();
     void ClearGrid();
     void SetColumnWidths();
+    // The width of the grid's frame on each side.
+    int GridFrame() const;
     void Layout();
     void ShowLastSync(const CString& time);
     // The colours a row has without the highlight: those of its block, else the plain ones.

@@ -34,8 +34,8 @@ void CTBRefundDlg::InitGridHeader() {
     CUtil::InitGridStyle(m_grid, FALSE, FALSE);
     m_grid->SetMaxCols(kLastCol);
     m_grid->SetMaxRows(kInitialRows);
-    const char16_t* titles[] = {u"行号", u"商品ID", u"商品名称", u"单价",      u"数量",
-                                u"金额", u"实退金额", u"操作",   u"交易单号ID"};
+    const char16_t* titles[] = {u"行号", u"商品ID",   u"商品名称", u"单价",      u"数量",
+                                u"金额", u"实退金额", u"操作",     u"交易单号ID"};
     for (int col = 0; col <= kLastCol; ++col) {
         m_grid->SetText(col, CSpreadGrid::HeaderRow(1), QStringOf(titles[col]));
     }
@@ -45,8 +45,7 @@ void CTBRefundDlg::InitGridHeader() {
 
 void CTBRefundDlg::InitGridCellTypes() {
     m_grid->SetCellType(CSpreadGrid::AllCols, CSpreadGrid::AllRows, TextCell());
-    m_grid->SetCellType(ColQuantity, CSpreadGrid::AllRows,
-                        CSpreadCellType::Number(0, 1, 9999999));
+    m_grid->SetCellType(ColQuantity, CSpreadGrid::AllRows, CSpreadCellType::Number(0, 1, 9999999));
     const CSpreadCellType money = CSpreadCellType::Currency(2, -kMoneyRange, kMoneyRange, true);
     for (int col : {ColPrice, ColAmount, ColRefunded}) {
         m_grid->SetCellType(col, CSpreadGrid::AllRows, money);
@@ -57,8 +56,9 @@ void CTBRefundDlg::InitGridCellTypes() {
 }
 
 void CTBRefundDlg::SetColumnWidths() {
-    CUtil::SetColWidthsByRatio(m_grid, m_grid->width(), kLastCol + 1, 0.05, 0, -1, 0.1, 0.1, 0.1,
-                               0.1, 0.1, 0);
+    // Shares of the width inside the grid's frame, less the scroll bar.
+    CUtil::SetColWidthsByRatio(m_grid, m_grid->width() - 2 * GridFrame(), kLastCol + 1, 0.05, 0, -1,
+                               0.1, 0.1, 0.1, 0.1, 0.1, 0);
 }
 
 void CTBRefundDlg::ClearGrid() {
@@ -198,8 +198,7 @@ void CTBRefundDlg::ParkActiveCell() {
 }
 
 void CTBRefundDlg::OnGridLeaveCell(int col, int row, bool* stay) {
-    if (col != ColQuantity || row < 1 ||
-        CUtil::GetCellText(m_grid, ColRefundID, row).IsEmpty()) {
+    if (col != ColQuantity || row < 1 || CUtil::GetCellText(m_grid, ColRefundID, row).IsEmpty()) {
         return;
     }
     double quantity = 0;

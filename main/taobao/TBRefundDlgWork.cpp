@@ -36,9 +36,8 @@ void LogConversionError(const CppSQLite3Exception& e) {
 } // namespace
 
 CString CTBRefundDlg::DataPath() const {
-    const char* file = m_context.m_db.isOpen()
-                           ? sqlite3_db_filename(m_context.m_db.handle(), "main")
-                           : nullptr;
+    const char* file =
+        m_context.m_db.isOpen() ? sqlite3_db_filename(m_context.m_db.handle(), "main") : nullptr;
     return file != nullptr ? CString::FromUtf8(file) : CString();
 }
 
@@ -109,8 +108,7 @@ void CTBRefundDlg::OnBatchEnabled(bool enabled) {
     m_btnBatch->setEnabled(enabled);
 }
 
-void CTBRefundDlg::OnReadFinished(int stored, bool completed, bool failed,
-                                  const QString& summary) {
+void CTBRefundDlg::OnReadFinished(int stored, bool completed, bool failed, const QString& summary) {
     m_bReading = false;
     m_pWorker = nullptr;
     m_nStored = stored;

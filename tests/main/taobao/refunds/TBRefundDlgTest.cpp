@@ -6,10 +6,10 @@
 #include "TBRefundDlg.h"
 #include "FakeBridgeRefunds.h"
 #include "LogWatch.h"
-#include "MessageBox.h"
-#include "MsgBoxDlg.h"
 #include "MainWindowTestSupport.h"
+#include "MessageBox.h"
 #include "ModalTestSupport.h"
+#include "MsgBoxDlg.h"
 #include "PPToolTip.h"
 #include "Profile.h"
 #include "QtText.h"
@@ -194,8 +194,10 @@ TEST_F(TBRefundDlgTest, FivePagesOfRefundsFillFiveBlocksAndGrowTheGrid) {
         EXPECT_TRUE(page.Grid()->IsColHidden(Dlg::ColNumIid));
         EXPECT_TRUE(page.Grid()->IsColHidden(Dlg::ColRefundID));
         // The block's colours: blue heads, the item row grey.
-        EXPECT_EQ(page.Grid()->GetForeColor(Dlg::ColNumIid, 17), CSpreadGrid::ColorFromRef(0xA50000));
-        EXPECT_EQ(page.Grid()->GetBackColor(Dlg::ColTitle, 20), CSpreadGrid::ColorFromRef(0xF0F0F0));
+        EXPECT_EQ(page.Grid()->GetForeColor(Dlg::ColNumIid, 17),
+                  CSpreadGrid::ColorFromRef(0xA50000));
+        EXPECT_EQ(page.Grid()->GetBackColor(Dlg::ColTitle, 20),
+                  CSpreadGrid::ColorFromRef(0xF0F0F0));
         EXPECT_EQ(Active(page), std::make_pair(int(Dlg::ColQuantity), 5));
     });
     std::vector<std::string> pages;
@@ -270,9 +272,8 @@ TEST_F(TBRefundDlgTest, CancelNoGoesOnAndYesStopsBeforeTheThirdPage) {
             m_bridge.Release();
             ASSERT_TRUE(finished.wait(20000));
             EXPECT_EQ(RefundRequests(), confirm ? 2u : 3u);
-            EXPECT_EQ(page.Msg1Text().ToUtf8(), confirm
-                                                    ? "部分信息已读取！已读取4条“已完成”退款单"
-                                                    : "完成读取！已读取5条“已完成”退款单");
+            EXPECT_EQ(page.Msg1Text().ToUtf8(), confirm ? "部分信息已读取！已读取4条“已完成”退款单"
+                                                        : "完成读取！已读取5条“已完成”退款单");
             EXPECT_EQ(page.Blocks(), confirm ? 4 : 5);
             EXPECT_TRUE(page.Control(IDC_TBR_READ)->isEnabled());
             EXPECT_FALSE(page.Control(IDC_TBR_CANCEL_READ)->isVisible());
