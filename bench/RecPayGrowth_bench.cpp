@@ -1,5 +1,6 @@
 // The receivables page and one customer's ledger page at one year's history and at ten
-// years' with the same year shown: each year 60,000 sales and 20,000 purchase bills and
+// years' with the same year shown (the bills written with their triggers, which keep each
+// partner's sums): each year 60,000 sales and 20,000 purchase bills and
 // 20,000 receipts and payments over 2,000 customers and 500 suppliers, each year drawn from
 // a seed of its own; the shop of one year holds 2024, the shop of ten years 2015 to 2024. Each page
 // beside a plain SQLite read of the rows it shows; both sides count their rows, a difference stops
@@ -158,15 +159,18 @@ Shop& ShopOf(int years) {
     return tenYears;
 }
 
-// The rows the page shows as plain SQLite reads them: every receivable row up to the end
-// of the period once, summed per customer name into its opening and its period figures.
+// The rows the page shows as plain SQLite reads them: each customer name's kept balance
+// (CompanyDebts, in whole 0.00000001) less every receivable row from the period's start,
+// and the period's rows summed into its figures.
 const CString kPlainPerCustomer =
-    u"select CompanyName, sum(case when D<?1 then Amount else 0 end), sum(case when D>=?1 "
-    u"then Amount else 0 end) from (select CompanyName, BillDate as D, OweAmount as Amount "
-    u"from SaleBills where BillDate<=?2 union all select CompanyName, BillDate, -OweAmount from "
-    u"PurBills where BillDate<=?2 union all select CompanyName, AccountDate, -InAmount from "
-    u"Account where ProjectType=2 and AccountType=?3 and AccountDate<=?2) where CompanyName in "
-    u"(select CompanyName from Companies where CompanyType=1) group by CompanyName";
+    u"select CompanyName, sum(Units)/100000000.0, sum(Amount) from (select CompanyName, "
+    u"SaleOwe-PurOwe-RecAmount as Units, 0 as Amount from CompanyDebts union all select "
+    u"CompanyName, -cast(round(Amount*100000000) as integer), case when D<=?2 then Amount else "
+    u"0 end from (select CompanyName, BillDate as D, OweAmount as Amount from SaleBills where "
+    u"BillDate>=?1 union all select CompanyName, BillDate, -OweAmount from PurBills where "
+    u"BillDate>=?1 union all select CompanyName, AccountDate, -InAmount from Account where "
+    u"ProjectType=2 and AccountType=?3 and AccountDate>=?1)) where CompanyName in (select "
+    u"CompanyName from Companies where CompanyType=1) group by CompanyName";
 
 // The ledger's rows as plain SQLite reads them: the opening sum before the period, then the
 // period's bills and receipts of the customer that moved the debt, in order. The condition

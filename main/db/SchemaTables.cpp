@@ -1,5 +1,6 @@
 #include "SchemaTables.h"
 
+#include "DebtTotals.h"
 #include "SchemaSeedData.h"
 
 namespace {
@@ -946,6 +947,15 @@ std::vector<SchemaTable> BuildSchema() {
                 // A partner's receipts or payments in a range of dates.
                 u"CREATE INDEX account_index_company ON Account (CompanyName, AccountDate)",
             },
+            {},
+            {},
+        },
+        {
+            // Derived from the bills and the journal above; kept by its triggers.
+            debt_totals::kTable,
+            SchemaFile::Account,
+            debt_totals::CreateTableSql(),
+            debt_totals::AfterCreateSql(),
             {},
             {},
         },
