@@ -137,10 +137,13 @@ CString CRecPayBLL::ListSql(Side side, bool fromSums) {
     const SideText& text = Text(side == Side::Payable);
     // Per name first, then one row per partner: the partner lookup runs once per name.
     // From the kept sums the opening is a name's balance less its movements from the
-    // period's start, in whole 0.00000001; else every movement up to the period's end.
+    // period's start, in whole 0.00000001 (a whole amount as an integer, as the sum of
+    // whole amounts is); else every movement up to the period's end.
     const CString perName =
         fromSums
-            ? u"select CompanyName, sum(Units)/100000000.0 as InitAmount, sum(AddAmount) as "
+            ? u"select CompanyName, case when sum(Units)%100000000=0 then sum(Units)/100000000 "
+              u"else "
+              u"sum(Units)/100000000.0 end as InitAmount, sum(AddAmount) as "
               u"AddAmount, sum(GetAmount) as GetAmount from (select CompanyName, " +
                   CString(text.balance) +
                   u" as Units, 0 as AddAmount, 0 as GetAmount from CompanyDebts union all "
