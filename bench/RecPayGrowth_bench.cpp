@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "RecItemDlg.h"
+#include "RecPayPlain.h"
 #include "RecRptDlg.h"
 #include "ServiceSupport.h"
 
@@ -159,38 +160,6 @@ Shop& ShopOf(int years) {
     return tenYears;
 }
 
-// The rows the page shows as plain SQLite reads them: each customer name's kept balance
-// (CompanyDebts, in whole 0.00000001) less every receivable row from the period's start,
-// and the period's rows summed into its figures.
-const CString kPlainPerCustomer =
-    u"select CompanyName, sum(Units)/100000000.0, sum(Amount) from (select CompanyName, "
-    u"SaleOwe-PurOwe-RecAmount as Units, 0 as Amount from CompanyDebts union all select "
-    u"CompanyName, -cast(round(Amount*100000000) as integer), case when D<=?2 then Amount else "
-    u"0 end from (select CompanyName, BillDate as D, OweAmount as Amount from SaleBills where "
-    u"BillDate>=?1 union all select CompanyName, BillDate, -OweAmount from PurBills where "
-    u"BillDate>=?1 union all select CompanyName, AccountDate, -InAmount from Account where "
-    u"ProjectType=2 and AccountType=?3 and AccountDate>=?1)) where CompanyName in (select "
-    u"CompanyName from Companies where CompanyType=1) group by CompanyName";
-
-// The ledger's rows as plain SQLite reads them: the opening sum before the period, then the
-// period's bills and receipts of the customer that moved the debt, in order. The condition
-// is written for a date column D.
-CString LedgerSql(const CString& condition) {
-    CString bill = condition;
-    bill.Replace(u"D", u"BillDate");
-    CString money = condition;
-    money.Replace(u"D", u"AccountDate");
-    return u"select BillDate as D, BillCode, OweAmount as Amount from SaleBills where "
-           u"CompanyName=?1 and OweAmount<>0 and " +
-           bill +
-           u" union all select BillDate, BillCode, -OweAmount from PurBills where CompanyName=?1 "
-           u"and OweAmount<>0 and " +
-           bill +
-           u" union all select AccountDate, AccountCode, -InAmount from Account where "
-           u"ProjectType=2 and AccountType='收入' and InAmount<>0 and CompanyName=?1 and " +
-           money;
-}
-
 long PageReport(CPageContext& context) {
     CRecItemDlg ledger(context, nullptr);
     ledger.OnInitDialog();
@@ -204,7 +173,7 @@ long PageReport(CPageContext& context) {
 }
 
 long PlainReport(CPageContext& context) {
-    return Walk(context.m_db.execQuery(kPlainPerCustomer, kFrom, kTo, CString(u"收入")));
+    return Walk(context.m_db.execQuery(recpay_plain::kPerCustomer, kFrom, kTo, CString(u"收入")));
 }
 
 long PageLedger(CPageContext& context) {
@@ -216,10 +185,7 @@ long PageLedger(CPageContext& context) {
 }
 
 long PlainLedger(CPageContext& context) {
-    const CString before = u"select sum(Amount) from (" + LedgerSql(u"D<?2") + u")";
-    const CString period = LedgerSql(u"D>=?2 and D<=?3") + u" order by 1, 2";
-    Walk(context.m_db.execQuery(before, kCustomer, kFrom));
-    return Walk(context.m_db.execQuery(period, kCustomer, kFrom, kTo));
+    return recpay_plain::Ledger(context.m_db, kCustomer, kFrom, kTo);
 }
 
 using Read = long (*)(CPageContext&);
