@@ -711,6 +711,8 @@ std::vector<SchemaTable> BuildSchema() {
             u"IsSelect INTEGER DEFAULT 0)",
             {
                 u"CREATE INDEX Companies_INDEX ON Companies (CompanyName, CompanyCode)",
+                // A partner by its code (a report's look-up by code or name).
+                u"CREATE INDEX companies_index_code ON Companies (CompanyCode)",
             },
             u"INSERT INTO Companies (CompanyName, CompanyCode, SearchCode, CompanyType, "
             u"ContactGroup, IsSystem, IsSelect) VALUES (?, ?, ?, ?, ?, ?, ?)",

@@ -41,7 +41,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"SysPrintData", false, 1, 0},
     {u"NoteCitation", false, 0, 573},
     {u"NoteType", false, 0, 30},
-    {u"Companies", false, 1, 3},
+    {u"Companies", false, 2, 3},
     {u"SaleBills", false, 3, 0},
     {u"SaleBillItems", false, 3, 0},
     {u"PurBills", false, 3, 0},
@@ -116,7 +116,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              46);
+              47);
     // The triggers that keep the partners' debt sums, and no other.
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger' and "
                                  u"name like 'companydebts%'"),
