@@ -298,9 +298,11 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
         {u"account_index_company",
          u"CREATE INDEX account_index_company ON Account (CompanyName, AccountDate)", u"2.1.0.7"},
         {u"func_index_code", u"CREATE INDEX func_index_code ON Func (FuncCode)", u"2.1.0.7"},
+        {u"companies_index_code", u"CREATE INDEX companies_index_code ON Companies (CompanyCode)",
+         u"2.1.0.8"},
     };
     int folder = 0;
-    for (const char16_t* version : {u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
+    for (const char16_t* version : {u"2.1.0.7", u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
         SCOPED_TRACE(CString(version).ToUtf8());
         AccountSet set(CaseFolder(folder++));
         for (const auto& entry :
