@@ -3,6 +3,7 @@
 #include "CustomerBLL.h"
 
 #include "AccountBLL.h"
+#include "BillSupport.h"
 #include "FailWith.h"
 #include "NumberInput.h"
 #include "PurBLL.h"
@@ -40,6 +41,18 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
                                 CString strEmail, CString strQQ, CString strAddress,
                                 CString strPostCode, CString strInitAmount, CString strRemark,
                                 int iIsBoth, int iCompanyType, CString& strError) {
+    CCompanyInsertCache cache;
+    return InsertCompany(db, strName, strFullName, strCode, strContact, strTel, strFax, strEmail,
+                         strQQ, strAddress, strPostCode, strInitAmount, strRemark, iIsBoth,
+                         iCompanyType, strError, cache);
+}
+
+int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFullName,
+                                CString strCode, CString strContact, CString strTel, CString strFax,
+                                CString strEmail, CString strQQ, CString strAddress,
+                                CString strPostCode, CString strInitAmount, CString strRemark,
+                                int iIsBoth, int iCompanyType, CString& strError,
+                                CCompanyInsertCache& cache) {
     // The opening debt as given: cleaning would turn "1,5" into another number.
     double opening = 0;
     CString strReason;
@@ -86,9 +99,14 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
         }
 
         CSysBLL sysBLL;
+        // Taken into the caller's cache only once this partner is stored.
+        CCompanyInsertCache read = cache;
         if (strCode.IsEmpty()) {
             // New partners without a code continue the customer series.
-            strCode = GetNewCustomerCode(db, kCustomer, strError);
+            if (!read.lastCodeRead) {
+                read.lastCodeRead = ReadLastCode(db, kCustomer, read.lastCustomerCode, strError);
+            }
+            strCode = sysBLL.GetNewCode(read.lastCustomerCode);
         }
         CString strSearchCode;
         sysBLL.GetFirstPY(strName, strSearchCode);
@@ -97,30 +115,46 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
         }
         const CString strGroup = iCompanyType == kSupplier ? u"供应商" : u"客户";
         const CString strNow = sysBLL.GetTimeNowLong();
+        // The debt the opening-debt bill brings, stored with the row as adding it would.
+        double billOpening = 0;
+        const bool hasBill = iCompanyType == kCustomer || iCompanyType == kSupplier;
+        if (hasBill && !ReadNumberInput(strInitAmount, u"期初欠款", billOpening, strReason,
+                                        EmptyNumber::Zero)) {
+            return FailWith(strReason, strError);
+        }
+        const double debt = _tstof(AmountText(billOpening));
         sql = u"insert into Companies (CompanyName, CompanyCode, SearchCode, FullName, "
               u"CompanyType, Contact, Tel, Fax, QQ, Email, Address, PostCode, CurAmount, "
               u"InitAmount, IsBoth, UserID, UserName, CreateDate, LastUpdateDate, Remark, "
-              u"ContactGroup, Mobile) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, "
+              u"ContactGroup, Mobile) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
               u"'Admin', ?, ?, ?, ?, ?)";
+        // A zero debt stays the integer 0 of a row whose debt never moved.
         db.execDML(sql, strName, strCode, strSearchCode, strFullName, iCompanyType, strContact,
-                   strTel, strFax, strQQ, strEmail, strAddress, strPostCode, AmountText(opening),
-                   iIsBoth, strNow, strNow, strRemark, strGroup, strTel);
-        sql = u" select  last_insert_rowid() ;";
-        const int iCompanyID = db.execScalar(sql);
+                   strTel, strFax, strQQ, strEmail, strAddress, strPostCode,
+                   debt != 0.0 ? AmountText(debt) : CString(u"0"), AmountText(opening), iIsBoth,
+                   strNow, strNow, strRemark, strGroup, strTel);
+        // The connection's last row id, as "select last_insert_rowid()" reads it.
+        const int iCompanyID = static_cast<int>(db.lastRowId());
         if (iCompanyID < 1) {
             return -1;
         }
         strError.Empty();
-        int iBill = 1;
-        if (iCompanyType == kCustomer) {
-            iBill = CSaleBLL().InsertVirtualBill(db, strInitAmount, iCompanyID, strError);
-        } else if (iCompanyType == kSupplier) {
-            iBill = CPurBLL().InsertVirtualBill(db, strInitAmount, iCompanyID, strError);
-        }
-        if (iBill < 0) {
-            return -1;
+        if (hasBill) {
+            // The opening-debt bill of the partner as stored above (its debt included).
+            const bool customer = iCompanyType == kCustomer;
+            const OpeningBillPartner partner{strName, strCode,
+                                             customer ? &read.saleBillCode : &read.purBillCode};
+            if (InsertOpeningBill(db, customer ? kSaleOpeningBill : kPurOpeningBill, strInitAmount,
+                                  iCompanyID, strError, &partner) < 0) {
+                return -1;
+            }
         }
         transaction.commit();
+        if (iCompanyType == kCustomer) {
+            read.lastCustomerCode = strCode;
+            read.lastCodeRead = true;
+        }
+        cache = read;
         return iCompanyID;
     } catch (const CppSQLite3Exception& e) {
         SetStatementError(strError, strWhat, e.errorMessage(), sql);
