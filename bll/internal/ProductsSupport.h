@@ -13,6 +13,13 @@ constexpr int kTypeBaseType = 1;
 constexpr int kUnitBaseType = 2;
 constexpr int kRootTypeNode = 1;
 
+// The product's opening row of the stock ledger (CStocksBLL::AddStockVirtual with the search
+// code and type id already known): 1, or -1 when the insert fails (logged).
+int InsertOpeningStockRow(CppSQLite3DB& db, int iProductID, const CString& strProductName,
+                          const CString& strProductCode, const CString& strSearchCode, int iTypeID,
+                          const CString& strTypeName, const CString& strUnitName,
+                          const CString& strCount, const CString& strPrice);
+
 // Flags of ProdCache: 1 to 3 the local list, 5 the catalogue list.
 enum ChangeFlag { kAdded = 1, kChanged = 2, kRemoved = 3, kCatalogueRemoved = 5 };
 

@@ -199,14 +199,11 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
                strInPrice, strPrice, strPrice, strWholesalePrice, strInitCount,
                AmountText(_tstof(strInitCount) * _tstof(strInPrice)), strInitCount, strNow, strNow,
                strRemark, strSecUnitID, strSecUnitName, strCoefficient);
+    // No product had the name, so the row just added is the last of its name and code.
+    const int iProductID = static_cast<int>(db.lastRowId());
     WriteChangeLog(db, kAdded, entry(), u"");
-    int iProductID = 0;
-    for (CppSQLite3Query query = GetProductByNameCode(db, strName, strCode); !query.eof();
-         query.nextRow()) {
-        iProductID = query.getIntField(u"ProductID", 0);
-    }
-    if (CStocksBLL().AddStockVirtual(db, sysBLL.GetTimeNowShort(), iProductID, strName, strCode,
-                                     strTypeName, strUnitName, strInitCount, strInPrice) < 0) {
+    if (InsertOpeningStockRow(db, iProductID, strName, strCode, strSearchCode, iTypeID, strTypeName,
+                              strUnitName, strInitCount, strInPrice) < 0) {
         throw CppSQLite3Exception(CPPSQLITE_ERROR, u"新增货品[" + strName + u"]期初库存失败!");
     }
     transaction.commit();

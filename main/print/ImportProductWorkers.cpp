@@ -193,9 +193,10 @@ ImportRowResult CImportProducts::ImportRow(const CImportRow& row, CString& faile
     }
     RemoveCatalogueProducts(name, code);
     bool exists = false;
+    // The answer is not read: the product's own row is the shortest one to give.
     productsBLL
         .AddProducts(db, name, code, typeName, unit, stock, inPrice, price, wholesalePrice, secUnit,
-                     rate, true, remark, exists)
+                     rate, false, remark, exists)
         .finalize();
     productsBLL.AddStockProducts(db, name, kWarehouse, unit, stock, stock, highLimit, lowLimit);
     return ImportRowResult::Added;
