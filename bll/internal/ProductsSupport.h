@@ -7,6 +7,9 @@
 #include "CString.h"
 #include "CppSQLite3.h"
 
+#include <utility>
+#include <vector>
+
 namespace products_support {
 
 constexpr int kTypeBaseType = 1;
@@ -49,6 +52,32 @@ inline int EnsureUnit(CppSQLite3DB& db, const CString& strUnitName) {
         }
     }
     return baseBLL.GetBaseDataID(db, strUnitName, kUnitBaseType);
+}
+
+// The id kept for the name in a cache of names and ids; 0 when none is kept.
+inline int CachedID(const std::vector<std::pair<CString, int>>& ids, const CString& name) {
+    for (const auto& id : ids) {
+        if (id.first == name) {
+            return id.second;
+        }
+    }
+    return 0;
+}
+
+// EnsureUnit with the units found or added before kept in the cache.
+inline int EnsureUnit(CppSQLite3DB& db, const CString& strUnitName,
+                      std::vector<std::pair<CString, int>>& units) {
+    if (strUnitName.IsEmpty()) {
+        return 0;
+    }
+    int iUnitID = CachedID(units, strUnitName);
+    if (iUnitID == 0) {
+        iUnitID = EnsureUnit(db, strUnitName);
+        if (iUnitID != 0) {
+            units.emplace_back(strUnitName, iUnitID);
+        }
+    }
+    return iUnitID;
 }
 
 // The ID of the type node, added under the root when missing.
