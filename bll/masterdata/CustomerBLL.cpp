@@ -41,10 +41,9 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
                                 CString strEmail, CString strQQ, CString strAddress,
                                 CString strPostCode, CString strInitAmount, CString strRemark,
                                 int iIsBoth, int iCompanyType, CString& strError) {
-    CCompanyInsertCache cache;
-    return InsertCompany(db, strName, strFullName, strCode, strContact, strTel, strFax, strEmail,
-                         strQQ, strAddress, strPostCode, strInitAmount, strRemark, iIsBoth,
-                         iCompanyType, strError, cache);
+    return AddCompany(db, strName, strFullName, strCode, strContact, strTel, strFax, strEmail,
+                      strQQ, strAddress, strPostCode, strInitAmount, strRemark, iIsBoth,
+                      iCompanyType, strError, nullptr);
 }
 
 int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFullName,
@@ -53,6 +52,17 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
                                 CString strPostCode, CString strInitAmount, CString strRemark,
                                 int iIsBoth, int iCompanyType, CString& strError,
                                 CCompanyInsertCache& cache) {
+    return AddCompany(db, strName, strFullName, strCode, strContact, strTel, strFax, strEmail,
+                      strQQ, strAddress, strPostCode, strInitAmount, strRemark, iIsBoth,
+                      iCompanyType, strError, &cache);
+}
+
+int CCustomerBLL::AddCompany(CppSQLite3DB& db, CString strName, CString strFullName,
+                             CString strCode, CString strContact, CString strTel, CString strFax,
+                             CString strEmail, CString strQQ, CString strAddress,
+                             CString strPostCode, CString strInitAmount, CString strRemark,
+                             int iIsBoth, int iCompanyType, CString& strError,
+                             CCompanyInsertCache* cache) {
     // The opening debt as given: cleaning would turn "1,5" into another number.
     double opening = 0;
     CString strReason;
@@ -100,7 +110,7 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
 
         CSysBLL sysBLL;
         // Taken into the caller's cache only once this partner is stored.
-        CCompanyInsertCache read = cache;
+        CCompanyInsertCache read = cache != nullptr ? *cache : CCompanyInsertCache();
         if (strCode.IsEmpty()) {
             // New partners without a code continue the customer series.
             if (!read.lastCodeRead) {
@@ -115,11 +125,13 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
         }
         const CString strGroup = iCompanyType == kSupplier ? u"供应商" : u"客户";
         const CString strNow = sysBLL.GetTimeNowLong();
-        // The debt the opening-debt bill brings, stored with the row as adding it would.
-        double billOpening = 0;
+        // A run of new partners stores the debt of the opening-debt bill with the row, as the
+        // bill's own update of the debt would; a single one has the bill update it.
         const bool hasBill = iCompanyType == kCustomer || iCompanyType == kSupplier;
-        if (hasBill && !ReadNumberInput(strInitAmount, u"期初欠款", billOpening, strReason,
-                                        EmptyNumber::Zero)) {
+        const bool debtWithRow = cache != nullptr && hasBill;
+        double billOpening = 0;
+        if (debtWithRow && !ReadNumberInput(strInitAmount, u"期初欠款", billOpening, strReason,
+                                            EmptyNumber::Zero)) {
             return FailWith(strReason, strError);
         }
         const double debt = _tstof(AmountText(billOpening));
@@ -139,22 +151,30 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
             return -1;
         }
         strError.Empty();
-        if (hasBill) {
+        const bool customer = iCompanyType == kCustomer;
+        int iBill = 1;
+        if (debtWithRow) {
             // The opening-debt bill of the partner as stored above (its debt included).
-            const bool customer = iCompanyType == kCustomer;
             const OpeningBillPartner partner{strName, strCode,
                                              customer ? &read.saleBillCode : &read.purBillCode};
-            if (InsertOpeningBill(db, customer ? kSaleOpeningBill : kPurOpeningBill, strInitAmount,
-                                  iCompanyID, strError, &partner) < 0) {
-                return -1;
-            }
+            iBill = InsertOpeningBill(db, customer ? kSaleOpeningBill : kPurOpeningBill,
+                                      strInitAmount, iCompanyID, strError, &partner);
+        } else if (customer) {
+            iBill = CSaleBLL().InsertVirtualBill(db, strInitAmount, iCompanyID, strError);
+        } else if (iCompanyType == kSupplier) {
+            iBill = CPurBLL().InsertVirtualBill(db, strInitAmount, iCompanyID, strError);
+        }
+        if (iBill < 0) {
+            return -1;
         }
         transaction.commit();
-        if (iCompanyType == kCustomer) {
-            read.lastCustomerCode = strCode;
-            read.lastCodeRead = true;
+        if (cache != nullptr) {
+            if (customer) {
+                read.lastCustomerCode = strCode;
+                read.lastCodeRead = true;
+            }
+            *cache = read;
         }
-        cache = read;
         return iCompanyID;
     } catch (const CppSQLite3Exception& e) {
         SetStatementError(strError, strWhat, e.errorMessage(), sql);

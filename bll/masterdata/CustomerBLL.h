@@ -144,6 +144,12 @@ public:
                           int iCompanyID);
 
 private:
+    // InsertCompany, for a run of new partners with its cache.
+    int AddCompany(CppSQLite3DB& db, CString strName, CString strFullName, CString strCode,
+                   CString strContact, CString strTel, CString strFax, CString strEmail,
+                   CString strQQ, CString strAddress, CString strPostCode, CString strInitAmount,
+                   CString strRemark, int iIsBoth, int iCompanyType, CString& strError,
+                   CCompanyInsertCache* cache);
     // The code of the partner of the type with the highest id ("" when none); false, with
     // "获取编码失败!", when it cannot be read.
     bool ReadLastCode(CppSQLite3DB& db, int iCompanyType, CString& strLast, CString& strError);
