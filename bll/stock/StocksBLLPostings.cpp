@@ -4,6 +4,7 @@
 
 #include "BaseBLL.h"
 #include "BillSupport.h"
+#include "ProductsSupport.h"
 #include "SQLiteTransaction.h"
 #include "ServiceSupport.h"
 #include "SysBLL.h"
@@ -103,6 +104,21 @@ void PostBillRows(CppSQLite3DB& db, const BillKind& kind, const CString& strBill
 int CStocksBLL::AddStockVirtual(CppSQLite3DB& db, CString /*strDate*/, int iProductID,
                                 CString strProductName, CString strProductCode, CString strTypeName,
                                 CString strUnitName, CString strCount, CString strPrice) {
+    CString strSearchCode;
+    CSysBLL().GetFirstPY(strProductName, strSearchCode);
+    CString strTypeError;
+    const int iTypeID = CBaseBLL().GetADBaseDataID(db, strTypeName, kTypeBaseType, strTypeError);
+    return products_support::InsertOpeningStockRow(db, iProductID, strProductName, strProductCode,
+                                                   strSearchCode, iTypeID, strTypeName, strUnitName,
+                                                   strCount, strPrice);
+}
+
+int products_support::InsertOpeningStockRow(CppSQLite3DB& db, int iProductID,
+                                            const CString& strProductName,
+                                            const CString& strProductCode,
+                                            const CString& strSearchCode, int iTypeID,
+                                            const CString& strTypeName, const CString& strUnitName,
+                                            const CString& strCount, const CString& strPrice) {
     CSysBLL sysBLL;
     const CString sql =
         u"insert into Stocks (BillType, BillDate, ProductID, ProductName, ProductCode, "
@@ -110,11 +126,6 @@ int CStocksBLL::AddStockVirtual(CppSQLite3DB& db, CString /*strDate*/, int iProd
         u"IsVirtual, IsCale, SyncState, UserID, UserName, CreateDate, LastUpdateDate, SortID) "
         u"values ('期初', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 1, 0, 0, '', ?, ?, 1)";
     try {
-        CString strSearchCode;
-        sysBLL.GetFirstPY(strProductName, strSearchCode);
-        CString strTypeError;
-        const int iTypeID =
-            CBaseBLL().GetADBaseDataID(db, strTypeName, kTypeBaseType, strTypeError);
         const double count = _tstof(strCount);
         const double price = _tstof(strPrice);
         const CString strStart = sysBLL.GetSysStartDate();
