@@ -182,6 +182,15 @@ int CStocksBLL::DeleteStockOut(CppSQLite3DB& db, CString strBillCode) {
     return DeleteStock(db, strBillCode, kSale.billType);
 }
 
+namespace {
+
+// A deleted row's product: its three latest earlier rows of the kind, newest first.
+const char16_t* const kEarlierRows =
+    u"select StockID from Stocks where ProductID=? and +BillType=? and BillDate<=? and "
+    u"BillCode<>? order by BillDate desc, StockID desc limit 3";
+
+} // namespace
+
 int CStocksBLL::DeleteStock(CppSQLite3DB& db, CString strBillCode, CString strBillType) {
     struct Row {
         int productID;
@@ -199,11 +208,12 @@ int CStocksBLL::DeleteStock(CppSQLite3DB& db, CString strBillCode, CString strBi
     }
     CSQLiteTransaction transaction(db);
     for (const Row& row : rows) {
+        // The three latest earlier rows of the product by the product's own index: the kind
+        // is not searched by index, or the read would go through every earlier row of the
+        // kind of every product.
         std::vector<int> earlier;
-        for (CppSQLite3Query query = db.execQuery(
-                 u"select StockID from Stocks where ProductID=? and BillType=? and BillDate<=? "
-                 u"and BillCode<>? order by BillDate desc, StockID desc",
-                 row.productID, strBillType, row.billDate, strBillCode);
+        for (CppSQLite3Query query =
+                 db.execQuery(kEarlierRows, row.productID, strBillType, row.billDate, strBillCode);
              !query.eof(); query.nextRow()) {
             earlier.push_back(query.getIntField(0, 0));
         }

@@ -263,7 +263,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"local_date VARCHAR(100), "
             u"local_prodid VARCHAR(100), "
             u"creatdatetime varchar(30))",
-            {},
+            {
+                // A refund by its id: every download and conversion looks it up.
+                u"CREATE INDEX net_tbrefund_index_id ON net_tbrefund (refund_id)",
+            },
             {},
             {},
         },

@@ -32,7 +32,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"net_tbcity", false, 0, 0},
     {u"net_tblogst", false, 0, 0},
     {u"net_tbaddress", false, 0, 0},
-    {u"net_tbrefund", false, 0, 0},
+    {u"net_tbrefund", false, 1, 0},
     {u"SysSetting", false, 0, 3},
     {u"Func", false, 1, 7},
     {u"ProdCache", false, 0, 0},
@@ -116,7 +116,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              47);
+              48);
     // The triggers that keep the partners' debt sums, and no other.
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger' and "
                                  u"name like 'companydebts%'"),
