@@ -43,6 +43,25 @@ CString JoinedLedgerLines(const CString& condition) {
            condition + u" order by S.CompanyName, S.BillDate, S.ProductName";
 }
 
+// The sales or purchase statistics of the whole period as plain SQLite reads them: the
+// totals of the period's bills (of one partner with the condition), then their lines joined
+// to those bills and summed per product. The groups it gives.
+Report BillStatistics(const char16_t* bills, const char16_t* lines, const char16_t* partner) {
+    const auto period = [partner](const CString& alias) {
+        return u" where " + alias + u"BillDate>='" + kFrom + u"' and " + alias + u"BillDate<='" +
+               kTo + u"'" + (*partner ? u" and " + alias + partner : CString());
+    };
+    const CString totals =
+        u"select total(DiscountAmount), total(BillAmount) from " + CString(bills) + period(u"");
+    const CString grouped = u"select I.ProductName, total(I.ItemCount), total(I.Amount) from " +
+                            CString(lines) + u" I join " + bills + u" B on B.BillCode=I.BillCode" +
+                            period(u"B.") + u" group by I.ProductName";
+    return [totals, grouped](CppSQLite3DB& db, CStocksBLL&) {
+        Walk(db.execQuery(totals));
+        return Walk(db.execQuery(grouped));
+    };
+}
+
 using StagingFn = int (CStocksBLL::*)(CppSQLite3DB&, CString, CString, CString, long, CString,
                                       long&, CString&);
 
@@ -67,20 +86,12 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
         {"PlainAggregateLedgerByProduct",
          Plain(u"select ProductName, total(SaleAmount), total(OutAmount) from "
                u"Stocks not indexed where BillType='出货' group by ProductName")},
-        {"PlainAggregateSaleLines",
-         Plain(u"select ProductName, total(ItemCount), total(Amount) from "
-               u"SaleBillItems group by ProductName")},
-        // The purchase lines and one partner's sale lines of the period, as their reports
-        // read them.
-        {"PlainAggregatePurchaseLines",
-         Plain(u"select I.ProductName, total(I.ItemCount), total(I.Amount) from PurBillItems I "
-               u"join PurBills B on B.BillCode=I.BillCode where B.BillDate>='" +
-               kFrom + u"' and B.BillDate<='" + kTo + u"' group by I.ProductName")},
+        // The sales and purchase statistics as their reports read them: the period's bills
+        // summed, then the lines of those bills summed per product.
+        {"PlainAggregateSaleLines", BillStatistics(u"SaleBills", u"SaleBillItems", u"")},
+        {"PlainAggregatePurchaseLines", BillStatistics(u"PurBills", u"PurBillItems", u"")},
         {"PlainAggregateOnePartnerLines",
-         Plain(u"select I.ProductName, total(I.ItemCount), total(I.Amount) from SaleBillItems "
-               u"I join SaleBills B on B.BillCode=I.BillCode where B.BillDate>='" +
-               kFrom + u"' and B.BillDate<='" + kTo +
-               u"' and B.CompanyName like '%客户100%' group by I.ProductName")},
+         BillStatistics(u"SaleBills", u"SaleBillItems", u"CompanyName like '%客户100%'")},
         {"PlainLedgerLinesSorted", Plain(LedgerLines(u""))},
         {"PlainLedgerLinesJoinedSorted", Plain(JoinedLedgerLines(u""))},
         {"PlainLedgerLinesJoinedOneMonth", Plain(JoinedLedgerLines(March2024(u"S.BillDate")))},

@@ -1,5 +1,5 @@
-// The stock summary and the profit report by product at one year's history and at ten
-// years' with the same period rows:
+// The stock summary, the profit report by product and the profit report page by product at
+// one year's history and at ten years' with the same period rows:
 // 1,000 products with a costed ledger of 1,000 rows each (1,000,000 rows) and the same
 // products with 9,000 earlier rows each besides (10,000,000 rows). Each beside a plain SQLite
 // read of the rows it shows: for the summary each product's last row before the period by one
@@ -11,8 +11,14 @@
 
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
+#include "PageContext.h"
+#include "ProfitRptDlg.h"
 #include "ServiceSupport.h"
+#include "SkinEdit.h"
 #include "StocksBLL.h"
+
+#include <QApplication>
+#include <QDateEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -260,6 +266,80 @@ void BM_GrowthPlainProfitByProduct(benchmark::State& state) {
     Run(state, PlainProfitByProduct);
 }
 BENCHMARK(BM_GrowthPlainProfitByProduct)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+// The profit report page over a ledger: a page context on the ledger's file, the program
+// folder that of a fresh account set made after the ledgers (whose own file it does not read).
+class ProfitPage {
+public:
+    explicit ProfitPage(int earlierRows) {
+        // Both ledgers first: writing one moves the program folder to its own account set.
+        LedgerOf(0);
+        LedgerOf(kEarlierRows);
+        CppSQLite3DB& ledger = LedgerOf(earlierRows).Db();
+        static BenchAccountSet programFolder;
+        if (QCoreApplication::instance() == nullptr) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+            static int argc = 1;
+            static char name[] = "growth-bench";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+        m_context.m_db.open(
+            ledger.execScalarStr(u"select file from pragma_database_list where name='main'"));
+        m_context.m_bIsAdmin = 1;
+        m_context.m_bProdCode = TRUE;
+        m_page = std::make_unique<CProfitRptDlg>(m_context, nullptr);
+        m_page->OnInitDialog();
+        m_page->resize(1200, 800);
+        m_page->m_editView->setText(QStringLiteral("按货品"));
+        m_page->OnViewKindChanged();
+        m_page->m_dtpFrom->setDate(
+            QDate::fromString(QString::fromStdU16String(kFrom), Qt::ISODate));
+        m_page->m_dtpTo->setDate(QDate::fromString(QString::fromStdU16String(kTo), Qt::ISODate));
+    }
+    // The page's 统计: the rows it shows.
+    long Show() {
+        m_page->OnStatistics();
+        return m_page->m_nDataRows;
+    }
+
+private:
+    CPageContext m_context;
+    std::unique_ptr<CProfitRptDlg> m_page;
+};
+
+ProfitPage& ProfitPageOf(int earlierRows) {
+    if (earlierRows == 0) {
+        static ProfitPage oneYear(0);
+        return oneYear;
+    }
+    static ProfitPage tenYears(kEarlierRows);
+    return tenYears;
+}
+
+// Beside the plain read of the period's sales summed per product.
+void BM_GrowthProfitPage(benchmark::State& state) {
+    const int earlierRows = static_cast<int>(state.range(0));
+    ProfitPage& page = ProfitPageOf(earlierRows);
+    const long shown = page.Show();
+    const long read = PlainProfitByProduct(LedgerOf(earlierRows).Db());
+    std::fprintf(stderr, "%s: page %ld rows, plain read %ld rows\n",
+                 earlierRows == 0 ? "one year" : "ten years", shown, read);
+    if (shown != read || shown != kProducts) {
+        std::fprintf(stderr, "the plain read gives other rows than the page\n");
+        std::abort();
+    }
+    long rows = 0;
+    for (auto _ : state) {
+        rows = page.Show();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_GrowthProfitPage)
     ->ArgName("earlier")
     ->Arg(0)
     ->Arg(kEarlierRows)
