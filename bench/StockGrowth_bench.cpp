@@ -271,61 +271,55 @@ BENCHMARK(BM_GrowthPlainProfitByProduct)
     ->Arg(kEarlierRows)
     ->Unit(benchmark::kMillisecond);
 
-// The profit report page over a ledger: a page context on the ledger's file, the program
-// folder that of a fresh account set made after the ledgers (whose own file it does not read).
-class ProfitPage {
-public:
-    explicit ProfitPage(int earlierRows) {
-        // Both ledgers first: writing one moves the program folder to its own account set.
-        LedgerOf(0);
-        LedgerOf(kEarlierRows);
-        CppSQLite3DB& ledger = LedgerOf(earlierRows).Db();
-        static BenchAccountSet programFolder;
-        if (QCoreApplication::instance() == nullptr) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            static int argc = 1;
-            static char name[] = "growth-bench";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-        m_context.m_db.open(
-            ledger.execScalarStr(u"select file from pragma_database_list where name='main'"));
-        m_context.m_bIsAdmin = 1;
-        m_context.m_bProdCode = TRUE;
-        m_page = std::make_unique<CProfitRptDlg>(m_context, nullptr);
-        m_page->OnInitDialog();
-        m_page->resize(1200, 800);
-        m_page->m_editView->setText(QStringLiteral("按货品"));
-        m_page->OnViewKindChanged();
-        m_page->m_dtpFrom->setDate(
-            QDate::fromString(QString::fromStdU16String(kFrom), Qt::ISODate));
-        m_page->m_dtpTo->setDate(QDate::fromString(QString::fromStdU16String(kTo), Qt::ISODate));
+// A page context on a ledger's file, the program folder that of a fresh account set made
+// after the ledgers (whose own file it does not read).
+CPageContext& PageContextOf(int earlierRows) {
+    // Both ledgers first: writing one moves the program folder to its own account set.
+    LedgerOf(0);
+    LedgerOf(kEarlierRows);
+    static BenchAccountSet programFolder;
+    static CPageContext contexts[2];
+    CPageContext& context = contexts[earlierRows == 0 ? 0 : 1];
+    if (!context.m_db.isOpen()) {
+        context.m_db.open(
+            LedgerOf(earlierRows)
+                .Db()
+                .execScalarStr(u"select file from pragma_database_list where name='main'"));
+        context.m_bIsAdmin = 1;
+        context.m_bProdCode = TRUE;
     }
-    // The page's 统计: the rows it shows.
-    long Show() {
-        m_page->OnStatistics();
-        return m_page->m_nDataRows;
-    }
+    return context;
+}
 
-private:
-    CPageContext m_context;
-    std::unique_ptr<CProfitRptDlg> m_page;
-};
-
-ProfitPage& ProfitPageOf(int earlierRows) {
-    if (earlierRows == 0) {
-        static ProfitPage oneYear(0);
-        return oneYear;
+// The profit report page by product over the period, as the user opens it.
+std::unique_ptr<CProfitRptDlg> OpenProfitPage(CPageContext& context) {
+    if (QCoreApplication::instance() == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "growth-bench";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
     }
-    static ProfitPage tenYears(kEarlierRows);
-    return tenYears;
+    auto page = std::make_unique<CProfitRptDlg>(context, nullptr);
+    page->OnInitDialog();
+    page->resize(1200, 800);
+    page->m_editView->setText(QStringLiteral("按货品"));
+    page->OnViewKindChanged();
+    page->m_dtpFrom->setDate(QDate::fromString(QString::fromStdU16String(kFrom), Qt::ISODate));
+    page->m_dtpTo->setDate(QDate::fromString(QString::fromStdU16String(kTo), Qt::ISODate));
+    return page;
 }
 
 // Beside the plain read of the period's sales summed per product.
 void BM_GrowthProfitPage(benchmark::State& state) {
     const int earlierRows = static_cast<int>(state.range(0));
-    ProfitPage& page = ProfitPageOf(earlierRows);
-    const long shown = page.Show();
+    const std::unique_ptr<CProfitRptDlg> page = OpenProfitPage(PageContextOf(earlierRows));
+    // The page's 统计: the rows it shows.
+    const auto show = [&page] {
+        page->OnStatistics();
+        return static_cast<long>(page->m_nDataRows);
+    };
+    const long shown = show();
     const long read = PlainProfitByProduct(LedgerOf(earlierRows).Db());
     std::fprintf(stderr, "%s: page %ld rows, plain read %ld rows\n",
                  earlierRows == 0 ? "one year" : "ten years", shown, read);
@@ -335,7 +329,7 @@ void BM_GrowthProfitPage(benchmark::State& state) {
     }
     long rows = 0;
     for (auto _ : state) {
-        rows = page.Show();
+        rows = show();
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
