@@ -27,15 +27,9 @@ CString March2024(const char16_t* date) {
     return CString(u" and ") + date + u">='2024-03-01' and " + date + u"<='2024-03-31'";
 }
 
-// The sales lines of the ledger in the order of the profit detail by customer, with a
-// further condition.
-CString LedgerLines(const CString& condition) {
-    return u"select BillDate, BillCode, ProductName, CompanyName, OutCount, SaleAmount, "
-           u"OutAmount from Stocks where BillType='出货'" +
-           condition + u" order by CompanyName, BillDate, ProductName";
-}
-
-// The same lines with the bill line and the bill that the profit detail reads.
+// The sales lines of the ledger with the bill line and the bill that the profit detail reads
+// for each (its shown count and discounted price), in the order of the detail by customer,
+// with a further condition.
 CString JoinedLedgerLines(const CString& condition) {
     return u"select S.BillDate, S.BillCode, S.ProductName, S.CompanyName, I.ShowItemCount, "
            u"I.ShowPrice*B.DiscountRate, S.SaleAmount, S.OutAmount from Stocks S left join "
@@ -135,10 +129,8 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
         {"PlainAggregatePurchaseLines", BillStatistics(u"PurBills", u"PurBillItems", u"")},
         {"PlainAggregateOnePartnerLines",
          BillStatistics(u"SaleBills", u"SaleBillItems", u"CompanyName like '%客户100%'")},
-        {"PlainLedgerLinesSorted", Plain(LedgerLines(u""))},
         {"PlainLedgerLinesJoinedSorted", Plain(JoinedLedgerLines(u""))},
         {"PlainLedgerLinesJoinedOneMonth", Plain(JoinedLedgerLines(March2024(u"S.BillDate")))},
-        {"PlainLedgerLinesOneMonth", Plain(LedgerLines(March2024(u"BillDate")))},
         {"PlainSaleLinesSorted",
          Plain(u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
                u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
