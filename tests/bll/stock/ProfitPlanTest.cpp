@@ -180,17 +180,19 @@ TEST_F(ProfitPlanTest, EarlierHistoryAddsNoWorkAndChangesNoFigure) {
         columns += ", " + CString(column.getStringField(0)).ToUtf8();
     }
     const long rows = m_db.execScalar(u"select count(*) from Stocks");
+    const std::string original =
+        " from Stocks where StockID<=" +
+        std::to_string(m_db.execScalar(u"select max(StockID) from Stocks"));
+    const auto copyAt = [&](const std::string& date) {
+        m_db.execDML(CString("insert into Stocks (BillDate" + columns + ") select '" + date + "'" +
+                             columns + original));
+    };
     for (int year = 2014; year <= 2023; ++year) {
         for (const char* day : {"-01-01", "-02-28", "-03-01", "-03-31", "-12-31"}) {
-            m_db.execDML(CString("insert into Stocks (BillDate" + columns + ") select '" +
-                                 std::to_string(year) + day + "'" + columns +
-                                 " from Stocks where "
-                                 "StockID<=" +
-                                 std::to_string(rows)));
+            copyAt(std::to_string(year) + day);
         }
     }
-    m_db.execDML(CString("insert into Stocks (BillDate" + columns + ") select '2024-02-29'" +
-                         columns + " from Stocks where StockID<=" + std::to_string(rows)));
+    copyAt("2024-02-29");
     ASSERT_EQ(52 * rows, m_db.execScalar(u"select count(*) from Stocks"));
 
     std::vector<std::vector<std::string>> after;
