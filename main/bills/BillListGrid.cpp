@@ -106,6 +106,8 @@ void CBillListDlg::InitGrids() {
             [this](int col, int row) { OnGridDblClick(col, row); });
     connect(grid, &CSpreadGrid::buttonClicked, this,
             [this](int col, int row) { OnGridButton(col, row); });
+    // Bills scrolled into view are read then.
+    connect(grid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { FillShownRows(); });
     connect(total, &CSpreadGrid::clicked, this, [this](int, int) {
         HidePartnerPicker();
         m_pGridTotal->SetActiveCell(0, 1);
@@ -127,9 +129,12 @@ void CBillListDlg::MarkBillRows(int rows) {
     }
 }
 
-int CBillListDlg::RowBillID(int row) const {
+int CBillListDlg::RowBillID(int row) {
     if (row < 1 || row > m_pGridBills->GetMaxRows()) {
         return 0;
+    }
+    if (row <= m_nListedBills) {
+        FillPage((row - 1) / kPageRows);
     }
     return _wtoi(CUtil::GetCellText(m_pGridBills, kColID, row));
 }
@@ -194,6 +199,8 @@ void CBillListDlg::LayoutControls() {
         bar->raise();
     }
     SetColumnWidths();
+    // A taller page shows more rows.
+    FillShownRows();
     update();
 }
 
