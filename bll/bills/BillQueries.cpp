@@ -99,6 +99,48 @@ void ReportListFailure(const ListQueryTexts& texts, const CString& message, cons
     WriteLogLine(strError);
 }
 
+// A page of the list's shown columns: from the offset-th bill, or next to the anchor bill
+// (read from the date index on, nearest first).
+CppSQLite3Query RunListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                            CString strTo, CString strKey, const BillListAnchor* anchor, int offset,
+                            int limit, const ListQueryTexts& texts, CString& strError) {
+    const char16_t* tail =
+        u" order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4 offset ?5";
+    if (anchor != nullptr) {
+        tail = anchor->before
+                   ? u" and B.BillDate>=?5 and (B.BillDate>?5 or B.BillCode>?6 or (B.BillCode=?6 "
+                     u"and B.%3>?7)) order by B.BillDate, B.BillCode, B.%3 limit ?4"
+                   : u" and B.BillDate<=?5 and (B.BillDate<?5 or B.BillCode<?6 or (B.BillCode=?6 "
+                     u"and B.%3<?7)) order by B.BillDate desc, B.BillCode desc, B.%3 desc "
+                     u"limit ?4";
+    }
+    CString sql;
+    try {
+        CppSQLite3Statement statement = CompileListed(
+            db, tables,
+            u"select B.BillDate, B.BillCode, B.CompanyName, B.BillAmount, B.DiscountAmount, "
+            u"B.GetAmount, B.SettleAcctName, B.Remark, B.UserID, B.%3",
+            tail, strFrom, strTo, strKey, sql);
+        statement.bind(4, std::max(0, limit));
+        if (anchor != nullptr) {
+            statement.bind(5, anchor->date);
+            statement.bind(6, anchor->code);
+            statement.bind(7, anchor->id);
+        } else {
+            statement.bind(5, std::max(0, offset));
+        }
+        return statement.execQuery();
+    } catch (const CppSQLite3Exception& e) {
+        ReportListFailure(texts, e.errorMessage(), sql, strError);
+    } catch (const std::exception&) {
+        strError = u"读取数据错误！";
+        if (texts.logOtherFailure) {
+            WriteLogLine(strError);
+        }
+    }
+    return CppSQLite3Query();
+}
+
 template <typename Value>
 CppSQLite3Query RunByValue(CppSQLite3DB& db, const CString& sql, const Value& value,
                            const QueryTexts& texts, CString& strError) {
@@ -154,26 +196,13 @@ CppSQLite3Query QueryBillList(CppSQLite3DB& db, const BillTables& tables, CStrin
 CppSQLite3Query QueryBillListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
                                   CString strTo, CString strKey, int offset, int limit,
                                   const ListQueryTexts& texts, CString& strError) {
-    CString sql;
-    try {
-        CppSQLite3Statement statement = CompileListed(
-            db, tables,
-            u"select B.BillDate, B.BillCode, B.CompanyName, B.BillAmount, B.DiscountAmount, "
-            u"B.GetAmount, B.SettleAcctName, B.Remark, B.UserID, B.%3",
-            u" order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4 offset ?5", strFrom,
-            strTo, strKey, sql);
-        statement.bind(4, std::max(0, limit));
-        statement.bind(5, std::max(0, offset));
-        return statement.execQuery();
-    } catch (const CppSQLite3Exception& e) {
-        ReportListFailure(texts, e.errorMessage(), sql, strError);
-    } catch (const std::exception&) {
-        strError = u"读取数据错误！";
-        if (texts.logOtherFailure) {
-            WriteLogLine(strError);
-        }
-    }
-    return CppSQLite3Query();
+    return RunListRows(db, tables, strFrom, strTo, strKey, nullptr, offset, limit, texts, strError);
+}
+
+CppSQLite3Query QueryBillListRowsFrom(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                                      CString strTo, CString strKey, const BillListAnchor& anchor,
+                                      int limit, const ListQueryTexts& texts, CString& strError) {
+    return RunListRows(db, tables, strFrom, strTo, strKey, &anchor, 0, limit, texts, strError);
 }
 
 bool QueryBillListTotals(CppSQLite3DB& db, const BillTables& tables, CString strFrom, CString strTo,

@@ -66,6 +66,11 @@ public:
     // (0 the newest), the columns the list shows; ties of date and code newest first.
     CppSQLite3Query QuryBillListRows(CppSQLite3DB& db, CString strFrom, CString strTo,
                                      CString strKey, int offset, int limit, CString& strError);
+    // limit bills of the same list next to the anchor bill: after it, or before it, the
+    // nearest first; so a page is read beside one read before without counting to it.
+    CppSQLite3Query QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                         CString strKey, const BillListAnchor& anchor, int limit,
+                                         CString& strError);
     // The number of bills QuryBillList lists and the sums of their amounts; false on a failure
     // with its text.
     bool QuryBillListTotals(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,

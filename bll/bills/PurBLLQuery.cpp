@@ -54,6 +54,13 @@ CppSQLite3Query CPurBLL::QuryBillListRows(CppSQLite3DB& db, CString strFrom, CSt
                              strError);
 }
 
+CppSQLite3Query CPurBLL::QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                              CString strKey, const BillListAnchor& anchor,
+                                              int limit, CString& strError) {
+    return QueryBillListRowsFrom(db, kPurTables, strFrom, strTo, strKey, anchor, limit, kListTexts,
+                                 strError);
+}
+
 bool CPurBLL::QuryBillListTotals(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,
                                  BillListTotals& totals, CString& strError) {
     return QueryBillListTotals(db, kPurTables, strFrom, strTo, strKey, totals, kListTexts,

@@ -26,6 +26,13 @@ CppSQLite3Query CSaleBLL::QuryBillListRows(CppSQLite3DB& db, CString strFrom, CS
                              strError);
 }
 
+CppSQLite3Query CSaleBLL::QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                               CString strKey, const BillListAnchor& anchor,
+                                               int limit, CString& strError) {
+    return QueryBillListRowsFrom(db, kSaleTables, strFrom, strTo, strKey, anchor, limit,
+                                 kBillListTexts, strError);
+}
+
 bool CSaleBLL::QuryBillListTotals(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,
                                   BillListTotals& totals, CString& strError) {
     return QueryBillListTotals(db, kSaleTables, strFrom, strTo, strKey, totals, kBillListTexts,

@@ -45,6 +45,11 @@ CppSQLite3Query QueryBillList(CppSQLite3DB& db, const BillTables& tables, CStrin
 CppSQLite3Query QueryBillListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
                                   CString strTo, CString strKey, int offset, int limit,
                                   const ListQueryTexts& texts, CString& strError);
+// limit bills of the same list next to the anchor bill: those after it, or with before set
+// those before it, the nearest first (so newest last). Empty on a failure.
+CppSQLite3Query QueryBillListRowsFrom(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                                      CString strTo, CString strKey, const BillListAnchor& anchor,
+                                      int limit, const ListQueryTexts& texts, CString& strError);
 // The number of bills of the same list and the sums of their amounts, by one aggregate; false
 // on a failure.
 bool QueryBillListTotals(CppSQLite3DB& db, const BillTables& tables, CString strFrom, CString strTo,

@@ -285,29 +285,59 @@ void CBillListDlg::FillShownRows() {
 }
 
 void CBillListDlg::FillPage(int page) {
-    if (page < 0 || page >= static_cast<int>(m_pagesRead.size()) || m_pagesRead[page]) {
+    const int pages = static_cast<int>(m_pagesRead.size());
+    if (page < 0 || page >= pages || m_pagesRead[page]) {
         return;
     }
     m_pagesRead[page] = true;
+    const int first = page * kPageRows;
+    const int last = std::min(m_nListedBills, first + kPageRows);
+    // Next to a page read before, from its bill on; else counted from the top.
+    BillListAnchor anchor;
+    bool anchored = false;
+    auto anchorAt = [&](int row, bool before) {
+        // The texts as read, untrimmed.
+        anchor.date = m_pGridBills->GetData(1, row);
+        anchor.code = m_pGridBills->GetData(2, row);
+        anchor.id = _wtoi(m_pGridBills->GetData(kColID, row));
+        anchor.before = before;
+        // A bill without a code is not told from its neighbours by its texts.
+        anchored = !anchor.code.IsEmpty() && anchor.id > 0;
+    };
+    if (page > 0 && m_pagesRead[page - 1]) {
+        anchorAt(first, false);
+    }
+    if (!anchored && page + 1 < pages && m_pagesRead[page + 1]) {
+        anchorAt(last + 1, true);
+    }
     CString error;
     CppSQLite3Query query;
-    const int first = page * kPageRows;
+    const int limit = last - first;
     if (IsSale()) {
-        query = CSaleBLL().QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
-                                            m_strKeyword, first, kPageRows, error);
+        query = anchored
+                    ? CSaleBLL().QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                      m_strKeyword, anchor, limit, error)
+                    : CSaleBLL().QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
+                                                  m_strKeyword, first, limit, error);
     } else if (IsPurchase()) {
-        query = CPurBLL().QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate, m_strKeyword,
-                                           first, kPageRows, error);
+        query = anchored
+                    ? CPurBLL().QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                     m_strKeyword, anchor, limit, error)
+                    : CPurBLL().QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
+                                                 m_strKeyword, first, limit, error);
     }
     if (query.isNull()) {
         return;
     }
     const int moneyDecimals = m_context.m_nMoneyDecimal;
     CSpreadGrid* grid = m_pGridBills;
-    int row = first;
+    // Rows read before the anchor come nearest first: from the page's last row up.
+    const bool upwards = anchored && anchor.before;
+    int read = 0;
     // The columns by position, in the order of the statement.
-    for (; !query.eof() && row < m_nListedBills; query.nextRow()) {
-        ++row;
+    for (; !query.eof() && read < limit; query.nextRow()) {
+        const int row = upwards ? last - read : first + read + 1;
+        ++read;
         grid->SetText(1, row, CString(query.getStringField(0)));
         grid->SetText(2, row, CString(query.getStringField(1)));
         grid->SetText(3, row, CString(query.getStringField(2)));
@@ -319,7 +349,7 @@ void CBillListDlg::FillPage(int page) {
         grid->SetText(9, row, CString(query.getStringField(8)));
         grid->SetText(kColID, row, CString(query.getStringField(9)));
     }
-    m_nReadRows += row - first;
+    m_nReadRows += read;
     query.finalize();
 }
 

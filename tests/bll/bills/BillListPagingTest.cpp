@@ -29,6 +29,22 @@ std::vector<std::string> ShownRows(CppSQLite3Query query, const char16_t* id) {
     return rows;
 }
 
+// The anchor of a shown row: its date, code and id.
+BillListAnchor AnchorOf(const std::string& row, bool before) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t bar = row.find('|'); bar != std::string::npos; bar = row.find('|', start)) {
+        fields.push_back(row.substr(start, bar - start));
+        start = bar + 1;
+    }
+    BillListAnchor anchor;
+    anchor.date = CString(fields.at(0));
+    anchor.code = CString(fields.at(1));
+    anchor.id = std::stoi(fields.at(9));
+    anchor.before = before;
+    return anchor;
+}
+
 struct ListCalls {
     const char* kind;
     const char16_t* id;
@@ -37,6 +53,9 @@ struct ListCalls {
     std::function<CppSQLite3Query(const CString&, const CString&, const CString&, int, int,
                                   CString&)>
         rows;
+    std::function<CppSQLite3Query(const CString&, const CString&, const CString&,
+                                  const BillListAnchor&, int, CString&)>
+        rowsFrom;
     std::function<bool(const CString&, const CString&, const CString&, BillListTotals&, CString&)>
         totals;
 };
@@ -92,6 +111,10 @@ protected:
                     CString& e) {
                  return m_sale.QuryBillListRows(m_db, f, t, k, offset, limit, e);
              },
+             [this](const CString& f, const CString& t, const CString& k, const BillListAnchor& a,
+                    int limit, CString& e) {
+                 return m_sale.QuryBillListRowsFrom(m_db, f, t, k, a, limit, e);
+             },
              [this](const CString& f, const CString& t, const CString& k, BillListTotals& s,
                     CString& e) { return m_sale.QuryBillListTotals(m_db, f, t, k, s, e); }},
             {"purchases", u"PurID", "PurBills_Date",
@@ -101,6 +124,10 @@ protected:
              [this](const CString& f, const CString& t, const CString& k, int offset, int limit,
                     CString& e) {
                  return CPurBLL().QuryBillListRows(m_db, f, t, k, offset, limit, e);
+             },
+             [this](const CString& f, const CString& t, const CString& k, const BillListAnchor& a,
+                    int limit, CString& e) {
+                 return CPurBLL().QuryBillListRowsFrom(m_db, f, t, k, a, limit, e);
              },
              [this](const CString& f, const CString& t, const CString& k, BillListTotals& s,
                     CString& e) { return CPurBLL().QuryBillListTotals(m_db, f, t, k, s, e); }},
@@ -152,6 +179,29 @@ TEST_F(BillListPagingTest, PagesAndTotalsGiveTheWholeListsBillsAndSums) {
                         }
                     }
                     EXPECT_EQ(expected, paged);
+                    if (expected.empty()) {
+                        continue;
+                    }
+                    // Page after page from the last bill of the one before, and back up from
+                    // the last bill, each page from the first bill of the one below.
+                    std::vector<std::string> down = {expected.front()};
+                    std::vector<std::string> up = {expected.back()};
+                    for (bool before : {false, true}) {
+                        std::vector<std::string>& walked = before ? up : down;
+                        for (int guard = 0; guard <= static_cast<int>(expected.size()); ++guard) {
+                            CppSQLite3Query page = calls.rowsFrom(
+                                from, to, key, AnchorOf(walked.back(), before), size, error);
+                            ASSERT_FALSE(page.isNull()) << error;
+                            const std::vector<std::string> rows = ShownRows(page, calls.id);
+                            ASSERT_LE(static_cast<int>(rows.size()), size);
+                            walked.insert(walked.end(), rows.begin(), rows.end());
+                            if (static_cast<int>(rows.size()) < size) {
+                                break;
+                            }
+                        }
+                    }
+                    EXPECT_EQ(expected, down);
+                    EXPECT_EQ(expected, std::vector<std::string>(up.rbegin(), up.rend()));
                 }
                 BillListTotals totals;
                 totals.bills = -1;
@@ -167,7 +217,7 @@ TEST_F(BillListPagingTest, PagesAndTotalsGiveTheWholeListsBillsAndSums) {
     EXPECT_GT(listed, 50);
 }
 
-// Both statements of both lists, with and without a keyword, read the period's bills by their
+// Every statement of both lists, with and without a keyword, read the period's bills by their
 // date index and no history table whole.
 TEST_F(BillListPagingTest, PagesAndTotalsReadThePeriodByTheDateIndex) {
     for (const ListCalls& calls : Calls()) {
@@ -178,7 +228,16 @@ TEST_F(BillListPagingTest, PagesAndTotalsReadThePeriodByTheDateIndex) {
             BillListTotals totals;
             ASSERT_TRUE(calls.totals(u"2024-01-01", u"2024-02-29", key, totals, error)) << error;
             ASSERT_FALSE(calls.rows(u"2024-01-01", u"2024-02-29", key, 0, 2, error).isNull());
-            ASSERT_EQ(2u, recorder.statements().size());
+            BillListAnchor anchor;
+            anchor.date = u"2024-02-29";
+            anchor.code = u"XSD202402290002";
+            anchor.id = 3;
+            for (bool before : {false, true}) {
+                anchor.before = before;
+                ASSERT_FALSE(
+                    calls.rowsFrom(u"2024-01-01", u"2024-02-29", key, anchor, 2, error).isNull());
+            }
+            ASSERT_EQ(4u, recorder.statements().size());
             for (const std::string& sql : recorder.statements()) {
                 SCOPED_TRACE(sql);
                 EXPECT_EQ(key.IsEmpty(), sql.find(" like ") == std::string::npos);

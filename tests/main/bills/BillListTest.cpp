@@ -559,7 +559,7 @@ TEST_F(BillListTest, TheRowButtonsAnswerAMouseClick) {
 // totals row sums every bill.
 TEST_F(BillListTest, ALongListReadsTheRowsInViewAndTheRestAsItScrolls) {
     ASSERT_TRUE(LogIn());
-    constexpr int kBills = 230;
+    constexpr int kBills = 330;
     // In one transaction, as an import would: a commit a bill is slow on a test machine.
     m_dialog->m_db.execDML(u"begin transaction;");
     for (int i = 0; i < kBills; ++i) {
@@ -601,10 +601,11 @@ TEST_F(BillListTest, ALongListReadsTheRowsInViewAndTheRestAsItScrolls) {
     view->setFocus();
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     Flush();
-    ASSERT_GT(grid->GetTopRow(), 200);
+    ASSERT_GT(grid->GetTopRow(), 300);
     expectRowsInView();
     EXPECT_EQ(130, list->ReadRows());
-    // Paging back up through the middle page.
+    // Paging back up through the middle pages: the one above the last page is read up from
+    // its first bill, the one under the first page down from its last.
     for (int press = 0; press < 20 && grid->GetTopRow() > 120; ++press) {
         QTest::keyClick(view, Qt::Key_PageUp);
         Flush();
