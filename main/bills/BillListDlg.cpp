@@ -224,15 +224,25 @@ void CBillListDlg::QueryBills() {
     ++m_nQueries;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReadFilter();
+    // Only the pages read hold texts and buttons; filler rows carry none.
+    CSpreadGrid* bills = m_pGridBills;
+    for (int page = 0; page < static_cast<int>(m_pagesRead.size()); ++page) {
+        const int first = page * kPageRows + 1;
+        const int last = std::min(bills->GetMaxRows(), first + kPageRows - 1);
+        if (m_pagesRead[page] && first <= last) {
+            bills->ClearRange(1, first, bills->GetMaxCols(), last);
+            bills->SetCellType(kColDelete, first, kColEdit, last, CSpreadCellType::StaticText());
+        }
+    }
+    if (m_nQueries == 1) {
+        bills->ClearRange(1, 1, bills->GetMaxCols(), bills->GetMaxRows());
+        bills->SetCellType(kColDelete, CSpreadGrid::AllRows, kColEdit, CSpreadGrid::AllRows,
+                           CSpreadCellType::StaticText());
+    }
+    m_pGridTotal->ClearRange(1, 1, m_pGridTotal->GetMaxCols(), m_pGridTotal->GetMaxRows());
     m_nListedBills = 0;
     m_nReadRows = 0;
     m_pagesRead.clear();
-    for (CSpreadGrid* grid : {m_pGridBills, m_pGridTotal}) {
-        grid->ClearRange(1, 1, grid->GetMaxCols(), grid->GetMaxRows());
-    }
-    // Filler rows carry no buttons.
-    m_pGridBills->SetCellType(kColDelete, CSpreadGrid::AllRows, kColEdit, CSpreadGrid::AllRows,
-                              CSpreadCellType::StaticText());
     CString error;
     BillListTotals totals;
     bool read = false;
@@ -260,7 +270,6 @@ void CBillListDlg::FillGrids(const BillListTotals& totals) {
     m_pagesRead.assign((rows + kPageRows - 1) / kPageRows, false);
     // At least a page of rows, filler rows after the bills, no more than needed.
     grid->SetMaxRows(std::max(rows, m_nVisibleRows));
-    MarkBillRows(rows);
     const bool any = rows > 0;
     for (QWidget* button : std::initializer_list<QWidget*>{m_btnPrint, m_btnPreview, m_btnExport}) {
         button->setEnabled(any);
@@ -351,6 +360,9 @@ void CBillListDlg::FillPage(int page) {
     }
     m_nReadRows += read;
     query.finalize();
+    if (read > 0) {
+        MarkBillRows(upwards ? last - read + 1 : first + 1, upwards ? last : first + read);
+    }
 }
 
 // ---- Filter controls ----

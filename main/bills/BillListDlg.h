@@ -156,8 +156,8 @@ private:
     void RefuseAtCell(int col, int row, const CString& text);
     // A date of the range: 2000-01-01 before 2000, 2099-12-31 after 2100.
     static CTime BoundDate(CTime date);
-    // Cells 11 and 12 of rows 1 to rows, which hold bills, become their two buttons.
-    void MarkBillRows(int rows);
+    // Cells 11 and 12 of rows first to last, which hold bills, become their two buttons.
+    void MarkBillRows(int first, int last);
 
     CPageContext& m_context;
     QImage m_hbmTitleBand;

@@ -114,8 +114,8 @@ void CBillListDlg::InitGrids() {
     });
 }
 
-void CBillListDlg::MarkBillRows(int rows) {
-    if (rows < 1) {
+void CBillListDlg::MarkBillRows(int first, int last) {
+    if (first < 1 || last < first) {
         return;
     }
     for (const auto& [col, caption] : {std::pair<int, const char*>{kColDelete, "删除"},
@@ -123,9 +123,9 @@ void CBillListDlg::MarkBillRows(int rows) {
         CSpreadCellType type = CSpreadCellType::Button(QString::fromUtf8(caption));
         const QColor white = CSpreadGrid::ColorFromRef(0xFFFFFF);
         type.SetButtonColors(CSpreadGrid::ColorFromRef(kButtonText), white, white, white, white);
-        m_pGridBills->SetCellType(col, 1, col, rows, type);
+        m_pGridBills->SetCellType(col, first, col, last, type);
         // A locked button takes no click.
-        m_pGridBills->SetLock(col, 1, col, rows, false);
+        m_pGridBills->SetLock(col, first, col, last, false);
     }
 }
 

@@ -588,7 +588,7 @@ TEST_F(BillListTest, ALongListReadsTheRowsInViewAndTheRestAsItScrolls) {
     EXPECT_EQ(kBills, list->ListedBills());
     EXPECT_EQ(100, list->ReadRows());
     EXPECT_EQ(QStringOf(CUtil::FormatDecimal(sum, 2)), list->m_pGridTotal->GetText(4, 1));
-    EXPECT_EQ(QStringLiteral("删除"), grid->GetDisplayText(CBillListDlg::kColDelete, kBills));
+    EXPECT_EQ(QStringLiteral("删除"), grid->GetDisplayText(CBillListDlg::kColDelete, 1));
     auto expectRowsInView = [&]() {
         const int top = grid->GetTopRow();
         for (int row = top; row < top + list->m_nVisibleRows && row <= kBills; ++row) {
@@ -619,4 +619,15 @@ TEST_F(BillListTest, ALongListReadsTheRowsInViewAndTheRestAsItScrolls) {
     }
     EXPECT_EQ(kBills, list->ReadRows());
     EXPECT_EQ(kBills, ListedRows(list));
+    EXPECT_EQ(QStringLiteral("修改"), grid->GetDisplayText(CBillListDlg::kColEdit, kBills));
+    // A shorter list leaves no text or button of the long one in its filler rows.
+    Search(list, u"XSDT0001");
+    ASSERT_EQ(1, ListedRows(list));
+    ASSERT_GT(grid->GetMaxRows(), 1);
+    for (int row = 2; row <= grid->GetMaxRows(); ++row) {
+        EXPECT_TRUE(grid->GetText(2, row).isEmpty()) << "row " << row;
+        EXPECT_NE(CSpreadCellType::Kind::Button,
+                  grid->GetCellType(CBillListDlg::kColDelete, row).GetKind())
+            << "row " << row;
+    }
 }
