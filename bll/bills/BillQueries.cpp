@@ -74,19 +74,28 @@ const char16_t* const kListedKeyed =
     u"?3))";
 
 // A statement over the listed bills (head, the bills, tail) with the cleaned dates and their
-// defaults and the keyword bound; throws.
+// defaults and the keyword bound; throws. Next to an anchor bill the period ends (or starts)
+// at its date, so that the date index is read from the anchor on.
 CppSQLite3Statement CompileListed(CppSQLite3DB& db, const BillTables& tables, const char16_t* head,
                                   const char16_t* tail, CString strFrom, CString strTo,
-                                  CString strKey, CString& sql) {
+                                  CString strKey, CString& sql,
+                                  const BillListAnchor* anchor = nullptr) {
     CSysBLL::GetSafeString(strKey);
     CSysBLL::GetSafeString(strFrom);
     CSysBLL::GetSafeString(strTo);
     sql = WithTables(head, tables) + u" " +
           WithTables(strKey.IsEmpty() ? kListedUnkeyed : kListedKeyed, tables) +
           WithTables(tail, tables);
+    CString from = strFrom.IsEmpty() ? CSysBLL().GetSysStartDate() : strFrom;
+    CString to = strTo.IsEmpty() ? CString(u"2999-12-31") : strTo;
+    if (anchor != nullptr && anchor->before && from < anchor->date) {
+        from = anchor->date;
+    } else if (anchor != nullptr && !anchor->before && anchor->date < to) {
+        to = anchor->date;
+    }
     CppSQLite3Statement statement = db.compileStatement(sql);
-    statement.bind(1, strFrom.IsEmpty() ? CSysBLL().GetSysStartDate() : strFrom);
-    statement.bind(2, strTo.IsEmpty() ? CString(u"2999-12-31") : strTo);
+    statement.bind(1, from);
+    statement.bind(2, to);
     if (!strKey.IsEmpty()) {
         statement.bind(3, u"%" + strKey + u"%");
     }
@@ -108,11 +117,10 @@ CppSQLite3Query RunListRows(CppSQLite3DB& db, const BillTables& tables, CString 
         u" order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4 offset ?5";
     if (anchor != nullptr) {
         tail = anchor->before
-                   ? u" and B.BillDate>=?5 and (B.BillDate>?5 or B.BillCode>?6 or (B.BillCode=?6 "
-                     u"and B.%3>?7)) order by B.BillDate, B.BillCode, B.%3 limit ?4"
-                   : u" and B.BillDate<=?5 and (B.BillDate<?5 or B.BillCode<?6 or (B.BillCode=?6 "
-                     u"and B.%3<?7)) order by B.BillDate desc, B.BillCode desc, B.%3 desc "
-                     u"limit ?4";
+                   ? u" and (B.BillDate>?5 or B.BillCode>?6 or (B.BillCode=?6 and B.%3>?7)) "
+                     u"order by B.BillDate, B.BillCode, B.%3 limit ?4"
+                   : u" and (B.BillDate<?5 or B.BillCode<?6 or (B.BillCode=?6 and B.%3<?7)) "
+                     u"order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4";
     }
     CString sql;
     try {
@@ -120,7 +128,7 @@ CppSQLite3Query RunListRows(CppSQLite3DB& db, const BillTables& tables, CString 
             db, tables,
             u"select B.BillDate, B.BillCode, B.CompanyName, B.BillAmount, B.DiscountAmount, "
             u"B.GetAmount, B.SettleAcctName, B.Remark, B.UserID, B.%3",
-            tail, strFrom, strTo, strKey, sql);
+            tail, strFrom, strTo, strKey, sql, anchor);
         statement.bind(4, std::max(0, limit));
         if (anchor != nullptr) {
             statement.bind(5, anchor->date);
