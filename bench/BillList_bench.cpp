@@ -1,13 +1,17 @@
-// The sales bill list filled with 10,000 bills (goal: under 100 ms), beside a plain query
-// that reads the same rows and fields without a grid; also after 90,000 earlier bills.
+// The sales bill list over 10,000 bills (goal: under 100 ms): opened, it reads the page of
+// bills in view and the totals of all; scrolled through, every page. Beside each, plain
+// queries of the same rows without a grid; also after 90,000 earlier bills.
 
 #include "BenchSupport.h"
 #include "BillListDlg.h"
 #include "PageContext.h"
 #include "SQLiteTransaction.h"
+#include "SpreadGrid.h"
 
 #include <QApplication>
 #include <QDateEdit>
+
+#include <memory>
 
 namespace {
 
@@ -77,49 +81,124 @@ public:
     }
 };
 
+// The bills' list page opened on the period of the 10,000 bills.
+class OpenList {
+public:
+    explicit OpenList(int earlier) {
+        InsertBills(m_set.db, earlier);
+        m_context = std::make_unique<BenchPageContext>();
+        m_list = std::make_unique<CBillListDlg>(*m_context, nullptr);
+        m_list->m_strKind = u"销售";
+        m_list->resize(1000, 600);
+        m_list->OnInitDialog();
+        m_list->show();
+        QApplication::processEvents();
+        m_list->m_dtpFrom->setDate(QDate(2024, 1, 1));
+        m_list->m_dtpTo->setDate(QDate(2099, 12, 31));
+    }
+    CBillListDlg& list() { return *m_list; }
+
+private:
+    BenchAccountSet m_set;
+    std::unique_ptr<BenchPageContext> m_context;
+    std::unique_ptr<CBillListDlg> m_list;
+};
+
+// The rows a list read: those it put into the grid and those it summed for the totals.
+double ListRows(CBillListDlg& list) {
+    return list.ListedBills() == kBills ? list.ReadRows() + list.ListedBills() : 0;
+}
+
+// The plain reads of a list: the period's bills newest first (limit rows of them, or all),
+// the fields the list shows; and their number and sums. A listed bill has a partner and a
+// line, so each read takes the bill's partner and line too (one line a bill here). The rows
+// read.
+long PlainList(CppSQLite3DB& db, int limit) {
+    CppSQLite3Query query = db.execQuery(
+        u"select B.BillDate, B.BillCode, B.CompanyName, B.BillAmount, B.DiscountAmount, "
+        u"B.GetAmount, B.SettleAcctName, B.Remark, B.UserID, B.SaleID from SaleBills B join "
+        u"Companies C on C.CompanyID=B.CompanyID join SaleBillItems A on A.BillCode=B.BillCode "
+        u"where B.BillDate>=? and B.BillDate<=? and B.IsDelete=0 and B.IsSystem=0 order by "
+        u"B.BillDate desc, B.BillCode desc limit ?",
+        CString(u"2024-01-01"), CString(u"2099-12-31"), limit);
+    long rows = 0;
+    for (; !query.eof(); query.nextRow()) {
+        for (int field = 0; field < 10; ++field) {
+            benchmark::DoNotOptimize(query.getStringField(field));
+        }
+        ++rows;
+    }
+    CppSQLite3Query totals = db.execQuery(
+        u"select count(*), total(B.BillAmount), total(B.DiscountAmount), total(B.GetAmount) "
+        u"from SaleBills B join Companies C on C.CompanyID=B.CompanyID join SaleBillItems A on "
+        u"A.BillCode=B.BillCode where B.BillDate>=? and B.BillDate<=? and B.IsDelete=0 and "
+        u"B.IsSystem=0",
+        CString(u"2024-01-01"), CString(u"2099-12-31"));
+    benchmark::DoNotOptimize(totals.getFloatField(1));
+    return rows + totals.getIntField(0);
+}
+
+// Opened: the first page of bills and the totals.
 void BM_BillListQuery(benchmark::State& state) {
     EnsureApplication();
-    BenchAccountSet set;
-    InsertBills(set.db, static_cast<int>(state.range(0)));
-    BenchPageContext context;
-    CBillListDlg list(context, nullptr);
-    list.m_strKind = u"销售";
-    list.resize(1000, 600);
-    list.OnInitDialog();
-    list.m_dtpFrom->setDate(QDate(2024, 1, 1));
-    list.m_dtpTo->setDate(QDate(2099, 12, 31));
+    OpenList open(static_cast<int>(state.range(0)));
+    CBillListDlg& list = open.list();
     for (auto _ : state) {
         list.QueryBills();
     }
-    state.counters["rows"] = list.RowBillID(kBills) > 0 ? kBills : 0;
+    state.counters["rows"] = ListRows(list);
 }
 // At one year's history and after 90,000 earlier bills, the same bills listed.
 BENCHMARK(BM_BillListQuery)->ArgName("earlier")->Arg(0)->Arg(90000)->Unit(benchmark::kMillisecond);
 
-// The same rows and fields read by a plain query of the period's bills.
+// The same rows and fields read by plain queries: the page's bills and the period's sums.
 void BM_BillListPlainQuery(benchmark::State& state) {
     BenchAccountSet set;
     InsertBills(set.db, static_cast<int>(state.range(0)));
     long rows = 0;
     for (auto _ : state) {
-        CppSQLite3Query query = set.db.execQuery(
-            u"select BillDate, BillCode, CompanyName, BillAmount, DiscountAmount, GetAmount, "
-            u"SettleAcctName, Remark, UserID, SaleID from SaleBills where BillDate>=? and "
-            u"BillDate<=? and IsDelete=0 and IsSystem=0 order by BillDate desc, BillCode desc",
-            CString(u"2024-01-01"), CString(u"2099-12-31"));
-        rows = 0;
-        for (; !query.eof(); query.nextRow()) {
-            for (const char16_t* field :
-                 {u"BillDate", u"BillCode", u"CompanyName", u"BillAmount", u"DiscountAmount",
-                  u"GetAmount", u"SettleAcctName", u"Remark", u"UserID", u"SaleID"}) {
-                benchmark::DoNotOptimize(query.getStringField(field));
-            }
-            ++rows;
-        }
+        rows = PlainList(set.db, 100);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_BillListPlainQuery)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(90000)
+    ->Unit(benchmark::kMillisecond);
+
+// Opened and scrolled through to the last bill, a screenful at a time: every bill read.
+void BM_BillListScrollAll(benchmark::State& state) {
+    EnsureApplication();
+    OpenList open(static_cast<int>(state.range(0)));
+    CBillListDlg& list = open.list();
+    CSpreadGrid* grid = list.m_pGridBills;
+    for (auto _ : state) {
+        list.QueryBills();
+        grid->SetTopRow(1);
+        for (int top = 1; top <= kBills; top += list.m_nVisibleRows) {
+            grid->SetTopRow(top);
+        }
+    }
+    state.counters["rows"] = ListRows(list);
+}
+BENCHMARK(BM_BillListScrollAll)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(90000)
+    ->Unit(benchmark::kMillisecond);
+
+// Every bill of the period and the sums, by plain queries.
+void BM_BillListPlainAll(benchmark::State& state) {
+    BenchAccountSet set;
+    InsertBills(set.db, static_cast<int>(state.range(0)));
+    long rows = 0;
+    for (auto _ : state) {
+        rows = PlainList(set.db, -1);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BillListPlainAll)
     ->ArgName("earlier")
     ->Arg(0)
     ->Arg(90000)

@@ -1,6 +1,6 @@
 // The customer price list over 10,000 prices (goal: under 100 ms): read with both filters
-// empty, with a partner and a product filter, and beside them the plain query over the same
-// rows without the filter conditions.
+// empty, with a partner and a product filter, and beside them plain queries of the same
+// rows: all of them, and those of the two names.
 
 #include "BenchSupport.h"
 #include "ProductsBLL.h"
@@ -76,7 +76,22 @@ void BM_CustPricePlainQuery(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The rows of the partner and product filters by a plain query of those names.
+void BM_CustPricePlainFiltered(benchmark::State& state) {
+    CppSQLite3DB& db = Shop();
+    long rows = 0;
+    for (auto _ : state) {
+        CppSQLite3Query query = db.execQuery(
+            u"select * from CompPrice where CompanyName like '%客户01%' and ProductName like "
+            u"'%货品01%' order by ProductID asc, LastUpdateDate desc");
+        rows = ReadRows(query);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 const bool kRegistered = [] {
+    benchmark::RegisterBenchmark("CustPricePlainFiltered", BM_CustPricePlainFiltered)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CustPricePlainQuery", BM_CustPricePlainQuery)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CustPriceListAll", BM_CustPriceList, CString(), CString())

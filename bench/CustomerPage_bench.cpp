@@ -45,6 +45,15 @@ void InsertCustomers(CppSQLite3DB& db) {
     transaction.commit();
 }
 
+// The rows the page lists: those holding a partner.
+int ListedRows(CSpreadGrid* grid) {
+    int rows = 0;
+    for (int row = 1; row <= grid->GetMaxRows(); ++row) {
+        rows += grid->GetText(CCustomerDlg::ColID, row).isEmpty() ? 0 : 1;
+    }
+    return rows;
+}
+
 // An account set opened into a page context, as the main window holds it.
 class BenchPageContext : public CPageContext {
 public:
@@ -73,7 +82,9 @@ void BM_CustomerPageOpen(benchmark::State& state) {
         CCustomerDlg page(context, u"客户欠款", nullptr);
         page.resize(1000, 600);
         page.OnInitDialog();
-        rows = page.m_pGrid->GetMaxRows();
+        state.PauseTiming();
+        rows = ListedRows(page.m_pGrid);
+        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
 }
@@ -90,31 +101,26 @@ void BM_CustomerPageList(benchmark::State& state) {
     for (auto _ : state) {
         page.RefreshList();
     }
-    state.counters["rows"] =
-        page.m_pGrid->GetText(CCustomerDlg::ColID, kCustomers).isEmpty() ? 0 : kCustomers;
+    state.counters["rows"] = ListedRows(page.m_pGrid);
 }
 BENCHMARK(BM_CustomerPageList)->Unit(benchmark::kMillisecond);
 
-// The same rows and fields read from the list query alone.
+// The same rows and fields read by a plain query.
 void BM_CustomerPlainQuery(benchmark::State& state) {
     BenchAccountSet set;
     InsertCustomers(set.db);
     long rows = 0;
     for (auto _ : state) {
-        CString error;
-        CppSQLite3Query query = CCustomerBLL().QueryByKeyword(set.db, 1, u"", true, error);
+        CppSQLite3Query query = set.db.execQuery(
+            u"select CompanyCode, CompanyName, Contact, Tel, Fax, IsDisable, CompanyID, CurAmount "
+            u"from Companies where CompanyType=1 and IsSystem=0 and IsDisable=0 order by "
+            u"SearchCode");
         rows = 0;
-        std::vector<int> fields;
-        for (const char16_t* field : {u"CompanyCode", u"CompanyName", u"Contact", u"Tel", u"Fax",
-                                      u"IsDisable", u"CompanyID"}) {
-            fields.push_back(query.fieldIndex(field));
-        }
-        const int amount = query.fieldIndex(u"CurAmount");
         for (; !query.eof(); query.nextRow()) {
-            for (const int field : fields) {
+            for (int field = 0; field < 7; ++field) {
                 benchmark::DoNotOptimize(CString(query.getStringField(field)));
             }
-            benchmark::DoNotOptimize(query.getFloatField(amount, 0.0));
+            benchmark::DoNotOptimize(query.getFloatField(7, 0.0));
             ++rows;
         }
     }

@@ -89,7 +89,8 @@ void BM_HomeRefreshWithWarningCount(benchmark::State& state) {
     for (auto _ : state) {
         panel.Refresh();
     }
-    state.counters["warnings"] = host.GetStockWarningCount();
+    // The stock rows counted as warnings.
+    state.counters["rows"] = host.GetStockWarningCount();
 }
 
 void BM_PlainWarningCount(benchmark::State& state) {
@@ -99,7 +100,7 @@ void BM_PlainWarningCount(benchmark::State& state) {
         count = db.execScalar(kPlainCount);
         benchmark::DoNotOptimize(count);
     }
-    state.counters["warnings"] = count;
+    state.counters["rows"] = count;
 }
 
 const bool kRegistered = [] {

@@ -84,13 +84,14 @@ struct PlainMemo {
     CString content;
 };
 
-// The same rows and fields with one plain statement, into plain records.
-size_t PlainRead(CppSQLite3DB& db, const char16_t* period, const char16_t* value) {
+// The same rows and fields with one plain statement, into plain records: the user's memos
+// from the first time text up to the second, compared as stored.
+size_t PlainRead(CppSQLite3DB& db, const char16_t* from, const char16_t* to) {
     std::vector<PlainMemo> memos;
     CppSQLite3Query query =
-        db.execQuery(CString(u"select * from ActiveNotes where UserName=? and strftime('") +
-                         period + u"', ActiveNoteTime)=? order by ActiveNoteTime",
-                     CString(kUser), CString(value));
+        db.execQuery(u"select * from ActiveNotes where UserName=? and ActiveNoteTime>=? and "
+                     u"ActiveNoteTime<? order by ActiveNoteTime",
+                     CString(kUser), CString(from), CString(to));
     for (; !query.eof(); query.nextRow()) {
         memos.push_back({query.getIntField(u"ActiveNoteID"), query.getIntField(u"Aheadtime"),
                          query.getIntField(u"IsActive"), query.getIntField(u"IsLost"),
@@ -126,7 +127,7 @@ void BM_MemoPlainMonth(benchmark::State& state) {
     MemoPage memos;
     size_t rows = 0;
     for (auto _ : state) {
-        rows = PlainRead(memos.context.m_db, u"%Y-%m", u"2024-03");
+        rows = PlainRead(memos.context.m_db, u"2024-03", u"2024-04");
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -147,7 +148,7 @@ void BM_MemoPlainDay(benchmark::State& state) {
     MemoPage memos;
     size_t rows = 0;
     for (auto _ : state) {
-        rows = PlainRead(memos.context.m_db, u"%Y-%m-%d", u"2024-03-15");
+        rows = PlainRead(memos.context.m_db, u"2024-03-15", u"2024-03-16");
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

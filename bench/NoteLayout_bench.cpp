@@ -1,5 +1,6 @@
 // Laying out a print of 10,000 staged entries through the print dialog: every field value
-// is asked from the staging rows as the dialog answers the control.
+// is asked from the staging rows as the dialog answers the control; beside it a plain read of
+// the same staging rows.
 
 #include "BenchSupport.h"
 
@@ -39,6 +40,25 @@ QApplication& Application() {
     return application;
 }
 
+// The staged journal entries, in one transaction.
+void StageEntries(CppSQLite3DB& db) {
+    db.execDML(u"begin transaction;");
+    for (int entry = 1; entry <= kEntries; ++entry) {
+        CPrintData::InsertRowNo(db, entry, u"资金流水");
+        CPrintData::InsertRow(db, entry, u"AccountDate", u"2012-03-05", u"资金流水",
+                              CPrintData::kVarchar);
+        CPrintData::InsertRow(db, entry, u"AccountDesp", u"收款", u"资金流水",
+                              CPrintData::kVarchar);
+        CPrintData::InsertRow(db, entry, u"InAmount", Text(u"%d.00000000", entry),
+                              u"资金流水", CPrintData::kMoney);
+        CPrintData::InsertRow(db, entry, u"OutAmount", u"0.00000000", u"资金流水",
+                              CPrintData::kMoney);
+        CPrintData::InsertRow(db, entry, u"Balance", Text(u"%d.00000000", entry),
+                              u"资金流水", CPrintData::kMoney);
+    }
+    db.execDML(u"commit transaction;");
+}
+
 void BM_LayOutTenThousandStagedEntries(benchmark::State& state) {
     Application();
     CPageContext context;
@@ -55,21 +75,7 @@ void BM_LayOutTenThousandStagedEntries(benchmark::State& state) {
         state.SkipWithError(error.ToUtf8().c_str());
         return;
     }
-    context.m_db.execDML(u"begin transaction;");
-    for (int entry = 1; entry <= kEntries; ++entry) {
-        CPrintData::InsertRowNo(context.m_db, entry, u"资金流水");
-        CPrintData::InsertRow(context.m_db, entry, u"AccountDate", u"2012-03-05", u"资金流水",
-                              CPrintData::kVarchar);
-        CPrintData::InsertRow(context.m_db, entry, u"AccountDesp", u"收款", u"资金流水",
-                              CPrintData::kVarchar);
-        CPrintData::InsertRow(context.m_db, entry, u"InAmount", Text(u"%d.00000000", entry),
-                              u"资金流水", CPrintData::kMoney);
-        CPrintData::InsertRow(context.m_db, entry, u"OutAmount", u"0.00000000", u"资金流水",
-                              CPrintData::kMoney);
-        CPrintData::InsertRow(context.m_db, entry, u"Balance", Text(u"%d.00000000", entry),
-                              u"资金流水", CPrintData::kMoney);
-    }
-    context.m_db.execDML(u"commit transaction;");
+    StageEntries(context.m_db);
     const QString path = QStringOf(GetProgramFolder()) + QStringLiteral("Journal.ndf");
     SaveNoteTemplate(path, JournalNote());
 
@@ -93,12 +99,36 @@ void BM_LayOutTenThousandStagedEntries(benchmark::State& state) {
     }
     state.counters["pages"] = static_cast<double>(pages);
     state.SetItemsProcessed(state.iterations() * kEntries);
+    // The staging rows laid out.
+    state.counters["rows"] =
+        context.m_db.execScalar(u"select count(*) from SysPrintData where BillType='资金流水'");
     context.m_db.close();
     context.m_dbWeb.close();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
 
+// The same staging rows read by a plain query, every value of every entry.
+void BM_PlainStagedEntries(benchmark::State& state) {
+    BenchAccountSet set;
+    StageEntries(set.db);
+    long rows = 0;
+    for (auto _ : state) {
+        CppSQLite3Query query = set.db.execQuery(
+            u"select RecordNo, EntryNo, KeyWordName, KeyWordValue, KeyWordType from SysPrintData "
+            u"where BillType='资金流水' order by EntryNo, RecordNo");
+        rows = 0;
+        for (; !query.eof(); query.nextRow()) {
+            for (int field = 0; field < 5; ++field) {
+                benchmark::DoNotOptimize(CString(query.getStringField(field)));
+            }
+            ++rows;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 } // namespace
 
+BENCHMARK(BM_PlainStagedEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LayOutTenThousandStagedEntries)->Unit(benchmark::kMillisecond)->Iterations(3);

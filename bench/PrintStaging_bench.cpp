@@ -6,6 +6,8 @@
 #include "PrintData.h"
 #include "SaleBLL.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kBills = 500;
@@ -38,6 +40,7 @@ void BM_SaleListStaging(benchmark::State& state) {
     InsertBills(set.db);
     CSaleBLL sale;
     long rows = 0;
+    int staged = 0;
     for (auto _ : state) {
         CString error;
         if (sale.InsertSaleListPrintData(set.db, u"", u"", u"", u"", u"", rows, error) != 0) {
@@ -45,10 +48,13 @@ void BM_SaleListStaging(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
+        staged = set.db.execScalar(u"select count(*) from SysPrintData");
         set.db.execDML(u"delete from SysPrintData");
         state.ResumeTiming();
     }
     state.counters["bills"] = static_cast<double>(rows);
+    // The staging rows written.
+    state.counters["rows"] = staged;
 }
 // A few milliseconds each, both are taken five times and give their medians, so that one
 // slow moment of a shared machine does not decide the ratio.
@@ -57,7 +63,8 @@ BENCHMARK(BM_SaleListStaging)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The same number of rows written raw in one transaction with one prepared statement.
+// The bills read by a plain query and the same number of rows written raw in one transaction
+// with one prepared statement.
 void BM_RawStagingRows(benchmark::State& state) {
     BenchAccountSet set;
     InsertBills(set.db);
@@ -71,10 +78,21 @@ void BM_RawStagingRows(benchmark::State& state) {
         set.db.execDML(u"delete from SysPrintData");
         state.ResumeTiming();
         CSQLiteTransaction transaction(set.db);
+        // The bills the staging reads, by a plain query; their texts go into the rows.
+        std::vector<CString> values;
+        for (CppSQLite3Query bills = set.db.execQuery(
+                 u"select BillDate, BillCode, CompanyName, BillAmount, DiscountAmount, GetAmount, "
+                 u"SettleAcctName, Remark from SaleBills where IsDelete=0 and IsSystem=0 order "
+                 u"by BillDate desc, BillCode desc");
+             !bills.eof(); bills.nextRow()) {
+            for (int field = 0; field < 8; ++field) {
+                values.emplace_back(bills.getStringField(field));
+            }
+        }
         CppSQLite3Statement insert = set.db.compileStatement(CPrintData::kInsertRowSql);
         for (int i = 0; i < rows; ++i) {
-            insert.bindAll(0, i, CString(u"Field"), CString(u"value"), CString(u"销售单列表"),
-                           CString(CPrintData::kVarchar));
+            insert.bindAll(0, i, CString(u"Field"), values[i % values.size()],
+                           CString(u"销售单列表"), CString(CPrintData::kVarchar));
             insert.execDML();
             insert.reset();
         }

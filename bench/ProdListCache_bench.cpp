@@ -67,6 +67,9 @@ void BM_LoadProdListCache(benchmark::State& state) {
         cache.ReloadProdListCache(Catalogue().Db(), 0);
     }
     state.counters["own"] = static_cast<double>(cache.LocalList().GetSize());
+    // Own and catalogue lines: the rows read.
+    state.counters["rows"] =
+        static_cast<double>(cache.LocalList().GetSize() + cache.NetList().GetSize());
 }
 BENCHMARK(BM_LoadProdListCache)->Unit(benchmark::kMillisecond);
 

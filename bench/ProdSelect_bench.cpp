@@ -1,6 +1,6 @@
 // The product quick-pick refilled from a quick-search cache of 100,000 products, once per
-// keystroke of a name being typed (goal: under 30 ms a keystroke), beside the plain search
-// of the cache for the same texts.
+// keystroke of a name being typed (goal: under 30 ms a keystroke), beside a plain query of
+// the same products for the same texts.
 
 #include "BenchSupport.h"
 #include "PageContext.h"
@@ -51,6 +51,7 @@ public:
                              CString category) override {
         m_cache.SearchProdListCache(m_accountSet.db, text, limit, result, category);
     }
+    CppSQLite3DB& Db() { return m_accountSet.db; }
 
 private:
     BenchAccountSet m_accountSet;
@@ -76,6 +77,7 @@ void BM_QuickPickRefillPerKeystroke(benchmark::State& state) {
     CProdSelectDlg pick(&host);
     int rows = 0;
     for (auto _ : state) {
+        rows = 0;
         for (const char16_t* text : kTyped) {
             pick.ShowForEdit(text, edit, &context, CString(), FALSE);
             rows += pick.m_nItemCount;
@@ -84,25 +86,36 @@ void BM_QuickPickRefillPerKeystroke(benchmark::State& state) {
     state.counters["keystrokes"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * std::size(kTyped),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    benchmark::DoNotOptimize(rows);
+    // The rows listed over the keystrokes of one name.
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_QuickPickRefillPerKeystroke)->Unit(benchmark::kMillisecond);
 
-void BM_PlainCacheSearchPerKeystroke(benchmark::State& state) {
+// The same rows by a plain query a keystroke: the own products whose search code holds the
+// text, as many as the pick lists.
+void BM_PlainProductSearchPerKeystroke(benchmark::State& state) {
     CacheContext& context = Context();
-    CStringArray result;
     int rows = 0;
     for (auto _ : state) {
+        rows = 0;
         for (const char16_t* text : kTyped) {
-            context.SearchProdListCache(text, CProdSelectDlg::kMaxRows, result, CString());
-            rows += result.GetSize();
+            CppSQLite3Query query = context.Db().execQuery(
+                u"select SearchCode, ProductName, ProductCode, TypeName from Products where "
+                u"IsLocal=1 and IsDisable=0 and SearchCode like ? order by SearchCode limit ?",
+                u"%" + CString(text) + u"%", static_cast<int>(CProdSelectDlg::kMaxRows));
+            for (; !query.eof(); query.nextRow()) {
+                for (int field = 0; field < 4; ++field) {
+                    benchmark::DoNotOptimize(CString(query.getStringField(field)));
+                }
+                ++rows;
+            }
         }
     }
     state.counters["keystrokes"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * std::size(kTyped),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    benchmark::DoNotOptimize(rows);
+    state.counters["rows"] = rows;
 }
-BENCHMARK(BM_PlainCacheSearchPerKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainProductSearchPerKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -83,32 +83,25 @@ void BM_ProductPageKeyword(benchmark::State& state) {
 }
 BENCHMARK(BM_ProductPageKeyword)->Unit(benchmark::kMillisecond);
 
-// The same query and fields alone.
+// The same rows and fields read by a plain query of the products that hold the keyword.
 void BM_ProductPlainQuery(benchmark::State& state) {
     BenchAccountSet set;
     InsertProducts(set.db);
     long rows = 0;
+    const CString pattern = u"%" + CString(kKeyword) + u"%";
     for (auto _ : state) {
-        long count = 0;
-        CppSQLite3Query query =
-            CProductsBLL().GetProductsByTypeID(set.db, u"全部类别", kKeyword, false, count, 0, 1);
-        std::vector<int> texts;
-        for (const char16_t* field :
-             {u"ProductCode", u"ProductName", u"SearchCode", u"TypeName", u"UnitName", u"ProductID",
-              u"SecUnitName", u"Coefficient", u"Remark"}) {
-            texts.push_back(query.fieldIndex(field));
-        }
-        std::vector<int> numbers;
-        for (const char16_t* field :
-             {u"CurStock", u"InPrice", u"WholesalePrice", u"Price", u"InitStock"}) {
-            numbers.push_back(query.fieldIndex(field));
-        }
+        CppSQLite3Query query = set.db.execQuery(
+            u"select ProductCode, ProductName, SearchCode, TypeName, UnitName, ProductID, "
+            u"SecUnitName, Coefficient, Remark, CurStock, InPrice, WholesalePrice, Price, "
+            u"InitStock from Products where IsDisable=0 and IsLocal=1 and (ProductName like ?1 "
+            u"or ProductCode like ?1 or SearchCode like ?1) order by SearchCode, TypeName",
+            pattern);
         rows = 0;
         for (; !query.eof(); query.nextRow()) {
-            for (const int field : texts) {
+            for (int field = 0; field < 9; ++field) {
                 benchmark::DoNotOptimize(CString(query.getStringField(field)));
             }
-            for (const int field : numbers) {
+            for (int field = 9; field < 14; ++field) {
                 benchmark::DoNotOptimize(query.getFloatField(field, 0.0));
             }
             ++rows;

@@ -45,6 +45,15 @@ void InsertSuppliers(CppSQLite3DB& db) {
 }
 
 // The shop and a page context on the same file, built once per run.
+// The rows the page lists: those holding a partner.
+int ListedRows(CSpreadGrid* grid) {
+    int rows = 0;
+    for (int row = 1; row <= grid->GetMaxRows(); ++row) {
+        rows += grid->GetText(CSupplierDlg::ColID, row).isEmpty() ? 0 : 1;
+    }
+    return rows;
+}
+
 CPageContext& Context() {
     static BenchAccountSet shop;
     static std::unique_ptr<CPageContext> context;
@@ -66,7 +75,9 @@ void BM_SupplierPageOpen(benchmark::State& state) {
         CSupplierDlg page(context, u"供应商欠款", nullptr);
         page.resize(1000, 600);
         page.OnInitDialog();
-        rows = page.m_pGrid->GetMaxRows();
+        state.PauseTiming();
+        rows = ListedRows(page.m_pGrid);
+        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
 }
@@ -88,7 +99,9 @@ void BM_SupplierPageInTab(benchmark::State& state) {
         page->show();
         page->setGeometry(0, 80, 1000, 600);
         QCoreApplication::processEvents();
-        rows = page->m_pGrid->GetMaxRows();
+        state.PauseTiming();
+        rows = ListedRows(page->m_pGrid);
+        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
 }
@@ -102,29 +115,25 @@ void BM_SupplierPageList(benchmark::State& state) {
     for (auto _ : state) {
         page.RefreshList();
     }
-    state.counters["rows"] = page.m_pGrid->GetMaxRows();
+    state.counters["rows"] = ListedRows(page.m_pGrid);
 }
 
-// The same rows and fields read from the list query alone.
+// The same rows and fields read by a plain query.
 void BM_SupplierPlainQuery(benchmark::State& state) {
     EnsureApplication();
     CPageContext& context = Context();
     long rows = 0;
     for (auto _ : state) {
-        CString error;
-        CppSQLite3Query query = CCustomerBLL().QueryByKeyword(context.m_db, 2, u"", true, error);
+        CppSQLite3Query query = context.m_db.execQuery(
+            u"select CompanyCode, CompanyName, Contact, Tel, Fax, IsDisable, CompanyID, CurAmount "
+            u"from Companies where CompanyType=2 and IsSystem=0 and IsDisable=0 order by "
+            u"SearchCode");
         rows = 0;
-        std::vector<int> fields;
-        for (const char16_t* field : {u"CompanyCode", u"CompanyName", u"Contact", u"Tel", u"Fax",
-                                      u"IsDisable", u"CompanyID"}) {
-            fields.push_back(query.fieldIndex(field));
-        }
-        const int amount = query.fieldIndex(u"CurAmount");
         for (; !query.eof(); query.nextRow()) {
-            for (const int field : fields) {
+            for (int field = 0; field < 7; ++field) {
                 benchmark::DoNotOptimize(CString(query.getStringField(field)));
             }
-            benchmark::DoNotOptimize(query.getFloatField(amount, 0.0));
+            benchmark::DoNotOptimize(query.getFloatField(7, 0.0));
             ++rows;
         }
     }

@@ -5,6 +5,8 @@
 #include "ServiceSupport.h"
 #include "SysBLL.h"
 
+#include <algorithm>
+
 const BillTables kSaleTables = {u"SaleBills", u"SaleBillItems", u"SaleID", u"SaleItemID"};
 const BillTables kPurTables = {u"PurBills", u"PurBillItems", u"PurID", u"PurItemID"};
 
@@ -46,6 +48,98 @@ CppSQLite3Query RunListQuery(CppSQLite3DB& db, const CString& keyed, const CStri
     } catch (const CppSQLite3Exception& e) {
         strError.Format(texts.databaseError, e.errorMessage(), sql);
         WriteLogLine(strError);
+    } catch (const std::exception&) {
+        strError = u"读取数据错误！";
+        if (texts.logOtherFailure) {
+            WriteLogLine(strError);
+        }
+    }
+    return CppSQLite3Query();
+}
+
+// The bills of the list, alias B: ?1 and ?2 the dates, ?3 "%keyword%". Without a keyword
+// the keyword conditions and their joins are left out; a bill still needs a line and a
+// partner, as the joins of the keyword form ask.
+const char16_t* const kListedUnkeyed =
+    u"from %1 B where B.BillDate>=?1 and B.BillDate<=?2 and B.IsDelete=0 and B.IsSystem=0 and "
+    u"exists (select 1 from Companies C where C.CompanyID=B.CompanyID) and exists (select 1 "
+    u"from %2 A where A.BillCode=B.BillCode)";
+// The dates also bound outside, so that the period's bills are read by their date index.
+const char16_t* const kListedKeyed =
+    u"from %1 B where B.BillDate>=?1 and B.BillDate<=?2 and B.%3 in (select B2.%3 from %1 B2 "
+    u"inner join %2 A on A.BillCode=B2.BillCode inner join Companies C on "
+    u"C.CompanyID=B2.CompanyID where B2.BillDate>=?1 and B2.BillDate<=?2 and B2.IsDelete=0 and "
+    u"B2.IsSystem=0 and (B2.BillCode like ?3 or B2.CompanyName like ?3 or C.SearchCode like ?3 "
+    u"or B2.Remark like ?3 or A.ProductName like ?3 or A.SearchCode like ?3 or A.Remark like "
+    u"?3))";
+
+// A statement over the listed bills (head, the bills, tail) with the cleaned dates and their
+// defaults and the keyword bound; throws. Next to an anchor bill the period ends (or starts)
+// at its date, so that the date index is read from the anchor on.
+CppSQLite3Statement CompileListed(CppSQLite3DB& db, const BillTables& tables, const char16_t* head,
+                                  const char16_t* tail, CString strFrom, CString strTo,
+                                  CString strKey, CString& sql,
+                                  const BillListAnchor* anchor = nullptr) {
+    CSysBLL::GetSafeString(strKey);
+    CSysBLL::GetSafeString(strFrom);
+    CSysBLL::GetSafeString(strTo);
+    sql = WithTables(head, tables) + u" " +
+          WithTables(strKey.IsEmpty() ? kListedUnkeyed : kListedKeyed, tables) +
+          WithTables(tail, tables);
+    CString from = strFrom.IsEmpty() ? CSysBLL().GetSysStartDate() : strFrom;
+    CString to = strTo.IsEmpty() ? CString(u"2999-12-31") : strTo;
+    if (anchor != nullptr && anchor->before && from < anchor->date) {
+        from = anchor->date;
+    } else if (anchor != nullptr && !anchor->before && anchor->date < to) {
+        to = anchor->date;
+    }
+    CppSQLite3Statement statement = db.compileStatement(sql);
+    statement.bind(1, from);
+    statement.bind(2, to);
+    if (!strKey.IsEmpty()) {
+        statement.bind(3, u"%" + strKey + u"%");
+    }
+    return statement;
+}
+
+void ReportListFailure(const ListQueryTexts& texts, const CString& message, const CString& sql,
+                       CString& strError) {
+    strError.Format(texts.databaseError, message, sql);
+    WriteLogLine(strError);
+}
+
+// A page of the list's shown columns: from the offset-th bill, or next to the anchor bill
+// (read from the date index on, nearest first).
+CppSQLite3Query RunListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                            CString strTo, CString strKey, const BillListAnchor* anchor, int offset,
+                            int limit, const ListQueryTexts& texts, CString& strError) {
+    const char16_t* tail =
+        u" order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4 offset ?5";
+    if (anchor != nullptr) {
+        tail = anchor->before
+                   ? u" and (B.BillDate>?5 or B.BillCode>?6 or (B.BillCode=?6 and B.%3>?7)) "
+                     u"order by B.BillDate, B.BillCode, B.%3 limit ?4"
+                   : u" and (B.BillDate<?5 or B.BillCode<?6 or (B.BillCode=?6 and B.%3<?7)) "
+                     u"order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4";
+    }
+    CString sql;
+    try {
+        CppSQLite3Statement statement = CompileListed(
+            db, tables,
+            u"select B.BillDate, B.BillCode, B.CompanyName, B.BillAmount, B.DiscountAmount, "
+            u"B.GetAmount, B.SettleAcctName, B.Remark, B.UserID, B.%3",
+            tail, strFrom, strTo, strKey, sql, anchor);
+        statement.bind(4, std::max(0, limit));
+        if (anchor != nullptr) {
+            statement.bind(5, anchor->date);
+            statement.bind(6, anchor->code);
+            statement.bind(7, anchor->id);
+        } else {
+            statement.bind(5, std::max(0, offset));
+        }
+        return statement.execQuery();
+    } catch (const CppSQLite3Exception& e) {
+        ReportListFailure(texts, e.errorMessage(), sql, strError);
     } catch (const std::exception&) {
         strError = u"读取数据错误！";
         if (texts.logOtherFailure) {
@@ -105,6 +199,47 @@ CppSQLite3Query QueryBillList(CppSQLite3DB& db, const BillTables& tables, CStrin
         u"BillCode desc",
         tables);
     return RunListQuery(db, sql, unkeyed, strFrom, strTo, strKey, texts, strError);
+}
+
+CppSQLite3Query QueryBillListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                                  CString strTo, CString strKey, int offset, int limit,
+                                  const ListQueryTexts& texts, CString& strError) {
+    return RunListRows(db, tables, strFrom, strTo, strKey, nullptr, offset, limit, texts, strError);
+}
+
+CppSQLite3Query QueryBillListRowsFrom(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                                      CString strTo, CString strKey, const BillListAnchor& anchor,
+                                      int limit, const ListQueryTexts& texts, CString& strError) {
+    return RunListRows(db, tables, strFrom, strTo, strKey, &anchor, 0, limit, texts, strError);
+}
+
+bool QueryBillListTotals(CppSQLite3DB& db, const BillTables& tables, CString strFrom, CString strTo,
+                         CString strKey, BillListTotals& totals, const ListQueryTexts& texts,
+                         CString& strError) {
+    totals = BillListTotals();
+    CString sql;
+    try {
+        CppSQLite3Statement statement = CompileListed(
+            db, tables,
+            u"select count(*), total(B.BillAmount), total(B.DiscountAmount), total(B.GetAmount)",
+            u"", strFrom, strTo, strKey, sql);
+        CppSQLite3Query query = statement.execQuery();
+        if (!query.eof()) {
+            totals.bills = query.getIntField(0);
+            totals.billAmount = query.getFloatField(1);
+            totals.discountAmount = query.getFloatField(2);
+            totals.paidAmount = query.getFloatField(3);
+        }
+        return true;
+    } catch (const CppSQLite3Exception& e) {
+        ReportListFailure(texts, e.errorMessage(), sql, strError);
+    } catch (const std::exception&) {
+        strError = u"读取数据错误！";
+        if (texts.logOtherFailure) {
+            WriteLogLine(strError);
+        }
+    }
+    return false;
 }
 
 CppSQLite3Query QueryBillItemList(CppSQLite3DB& db, const BillTables& tables, CString strFrom,

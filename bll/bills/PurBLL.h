@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BillItemRow.h"
+#include "BillListTotals.h"
 #include "CString.h"
 #include "CppSQLite3.h"
 
@@ -61,6 +62,19 @@ public:
     // first. The texts are cleaned.
     CppSQLite3Query QuryBillList(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,
                                  CString& strError);
+    // The bill list a page at a time: limit bills of QuryBillList's list from the offset-th
+    // (0 the newest), the columns the list shows; ties of date and code newest first.
+    CppSQLite3Query QuryBillListRows(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                     CString strKey, int offset, int limit, CString& strError);
+    // limit bills of the same list next to the anchor bill: after it, or before it, the
+    // nearest first; so a page is read beside one read before without counting to it.
+    CppSQLite3Query QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                         CString strKey, const BillListAnchor& anchor, int limit,
+                                         CString& strError);
+    // The number of bills QuryBillList lists and the sums of their amounts; false on a failure
+    // with its text.
+    bool QuryBillListTotals(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,
+                            BillListTotals& totals, CString& strError);
     // The lines of the bills that match as in QuryBillList, with the rate as a percentage and
     // the line after discount.
     CppSQLite3Query QuryBillItemList(CppSQLite3DB& db, CString strFrom, CString strTo,

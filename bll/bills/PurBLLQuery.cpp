@@ -47,6 +47,26 @@ CppSQLite3Query CPurBLL::QuryBillList(CppSQLite3DB& db, CString strFrom, CString
     return QueryBillList(db, kPurTables, strFrom, strTo, strKey, kListTexts, strError);
 }
 
+CppSQLite3Query CPurBLL::QuryBillListRows(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                          CString strKey, int offset, int limit,
+                                          CString& strError) {
+    return QueryBillListRows(db, kPurTables, strFrom, strTo, strKey, offset, limit, kListTexts,
+                             strError);
+}
+
+CppSQLite3Query CPurBLL::QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                              CString strKey, const BillListAnchor& anchor,
+                                              int limit, CString& strError) {
+    return QueryBillListRowsFrom(db, kPurTables, strFrom, strTo, strKey, anchor, limit, kListTexts,
+                                 strError);
+}
+
+bool CPurBLL::QuryBillListTotals(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,
+                                 BillListTotals& totals, CString& strError) {
+    return QueryBillListTotals(db, kPurTables, strFrom, strTo, strKey, totals, kListTexts,
+                               strError);
+}
+
 CppSQLite3Query CPurBLL::QuryBillItemList(CppSQLite3DB& db, CString strFrom, CString strTo,
                                           CString strKey, CString& strError) {
     return QueryBillItemList(db, kPurTables, strFrom, strTo, strKey, kListTexts, strError);

@@ -19,6 +19,26 @@ CppSQLite3Query CSaleBLL::QuryBillList(CppSQLite3DB& db, CString strFrom, CStrin
     return QueryBillList(db, kSaleTables, strFrom, strTo, strKey, kBillListTexts, strError);
 }
 
+CppSQLite3Query CSaleBLL::QuryBillListRows(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                           CString strKey, int offset, int limit,
+                                           CString& strError) {
+    return QueryBillListRows(db, kSaleTables, strFrom, strTo, strKey, offset, limit, kBillListTexts,
+                             strError);
+}
+
+CppSQLite3Query CSaleBLL::QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                               CString strKey, const BillListAnchor& anchor,
+                                               int limit, CString& strError) {
+    return QueryBillListRowsFrom(db, kSaleTables, strFrom, strTo, strKey, anchor, limit,
+                                 kBillListTexts, strError);
+}
+
+bool CSaleBLL::QuryBillListTotals(CppSQLite3DB& db, CString strFrom, CString strTo, CString strKey,
+                                  BillListTotals& totals, CString& strError) {
+    return QueryBillListTotals(db, kSaleTables, strFrom, strTo, strKey, totals, kBillListTexts,
+                               strError);
+}
+
 CppSQLite3Query CSaleBLL::QuryBillItemList(CppSQLite3DB& db, CString strFrom, CString strTo,
                                            CString strKey, CString& strError) {
     return QueryBillItemList(db, kSaleTables, strFrom, strTo, strKey, kItemListTexts, strError);

@@ -3,6 +3,7 @@
 // Queries shared by the sales and purchase bill services: the same statements over
 // SaleBills/SaleBillItems or PurBills/PurBillItems, each service with its own failure texts.
 
+#include "BillListTotals.h"
 #include "CString.h"
 #include "CppSQLite3.h"
 
@@ -38,6 +39,22 @@ struct QueryTexts {
 CppSQLite3Query QueryBillList(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
                               CString strTo, CString strKey, const ListQueryTexts& texts,
                               CString& strError);
+// limit bills of the same list from the offset-th (0 the newest), only the columns the list
+// shows (the bill id as its key column); ties of date and code newest first. Empty on a
+// failure.
+CppSQLite3Query QueryBillListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                                  CString strTo, CString strKey, int offset, int limit,
+                                  const ListQueryTexts& texts, CString& strError);
+// limit bills of the same list next to the anchor bill: those after it, or with before set
+// those before it, the nearest first (so newest last). Empty on a failure.
+CppSQLite3Query QueryBillListRowsFrom(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
+                                      CString strTo, CString strKey, const BillListAnchor& anchor,
+                                      int limit, const ListQueryTexts& texts, CString& strError);
+// The number of bills of the same list and the sums of their amounts, by one aggregate; false
+// on a failure.
+bool QueryBillListTotals(CppSQLite3DB& db, const BillTables& tables, CString strFrom, CString strTo,
+                         CString strKey, BillListTotals& totals, const ListQueryTexts& texts,
+                         CString& strError);
 // Every line of the bills that match as in QueryBillList (without the partner join), with the
 // rate as a percentage and the line after discount; oldest first.
 CppSQLite3Query QueryBillItemList(CppSQLite3DB& db, const BillTables& tables, CString strFrom,

@@ -224,89 +224,145 @@ void CBillListDlg::QueryBills() {
     ++m_nQueries;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReadFilter();
-    for (CSpreadGrid* grid : {m_pGridBills, m_pGridTotal}) {
-        grid->ClearRange(1, 1, grid->GetMaxCols(), grid->GetMaxRows());
+    // Only the pages read hold texts and buttons; filler rows carry none.
+    CSpreadGrid* bills = m_pGridBills;
+    for (int page = 0; page < static_cast<int>(m_pagesRead.size()); ++page) {
+        const int first = page * kPageRows + 1;
+        const int last = std::min(bills->GetMaxRows(), first + kPageRows - 1);
+        if (m_pagesRead[page] && first <= last) {
+            bills->ClearRange(1, first, bills->GetMaxCols(), last);
+            bills->SetCellType(kColDelete, first, kColEdit, last, CSpreadCellType::StaticText());
+        }
     }
-    // Filler rows carry no buttons.
-    m_pGridBills->SetCellType(kColDelete, CSpreadGrid::AllRows, kColEdit, CSpreadGrid::AllRows,
-                              CSpreadCellType::StaticText());
+    if (m_nQueries == 1) {
+        bills->ClearRange(1, 1, bills->GetMaxCols(), bills->GetMaxRows());
+        bills->SetCellType(kColDelete, CSpreadGrid::AllRows, kColEdit, CSpreadGrid::AllRows,
+                           CSpreadCellType::StaticText());
+    }
+    m_pGridTotal->ClearRange(1, 1, m_pGridTotal->GetMaxCols(), m_pGridTotal->GetMaxRows());
+    m_nListedBills = 0;
+    m_nReadRows = 0;
+    m_pagesRead.clear();
     CString error;
-    CppSQLite3Query query;
+    BillListTotals totals;
+    bool read = false;
     if (IsSale()) {
-        query = CSaleBLL().QuryBillList(m_context.m_db, m_strFromDate, m_strToDate, m_strKeyword,
-                                        error);
+        read = CSaleBLL().QuryBillListTotals(m_context.m_db, m_strFromDate, m_strToDate,
+                                             m_strKeyword, totals, error);
     } else if (IsPurchase()) {
-        query =
-            CPurBLL().QuryBillList(m_context.m_db, m_strFromDate, m_strToDate, m_strKeyword, error);
+        read = CPurBLL().QuryBillListTotals(m_context.m_db, m_strFromDate, m_strToDate,
+                                            m_strKeyword, totals, error);
     }
-    if (!query.isNull()) {
-        FillGrids(query);
-        query.finalize();
+    if (read) {
+        FillGrids(totals);
         LayoutControls();
     }
     QApplication::restoreOverrideCursor();
     ApplyRights();
 }
 
-void CBillListDlg::FillGrids(CppSQLite3Query& query) {
-    // The columns once by name, then by position: 10,000 bills are read in one go.
-    enum { Date, Code, Company, Bill, Due, Paid, Account, Remark, User, ID, FieldCount };
-    const char16_t* const names[FieldCount] = {
-        u"BillDate",       u"BillCode",
-        u"CompanyName",    u"BillAmount",
-        u"DiscountAmount", u"GetAmount",
-        u"SettleAcctName", u"Remark",
-        u"UserID",         IsPurchase() ? u"PurID" : u"SaleID"};
-    int fields[FieldCount];
-    try {
-        for (int i = 0; i < FieldCount; ++i) {
-            fields[i] = query.fieldIndex(names[i]);
-        }
-    } catch (const CppSQLite3Exception& e) {
-        WriteLogLine(u"CBillListDlg::QueryBills() " + e.errorMessage());
-        return;
-    }
+void CBillListDlg::FillGrids(const BillListTotals& totals) {
     const int moneyDecimals = m_context.m_nMoneyDecimal;
-    double sumBill = 0;
-    double sumDue = 0;
-    double sumPaid = 0;
-    int row = 0;
+    const int rows = totals.bills;
     CSpreadGrid* grid = m_pGridBills;
     grid->SetRedraw(false);
-    for (; !query.eof(); query.nextRow()) {
-        ++row;
-        if (row > grid->GetMaxRows()) {
-            // Grown in steps and cut to the bills at the end: one step per bill is slow.
-            grid->SetMaxRows(std::max(row, grid->GetMaxRows() * 2));
-        }
-        const double bill = _wtof(query.getStringField(fields[Bill]));
-        const double due = _wtof(query.getStringField(fields[Due]));
-        const double paid = _wtof(query.getStringField(fields[Paid]));
-        grid->SetText(1, row, CString(query.getStringField(fields[Date])));
-        grid->SetText(2, row, CString(query.getStringField(fields[Code])));
-        grid->SetText(3, row, CString(query.getStringField(fields[Company])));
-        grid->SetText(5, row, CUtil::FormatDecimal(due, moneyDecimals));
-        grid->SetText(4, row, CUtil::FormatDecimal(bill, moneyDecimals));
-        grid->SetText(6, row, CUtil::FormatDecimal(paid, moneyDecimals));
-        grid->SetText(7, row, CString(query.getStringField(fields[Account])));
-        grid->SetText(8, row, CString(query.getStringField(fields[Remark])));
-        grid->SetText(9, row, CString(query.getStringField(fields[User])));
-        grid->SetText(kColID, row, CString(query.getStringField(fields[ID])));
-        sumBill += bill;
-        sumDue += due;
-        sumPaid += paid;
-    }
-    MarkBillRows(row);
-    const bool any = row > 0;
+    m_nListedBills = rows;
+    m_pagesRead.assign((rows + kPageRows - 1) / kPageRows, false);
+    // At least a page of rows, filler rows after the bills, no more than needed.
+    grid->SetMaxRows(std::max(rows, m_nVisibleRows));
+    const bool any = rows > 0;
     for (QWidget* button : std::initializer_list<QWidget*>{m_btnPrint, m_btnPreview, m_btnExport}) {
         button->setEnabled(any);
     }
-    // Filler rows stay after the bills: at least a page of rows, no more than needed.
-    grid->SetMaxRows(std::max(row, m_nVisibleRows));
+    FillShownRows();
     grid->SetRedraw(true);
-    m_pGridTotal->SetText(4, 1, CUtil::FormatDecimal(sumBill, moneyDecimals));
-    m_pGridTotal->SetText(5, 1, CUtil::FormatDecimal(sumDue, moneyDecimals));
-    m_pGridTotal->SetText(6, 1, CUtil::FormatDecimal(sumPaid, moneyDecimals));
+    m_pGridTotal->SetText(4, 1, CUtil::FormatDecimal(totals.billAmount, moneyDecimals));
+    m_pGridTotal->SetText(5, 1, CUtil::FormatDecimal(totals.discountAmount, moneyDecimals));
+    m_pGridTotal->SetText(6, 1, CUtil::FormatDecimal(totals.paidAmount, moneyDecimals));
+}
+
+void CBillListDlg::FillShownRows() {
+    if (m_nListedBills <= 0) {
+        return;
+    }
+    const int top = std::max(1, m_pGridBills->GetTopRow());
+    // The row half in view under the last whole one too.
+    const int last = std::min(m_nListedBills, top + m_nVisibleRows + 1);
+    for (int page = (top - 1) / kPageRows; page <= (last - 1) / kPageRows; ++page) {
+        FillPage(page);
+    }
+}
+
+void CBillListDlg::FillPage(int page) {
+    const int pages = static_cast<int>(m_pagesRead.size());
+    if (page < 0 || page >= pages || m_pagesRead[page]) {
+        return;
+    }
+    m_pagesRead[page] = true;
+    const int first = page * kPageRows;
+    const int last = std::min(m_nListedBills, first + kPageRows);
+    // Next to a page read before, from its bill on; else counted from the top.
+    BillListAnchor anchor;
+    bool anchored = false;
+    auto anchorAt = [&](int row, bool before) {
+        // The texts as read, untrimmed.
+        anchor.date = m_pGridBills->GetData(1, row);
+        anchor.code = m_pGridBills->GetData(2, row);
+        anchor.id = _wtoi(m_pGridBills->GetData(kColID, row));
+        anchor.before = before;
+        // A bill without a code is not told from its neighbours by its texts.
+        anchored = !anchor.code.IsEmpty() && anchor.id > 0;
+    };
+    if (page > 0 && m_pagesRead[page - 1]) {
+        anchorAt(first, false);
+    }
+    if (!anchored && page + 1 < pages && m_pagesRead[page + 1]) {
+        anchorAt(last + 1, true);
+    }
+    CString error;
+    CppSQLite3Query query;
+    const int limit = last - first;
+    if (IsSale()) {
+        query = anchored
+                    ? CSaleBLL().QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                      m_strKeyword, anchor, limit, error)
+                    : CSaleBLL().QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
+                                                  m_strKeyword, first, limit, error);
+    } else if (IsPurchase()) {
+        query = anchored
+                    ? CPurBLL().QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                     m_strKeyword, anchor, limit, error)
+                    : CPurBLL().QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
+                                                 m_strKeyword, first, limit, error);
+    }
+    if (query.isNull()) {
+        return;
+    }
+    const int moneyDecimals = m_context.m_nMoneyDecimal;
+    CSpreadGrid* grid = m_pGridBills;
+    // Rows read before the anchor come nearest first: from the page's last row up.
+    const bool upwards = anchored && anchor.before;
+    int read = 0;
+    // The columns by position, in the order of the statement.
+    for (; !query.eof() && read < limit; query.nextRow()) {
+        const int row = upwards ? last - read : first + read + 1;
+        ++read;
+        grid->SetText(1, row, CString(query.getStringField(0)));
+        grid->SetText(2, row, CString(query.getStringField(1)));
+        grid->SetText(3, row, CString(query.getStringField(2)));
+        grid->SetText(4, row, CUtil::FormatDecimal(_wtof(query.getStringField(3)), moneyDecimals));
+        grid->SetText(5, row, CUtil::FormatDecimal(_wtof(query.getStringField(4)), moneyDecimals));
+        grid->SetText(6, row, CUtil::FormatDecimal(_wtof(query.getStringField(5)), moneyDecimals));
+        grid->SetText(7, row, CString(query.getStringField(6)));
+        grid->SetText(8, row, CString(query.getStringField(7)));
+        grid->SetText(9, row, CString(query.getStringField(8)));
+        grid->SetText(kColID, row, CString(query.getStringField(9)));
+    }
+    m_nReadRows += read;
+    query.finalize();
+    if (read > 0) {
+        MarkBillRows(upwards ? last - read + 1 : first + 1, upwards ? last : first + read);
+    }
 }
 
 // ---- Filter controls ----

@@ -8,6 +8,7 @@
 // Sources: BillListDlg.cpp (controls, filter, query, dates, keys, painting), BillListGrid.cpp
 // (the two grids, layout, rights, row events, delete), BillListOutput.cpp (print, export).
 
+#include "BillListTotals.h"
 #include "CString.h"
 #include "CTime.h"
 #include "CppSQLite3.h"
@@ -16,6 +17,8 @@
 
 #include <QImage>
 #include <QWidget>
+
+#include <vector>
 
 class CDatePeriodDlg;
 class CListPickerDlg;
@@ -51,8 +54,11 @@ public:
     void OnGridClick(int col, int row);
     void OnGridButton(int col, int row);
     void OnGridDblClick(int col, int row);
-    // The bill ID of a grid row; 0 for a filler row.
-    int RowBillID(int row) const;
+    // The bill ID of a grid row (its page of bills read first); 0 for a filler row.
+    int RowBillID(int row);
+    // The bills listed, and the grid rows read from the database so far.
+    int ListedBills() const { return m_nListedBills; }
+    int ReadRows() const { return m_nReadRows; }
 
     // ---- Output (BillListOutput.cpp) ----
     // action 2 print, 4 preview.
@@ -134,8 +140,13 @@ protected:
 private:
     void CreateControls();
     void InitSkin();
-    // The rows of a list query into the grid, their sums into the totals row.
-    void FillGrids(CppSQLite3Query& query);
+    // The list's size and totals into the grids; the rows shown are read, the others as the
+    // grid scrolls to them.
+    void FillGrids(const BillListTotals& totals);
+    // Reads the pages of bills of the rows in view that are not read yet.
+    void FillShownRows();
+    // Reads page `page` (kPageRows bills from row page * kPageRows + 1) into the grid.
+    void FillPage(int page);
     // Members from the controls (TRUE) or the controls from the members.
     void UpdateData(BOOL saveToMembers);
     // A date picked by hand, pulled into 2000..2099 (2100 stays); the other picker follows
@@ -145,11 +156,16 @@ private:
     void RefuseAtCell(int col, int row, const CString& text);
     // A date of the range: 2000-01-01 before 2000, 2099-12-31 after 2100.
     static CTime BoundDate(CTime date);
-    // Cells 11 and 12 of rows 1 to rows, which hold bills, become their two buttons.
-    void MarkBillRows(int rows);
+    // Cells 11 and 12 of rows first to last, which hold bills, become their two buttons.
+    void MarkBillRows(int first, int last);
 
     CPageContext& m_context;
     QImage m_hbmTitleBand;
     int m_nQueries = 0;
+    // Bills are read a page at a time, as their rows come into view.
+    static constexpr int kPageRows = 100;
+    int m_nListedBills = 0;
+    int m_nReadRows = 0;
+    std::vector<bool> m_pagesRead;
     bool m_bSettingDates = false;
 };

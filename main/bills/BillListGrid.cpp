@@ -106,14 +106,16 @@ void CBillListDlg::InitGrids() {
             [this](int col, int row) { OnGridDblClick(col, row); });
     connect(grid, &CSpreadGrid::buttonClicked, this,
             [this](int col, int row) { OnGridButton(col, row); });
+    // Bills scrolled into view are read then.
+    connect(grid, &CSpreadGrid::topLeftChanged, this, [this](int, int) { FillShownRows(); });
     connect(total, &CSpreadGrid::clicked, this, [this](int, int) {
         HidePartnerPicker();
         m_pGridTotal->SetActiveCell(0, 1);
     });
 }
 
-void CBillListDlg::MarkBillRows(int rows) {
-    if (rows < 1) {
+void CBillListDlg::MarkBillRows(int first, int last) {
+    if (first < 1 || last < first) {
         return;
     }
     for (const auto& [col, caption] : {std::pair<int, const char*>{kColDelete, "删除"},
@@ -121,15 +123,18 @@ void CBillListDlg::MarkBillRows(int rows) {
         CSpreadCellType type = CSpreadCellType::Button(QString::fromUtf8(caption));
         const QColor white = CSpreadGrid::ColorFromRef(0xFFFFFF);
         type.SetButtonColors(CSpreadGrid::ColorFromRef(kButtonText), white, white, white, white);
-        m_pGridBills->SetCellType(col, 1, col, rows, type);
+        m_pGridBills->SetCellType(col, first, col, last, type);
         // A locked button takes no click.
-        m_pGridBills->SetLock(col, 1, col, rows, false);
+        m_pGridBills->SetLock(col, first, col, last, false);
     }
 }
 
-int CBillListDlg::RowBillID(int row) const {
+int CBillListDlg::RowBillID(int row) {
     if (row < 1 || row > m_pGridBills->GetMaxRows()) {
         return 0;
+    }
+    if (row <= m_nListedBills) {
+        FillPage((row - 1) / kPageRows);
     }
     return _wtoi(CUtil::GetCellText(m_pGridBills, kColID, row));
 }
@@ -194,6 +199,8 @@ void CBillListDlg::LayoutControls() {
         bar->raise();
     }
     SetColumnWidths();
+    // A taller page shows more rows.
+    FillShownRows();
     update();
 }
 

@@ -12,11 +12,13 @@
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
+#include "Util.h"
 #include "UtilUiHooks.h"
 #include "XlsxReadBack.h"
 
 #include <QDateEdit>
 #include <QDir>
+#include <QTableView>
 
 namespace {
 
@@ -549,5 +551,83 @@ TEST_F(BillListTest, TheRowButtonsAnswerAMouseClick) {
             }
         }
         m_dialog.reset();
+    }
+}
+
+// A long list reads the bills in view and its totals first, the others as the grid scrolls to
+// them: every row the user scrolls to shows the bill the whole list has there, and the
+// totals row sums every bill.
+TEST_F(BillListTest, ALongListReadsTheRowsInViewAndTheRestAsItScrolls) {
+    ASSERT_TRUE(LogIn());
+    constexpr int kBills = 330;
+    // In one transaction, as an import would: a commit a bill is slow on a test machine.
+    m_dialog->m_db.execDML(u"begin transaction;");
+    for (int i = 0; i < kBills; ++i) {
+        PostBill(u"销售", u"1", m_today, {{i % 7 == 0 ? u"胶水" : u"铅笔", 1 + i % 3, 1.25}},
+                 u"100", i % 2 == 0 ? u"张三" : u"李四");
+    }
+    m_dialog->m_db.execDML(u"commit transaction;");
+    m_dialog.reset();
+    CBillListDlg* list = OpenList();
+    ASSERT_NE(nullptr, list);
+    m_dialog->resize(1000, 680);
+    Flush();
+    CString error;
+    const CString from = CTime::GetCurrentTime().Format(u"%Y-%m-01");
+    std::vector<CString> codes;
+    double sum = 0;
+    for (CppSQLite3Query query =
+             CSaleBLL().QuryBillList(m_dialog->m_db, from, m_today, CString(), error);
+         !query.eof(); query.nextRow()) {
+        codes.push_back(query.getStringField(u"BillCode"));
+        sum += _wtof(query.getStringField(u"BillAmount"));
+    }
+    ASSERT_EQ(static_cast<std::size_t>(kBills), codes.size()) << error;
+    CSpreadGrid* grid = list->m_pGridBills;
+    EXPECT_EQ(kBills, grid->GetMaxRows());
+    EXPECT_EQ(kBills, list->ListedBills());
+    EXPECT_EQ(100, list->ReadRows());
+    EXPECT_EQ(QStringOf(CUtil::FormatDecimal(sum, 2)), list->m_pGridTotal->GetText(4, 1));
+    EXPECT_EQ(QStringLiteral("删除"), grid->GetDisplayText(CBillListDlg::kColDelete, 1));
+    auto expectRowsInView = [&]() {
+        const int top = grid->GetTopRow();
+        for (int row = top; row < top + list->m_nVisibleRows && row <= kBills; ++row) {
+            EXPECT_EQ(QStringOf(codes[row - 1]), grid->GetText(2, row)) << "row " << row;
+        }
+    };
+    expectRowsInView();
+    QTableView* view = grid->findChild<QTableView*>();
+    ASSERT_NE(nullptr, view);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    Flush();
+    ASSERT_GT(grid->GetTopRow(), 300);
+    expectRowsInView();
+    EXPECT_EQ(130, list->ReadRows());
+    // Paging back up through the middle pages: the one above the last page is read up from
+    // its first bill, the one under the first page down from its last.
+    for (int press = 0; press < 20 && grid->GetTopRow() > 120; ++press) {
+        QTest::keyClick(view, Qt::Key_PageUp);
+        Flush();
+        expectRowsInView();
+    }
+    ASSERT_LE(grid->GetTopRow(), 120);
+    EXPECT_EQ(kBills, list->ReadRows());
+    // Nothing read twice, every row the whole list's.
+    for (int row = 1; row <= kBills; ++row) {
+        EXPECT_EQ(QStringOf(codes[row - 1]), grid->GetText(2, row)) << "row " << row;
+    }
+    EXPECT_EQ(kBills, list->ReadRows());
+    EXPECT_EQ(kBills, ListedRows(list));
+    EXPECT_EQ(QStringLiteral("修改"), grid->GetDisplayText(CBillListDlg::kColEdit, kBills));
+    // A shorter list leaves no text or button of the long one in its filler rows.
+    Search(list, u"XSDT0001");
+    ASSERT_EQ(1, ListedRows(list));
+    ASSERT_GT(grid->GetMaxRows(), 1);
+    for (int row = 2; row <= grid->GetMaxRows(); ++row) {
+        EXPECT_TRUE(grid->GetText(2, row).isEmpty()) << "row " << row;
+        EXPECT_NE(CSpreadCellType::Kind::Button,
+                  grid->GetCellType(CBillListDlg::kColDelete, row).GetKind())
+            << "row " << row;
     }
 }
