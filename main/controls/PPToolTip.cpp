@@ -7,6 +7,7 @@
 #include "WindowMessage.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
@@ -82,6 +83,20 @@ QRegion BalloonRegion(const CPPToolTip::BalloonPlace& place) {
 
 QRect GlobalRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// What a balloon at the point should leave readable: the control there, or within a grid
+// or list the cell there rather than the whole view.
+QRect PointedRect(QWidget* under, const QPoint& screenPoint) {
+    auto* view = qobject_cast<QAbstractItemView*>(under->parentWidget());
+    if (view != nullptr && view->viewport() == under) {
+        const QModelIndex index = view->indexAt(under->mapFromGlobal(screenPoint));
+        const QRect cell = view->visualRect(index).intersected(under->rect());
+        if (index.isValid() && !cell.isEmpty()) {
+            return QRect(under->mapToGlobal(cell.topLeft()), cell.size());
+        }
+    }
+    return GlobalRect(under);
 }
 
 // A control a balloon should leave readable: a button, box or label with text, not a grid
@@ -185,7 +200,7 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
     // A window's own background is no control.
     if (QWidget* under = QApplication::widgetAt(screenPoint);
         under != nullptr && under != this && !under->isWindow()) {
-        control = GlobalRect(under);
+        control = PointedRect(under, screenPoint);
         // The buttons and boxes beside it stay readable too where there is room.
         for (QWidget* other : under->window()->findChildren<QWidget*>()) {
             if (other != under && other->isVisible() && !other->isAncestorOf(under) &&

@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -390,6 +391,15 @@ TEST_F(TBRefundDlgTest, TheGridTakesOnlyTheQuantityOfAListedRefund) {
         TypeQuantity(grid, 8, QString());
         ClickCell(grid, Dlg::ColTitle, 2);
         EXPECT_EQ(page.Balloon()->ShownText().ToUtf8(), "请输入大于0的整数！");
+        {
+            // The hint stands at its cell, not past the whole grid.
+            const QRect local = grid->GetCellRect(Dlg::ColQuantity, 8);
+            const QRect cell(grid->mapToGlobal(local.topLeft()), local.size());
+            const QRect shown = page.Balloon()->ShownPlace().window;
+            EXPECT_FALSE(shown.intersects(cell));
+            const int gap = std::max(shown.top() - cell.bottom(), cell.top() - shown.bottom());
+            EXPECT_LE(gap, 12) << "cell " << cell.top() << ", balloon " << shown.top();
+        }
         EXPECT_EQ(Active(page), std::make_pair(int(Dlg::ColQuantity), 8));
         EXPECT_EQ(Cell(page, Dlg::ColAmount, 8), "25.00");
         // Text cells take no typing.
