@@ -85,6 +85,8 @@ protected:
         });
         UseLoopbackWebSettings(m_server->Host());
         SetWebSetting(u"PortalHost", m_server->Host());
+        // A loaded machine may take more than the loopback default of a second to answer.
+        SetWebSetting(u"HttpIdleTimeout", CString(u"10000"));
         LogInAndShow();
         // The quick-search lists load after the login under the busy flag; the catalogue
         // timer finding it held runs no download.
@@ -318,6 +320,8 @@ TEST_F(AppStoreTest, TheIconWorkerStopsWithTheOtherWorkers) {
     }
     SetCatalogue(Catalogue(entries));
     RunCatalogueWorker();
+    // The stop waits for the icon under way: a short time-out keeps that wait short.
+    SetWebSetting(u"HttpIdleTimeout", CString(u"1000"));
     OpenCentre();
     Flush();
     ASSERT_EQ(1, m_dialog->Workers().Running("AppIconThreadProc"));
