@@ -4,6 +4,8 @@
 // dialog the next queued answer types the PDF file's path into the dialog's file field and
 // presses its print button, or presses cancel. Records what each dialog offered first.
 
+#include "DialogButtons.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -65,15 +67,14 @@ private:
         if (!m_answers.empty()) {
             m_answers.pop_front();
         }
+        // Without the buttons looked for, Escape cancels: the print then fails the test.
         if (buttons == nullptr) {
-            dialog->reject();
+            QTest::keyClick(dialog, Qt::Key_Escape);
             return;
         }
         if (answer.empty() || file == nullptr) {
-            if (QAbstractButton* cancel = buttons->button(QDialogButtonBox::Cancel)) {
-                QTest::mouseClick(cancel, Qt::LeftButton);
-            } else {
-                dialog->reject();
+            if (!PressButton(buttons->button(QDialogButtonBox::Cancel))) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
             }
             return;
         }
@@ -81,12 +82,9 @@ private:
         QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(file, Qt::Key_Delete);
         QTest::keyClicks(file, QString::fromStdString(answer));
-        QAbstractButton* print = buttons->button(QDialogButtonBox::Ok);
-        if (print == nullptr) {
-            dialog->reject();
-            return;
+        if (!PressButton(buttons->button(QDialogButtonBox::Ok))) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
         }
-        QTest::mouseClick(print, Qt::LeftButton);
     }
 
     QTimer m_timer;

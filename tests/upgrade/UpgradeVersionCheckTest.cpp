@@ -1,6 +1,7 @@
 // The version check of the upgrade window against a loopback server: what the labels
 // say in each case, and which message the user gets when the check fails.
 
+#include "DialogButtons.h"
 #include "LumaroVersion.h"
 #include "UpgradeTestSupport.h"
 
@@ -219,7 +220,10 @@ TEST_F(UpgradeVersionCheckTest, ContextMenuOffersTheAboutBox) {
                 for (QWidget* top : QApplication::topLevelWidgets()) {
                     if (top->isVisible() && top->windowTitle() == QStringLiteral("关于 upgrade")) {
                         sawAbout = true;
-                        static_cast<QDialog*>(top)->accept();
+                        auto* ok = top->findChild<QPushButton*>();
+                        ASSERT_NE(ok, nullptr);
+                        EXPECT_EQ(QStringLiteral("确定"), ok->text());
+                        EXPECT_TRUE(PressButton(ok));
                     }
                 }
             });

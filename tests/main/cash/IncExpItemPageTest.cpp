@@ -13,9 +13,7 @@ protected:
     static void ClickRowButton(CIncExpItemDlg* page, const CString& name, int col) {
         const int row = ItemRow(page, name);
         ASSERT_GT(row, 0) << name.ToUtf8();
-        page->m_pGrid->SetActiveCell(col, row);
-        emit page->m_pGrid->buttonClicked(col, row);
-        QApplication::processEvents();
+        ClickCell(page->m_pGrid, col, row);
     }
     static CString LastTip(const CTipRecorder& tips) {
         return tips.Tips().empty() ? CString(u"<none>") : tips.Tips().back().text;

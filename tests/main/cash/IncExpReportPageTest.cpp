@@ -157,9 +157,7 @@ TEST_F(IncExpReportPageTest, ADrillDownListsOnlyTheItemsOwnEntries) {
     QueryReport(page, MonthStart(), MonthEnd());
     const int row = SummaryRow(page, u"房租");
     ASSERT_GT(row, 0);
-    page->m_pGrid->SetActiveCell(CIncExpReportDlg::ColItem, row);
-    emit page->m_pGrid->doubleClicked(CIncExpReportDlg::ColItem, row);
-    QApplication::processEvents();
+    DoubleClickCell(page->m_pGrid, CIncExpReportDlg::ColItem, row);
     ASSERT_EQ(2, page->m_nLevel);
     EXPECT_EQ(CString(u"收支统计报告明细"), CStringOf(page->m_btnTitle->text()));
     EXPECT_EQ(CString(u"房租"), page->m_editItem->GetWindowText());

@@ -13,6 +13,7 @@
 #include "MessageIds.h"
 #include "Profile.h"
 
+#include <QAbstractItemView>
 #include <QListWidget>
 
 class IncExpTest : public CashJournalTest {
@@ -50,6 +51,26 @@ protected:
     static void SetGrouping(bool on) {
         WritePrivateProfileString(u"QUERYALLACC", u"SHOWACCGROUPDATA", on ? u"1" : u"0",
                                   u"\\AWMain.ini");
+    }
+
+    // A click or a double click at the cell's centre, as the user makes it.
+    static QPoint CellCentre(CSpreadGrid* grid, int col, int row) {
+        grid->ShowCell(col, row);
+        QApplication::processEvents();
+        return Viewport(grid)->mapFrom(grid, grid->GetCellRect(col, row).center());
+    }
+    static QWidget* Viewport(CSpreadGrid* grid) {
+        return grid->findChild<QAbstractItemView*>()->viewport();
+    }
+    static void ClickCell(CSpreadGrid* grid, int col, int row) {
+        QTest::mouseClick(Viewport(grid), Qt::LeftButton, Qt::NoModifier,
+                          CellCentre(grid, col, row));
+        QApplication::processEvents();
+    }
+    static void DoubleClickCell(CSpreadGrid* grid, int col, int row) {
+        QTest::mouseDClick(Viewport(grid), Qt::LeftButton, Qt::NoModifier,
+                           CellCentre(grid, col, row));
+        QApplication::processEvents();
     }
 
     // ---- The item list ----
@@ -110,9 +131,7 @@ protected:
     }
     // A row's "明细" button.
     static void DrillDown(CIncExpReportDlg* page, int row) {
-        page->m_pGrid->SetActiveCell(CIncExpReportDlg::ColDetail, row);
-        emit page->m_pGrid->buttonClicked(CIncExpReportDlg::ColDetail, row);
-        QApplication::processEvents();
+        ClickCell(page->m_pGrid, CIncExpReportDlg::ColDetail, row);
     }
 
     // March 2025 of the till "现金": two incomes, expenses on "房租" and on "房租押金"

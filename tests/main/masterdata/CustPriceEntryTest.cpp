@@ -272,7 +272,7 @@ TEST_F(CustPriceEntryTest, ByPartnerKeysWrapRowsAndTypingShowsTheQuickPick) {
     QTest::keyClick(Viewport(grid), Qt::Key_Down);
     EXPECT_EQ(1, grid->GetActiveRow());
     // The name typed into the cell filters the quick-pick under it.
-    emit grid->editChange(CCustPriceEditDlg::ColName, 1, QStringLiteral("水"));
+    TypeInCell(grid, CCustPriceEditDlg::ColName, 1, QStringLiteral("水"));
     ASSERT_NE(nullptr, view->m_pProductPicker);
     EXPECT_EQ(grid, view->m_pProductPicker->m_hOwner.data());
 }

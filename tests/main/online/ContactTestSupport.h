@@ -7,6 +7,7 @@
 #include "ContactEditDlg.h"
 #include "ContactGroupDlg.h"
 #include "CustomerBLL.h"
+#include "DialogButtons.h"
 #include "GrapChexBox.h"
 #include "MainWindowTestSupport.h"
 #include "NameListPopupDlg.h"
@@ -167,7 +168,7 @@ protected:
             driven = true;
             drive(dialog);
             if (dialog->isVisible()) {
-                dialog->reject();
+                CloseByItsButton(*dialog);
             }
         });
         poll.start(20);

@@ -5,7 +5,9 @@
 
 #include "DialogButtons.h"
 #include "NotePrintFixture.h"
+#include "OtherPrintSetDlg.h"
 
+#include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "UtilUiHooks.h"
 
@@ -188,7 +190,11 @@ TEST_F(NotePrintDesignTest, EnterOpensTheMenuOfTheFocusedMenuButtonOnlyWhereItSh
     QObject::connect(&watch, &QTimer::timeout, [&opened]() {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             opened = true;
-            static_cast<QDialog*>(modal)->reject();
+            if (auto* settings = qobject_cast<COtherPrintSetDlg*>(modal)) {
+                PressButton(settings->CancelButton());
+            } else {
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
         }
     });
     watch.start();

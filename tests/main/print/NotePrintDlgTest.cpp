@@ -2,6 +2,7 @@
 // staged journal on the fake printer, the first opening's setup, the stored options, the
 // close paths, the save questions, the margin warning, the messages and the PDF action.
 
+#include "DialogButtons.h"
 #include "NotePrintFixture.h"
 
 #include "SkinBtn.h"
@@ -144,7 +145,10 @@ TEST_F(NotePrintTest, EveryClosePathEmptiesTheStaging) {
         std::function<void(CNotePrintDlg&)> close;
     };
     const std::vector<Row> rows = {
-        {"close button", [](CNotePrintDlg& d) { d.Button(IDC_NOTE_CLOSE)->click(); }},
+        {"close button",
+         [](CNotePrintDlg& d) { EXPECT_TRUE(PressButton(d.Button(IDC_NOTE_CLOSE))); }},
+        // The window manager's close and the cancel it ends in come from outside the window:
+        // no key or button of the window reaches them offscreen.
         {"system close, Alt+F4", [](CNotePrintDlg& d) { d.close(); }},
         {"the dialog's cancel", [](CNotePrintDlg& d) { d.reject(); }},
         {"Escape, then the close button",
@@ -152,7 +156,7 @@ TEST_F(NotePrintTest, EveryClosePathEmptiesTheStaging) {
              QTest::keyClick(&d, Qt::Key_Escape);
              EXPECT_FALSE(d.IsEnded());
              EXPECT_TRUE(d.isVisible());
-             d.Button(IDC_NOTE_CLOSE)->click();
+             EXPECT_TRUE(PressButton(d.Button(IDC_NOTE_CLOSE)));
          }},
     };
     for (const Row& row : rows) {

@@ -2,12 +2,14 @@
 // print dialog of a first print, the preview window with its bar, and the file dialog of
 // an export. Run offscreen and once more on a real X server (xvfb with openbox).
 
+#include "DialogButtons.h"
 #include "NotePrintFixture.h"
 
 #include "NotePreviewWindow.h"
 #include "NotePrinterAccess.h"
 #include "OtherPrintSetDlg.h"
 #include "QtTranslations.h"
+#include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "UtilUiHooks.h"
 
@@ -71,8 +73,9 @@ TEST_F(PrintScreenshotTest, ThePrintDialogThePreviewAndTheExportDialogInChinese)
     // The first print of a bill: Qt's print dialog, on its PDF file.
     QImage printShot;
     QString printTitle;
-    GrabNextModal<QPrintDialog>(printShot, printTitle,
-                                [](QPrintDialog& dialog) { dialog.reject(); });
+    GrabNextModal<QPrintDialog>(printShot, printTitle, [](QPrintDialog& dialog) {
+        EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Cancel));
+    });
     auto print = Dialog(NOTEPRINT_PRINT, 1, u"销售单", u"SaleBill.ndf");
     print->m_bUseSampleData = 1;
     print->DoModal();
@@ -100,7 +103,9 @@ TEST_F(PrintScreenshotTest, ThePrintDialogThePreviewAndTheExportDialogInChinese)
     // The file dialog of an export.
     QImage fileShot;
     QString fileTitle;
-    GrabNextModal<QFileDialog>(fileShot, fileTitle, [](QFileDialog& dialog) { dialog.reject(); });
+    GrabNextModal<QFileDialog>(fileShot, fileTitle, [](QFileDialog& dialog) {
+        EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Cancel));
+    });
     SaveFileRequest request;
     request.proposedName = u"库存账单_20260101120000.xlsx";
     request.filter = u"Excel 文件(*.xlsx)|*.xlsx||";
@@ -191,8 +196,9 @@ TEST_F(PrintScreenshotTest, TheDesignDialogOnTheSaleBillAndTheCashJournal) {
         if (design.type == kJournalType) {
             QImage otherShot;
             QString otherTitle;
-            GrabNextModal<COtherPrintSetDlg>(otherShot, otherTitle,
-                                             [](COtherPrintSetDlg& other) { other.reject(); });
+            GrabNextModal<COtherPrintSetDlg>(otherShot, otherTitle, [](COtherPrintSetDlg& other) {
+                EXPECT_TRUE(PressButton(other.CancelButton()));
+            });
             CSkinBtn* button = dialog->Button(IDC_NOTE_OTHERSETTINGS);
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
             ASSERT_FALSE(otherShot.isNull());

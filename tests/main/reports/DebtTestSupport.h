@@ -4,6 +4,7 @@
 // through the router over bills, receipts and payments posted by the posting services.
 
 #include "AccountBLL.h"
+#include "DialogButtons.h"
 #include "LedgerRptContainerDlg.h"
 #include "MSChart.h"
 #include "RecItemDlg.h"
@@ -112,7 +113,7 @@ protected:
 
     static void RunMarch(CRecPayRptDlg* page) {
         SetDates(page->m_dtpFrom, page->m_dtpTo, QDate(2024, 3, 1), QDate(2024, 3, 31));
-        page->m_btnStat->click();
+        EXPECT_TRUE(PressButton(page->m_btnStat));
         Flush();
     }
 

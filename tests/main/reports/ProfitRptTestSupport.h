@@ -3,6 +3,7 @@
 // The profit report opened through the router over a small shop whose bills were posted by
 // the posting services, the period set as the user sets it, and the grid read back.
 
+#include "DialogButtons.h"
 #include "MessageIds.h"
 #include "ProfitRptDlg.h"
 #include "StockReportsTestSupport.h"
@@ -41,7 +42,7 @@ protected:
 
     static void Run(CProfitRptDlg* page) {
         SetStockPeriod(page->m_dtpFrom, page->m_dtpTo, QDate(2024, 3, 1), QDate(2024, 3, 31));
-        page->m_btnStat->click();
+        EXPECT_TRUE(PressButton(page->m_btnStat));
         Flush();
     }
 

@@ -8,6 +8,7 @@
 #include "BillRptTotalDlg.h"
 #include "BillsTestSupport.h"
 #include "DatePeriodDlg.h"
+#include "DialogButtons.h"
 #include "ReportPeriod.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
@@ -72,7 +73,7 @@ protected:
 
     static void RunMarch(CBillRptTotalDlg* page) {
         SetPeriod(page, QDate(2024, 3, 1), QDate(2024, 3, 31));
-        page->m_btnStat->click();
+        EXPECT_TRUE(PressButton(page->m_btnStat));
         Flush();
     }
 

@@ -5,6 +5,7 @@
 // services, and their grids read back as the user sees them.
 
 #include "BaseBLL.h"
+#include "DialogButtons.h"
 #include "LedgerRptContainerDlg.h"
 #include "MSChart.h"
 #include "ProductsBLL.h"
@@ -80,7 +81,7 @@ protected:
 
     static void RunMarch(CStockRptDlg* page) {
         SetStockPeriod(page->m_dtpFrom, page->m_dtpTo, QDate(2024, 3, 1), QDate(2024, 3, 31));
-        page->m_btnStat->click();
+        EXPECT_TRUE(PressButton(page->m_btnStat));
         Flush();
     }
 

@@ -4,6 +4,7 @@
 
 #include "AWMainDlg.h"
 #include "AccountSetDB.h"
+#include "DialogButtons.h"
 #include "FindPasswordDlg.h"
 #include "LumaroVersion.h"
 #include "ModalTestSupport.h"
@@ -107,7 +108,7 @@ TEST_F(AWMainDlgTest, OpensTheAccountSetLogsInAndLoadsTheContext) {
 
 TEST_F(AWMainDlgTest, CancelledLoginClosesBothDatabases) {
     CAWMainDlg dialog;
-    WhenLoginShows(dialog, [](CUserLoginDlg& login) { login.reject(); });
+    WhenLoginShows(dialog, [](CUserLoginDlg& login) { CloseByItsButton(login); });
     EXPECT_FALSE(dialog.OnInitDialog());
     EXPECT_FALSE(dialog.m_db.isOpen());
     EXPECT_FALSE(dialog.m_dbWeb.isOpen());
@@ -220,13 +221,13 @@ TEST_F(AWMainDlgTest, FindPasswordOnTheLoginOpensTheRetrievalOverIt) {
     QWidget* parent = nullptr;
     bool opened = false;
     WhenLoginShows(dialog, [](CUserLoginDlg& login) {
-        login.FindPasswordLink()->click();
-        login.reject();
+        EXPECT_TRUE(PressButton(login.FindPasswordLink()));
+        CloseByItsButton(login);
     });
     ModalDriver<CFindPasswordDlg> retrieval([&](CFindPasswordDlg& shown) {
         opened = true;
         parent = shown.parentWidget();
-        shown.reject();
+        CloseByItsButton(shown);
     });
     // The login's pointer is gone once the start ended: keep it while it runs.
     QWidget* login = nullptr;

@@ -2,6 +2,7 @@
 // logged-in user, and the window coming back as it was.
 
 #include "AutoCompleteEdit.h"
+#include "DialogButtons.h"
 #include "FindPasswordDlg.h"
 #include "HomePanelDlg.h"
 #include "HomeReportWnd.h"
@@ -132,7 +133,7 @@ TEST_F(LockScreenTest, ForgottenPasswordOpensTheRetrievalOnItsOwn) {
     bool ownWindow = false;
     ModalDriver<CFindPasswordDlg> retrieval([&ownWindow](CFindPasswordDlg& shown) {
         ownWindow = shown.parentWidget() == nullptr;
-        shown.reject();
+        CloseByItsButton(shown);
     });
     Screen().OnForgotPassword();
     EXPECT_TRUE(retrieval.Seen());

@@ -255,6 +255,7 @@ protected:
                 menu->close();
             }
             if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                // Any window of the walk: no one button closes them all.
                 modal->reject();
             }
         });

@@ -4,6 +4,7 @@
 // to a loopback server.
 
 #include "AccountSetBackup.h"
+#include "DialogButtons.h"
 #include "ExitBackup.h"
 #include "ExitConfirmDlg.h"
 #include "GrapRadioBox.h"
@@ -423,7 +424,7 @@ TEST_F(MainWindowCloseTest, ShopInformationWaitsForLongWorkNoLongerThanTheCloseP
     int entry = -1;
     ModalDriver<CSetCenterDlg> centre([&entry](CSetCenterDlg& shown) {
         entry = shown.CurrentTask();
-        shown.reject();
+        CloseByItsButton(shown);
     });
     m_dialog->OnLauncherCommand(1022);
     EXPECT_TRUE(centre.Seen());

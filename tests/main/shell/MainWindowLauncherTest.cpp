@@ -4,6 +4,7 @@
 
 #include "AutoCompleteEdit.h"
 #include "CommonTool.h"
+#include "DialogButtons.h"
 #include "ExitConfirmDlg.h"
 #include "LockScreenDlg.h"
 #include "MainTabBar.h"
@@ -138,7 +139,7 @@ TEST_F(MainWindowLauncherTest, MenuEntriesOpenTheirPagesAndTheLockBlocksTheMenus
         int entry = -1;
         ModalDriver<CSetCenterDlg> centre([&entry](CSetCenterDlg& shown) {
             entry = shown.CurrentTask();
-            shown.reject();
+            CloseByItsButton(shown);
         });
         m_choose = QStringLiteral("系统设置");
         QTest::mouseClick(m_dialog->m_btnSetupMenu, Qt::LeftButton);
@@ -192,7 +193,16 @@ TEST_F(MainWindowLauncherTest, EachSettingsCommandOpensTheCentreAtItsEntry) {
             pageShown = shown.CurrentPage() != nullptr && shown.CurrentPage()->isVisible();
             parent = shown.parentWidget();
             hotkeysWhileOpen = m_dialog->m_bHotkeysOn;
-            shown.reject();
+            // The backup entry has 确定 only; the others close with 取消.
+            if (shown.CancelButton()->isEnabled()) {
+                CloseByItsButton(shown);
+            } else {
+                EXPECT_TRUE(PressButton(shown.OkButton()));
+            }
+            if (shown.isVisible()) {
+                ADD_FAILURE() << "the centre stayed open";
+                shown.reject();
+            }
         });
         m_dialog->OnLauncherCommand(c.id);
         EXPECT_TRUE(centre.Seen());
@@ -214,7 +224,7 @@ TEST_F(MainWindowLauncherTest, TheShopNameSavedInTheCentreIsShownAtOnce) {
         QTest::mouseClick(shown.OkButton(), Qt::LeftButton);
         if (shown.isVisible()) {
             ADD_FAILURE() << "确定 did not close the centre";
-            shown.reject();
+            CloseByItsButton(shown);
         }
     });
     m_dialog->OnLauncherCommand(1022);
@@ -246,7 +256,7 @@ TEST_F(MainWindowLauncherTest, ConfirmingTheCentreKeepsTheStoredShopInformation)
             QTest::mouseClick(shown.OkButton(), Qt::LeftButton);
             if (shown.isVisible()) {
                 ADD_FAILURE() << "确定 did not close the centre";
-                shown.reject();
+                CloseByItsButton(shown);
             }
         });
         m_dialog->OnLauncherCommand(id);

@@ -39,6 +39,7 @@ private:
             m_timer.stop();
             ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " came up";
             if (auto* other = qobject_cast<QDialog*>(modal)) {
+                // Any kind of window, and the test failed already: no one button closes all.
                 other->reject();
             }
         }

@@ -4,6 +4,7 @@
 // 127.0.0.1. Modal windows that open while a click runs (the login, the pages) are handled
 // by steps, one per window, in the order they appear.
 
+#include "DialogButtons.h"
 #include "FakeTaobaoBridge.h"
 #include "LogWatch.h"
 #include "MainWindowTestSupport.h"
@@ -14,6 +15,9 @@
 #include "SkinEdit.h"
 #include "SkinLabel.h"
 #include "TBLoginDlg.h"
+#include "TBOrderDlg.h"
+#include "TBProdSyncDlg.h"
+#include "TBShopInfoDlg.h"
 #include "TBSyncDlg.h"
 #include "UtilUiHooks.h"
 #include "WebSettings.h"
@@ -176,9 +180,19 @@ protected:
                     *loginHidden = *loginHidden && !login->isVisible();
                 }
             }
-            QTest::keyClick(window, Qt::Key_Escape);
-            // The orders and shop pages swallow Escape: they close with their close button.
+            // The orders, shop and items pages swallow Escape: they close with the cross of
+            // their caption; the other pages with Escape.
+            if (auto* orders = qobject_cast<CTBOrderDlg*>(window)) {
+                CloseByItsButton(*orders);
+            } else if (auto* shop = qobject_cast<CTBShopInfoDlg*>(window)) {
+                CloseByItsButton(*shop);
+            } else if (auto* items = qobject_cast<CTBProdSyncDlg*>(window)) {
+                EXPECT_TRUE(PressButton(items->Control(IDC_TBP_CLOSE)));
+            } else {
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) {
+                ADD_FAILURE() << "the page stayed open";
                 dialog->reject();
             }
         };

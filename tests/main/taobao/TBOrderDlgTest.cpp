@@ -317,8 +317,13 @@ TEST_F(TBOrderDlgTest, DeliveryCellOfAnOrderRowRunsTheDelivery) {
         bool delivering = false;
         {
             ModalDriver<QDialog> delivery([&](QDialog& dialog) {
-                delivering = qobject_cast<CTBDeliveryDlg*>(&dialog) != nullptr;
-                dialog.reject();
+                auto* shown = qobject_cast<CTBDeliveryDlg*>(&dialog);
+                delivering = shown != nullptr;
+                if (shown != nullptr) {
+                    EXPECT_TRUE(PressButton(shown->Button(CTBDeliveryDlg::IDC_CANCEL)));
+                } else {
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                }
             });
             ClickCell(page.Grid(), CTBOrderDlg::ColAction, 5);
             EXPECT_TRUE(delivery.Seen());
@@ -348,14 +353,14 @@ TEST_F(TBOrderDlgTest, ReadWithoutASessionAsksForALoginAndClosesWhenConfirmed) {
             m_dialog->SetTBAccount(CString());
             ModalDriver<CTBLoginDlg> login([&](CTBLoginDlg& dialog) {
                 loginShown = true;
-                dialog.reject();
+                QTest::keyClick(&dialog, Qt::Key_Escape);
             });
             Click(page.ReadButton());
             closed = !page.isVisible();
             if (answer == MSGBOX_RESULT_CANCEL) {
                 // The login driver is not needed: let it see the page's own dialog.
                 EXPECT_FALSE(loginShown);
-                page.reject();
+                CloseByItsButton(page);
             }
         });
         ASSERT_EQ(1u, boxes.Calls().size());

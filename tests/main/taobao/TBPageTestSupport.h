@@ -4,6 +4,7 @@
 // 127.0.0.1, and the orders and shop pages opened from the hub's buttons and driven with
 // the mouse and keys.
 
+#include "DialogButtons.h"
 #include "FakeBridgeOrders.h"
 #include "FakeTaobaoBridge.h"
 #include "MainWindowTestSupport.h"
@@ -75,7 +76,7 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
             drive(page);
             if (page.isVisible()) {
-                page.reject();
+                CloseByItsButton(page);
             }
         });
         QTest::mouseClick(hub->TextButton(action), Qt::LeftButton);

@@ -185,7 +185,6 @@ TEST_F(UserManageDlgTest, ARenamedBillAuthorStaysUsedAndKeepsHisMemos) {
                                       [](CChangeUserNameDlg& dialog) {
                                           TypeText(dialog.NewNameBox(), QStringLiteral("店员"));
                                           QTest::mouseClick(dialog.RenameButton(), Qt::LeftButton);
-                                          dialog.reject();
                                       });
     ASSERT_TRUE(opened);
     ASSERT_EQ((std::vector<std::string>{"老板", "店员"}), StoredUsers());

@@ -7,6 +7,7 @@
 
 #include "AccountSetDB.h"
 #include "CppSQLite3.h"
+#include "DialogButtons.h"
 #include "MessageBox.h"
 #include "PageContext.h"
 #include "ProgramFolder.h"
@@ -188,7 +189,7 @@ protected:
                 seen = true;
                 drive(*dialog);
                 if (dialog->isVisible()) {
-                    dialog->reject();
+                    CloseByItsButton(*dialog);
                 }
             }
         });

@@ -517,7 +517,9 @@ TEST_F(NoteDesignerTest, ObjectPropertiesEditTheFirstObjectAndStyleTheOtherSelec
         [](QDialog& dialog) { EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Ok)); }));
     EXPECT_TRUE(edit(
         [](QDialog& dialog) { EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Ok)); }, 0));
-    EXPECT_TRUE(edit([](QDialog& dialog) { dialog.reject(); }, 2));
+    EXPECT_TRUE(edit(
+        [](QDialog& dialog) { EXPECT_TRUE(PressDialogButton(dialog, QDialogButtonBox::Cancel)); },
+        2));
     EXPECT_EQ(std::vector<qlonglong>{1}, m_undoCounts);
     QTest::keyClick(m_note.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(QStringLiteral("@客户"), objects[kCustomer].field);

@@ -69,7 +69,8 @@ protected:
             page.SetClock(&m_clock);
             drive(page);
             if (page.isVisible() && !page.IsRunning()) {
-                page.reject();
+                Click(page, IDC_TBP_CLOSE);
+                EXPECT_FALSE(page.isVisible());
             }
         });
         QTest::mouseClick(hub->PictureButton(CTBSyncDlg::ActionItems), Qt::LeftButton);
