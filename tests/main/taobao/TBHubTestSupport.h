@@ -17,6 +17,7 @@
 #include "TBLoginDlg.h"
 #include "TBOrderDlg.h"
 #include "TBProdSyncDlg.h"
+#include "TBRefundDlg.h"
 #include "TBShopInfoDlg.h"
 #include "TBSyncDlg.h"
 #include "UtilUiHooks.h"
@@ -180,14 +181,16 @@ protected:
                     *loginHidden = *loginHidden && !login->isVisible();
                 }
             }
-            // The orders, shop and items pages swallow Escape: they close with the cross of
-            // their caption; the other pages with Escape.
+            // The orders, shop, items and refunds pages swallow Escape: they close with the
+            // cross of their caption; the other pages with Escape.
             if (auto* orders = qobject_cast<CTBOrderDlg*>(window)) {
                 CloseByItsButton(*orders);
             } else if (auto* shop = qobject_cast<CTBShopInfoDlg*>(window)) {
                 CloseByItsButton(*shop);
             } else if (auto* items = qobject_cast<CTBProdSyncDlg*>(window)) {
                 EXPECT_TRUE(PressButton(items->Control(IDC_TBP_CLOSE)));
+            } else if (auto* refunds = qobject_cast<CTBRefundDlg*>(window)) {
+                EXPECT_TRUE(PressButton(refunds->Control(IDC_TBR_CLOSE)));
             } else {
                 QTest::keyClick(window, Qt::Key_Escape);
             }
