@@ -6,19 +6,28 @@
 // seek and its period rows by one range, for the profit report the period's sales rows summed
 // per product. Both sides count their rows; a difference stops the run.
 //
+// The stock report page at both sizes too: its statistics run with its grid, beside the
+// same plain read of the rows it shows.
+//
 // LUMARO_BENCH_FIXTURES names a folder where the two ledgers are kept between runs
 // (bench/run gives build-bench/fixtures); without it they are written for every run.
 
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
+#include "PageContext.h"
 #include "ServiceSupport.h"
+#include "StockRptDlg.h"
 #include "StocksBLL.h"
+
+#include <QApplication>
+#include <QDateEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -260,6 +269,74 @@ void BM_GrowthPlainProfitByProduct(benchmark::State& state) {
     Run(state, PlainProfitByProduct);
 }
 BENCHMARK(BM_GrowthPlainProfitByProduct)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- The stock report page at both sizes ----
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "stock-growth-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// A page context on the ledger's file, made once per size. The page's program folder is an
+// account set of its own that lives for the run.
+CPageContext& PageContextOf(int earlierRows) {
+    static std::map<int, std::unique_ptr<CPageContext>> contexts;
+    std::unique_ptr<CPageContext>& context = contexts[earlierRows];
+    if (!context) {
+        CppSQLite3DB& db = LedgerOf(earlierRows).Db();
+        const CString file =
+            db.execScalarStr(u"select file from pragma_database_list where name='main'");
+        static BenchAccountSet home;
+        context = std::make_unique<CPageContext>();
+        context->m_db.open(file);
+        context->m_bIsAdmin = 1;
+        context->m_bProdCode = TRUE;
+    }
+    return *context;
+}
+
+void BM_GrowthStockPage(benchmark::State& state) {
+    const int earlierRows = static_cast<int>(state.range(0));
+    CheckSameRows(LedgerOf(earlierRows).Db(), earlierRows == 0 ? "one year" : "ten years", Summary,
+                  PlainSummary);
+    EnsureApplication();
+    CPageContext& context = PageContextOf(earlierRows);
+    CStockRptDlg page(context, nullptr, nullptr);
+    page.OnInitDialog();
+    page.resize(1200, 800);
+    page.m_dtpFrom->setDate(QDate(2025, 1, 1));
+    page.m_dtpTo->setDate(QDate(2025, 6, 30));
+    for (auto _ : state) {
+        page.OnStatistics();
+    }
+    state.counters["rows"] = static_cast<double>(page.m_nRowsNeeded - 1);
+}
+BENCHMARK(BM_GrowthStockPage)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+// The page's rows as plain SQLite reads them, on the page's own connection.
+void BM_GrowthPlainStockPage(benchmark::State& state) {
+    CPageContext& context = PageContextOf(static_cast<int>(state.range(0)));
+    long rows = 0;
+    for (auto _ : state) {
+        rows = PlainSummary(context.m_db);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_GrowthPlainStockPage)
     ->ArgName("earlier")
     ->Arg(0)
     ->Arg(kEarlierRows)
