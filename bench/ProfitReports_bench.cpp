@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "PrintData.h"
 #include "ProfitShop.h"
+#include "SQLiteTransaction.h"
 #include "ServiceSupport.h"
 #include "StocksBLL.h"
 
@@ -26,15 +27,9 @@ CString March2024(const char16_t* date) {
     return CString(u" and ") + date + u">='2024-03-01' and " + date + u"<='2024-03-31'";
 }
 
-// The sales lines of the ledger in the order of the profit detail by customer, with a
-// further condition.
-CString LedgerLines(const CString& condition) {
-    return u"select BillDate, BillCode, ProductName, CompanyName, OutCount, SaleAmount, "
-           u"OutAmount from Stocks where BillType='出货'" +
-           condition + u" order by CompanyName, BillDate, ProductName";
-}
-
-// The same lines with the bill line and the bill that the profit detail reads.
+// The sales lines of the ledger with the bill line and the bill that the profit detail reads
+// for each (its shown count and discounted price), in the order of the detail by customer,
+// with a further condition.
 CString JoinedLedgerLines(const CString& condition) {
     return u"select S.BillDate, S.BillCode, S.ProductName, S.CompanyName, I.ShowItemCount, "
            u"I.ShowPrice*B.DiscountRate, S.SaleAmount, S.OutAmount from Stocks S left join "
@@ -43,16 +38,77 @@ CString JoinedLedgerLines(const CString& condition) {
            condition + u" order by S.CompanyName, S.BillDate, S.ProductName";
 }
 
+// The sales or purchase statistics of the whole period as plain SQLite reads them: the
+// totals of the period's bills (of one partner with the condition), then their lines joined
+// to those bills and summed per product. The groups it gives.
+std::vector<CString> BillStatisticsReads(const char16_t* bills, const char16_t* lines,
+                                         const char16_t* partner) {
+    const auto period = [partner](const CString& alias) {
+        return u" where " + alias + u"BillDate>='" + kFrom + u"' and " + alias + u"BillDate<='" +
+               kTo + u"'" + (*partner ? u" and " + alias + partner : CString());
+    };
+    return {u"select total(DiscountAmount), total(BillAmount) from " + CString(bills) + period(u""),
+            u"select I.ProductName, I.ProductCode, I.UnitName, total(I.ItemCount), "
+            u"total(I.Amount) from " +
+                CString(lines) + u" I join " + bills + u" B on B.BillCode=I.BillCode" +
+                period(u"B.") + u" group by I.ProductName"};
+}
+
+Report BillStatistics(const char16_t* bills, const char16_t* lines, const char16_t* partner) {
+    const std::vector<CString> reads = BillStatisticsReads(bills, lines, partner);
+    return [reads](CppSQLite3DB& db, CStocksBLL&) {
+        Walk(db.execQuery(reads[0]));
+        return Walk(db.execQuery(reads[1]));
+    };
+}
+
+// The rows in the print staging table.
+long Staged(CppSQLite3DB& db) {
+    return db.execScalar(u"select count(*) from SysPrintData");
+}
+
+// A report's print staging as plain SQLite does the same work: the reads run, then in one
+// transaction the staging table emptied, for each row of the last read perEntry rows of its
+// column texts, and headRows rows besides, by one prepared insert. The rows it staged.
+Report PlainStaged(std::vector<CString> reads, int perEntry, int headRows) {
+    return [reads, perEntry, headRows](CppSQLite3DB& db, CStocksBLL&) {
+        for (size_t i = 0; i + 1 < reads.size(); ++i) {
+            Walk(db.execQuery(reads[i]));
+        }
+        CSQLiteTransaction transaction(db);
+        db.execDML(u"delete from SysPrintData");
+        CppSQLite3Statement insert = db.compileStatement(CPrintData::kInsertRowSql);
+        const auto stage = [&insert](long entry, const CString& value) {
+            insert.bindAll(1, entry, CString(u"Field"), value, CString(u"报告"),
+                           CString(CPrintData::kMoney));
+            insert.execDML();
+            insert.reset();
+        };
+        long entry = 0;
+        for (CppSQLite3Query row = db.execQuery(reads.back()); !row.eof(); row.nextRow()) {
+            ++entry;
+            for (int field = 0; field < perEntry; ++field) {
+                stage(entry, row.getStringField(field % row.numFields()));
+            }
+        }
+        for (int head = 0; head < headRows; ++head) {
+            stage(CPrintData::kHeadEntry, AmountText(head * 1.25));
+        }
+        transaction.commit();
+        return Staged(db);
+    };
+}
+
 using StagingFn = int (CStocksBLL::*)(CppSQLite3DB&, CString, CString, CString, long, CString,
                                       long&, CString&);
 
-// A per-partner or per-product profit staging over the whole period: the rows it stages.
+// A per-partner or per-product profit staging over the whole period: the rows it staged.
 Report TotalsStaging(StagingFn stage, const char16_t* printType) {
     return [stage, printType](CppSQLite3DB& db, CStocksBLL& stocks) {
         long count = 0;
         CString error;
         (stocks.*stage)(db, u"", kFrom, kTo, 1, printType, count, error);
-        return count;
+        return Staged(db);
     };
 }
 
@@ -67,73 +123,50 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
         {"PlainAggregateLedgerByProduct",
          Plain(u"select ProductName, total(SaleAmount), total(OutAmount) from "
                u"Stocks not indexed where BillType='出货' group by ProductName")},
-        {"PlainAggregateSaleLines",
-         Plain(u"select ProductName, total(ItemCount), total(Amount) from "
-               u"SaleBillItems group by ProductName")},
-        // The purchase lines and one partner's sale lines of the period, as their reports
-        // read them.
-        {"PlainAggregatePurchaseLines",
-         Plain(u"select I.ProductName, total(I.ItemCount), total(I.Amount) from PurBillItems I "
-               u"join PurBills B on B.BillCode=I.BillCode where B.BillDate>='" +
-               kFrom + u"' and B.BillDate<='" + kTo + u"' group by I.ProductName")},
+        // The sales and purchase statistics as their reports read them: the period's bills
+        // summed, then the lines of those bills summed per product.
+        {"PlainAggregateSaleLines", BillStatistics(u"SaleBills", u"SaleBillItems", u"")},
+        {"PlainAggregatePurchaseLines", BillStatistics(u"PurBills", u"PurBillItems", u"")},
         {"PlainAggregateOnePartnerLines",
-         Plain(u"select I.ProductName, total(I.ItemCount), total(I.Amount) from SaleBillItems "
-               u"I join SaleBills B on B.BillCode=I.BillCode where B.BillDate>='" +
-               kFrom + u"' and B.BillDate<='" + kTo +
-               u"' and B.CompanyName like '%客户100%' group by I.ProductName")},
-        {"PlainLedgerLinesSorted", Plain(LedgerLines(u""))},
+         BillStatistics(u"SaleBills", u"SaleBillItems", u"CompanyName like '%客户100%'")},
         {"PlainLedgerLinesJoinedSorted", Plain(JoinedLedgerLines(u""))},
         {"PlainLedgerLinesJoinedOneMonth", Plain(JoinedLedgerLines(March2024(u"S.BillDate")))},
-        {"PlainLedgerLinesOneMonth", Plain(LedgerLines(March2024(u"BillDate")))},
         {"PlainSaleLinesSorted",
          Plain(u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
                u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
                u"SaleBills B on B.BillCode=I.BillCode order by I.ProductName, "
                u"B.BillDate, B.BillCode, B.CompanyName")},
-        // The staged totals and lines with the totals row the staging adds.
-        {"PlainAggregateSaleLinesWithTotal",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             return Walk(db.execQuery(u"select ProductName, total(ItemCount), total(Amount) "
-                                      u"from SaleBillItems group by ProductName")) +
-                    Walk(db.execQuery(u"select total(ItemCount), total(Amount) from "
-                                      u"SaleBillItems"));
-         }},
-        {"PlainSaleLinesOneProductWithTotal",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             return Walk(db.execQuery(
-                        u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
-                        u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
-                        u"SaleBills B on B.BillCode=I.BillCode where I.ProductName='货品100' "
-                        u"order by B.BillDate, B.BillCode, B.CompanyName")) +
-                    Walk(db.execQuery(u"select total(ShowItemCount), total(Amount) from "
-                                      u"SaleBillItems where ProductName='货品100'"));
-         }},
+        // The stagings as plain SQLite: the rows they read, then per row as many staging rows
+        // as the report stages for it (its fields and the row number, a profit row its rate
+        // too), and its header rows (the filter or period, the sums, the three store rows).
+        {"PlainSaleStatisticsStaged",
+         PlainStaged(BillStatisticsReads(u"SaleBills", u"SaleBillItems", u""), 6, 10)},
+        {"PlainSaleLinesOneProductStaged",
+         PlainStaged({u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
+                      u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
+                      u"SaleBills B on B.BillCode=I.BillCode where B.BillDate>='" +
+                      kFrom + u"' and B.BillDate<='" + kTo +
+                      u"' and I.ProductName='货品100' order by B.BillDate, B.BillCode, "
+                      u"B.CompanyName"},
+                     12, 6)},
+        {"PlainProfitByCustomerStaged",
+         PlainStaged({u"select CompanyName, total(SaleAmount), total(round(OutAmount, 2)) from "
+                      u"Stocks where BillType='出货' group by CompanyName order by CompanyName"},
+                     6, 8)},
+        {"PlainProfitByProductStaged",
+         PlainStaged({u"select ProductName, ProductCode, UnitName, total(OutCount), "
+                      u"total(SaleAmount), total(round(OutAmount, 2)) from Stocks not indexed "
+                      u"where BillType='出货' group by ProductCode, ProductName, UnitName"},
+                     9, 9)},
         {"PlainSaleLinesOneProduct",
          Plain(u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
                u"I.ShowItemCount, I.ShowPrice, I.Amount from SaleBillItems I join "
                u"SaleBills B on B.BillCode=I.BillCode where I.ProductName='货品100' order by "
                u"B.BillDate, B.BillCode, B.CompanyName")},
-        // Raw inserts in one transaction of as many staging rows as the one-month profit
-        // detail stages (12 per line and the head rows).
+        // The one-month profit detail: its lines with their bill lines and bills, 12 staging
+        // rows a line and 9 header rows.
         {"PlainStagingRowsOneMonth",
-         [](CppSQLite3DB& db, CStocksBLL&) {
-             const int lines = db.execScalar(
-                 u"select count(*) from Stocks where BillType='出货' and BillDate>='2024-03-01' "
-                 u"and BillDate<='2024-03-31'");
-             const long rows = 12L * lines;
-             CSQLiteTransaction transaction(db);
-             CppSQLite3Statement insert = db.compileStatement(CPrintData::kInsertRowSql);
-             for (long i = 0; i < rows; ++i) {
-                 insert.bindAll(1, i / 12, CString(u"Field"), AmountText(i * 1.25),
-                                CString(u"利润明细"), CString(CPrintData::kMoney));
-                 insert.execDML();
-                 insert.reset();
-             }
-             transaction.commit();
-             db.execDML(u"delete from SysPrintData");
-             // Counted in lines, as the staging counts them.
-             return static_cast<long>(lines);
-         }},
+         PlainStaged({JoinedLedgerLines(March2024(u"S.BillDate"))}, 12, 9)},
         {"GetProfitSumByCust",
          [](CppSQLite3DB& db, CStocksBLL& stocks) {
              long total = 0;
@@ -195,7 +228,7 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
              CString error;
              stocks.InsertItemProfitPrintData(db, u"", u"2024-03-01", u"2024-03-31", 1, 1, count,
                                               error);
-             return count;
+             return Staged(db);
          }},
         {"QueryBillRptTotalSales",
          [](CppSQLite3DB& db, CStocksBLL& stocks) {
@@ -226,13 +259,13 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
          [](CppSQLite3DB& db, CStocksBLL& stocks) {
              long count = 0;
              stocks.InsertPrintBillRptTotal(db, 1, u"", kFrom, kTo, count);
-             return count;
+             return Staged(db);
          }},
         {"InsertPrintBillRptDetailOneProduct",
          [](CppSQLite3DB& db, CStocksBLL& stocks) {
              long count = 0;
              stocks.InsertPrintBillRptDetail(db, 1, u"", u"货品100", u"", kFrom, kTo, count);
-             return count;
+             return Staged(db);
          }},
     };
     return reports;

@@ -1,5 +1,6 @@
 // The receivables page and one customer's ledger page at one year's history and at ten
-// years' with the same year shown: each year 60,000 sales and 20,000 purchase bills and
+// years' with the same year shown (the bills written with their triggers, which keep each
+// partner's sums): each year 60,000 sales and 20,000 purchase bills and
 // 20,000 receipts and payments over 2,000 customers and 500 suppliers, each year drawn from
 // a seed of its own; the shop of one year holds 2024, the shop of ten years 2015 to 2024. Each page
 // beside a plain SQLite read of the rows it shows; both sides count their rows, a difference stops
@@ -8,6 +9,7 @@
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "RecItemDlg.h"
+#include "RecPayPlain.h"
 #include "RecRptDlg.h"
 #include "ServiceSupport.h"
 
@@ -158,35 +160,6 @@ Shop& ShopOf(int years) {
     return tenYears;
 }
 
-// The rows the page shows as plain SQLite reads them: every receivable row up to the end
-// of the period once, summed per customer name into its opening and its period figures.
-const CString kPlainPerCustomer =
-    u"select CompanyName, sum(case when D<?1 then Amount else 0 end), sum(case when D>=?1 "
-    u"then Amount else 0 end) from (select CompanyName, BillDate as D, OweAmount as Amount "
-    u"from SaleBills where BillDate<=?2 union all select CompanyName, BillDate, -OweAmount from "
-    u"PurBills where BillDate<=?2 union all select CompanyName, AccountDate, -InAmount from "
-    u"Account where ProjectType=2 and AccountType=?3 and AccountDate<=?2) where CompanyName in "
-    u"(select CompanyName from Companies where CompanyType=1) group by CompanyName";
-
-// The ledger's rows as plain SQLite reads them: the opening sum before the period, then the
-// period's bills and receipts of the customer that moved the debt, in order. The condition
-// is written for a date column D.
-CString LedgerSql(const CString& condition) {
-    CString bill = condition;
-    bill.Replace(u"D", u"BillDate");
-    CString money = condition;
-    money.Replace(u"D", u"AccountDate");
-    return u"select BillDate as D, BillCode, OweAmount as Amount from SaleBills where "
-           u"CompanyName=?1 and OweAmount<>0 and " +
-           bill +
-           u" union all select BillDate, BillCode, -OweAmount from PurBills where CompanyName=?1 "
-           u"and OweAmount<>0 and " +
-           bill +
-           u" union all select AccountDate, AccountCode, -InAmount from Account where "
-           u"ProjectType=2 and AccountType='收入' and InAmount<>0 and CompanyName=?1 and " +
-           money;
-}
-
 long PageReport(CPageContext& context) {
     CRecItemDlg ledger(context, nullptr);
     ledger.OnInitDialog();
@@ -200,7 +173,7 @@ long PageReport(CPageContext& context) {
 }
 
 long PlainReport(CPageContext& context) {
-    return Walk(context.m_db.execQuery(kPlainPerCustomer, kFrom, kTo, CString(u"收入")));
+    return Walk(context.m_db.execQuery(recpay_plain::kPerCustomer, kFrom, kTo, CString(u"收入")));
 }
 
 long PageLedger(CPageContext& context) {
@@ -212,10 +185,7 @@ long PageLedger(CPageContext& context) {
 }
 
 long PlainLedger(CPageContext& context) {
-    const CString before = u"select sum(Amount) from (" + LedgerSql(u"D<?2") + u")";
-    const CString period = LedgerSql(u"D>=?2 and D<=?3") + u" order by 1, 2";
-    Walk(context.m_db.execQuery(before, kCustomer, kFrom));
-    return Walk(context.m_db.execQuery(period, kCustomer, kFrom, kTo));
+    return recpay_plain::Ledger(context.m_db, kCustomer, kFrom, kTo);
 }
 
 using Read = long (*)(CPageContext&);

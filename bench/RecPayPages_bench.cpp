@@ -7,6 +7,7 @@
 #include "PageContext.h"
 #include "RecItemDlg.h"
 #include "RecPayBLL.h"
+#include "RecPayPlain.h"
 #include "RecPayShop.h"
 #include "RecRptDlg.h"
 #include "ServiceSupport.h"
@@ -48,13 +49,6 @@ CPageContext& Context() {
     return *context;
 }
 
-// Every receivable row once, summed per partner name (every row lies before the end date).
-const CString kPlainPerName =
-    u"select CompanyName, sum(Amount) as Amount from (select CompanyName, OweAmount as Amount "
-    u"from SaleBills union all select CompanyName, -OweAmount from PurBills union all select "
-    u"CompanyName, -InAmount from Account where ProjectType=2 and AccountType=?) group by "
-    u"CompanyName";
-
 void BM_PageRecRpt(benchmark::State& state) {
     EnsureApplication();
     CPageContext& context = Context();
@@ -75,7 +69,7 @@ void BM_PlainRecRpt(benchmark::State& state) {
     CppSQLite3DB& db = Context().m_db;
     long rows = 0;
     for (auto _ : state) {
-        rows = Walk(db.execQuery(kPlainPerName, CString(u"收入")));
+        rows = Walk(db.execQuery(recpay_plain::kPerCustomer, kFrom, kTo, CString(u"收入")));
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -92,33 +86,11 @@ void BM_PageRecLedger(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(ledger.m_nLastRow - 2);
 }
 
-// The ledger's rows as plain SQLite reads them: the opening sum before the period, then
-// the period's bills and receipts of the customer that moved the debt, in order. The
-// condition is written for a date column D.
-CString LedgerSql(const CString& condition) {
-    CString bill = condition;
-    bill.Replace(u"D", u"BillDate");
-    CString money = condition;
-    money.Replace(u"D", u"AccountDate");
-    return u"select BillDate as D, BillCode, OweAmount as Amount from SaleBills where "
-           u"CompanyName=?1 and OweAmount<>0 and " +
-           bill +
-           u" union all select BillDate, BillCode, -OweAmount from PurBills where CompanyName=?1 "
-           u"and OweAmount<>0 and " +
-           bill +
-           u" union all select AccountDate, AccountCode, -InAmount from Account where "
-           u"ProjectType=2 and AccountType='收入' and InAmount<>0 and CompanyName=?1 and " +
-           money;
-}
-
 void BM_PlainRecLedger(benchmark::State& state) {
     CppSQLite3DB& db = Context().m_db;
-    const CString before = u"select sum(Amount) from (" + LedgerSql(u"D<?2") + u")";
-    const CString period = LedgerSql(u"D>=?2 and D<=?3") + u" order by 1, 2";
     long count = 0;
     for (auto _ : state) {
-        Walk(db.execQuery(before, CString(u"客户00042"), kFrom));
-        count = Walk(db.execQuery(period, CString(u"客户00042"), kFrom, kTo));
+        count = recpay_plain::Ledger(db, u"客户00042", kFrom, kTo);
     }
     state.counters["rows"] = static_cast<double>(count);
 }

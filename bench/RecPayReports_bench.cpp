@@ -1,8 +1,9 @@
 // Receivables reports over a shop of 1,000,000 bill and journal rows, each beside a plain
-// aggregate query that reads the same rows once.
+// query that reads the rows it shows once (RecPayPlain.h).
 
 #include "BenchSupport.h"
 #include "RecPayBLL.h"
+#include "RecPayPlain.h"
 #include "RecPayShop.h"
 #include "ServiceSupport.h"
 
@@ -15,55 +16,52 @@
 
 namespace {
 
-// Every receivable row once, summed per partner name (every row lies before the end date).
-const CString kPlainPerName =
-    u"select CompanyName, sum(Amount) as Amount from (select CompanyName, OweAmount as Amount "
-    u"from SaleBills union all select CompanyName, -OweAmount from PurBills union all select "
-    u"CompanyName, -InAmount from Account where ProjectType=2 and AccountType=?) group by "
-    u"CompanyName";
-
 void BM_RecLists(benchmark::State& state) {
     CppSQLite3DB& db = TheShop().db();
     CRecPayBLL recPay;
+    long rows = 0;
     for (auto _ : state) {
         long count = 0;
         CString error;
-        benchmark::DoNotOptimize(Walk(recPay.GetRecLists(db, kFrom, kTo, u"", u"", count, error)));
+        rows = Walk(recPay.GetRecLists(db, kFrom, kTo, u"", u"", count, error));
     }
+    state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_RecLists)->Unit(benchmark::kMillisecond);
 
 void BM_RecListsPlainAggregate(benchmark::State& state) {
     CppSQLite3DB& db = TheShop().db();
+    long rows = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Walk(db.execQuery(kPlainPerName, CString(u"收入"))));
+        rows = Walk(db.execQuery(recpay_plain::kPerCustomer, kFrom, kTo, CString(u"收入")));
     }
+    state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_RecListsPlainAggregate)->Unit(benchmark::kMillisecond);
 
 void BM_RecLedger(benchmark::State& state) {
     CppSQLite3DB& db = TheShop().db();
     CRecPayBLL recPay;
+    long rows = 0;
     for (auto _ : state) {
         CString error;
         long count = 0;
         benchmark::DoNotOptimize(
             Walk(recPay.GetRecItemHeader(db, kFrom, u"客户00042", u"客户00042", error)));
-        benchmark::DoNotOptimize(
-            Walk(recPay.GetRecItem(db, kFrom, kTo, u"客户00042", u"客户00042", count, error)));
+        rows = Walk(recPay.GetRecItem(db, kFrom, kTo, u"客户00042", u"客户00042", count, error));
     }
+    state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_RecLedger)->Unit(benchmark::kMillisecond);
 
+// The customer's name looked up, its opening sum and its period's rows in order.
 void BM_RecLedgerPlainAggregate(benchmark::State& state) {
     CppSQLite3DB& db = TheShop().db();
+    long rows = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Walk(db.execQuery(
-            u"select count(*), sum(Amount) from (select OweAmount as Amount from SaleBills where "
-            u"CompanyName=?1 union all select -OweAmount from PurBills where CompanyName=?1 "
-            u"union all select -InAmount from Account where ProjectType=2 and CompanyName=?1)",
-            CString(u"客户00042"))));
+        rows = recpay_plain::Ledger(db, u"客户00042", kFrom, kTo);
     }
+    state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_RecLedgerPlainAggregate)->Unit(benchmark::kMillisecond);
 
@@ -79,12 +77,14 @@ void BM_RecRanking(benchmark::State& state) {
 }
 BENCHMARK(BM_RecRanking)->Unit(benchmark::kMillisecond);
 
+// The ten largest closing balances of the customers.
 void BM_RecRankingPlainAggregate(benchmark::State& state) {
     CppSQLite3DB& db = TheShop().db();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Walk(db.execQuery(
-            u"select * from (" + kPlainPerName + u") where Amount>0 order by Amount desc limit 10",
-            CString(u"收入"))));
+        benchmark::DoNotOptimize(
+            Walk(db.execQuery(u"select * from (" + recpay_plain::kPerCustomer +
+                                  u") where Opening+Moved>0 order by Opening+Moved desc limit 10",
+                              kFrom, kTo, CString(u"收入"))));
     }
 }
 BENCHMARK(BM_RecRankingPlainAggregate)->Unit(benchmark::kMillisecond);

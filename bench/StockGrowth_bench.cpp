@@ -1,5 +1,5 @@
-// The stock summary and the profit report by product at one year's history and at ten
-// years' with the same period rows:
+// The stock summary, the profit report by product and the profit report page by product at
+// one year's history and at ten years' with the same period rows:
 // 1,000 products with a costed ledger of 1,000 rows each (1,000,000 rows) and the same
 // products with 9,000 earlier rows each besides (10,000,000 rows). Each beside a plain SQLite
 // read of the rows it shows: for the summary each product's last row before the period by one
@@ -15,7 +15,9 @@
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
 #include "PageContext.h"
+#include "ProfitRptDlg.h"
 #include "ServiceSupport.h"
+#include "SkinEdit.h"
 #include "StockRptDlg.h"
 #include "StocksBLL.h"
 
@@ -27,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -274,6 +275,74 @@ BENCHMARK(BM_GrowthPlainProfitByProduct)
     ->Arg(kEarlierRows)
     ->Unit(benchmark::kMillisecond);
 
+// A page context on a ledger's file, the program folder that of a fresh account set made
+// after the ledgers (whose own file it does not read).
+CPageContext& PageContextOf(int earlierRows) {
+    // Both ledgers first: writing one moves the program folder to its own account set.
+    LedgerOf(0);
+    LedgerOf(kEarlierRows);
+    static BenchAccountSet programFolder;
+    static CPageContext contexts[2];
+    CPageContext& context = contexts[earlierRows == 0 ? 0 : 1];
+    if (!context.m_db.isOpen()) {
+        context.m_db.open(
+            LedgerOf(earlierRows)
+                .Db()
+                .execScalarStr(u"select file from pragma_database_list where name='main'"));
+        context.m_bIsAdmin = 1;
+        context.m_bProdCode = TRUE;
+    }
+    return context;
+}
+
+// The profit report page by product over the period, as the user opens it.
+std::unique_ptr<CProfitRptDlg> OpenProfitPage(CPageContext& context) {
+    if (QCoreApplication::instance() == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "growth-bench";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    auto page = std::make_unique<CProfitRptDlg>(context, nullptr);
+    page->OnInitDialog();
+    page->resize(1200, 800);
+    page->m_editView->setText(QStringLiteral("按货品"));
+    page->OnViewKindChanged();
+    page->m_dtpFrom->setDate(QDate::fromString(QString::fromStdU16String(kFrom), Qt::ISODate));
+    page->m_dtpTo->setDate(QDate::fromString(QString::fromStdU16String(kTo), Qt::ISODate));
+    return page;
+}
+
+// Beside the plain read of the period's sales summed per product.
+void BM_GrowthProfitPage(benchmark::State& state) {
+    const int earlierRows = static_cast<int>(state.range(0));
+    const std::unique_ptr<CProfitRptDlg> page = OpenProfitPage(PageContextOf(earlierRows));
+    // The page's 统计: the rows it shows.
+    const auto show = [&page] {
+        page->OnStatistics();
+        return static_cast<long>(page->m_nDataRows);
+    };
+    const long shown = show();
+    const long read = PlainProfitByProduct(LedgerOf(earlierRows).Db());
+    std::fprintf(stderr, "%s: page %ld rows, plain read %ld rows\n",
+                 earlierRows == 0 ? "one year" : "ten years", shown, read);
+    if (shown != read || shown != kProducts) {
+        std::fprintf(stderr, "the plain read gives other rows than the page\n");
+        std::abort();
+    }
+    long rows = 0;
+    for (auto _ : state) {
+        rows = show();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_GrowthProfitPage)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- The stock report page at both sizes ----
 
 void EnsureApplication() {
@@ -285,24 +354,6 @@ void EnsureApplication() {
     static char name[] = "stock-growth-bench";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-}
-
-// A page context on the ledger's file, made once per size. The page's program folder is an
-// account set of its own that lives for the run.
-CPageContext& PageContextOf(int earlierRows) {
-    static std::map<int, std::unique_ptr<CPageContext>> contexts;
-    std::unique_ptr<CPageContext>& context = contexts[earlierRows];
-    if (!context) {
-        CppSQLite3DB& db = LedgerOf(earlierRows).Db();
-        const CString file =
-            db.execScalarStr(u"select file from pragma_database_list where name='main'");
-        static BenchAccountSet home;
-        context = std::make_unique<CPageContext>();
-        context->m_db.open(file);
-        context->m_bIsAdmin = 1;
-        context->m_bProdCode = TRUE;
-    }
-    return *context;
 }
 
 void BM_GrowthStockPage(benchmark::State& state) {

@@ -264,15 +264,27 @@ void RememberCustomerPrice(CppSQLite3DB& db, Header& h, const CString& strProduc
     }
 }
 
-// Moves the product's stock figure and its default-warehouse stock by the line: false on a
-// reported failure.
+// What a line reads of its product's row before it writes anything.
+struct StoredFigures {
+    double stock;
+    double price;
+    double wholesalePrice;
+};
+
+// Moves the product's stock figure (a sale from the stock its line read, as DecProductsStock
+// would read it again) and its default-warehouse stock by the line: false on a reported
+// failure.
 bool MoveStock(CppSQLite3DB& db, const BillPostingKind& kind, Header& h, int iProductID,
-               const CString& strProductName, const CString& strUnitName, double count,
-               double price) {
+               double storedStock, const CString& strProductName, const CString& strUnitName,
+               double count, double price) {
     CProductsBLL products;
-    const int iMoved =
-        kind.sale ? products.DecProductsStock(db, iProductID, AmountText(count), AmountText(price))
-                  : products.AddProductsStock(db, iProductID, AmountText(count), AmountText(price));
+    int iMoved = 1;
+    if (kind.sale) {
+        db.execDML(u"update Products set CurStock=? where ProductID=?",
+                   AmountText(storedStock - _tstof(AmountText(count))), iProductID);
+    } else {
+        iMoved = products.AddProductsStock(db, iProductID, AmountText(count), AmountText(price));
+    }
     return iMoved >= 0 && products.AddStockProductsFromBill(
                               db, strProductName, kDefaultWarehouse, strUnitName, u"0.0",
                               AmountText(kind.sale ? count : -count), h.stock);
@@ -358,6 +370,10 @@ int PostLine(CppSQLite3DB& db, const BillPostingKind& kind, Header& h, int iBill
         const int iUnitID = product.getIntField(u"UnitID", 0);
         const CString strTypeName = product.getStringField(u"TypeName");
         const CString strSearchCode = product.getStringField(u"SearchCode");
+        // The row as the line finds it: the price the sale may fill, the stock it moves.
+        const StoredFigures stored{product.getFloatField(u"CurStock", 0.0),
+                                   product.getFloatField(u"Price", 0.0),
+                                   product.getFloatField(u"WholesalePrice", 0.0)};
         int iShowUnitID = product.getIntField(u"SecUnitID", 0);
         row[C::UnitName] = product.getStringField(u"UnitName");
         row[C::ProductCode] = product.getStringField(u"ProductCode");
@@ -385,7 +401,11 @@ int PostLine(CppSQLite3DB& db, const BillPostingKind& kind, Header& h, int iBill
             return -1;
         }
         if (kind.sale) {
-            products.UpdateProductPrice(db, iProductID, h.companyID, 1, AmountText(showPrice));
+            // A sale only fills a price that is still zero: with the price set, nothing to do.
+            const double filled = h.companyID <= 2 ? stored.price : stored.wholesalePrice;
+            if (filled < 1e-10) {
+                products.UpdateProductPrice(db, iProductID, h.companyID, 1, AmountText(showPrice));
+            }
             RememberCustomerPrice(db, h, row[C::ProductName],
                                   iShowUnitID == iUnitID ? row[C::UnitName] : row[C::ShowUnitName],
                                   showPrice);
@@ -393,8 +413,8 @@ int PostLine(CppSQLite3DB& db, const BillPostingKind& kind, Header& h, int iBill
             products.UpdateProductPrice(db, iProductID, h.companyID, 2, AmountText(price));
         }
         // Every stock move is checked: a lost one would leave the figures out of step.
-        if (!MoveStock(db, kind, h, iProductID, row[C::ProductName], row[C::UnitName], count,
-                       price)) {
+        if (!MoveStock(db, kind, h, iProductID, stored.stock, row[C::ProductName], row[C::UnitName],
+                       count, price)) {
             strError = lineFailed;
             return -1;
         }

@@ -9,8 +9,13 @@
 #include "ServiceSupport.h"
 #include "SysBLL.h"
 
+const OpeningBillKind kSaleOpeningBill = {u"SaleBills", u"XSD", u"查询客户资料数据时错误!",
+                                          u"查询客户资料数据时错误!", true};
+const OpeningBillKind kPurOpeningBill = {u"PurBills", u"JHD", u"查询供应商资料数据时错误!",
+                                         u"新增虚拟单据失败！", false};
+
 int InsertOpeningBill(CppSQLite3DB& db, const OpeningBillKind& kind, const CString& strAmount,
-                      int iCompanyID, CString& strError) {
+                      int iCompanyID, CString& strError, const OpeningBillPartner* partner) {
     double opening = 0;
     CString strReason;
     if (!ReadNumberInput(strAmount, u"期初欠款", opening, strReason, EmptyNumber::Zero)) {
@@ -21,7 +26,12 @@ int InsertOpeningBill(CppSQLite3DB& db, const OpeningBillKind& kind, const CStri
     const char16_t* failure = kind.partnerError;
     try {
         CSQLiteTransaction transaction(db);
-        const CString strCode = sysBLL.GetBillCode(db, kind.codeKind, sysBLL.GetSysStartDate());
+        CString strCode;
+        if (partner != nullptr && !partner->billCode->IsEmpty()) {
+            strCode = *partner->billCode;
+        } else {
+            strCode = sysBLL.GetBillCode(db, kind.codeKind, sysBLL.GetSysStartDate());
+        }
         if (strCode.IsEmpty()) {
             // GetBillCode has reported its failure; a bill without a number is none.
             strError = kind.insertError;
@@ -29,7 +39,10 @@ int InsertOpeningBill(CppSQLite3DB& db, const OpeningBillKind& kind, const CStri
         }
         CString strName;
         CString strCompanyCode;
-        {
+        if (partner != nullptr) {
+            strName = partner->name;
+            strCompanyCode = partner->code;
+        } else {
             CppSQLite3Query query = db.execQuery(sql, iCompanyID);
             if (!query.eof()) {
                 strName = query.getStringField(0);
@@ -49,13 +62,16 @@ int InsertOpeningBill(CppSQLite3DB& db, const OpeningBillKind& kind, const CStri
         const CString today = sysBLL.GetTimeNowShort();
         db.execDML(sql, strCode, iCompanyID, strCompanyCode, strName, strStored, strStored,
                    strStored, sysBLL.GetSysStartDate(), today, today);
-        if (amount != 0.0) {
+        if (amount != 0.0 && partner == nullptr) {
             CCustomerBLL customerBLL;
             if (customerBLL.AddCurrentAmount(db, iCompanyID, amount, strError) < 1) {
                 return -1;
             }
         }
         transaction.commit();
+        if (partner != nullptr) {
+            *partner->billCode = strCode;
+        }
         return 1;
     } catch (const CppSQLite3Exception& e) {
         strError = e.errorMessage();

@@ -5,13 +5,6 @@
 #include "BillSupport.h"
 #include "ServiceSupport.h"
 
-namespace {
-
-const OpeningBillKind kPurOpeningBill = {u"PurBills", u"JHD", u"查询供应商资料数据时错误!",
-                                         u"新增虚拟单据失败！", false};
-
-} // namespace
-
 int CPurBLL::InsertVirtualBill(CppSQLite3DB& db, CString strAmount, int iCompanyID,
                                CString& strError) {
     return InsertOpeningBill(db, kPurOpeningBill, strAmount, iCompanyID, strError);

@@ -4,13 +4,6 @@
 
 #include "BillSupport.h"
 
-namespace {
-
-const OpeningBillKind kSaleOpeningBill = {u"SaleBills", u"XSD", u"查询客户资料数据时错误!",
-                                          u"查询客户资料数据时错误!", true};
-
-} // namespace
-
 int CSaleBLL::InsertVirtualBill(CppSQLite3DB& db, CString strAmount, int iCompanyID,
                                 CString& strError) {
     return InsertOpeningBill(db, kSaleOpeningBill, strAmount, iCompanyID, strError);

@@ -14,10 +14,25 @@ struct OpeningBillKind {
     bool logDatabaseError;        // log "执行失败:%s" with the statement
 };
 
+// The opening-debt bills of customers and suppliers.
+extern const OpeningBillKind kSaleOpeningBill;
+extern const OpeningBillKind kPurOpeningBill;
+
+// A partner whose row was just added, as its insert wrote it: the bill takes its name and
+// code from here, and the debt is already in its row. The bill number of the kind is read
+// once into billCode and then taken from there (nothing else numbers opening-debt bills).
+struct OpeningBillPartner {
+    CString name;
+    CString code;
+    CString* billCode; // Not owned.
+};
+
 // The partner's opening-debt bill of the kind, then a non-zero amount added to its debt, in
-// one savepoint: 1, or -1 with nothing written.
+// one savepoint: 1, or -1 with nothing written. With a new partner its stored name, code and
+// debt are taken as they are.
 int InsertOpeningBill(CppSQLite3DB& db, const OpeningBillKind& kind, const CString& strAmount,
-                      int iCompanyID, CString& strError);
+                      int iCompanyID, CString& strError,
+                      const OpeningBillPartner* partner = nullptr);
 // Sets the three amounts of the partner's opening-debt bills: 1, or -1.
 int UpdateOpeningBill(CppSQLite3DB& db, const char16_t* table, CString strAmount, int iCompanyID,
                       CString& strError);

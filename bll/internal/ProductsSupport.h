@@ -7,11 +7,21 @@
 #include "CString.h"
 #include "CppSQLite3.h"
 
+#include <utility>
+#include <vector>
+
 namespace products_support {
 
 constexpr int kTypeBaseType = 1;
 constexpr int kUnitBaseType = 2;
 constexpr int kRootTypeNode = 1;
+
+// The product's opening row of the stock ledger (CStocksBLL::AddStockVirtual with the search
+// code and type id already known): 1, or -1 when the insert fails (logged).
+int InsertOpeningStockRow(CppSQLite3DB& db, int iProductID, const CString& strProductName,
+                          const CString& strProductCode, const CString& strSearchCode, int iTypeID,
+                          const CString& strTypeName, const CString& strUnitName,
+                          const CString& strCount, const CString& strPrice);
 
 // Flags of ProdCache: 1 to 3 the local list, 5 the catalogue list.
 enum ChangeFlag { kAdded = 1, kChanged = 2, kRemoved = 3, kCatalogueRemoved = 5 };
@@ -42,6 +52,32 @@ inline int EnsureUnit(CppSQLite3DB& db, const CString& strUnitName) {
         }
     }
     return baseBLL.GetBaseDataID(db, strUnitName, kUnitBaseType);
+}
+
+// The id kept for the name in a cache of names and ids; 0 when none is kept.
+inline int CachedID(const std::vector<std::pair<CString, int>>& ids, const CString& name) {
+    for (const auto& id : ids) {
+        if (id.first == name) {
+            return id.second;
+        }
+    }
+    return 0;
+}
+
+// EnsureUnit with the units found or added before kept in the cache.
+inline int EnsureUnit(CppSQLite3DB& db, const CString& strUnitName,
+                      std::vector<std::pair<CString, int>>& units) {
+    if (strUnitName.IsEmpty()) {
+        return 0;
+    }
+    int iUnitID = CachedID(units, strUnitName);
+    if (iUnitID == 0) {
+        iUnitID = EnsureUnit(db, strUnitName);
+        if (iUnitID != 0) {
+            units.emplace_back(strUnitName, iUnitID);
+        }
+    }
+    return iUnitID;
 }
 
 // The ID of the type node, added under the root when missing.

@@ -3,6 +3,7 @@
 #include "CustomerBLL.h"
 
 #include "AccountBLL.h"
+#include "BillSupport.h"
 #include "FailWith.h"
 #include "NumberInput.h"
 #include "PurBLL.h"
@@ -40,6 +41,28 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
                                 CString strEmail, CString strQQ, CString strAddress,
                                 CString strPostCode, CString strInitAmount, CString strRemark,
                                 int iIsBoth, int iCompanyType, CString& strError) {
+    return AddCompany(db, strName, strFullName, strCode, strContact, strTel, strFax, strEmail,
+                      strQQ, strAddress, strPostCode, strInitAmount, strRemark, iIsBoth,
+                      iCompanyType, strError, nullptr);
+}
+
+int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFullName,
+                                CString strCode, CString strContact, CString strTel, CString strFax,
+                                CString strEmail, CString strQQ, CString strAddress,
+                                CString strPostCode, CString strInitAmount, CString strRemark,
+                                int iIsBoth, int iCompanyType, CString& strError,
+                                CCompanyInsertCache& cache) {
+    return AddCompany(db, strName, strFullName, strCode, strContact, strTel, strFax, strEmail,
+                      strQQ, strAddress, strPostCode, strInitAmount, strRemark, iIsBoth,
+                      iCompanyType, strError, &cache);
+}
+
+int CCustomerBLL::AddCompany(CppSQLite3DB& db, CString strName, CString strFullName,
+                             CString strCode, CString strContact, CString strTel, CString strFax,
+                             CString strEmail, CString strQQ, CString strAddress,
+                             CString strPostCode, CString strInitAmount, CString strRemark,
+                             int iIsBoth, int iCompanyType, CString& strError,
+                             CCompanyInsertCache* cache) {
     // The opening debt as given: cleaning would turn "1,5" into another number.
     double opening = 0;
     CString strReason;
@@ -86,9 +109,14 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
         }
 
         CSysBLL sysBLL;
+        // Taken into the caller's cache only once this partner is stored.
+        CCompanyInsertCache read = cache != nullptr ? *cache : CCompanyInsertCache();
         if (strCode.IsEmpty()) {
             // New partners without a code continue the customer series.
-            strCode = GetNewCustomerCode(db, kCustomer, strError);
+            if (!read.lastCodeRead) {
+                read.lastCodeRead = ReadLastCode(db, kCustomer, read.lastCustomerCode, strError);
+            }
+            strCode = sysBLL.GetNewCode(read.lastCustomerCode);
         }
         CString strSearchCode;
         sysBLL.GetFirstPY(strName, strSearchCode);
@@ -97,22 +125,41 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
         }
         const CString strGroup = iCompanyType == kSupplier ? u"供应商" : u"客户";
         const CString strNow = sysBLL.GetTimeNowLong();
+        // A run of new partners stores the debt of the opening-debt bill with the row, as the
+        // bill's own update of the debt would; a single one has the bill update it.
+        const bool hasBill = iCompanyType == kCustomer || iCompanyType == kSupplier;
+        const bool debtWithRow = cache != nullptr && hasBill;
+        double billOpening = 0;
+        if (debtWithRow && !ReadNumberInput(strInitAmount, u"期初欠款", billOpening, strReason,
+                                            EmptyNumber::Zero)) {
+            return FailWith(strReason, strError);
+        }
+        const double debt = _tstof(AmountText(billOpening));
         sql = u"insert into Companies (CompanyName, CompanyCode, SearchCode, FullName, "
               u"CompanyType, Contact, Tel, Fax, QQ, Email, Address, PostCode, CurAmount, "
               u"InitAmount, IsBoth, UserID, UserName, CreateDate, LastUpdateDate, Remark, "
-              u"ContactGroup, Mobile) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, "
+              u"ContactGroup, Mobile) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
               u"'Admin', ?, ?, ?, ?, ?)";
+        // A zero debt stays the integer 0 of a row whose debt never moved.
         db.execDML(sql, strName, strCode, strSearchCode, strFullName, iCompanyType, strContact,
-                   strTel, strFax, strQQ, strEmail, strAddress, strPostCode, AmountText(opening),
-                   iIsBoth, strNow, strNow, strRemark, strGroup, strTel);
-        sql = u" select  last_insert_rowid() ;";
-        const int iCompanyID = db.execScalar(sql);
+                   strTel, strFax, strQQ, strEmail, strAddress, strPostCode,
+                   debt != 0.0 ? AmountText(debt) : CString(u"0"), AmountText(opening), iIsBoth,
+                   strNow, strNow, strRemark, strGroup, strTel);
+        // The connection's last row id, as "select last_insert_rowid()" reads it.
+        const int iCompanyID = static_cast<int>(db.lastRowId());
         if (iCompanyID < 1) {
             return -1;
         }
         strError.Empty();
+        const bool customer = iCompanyType == kCustomer;
         int iBill = 1;
-        if (iCompanyType == kCustomer) {
+        if (debtWithRow) {
+            // The opening-debt bill of the partner as stored above (its debt included).
+            const OpeningBillPartner partner{strName, strCode,
+                                             customer ? &read.saleBillCode : &read.purBillCode};
+            iBill = InsertOpeningBill(db, customer ? kSaleOpeningBill : kPurOpeningBill,
+                                      strInitAmount, iCompanyID, strError, &partner);
+        } else if (customer) {
             iBill = CSaleBLL().InsertVirtualBill(db, strInitAmount, iCompanyID, strError);
         } else if (iCompanyType == kSupplier) {
             iBill = CPurBLL().InsertVirtualBill(db, strInitAmount, iCompanyID, strError);
@@ -121,6 +168,13 @@ int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, CString strFu
             return -1;
         }
         transaction.commit();
+        if (cache != nullptr) {
+            if (customer) {
+                read.lastCustomerCode = strCode;
+                read.lastCodeRead = true;
+            }
+            *cache = read;
+        }
         return iCompanyID;
     } catch (const CppSQLite3Exception& e) {
         SetStatementError(strError, strWhat, e.errorMessage(), sql);

@@ -3,6 +3,14 @@
 #include "CString.h"
 #include "CppSQLite3.h"
 
+// What InsertCompany has read during a run of new partners; empty at its start.
+struct CCompanyInsertCache {
+    bool lastCodeRead = false;
+    CString lastCustomerCode; // of the customer with the highest id
+    CString saleBillCode;     // the number of the customers' opening-debt bills
+    CString purBillCode;      // and of the suppliers'
+};
+
 // Partner service: customers (CompanyType 1), suppliers (2) and plain contacts (3) of table
 // Companies, their running debt (CurAmount) and opening debt (InitAmount, also held by the
 // partner's opening-debt bill). Stateless: built on the caller's stack; every member takes
@@ -27,6 +35,14 @@ public:
                       CString strContact, CString strTel, CString strFax, CString strEmail,
                       CString strQQ, CString strAddress, CString strPostCode, CString strInitAmount,
                       CString strRemark, int iIsBoth, int iCompanyType, CString& strError);
+    // The same for a run of new partners (an import) that reads once what stays the same from
+    // one to the next: the last customer code and the opening-debt bill numbers. Only while
+    // nothing else adds partners or numbers bills on the connection.
+    int InsertCompany(CppSQLite3DB& db, CString strName, CString strFullName, CString strCode,
+                      CString strContact, CString strTel, CString strFax, CString strEmail,
+                      CString strQQ, CString strAddress, CString strPostCode, CString strInitAmount,
+                      CString strRemark, int iIsBoth, int iCompanyType, CString& strError,
+                      CCompanyInsertCache& cache);
     int InsertCompany(CppSQLite3DB& db, CString strName, int iCompanyType, CString& strError);
     // Cleaned except fax and remark. 1 done; 2 another customer or supplier has the name; -1
     // failure (an opening debt that is no number among them, nothing written). A change of the
@@ -128,6 +144,15 @@ public:
                           int iCompanyID);
 
 private:
+    // InsertCompany, for a run of new partners with its cache.
+    int AddCompany(CppSQLite3DB& db, CString strName, CString strFullName, CString strCode,
+                   CString strContact, CString strTel, CString strFax, CString strEmail,
+                   CString strQQ, CString strAddress, CString strPostCode, CString strInitAmount,
+                   CString strRemark, int iIsBoth, int iCompanyType, CString& strError,
+                   CCompanyInsertCache* cache);
+    // The code of the partner of the type with the highest id ("" when none); false, with
+    // "获取编码失败!", when it cannot be read.
+    bool ReadLastCode(CppSQLite3DB& db, int iCompanyType, CString& strLast, CString& strError);
     // Adds the amount (negative to take it off) to CurAmount; errorText heads the failure.
     int MoveCurrentAmount(CppSQLite3DB& db, int iCompanyID, double amount,
                           const char16_t* errorText, CString& strError);

@@ -52,17 +52,26 @@ bool CCustomerBLL::IsExisted(CppSQLite3DB& db, CString strName) {
 }
 
 CString CCustomerBLL::GetNewCustomerCode(CppSQLite3DB& db, int iCompanyType, CString& strError) {
+    CString strLast;
+    ReadLastCode(db, iCompanyType, strLast, strError);
+    return CSysBLL().GetNewCode(strLast);
+}
+
+bool CCustomerBLL::ReadLastCode(CppSQLite3DB& db, int iCompanyType, CString& strLast,
+                                CString& strError) {
     CBoundSql sql(
         u"select CompanyCode from Companies where CompanyType=? order by CompanyID desc limit 1");
     sql.Bind(iCompanyType);
-    CString strLast;
+    strLast.Empty();
     CppSQLite3Query query = RunFinder(db, sql, strError);
     if (query.isNull()) {
         strError = u"获取编码失败!";
-    } else if (!query.eof()) {
+        return false;
+    }
+    if (!query.eof()) {
         strLast = query.getStringField(0);
     }
-    return CSysBLL().GetNewCode(strLast);
+    return true;
 }
 
 CppSQLite3Query CCustomerBLL::QueryCompanyList(CppSQLite3DB& db, CString strKey,

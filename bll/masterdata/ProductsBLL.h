@@ -10,11 +10,15 @@
 // What the warehouse-stock moves of one bill's lines share, read once per bill: the default
 // warehouse and the units found by name. Only units that exist are kept, since a later line
 // may add one; nothing of a posting changes the warehouses. Lives for one posting.
+//
+// An import keeps one for all its rows, and AddProducts keeps the product types there too
+// (ids of types that exist or that it added).
 struct CBillStockCache {
     bool warehouseRead = false;
     int warehouseID = 0;
     CString warehouseCode;
     std::vector<std::pair<CString, int>> units;
+    std::vector<std::pair<CString, int>> types;
 };
 
 // Product service: products, their stock figures and prices, the product-list change log,
@@ -108,6 +112,10 @@ public:
     bool AddStockProducts(CppSQLite3DB& db, CString strProductName, CString strWarehouseName,
                           CString strUnitName, CString strInitStock, CString strCurStock,
                           CString strHighLimit, CString strLowLimit);
+    // The same with the default warehouse and the units taken from an import's cache.
+    bool AddStockProducts(CppSQLite3DB& db, CString strProductName, CString strWarehouseName,
+                          CString strUnitName, CString strInitStock, CString strCurStock,
+                          CString strHighLimit, CString strLowLimit, CBillStockCache& cache);
     // A bill line moves the warehouse stock by minus the quantity out, keeping the limits.
     bool AddStockProductsFromBill(CppSQLite3DB& db, CString strProductName,
                                   CString strWarehouseName, CString strUnitName,
@@ -171,6 +179,13 @@ public:
                                 CString strInPrice, CString strPrice, CString strWholesalePrice,
                                 CString strSecUnitName, CString strCoefficient, bool bListByType,
                                 CString strRemark, bool& bExists);
+    // The same for a run of products (an import): the units and types it finds or adds are
+    // kept in the cache for the next. Only while nothing else removes units or types.
+    CppSQLite3Query AddProducts(CppSQLite3DB& db, CString strName, CString strCode,
+                                CString strTypeName, CString strUnitName, CString strInitCount,
+                                CString strInPrice, CString strPrice, CString strWholesalePrice,
+                                CString strSecUnitName, CString strCoefficient, bool bListByType,
+                                CString strRemark, bool& bExists, CBillStockCache& cache);
     // The bill postings' form: no type, no opening quantity, the price as sale and wholesale
     // price. Never throws: an empty query on a failure (logged).
     CppSQLite3Query AddProducts(CppSQLite3DB& db, CString strName, CString strCode,

@@ -59,6 +59,19 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
                                           CString strPrice, CString strWholesalePrice,
                                           CString strSecUnitName, CString strCoefficient,
                                           bool bListByType, CString strRemark, bool& bExists) {
+    CBillStockCache cache;
+    return AddProducts(db, strName, strCode, strTypeName, strUnitName, strInitCount, strInPrice,
+                       strPrice, strWholesalePrice, strSecUnitName, strCoefficient, bListByType,
+                       strRemark, bExists, cache);
+}
+
+CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CString strCode,
+                                          CString strTypeName, CString strUnitName,
+                                          CString strInitCount, CString strInPrice,
+                                          CString strPrice, CString strWholesalePrice,
+                                          CString strSecUnitName, CString strCoefficient,
+                                          bool bListByType, CString strRemark, bool& bExists,
+                                          CBillStockCache& cache) {
     // A figure that is no number is refused as the database errors are: it reaches the
     // caller, which shows its text.
     const CString strRefused = RefusedProductFigure(strInitCount, u"期初库存", strInPrice, strPrice,
@@ -133,7 +146,7 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
                 WriteChangeLog(db, kCatalogueRemoved, strCatalogueEntry, strCatalogueEntry);
                 CppSQLite3Query result = AddProducts(
                     db, strName, strCode, strTypeName, strCatalogueUnit, u"0", strInPrice, strPrice,
-                    strWholesalePrice, u"", u"", bListByType, strRemark, bExists);
+                    strWholesalePrice, u"", u"", bListByType, strRemark, bExists, cache);
                 transaction.commit();
                 return result;
             }
@@ -176,17 +189,25 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
     }
 
     entry(); // the insert stores the search code
-    const int iUnitID = EnsureUnit(db, strUnitName);
-    const int iSecUnitID = EnsureUnit(db, strSecUnitName);
+    // Taken into the caller's cache only once this product is stored.
+    CBillStockCache read = cache;
+    const int iUnitID = EnsureUnit(db, strUnitName, read.units);
+    const int iSecUnitID = EnsureUnit(db, strSecUnitName, read.units);
     CBaseBLL baseBLL;
     CString strError;
     if (strTypeName.IsEmpty()) {
         strTypeName = baseBLL.GetDefaultTypeName(db);
     }
-    if (!baseBLL.IsExist(db, strTypeName, kTypeBaseType, strError)) {
-        baseBLL.InsertADBaseData(db, strTypeName, kTypeBaseType, kRootTypeNode, strError);
+    int iTypeID = CachedID(read.types, strTypeName);
+    if (iTypeID == 0) {
+        if (!baseBLL.IsExist(db, strTypeName, kTypeBaseType, strError)) {
+            baseBLL.InsertADBaseData(db, strTypeName, kTypeBaseType, kRootTypeNode, strError);
+        }
+        iTypeID = baseBLL.GetADBaseDataID(db, strTypeName, kTypeBaseType, strError);
+        if (iTypeID > 0) {
+            read.types.emplace_back(strTypeName, iTypeID);
+        }
     }
-    const int iTypeID = baseBLL.GetADBaseDataID(db, strTypeName, kTypeBaseType, strError);
     const CString strNow = sysBLL.GetTimeNowLong();
     CString strSecUnitID;
     strSecUnitID.Format(u"%d", iSecUnitID);
@@ -199,17 +220,15 @@ CppSQLite3Query CProductsBLL::AddProducts(CppSQLite3DB& db, CString strName, CSt
                strInPrice, strPrice, strPrice, strWholesalePrice, strInitCount,
                AmountText(_tstof(strInitCount) * _tstof(strInPrice)), strInitCount, strNow, strNow,
                strRemark, strSecUnitID, strSecUnitName, strCoefficient);
+    // No product had the name, so the row just added is the last of its name and code.
+    const int iProductID = static_cast<int>(db.lastRowId());
     WriteChangeLog(db, kAdded, entry(), u"");
-    int iProductID = 0;
-    for (CppSQLite3Query query = GetProductByNameCode(db, strName, strCode); !query.eof();
-         query.nextRow()) {
-        iProductID = query.getIntField(u"ProductID", 0);
-    }
-    if (CStocksBLL().AddStockVirtual(db, sysBLL.GetTimeNowShort(), iProductID, strName, strCode,
-                                     strTypeName, strUnitName, strInitCount, strInPrice) < 0) {
+    if (InsertOpeningStockRow(db, iProductID, strName, strCode, strSearchCode, iTypeID, strTypeName,
+                              strUnitName, strInitCount, strInPrice) < 0) {
         throw CppSQLite3Exception(CPPSQLITE_ERROR, u"新增货品[" + strName + u"]期初库存失败!");
     }
     transaction.commit();
+    cache = read;
     return bListByType ? GetProductsByType(db, strTypeName, false)
                        : GetProductByNameCode(db, strName, strCode);
 }

@@ -265,6 +265,14 @@ bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
                          strCurStock, strHighLimit, strLowLimit, cache);
 }
 
+bool CProductsBLL::AddStockProducts(CppSQLite3DB& db, CString strProductName,
+                                    CString strWarehouseName, CString strUnitName,
+                                    CString strInitStock, CString strCurStock, CString strHighLimit,
+                                    CString strLowLimit, CBillStockCache& cache) {
+    return WriteStockRow(db, strProductName, strWarehouseName, strUnitName, strInitStock,
+                         strCurStock, strHighLimit, strLowLimit, cache);
+}
+
 bool CProductsBLL::AddStockProductsFromBill(CppSQLite3DB& db, CString strProductName,
                                             CString strWarehouseName, CString strUnitName,
                                             CString strInitStock, CString strOutCount) {

@@ -116,8 +116,10 @@ private:
     // type and journal kind, and with notes the ledger's notes; with count it first counts
     // the rows. A database error gives the null query, error set and logged, count
     // untouched.
-    static CString ListSql(Side side);
-    static CString RankingSql(Side side);
+    // fromSums: the openings from CompanyDebts (when debt_totals::Kept), else from every
+    // movement; the same figures.
+    static CString ListSql(Side side, bool fromSums);
+    static CString RankingSql(Side side, bool fromSums);
     static CString HeaderSql(Side side);
     static CString LedgerSql(Side side);
     static CppSQLite3Query Run(CppSQLite3DB& db, Side side, const CString& sql, const CString& from,

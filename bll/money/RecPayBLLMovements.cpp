@@ -2,6 +2,8 @@
 // lists, the ledgers and the ranking so that they add up the same rows.
 
 #include "RecPayBLL.h"
+
+#include "DebtTotals.h"
 #include "ServiceSupport.h"
 
 #include <vector>
@@ -21,6 +23,8 @@ struct SideText {
     const char16_t* journal;
     const char16_t* ownNotes[2];
     const char16_t* crossNotes[2];
+    // The balance of a name in CompanyDebts.
+    const char16_t* balance;
 };
 
 const SideText kReceivable{u"SaleBills",
@@ -31,7 +35,8 @@ const SideText kReceivable{u"SaleBills",
                            1,
                            u"收入",
                            {u"销售出货", u"销售退货"},
-                           {u"采购进货", u"采购退货"}};
+                           {u"采购进货", u"采购退货"},
+                           u"SaleOwe-PurOwe-RecAmount"};
 const SideText kPayable{u"PurBills",
                         u"PurID",
                         u"SaleBills",
@@ -40,7 +45,8 @@ const SideText kPayable{u"PurBills",
                         2,
                         u"支出",
                         {u"采购进货", u"采购退货"},
-                        {u"销售出货", u"销售退货"}};
+                        {u"销售出货", u"销售退货"},
+                        u"PurOwe-SaleOwe-PayAmount"};
 
 const SideText& Text(bool payable) {
     return payable ? kPayable : kReceivable;
@@ -51,6 +57,9 @@ const SideText& Text(bool payable) {
 // most of a table, and fetching them through the index is several times slower than reading
 // it once. One partner's come through its index by name and date.
 const char16_t* const kUpToPeriodEnd = u"(+@D<?1 or +@D<=?2)";
+// From the period's start on, through the date indexes: with the kept sums these are the
+// rows a list reads, usually a small part of the history.
+const char16_t* const kFromPeriodStart = u"@D>=?1";
 const char16_t* const kBeforeDate = u"@D<?1";
 const char16_t* const kInPeriod = u"@D>=?1 and @D<=?2";
 
@@ -87,11 +96,12 @@ CString BillLines(const char16_t* table, const char16_t* key, int projectType, c
 
 // The movements of a side: own bills raise the balance (OweAmount), counter bills lower it
 // (OweAmount negated), receipts or payments settle it (InAmount). The sums shape has only
-// CompanyName, BillDate, OweAmount, InAmount; the lines shape has the ledger's columns, one
-// line per bill and per money bill (ProjectType, ID, BillType, BillCode, Note, CreateDate
-// besides).
-CString Movements(const SideText& side, const char16_t* dates, const char16_t* partner,
-                  bool lines) {
+// CompanyName, BillDate, OweAmount, InAmount, and with units Units, the change of the
+// balance in whole 0.00000001 as CompanyDebts adds it; the lines shape has the ledger's
+// columns, one line per bill and per money bill (ProjectType, ID, BillType, BillCode, Note,
+// CreateDate besides).
+CString Movements(const SideText& side, const char16_t* dates, const char16_t* partner, bool lines,
+                  bool units = false) {
     const CString bills =
         u" where " + CString(partner) + u"OweAmount<>0 and " + Dated(dates, u"BillDate");
     const CString settled = side.settled;
@@ -101,9 +111,15 @@ CString Movements(const SideText& side, const char16_t* dates, const char16_t* p
     const CString journal = u" from Account where " + CString(partner) + u"AccountType=?6 and " +
                             kind + u" and " + settled + u"<>0 and " + Dated(dates, u"AccountDate");
     if (!lines) {
-        return u"select CompanyName, BillDate, OweAmount, 0 as InAmount from " + CString(side.own) +
-               bills + u" union all select CompanyName, BillDate, -OweAmount, 0 from " +
-               side.cross + bills + u" union all select CompanyName, AccountDate, 0, " + settled +
+        const auto unit = [&](const char16_t* sign, const CString& amount) {
+            return units ? u", " + CString(sign) + debt_totals::Units(amount) + u" as Units"
+                         : CString();
+        };
+        return u"select CompanyName, BillDate, OweAmount, 0 as InAmount" + unit(u"", u"OweAmount") +
+               u" from " + side.own + bills +
+               u" union all select CompanyName, BillDate, -OweAmount, 0" +
+               unit(u"-", u"OweAmount") + u" from " + side.cross + bills +
+               u" union all select CompanyName, AccountDate, 0, " + settled + unit(u"-", settled) +
                journal;
     }
     return BillLines(side.own, side.ownKey, 1, u"", u"?7 else ?8", bills) + u" union all " +
@@ -117,14 +133,28 @@ CString Movements(const SideText& side, const char16_t* dates, const char16_t* p
 
 } // namespace
 
-CString CRecPayBLL::ListSql(Side side) {
+CString CRecPayBLL::ListSql(Side side, bool fromSums) {
     const SideText& text = Text(side == Side::Payable);
     // Per name first, then one row per partner: the partner lookup runs once per name.
+    // From the kept sums the opening is a name's balance less its movements from the
+    // period's start, in whole 0.00000001 (a whole amount as an integer, as the sum of
+    // whole amounts is); else every movement up to the period's end.
     const CString perName =
-        u"select CompanyName, sum(case when BillDate<?1 then OweAmount-InAmount else 0 end) as "
-        u"InitAmount, sum(case when BillDate<?1 then 0 else OweAmount end) as AddAmount, "
-        u"sum(case when BillDate<?1 then 0 else InAmount end) as GetAmount from (" +
-        Movements(text, kUpToPeriodEnd, u"", false) + u") group by CompanyName";
+        fromSums
+            ? u"select CompanyName, case when sum(Units)%100000000=0 then sum(Units)/100000000 "
+              u"else "
+              u"sum(Units)/100000000.0 end as InitAmount, sum(AddAmount) as "
+              u"AddAmount, sum(GetAmount) as GetAmount from (select CompanyName, " +
+                  CString(text.balance) +
+                  u" as Units, 0 as AddAmount, 0 as GetAmount from CompanyDebts union all "
+                  u"select CompanyName, -Units, case when BillDate<=?2 then OweAmount else 0 "
+                  u"end, case when BillDate<=?2 then InAmount else 0 end from (" +
+                  Movements(text, kFromPeriodStart, u"", false, true) + u")) group by CompanyName"
+            : u"select CompanyName, sum(case when BillDate<?1 then OweAmount-InAmount else 0 "
+              u"end) as InitAmount, sum(case when BillDate<?1 then 0 else OweAmount end) as "
+              u"AddAmount, sum(case when BillDate<?1 then 0 else InAmount end) as GetAmount "
+              u"from (" +
+                  Movements(text, kUpToPeriodEnd, u"", false) + u") group by CompanyName";
     return u"select P.CompanyID, P.CompanyCode, P.CompanyName, sum(M.InitAmount) as InitAmount, "
            u"sum(M.AddAmount) as AddAmount, sum(M.GetAmount) as GetAmount from (" +
            perName +
@@ -138,8 +168,8 @@ CString CRecPayBLL::ListSql(Side side) {
            u"P.CompanyName";
 }
 
-CString CRecPayBLL::RankingSql(Side side) {
-    return u"select * from (" + ListSql(side) +
+CString CRecPayBLL::RankingSql(Side side, bool fromSums) {
+    return u"select * from (" + ListSql(side, fromSums) +
            u") where InitAmount+AddAmount-GetAmount>0 order by InitAmount+AddAmount-GetAmount "
            u"desc";
 }

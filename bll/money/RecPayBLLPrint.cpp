@@ -2,6 +2,8 @@
 
 #include "RecPayBLL.h"
 
+#include "DebtTotals.h"
+
 #include "PrintData.h"
 #include "ServiceSupport.h"
 #include "SysBLL.h"
@@ -128,8 +130,8 @@ int CRecPayBLL::StageList(CppSQLite3DB& db, Side side, const CString& codeKey,
         std::vector<ListRow> rows;
         job.Read([&] {
             long listed = 0;
-            CppSQLite3Query list =
-                Run(db, side, ListSql(side), from, to, codeKey, nameKey, &listed, error);
+            CppSQLite3Query list = Run(db, side, ListSql(side, debt_totals::Kept(db)), from, to,
+                                       codeKey, nameKey, &listed, error);
             for (; !list.isNull() && !list.eof(); list.nextRow()) {
                 rows.push_back({list.getStringField(u"CompanyName"), Amount(list, u"InitAmount"),
                                 Amount(list, u"AddAmount"), Amount(list, u"GetAmount")});

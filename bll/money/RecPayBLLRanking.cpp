@@ -1,20 +1,22 @@
 // CRecPayBLL: partners ranked by closing balance and the pairs of the chart view.
 
 #include "RecPayBLL.h"
+
+#include "DebtTotals.h"
 #include "ServiceSupport.h"
 
 CppSQLite3Query CRecPayBLL::GetRecListsOrderByAmount(CppSQLite3DB& db, CString strFrom,
                                                      CString strTo, CString strCodeKey,
                                                      CString strNameKey, CString& strError) {
-    return Run(db, Side::Receivable, RankingSql(Side::Receivable), strFrom, strTo, strCodeKey,
-               strNameKey, nullptr, strError);
+    return Run(db, Side::Receivable, RankingSql(Side::Receivable, debt_totals::Kept(db)), strFrom,
+               strTo, strCodeKey, strNameKey, nullptr, strError);
 }
 
 CppSQLite3Query CRecPayBLL::GetPayListsOrderByAmount(CppSQLite3DB& db, CString strFrom,
                                                      CString strTo, CString strCodeKey,
                                                      CString strNameKey, CString& strError) {
-    return Run(db, Side::Payable, RankingSql(Side::Payable), strFrom, strTo, strCodeKey, strNameKey,
-               nullptr, strError);
+    return Run(db, Side::Payable, RankingSql(Side::Payable, debt_totals::Kept(db)), strFrom, strTo,
+               strCodeKey, strNameKey, nullptr, strError);
 }
 
 int CRecPayBLL::FillChart(CppSQLite3Query query, int topCount, CString (*const pairs)[2],

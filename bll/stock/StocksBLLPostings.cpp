@@ -4,6 +4,7 @@
 
 #include "BaseBLL.h"
 #include "BillSupport.h"
+#include "ProductsSupport.h"
 #include "SQLiteTransaction.h"
 #include "ServiceSupport.h"
 #include "SysBLL.h"
@@ -103,6 +104,21 @@ void PostBillRows(CppSQLite3DB& db, const BillKind& kind, const CString& strBill
 int CStocksBLL::AddStockVirtual(CppSQLite3DB& db, CString /*strDate*/, int iProductID,
                                 CString strProductName, CString strProductCode, CString strTypeName,
                                 CString strUnitName, CString strCount, CString strPrice) {
+    CString strSearchCode;
+    CSysBLL().GetFirstPY(strProductName, strSearchCode);
+    CString strTypeError;
+    const int iTypeID = CBaseBLL().GetADBaseDataID(db, strTypeName, kTypeBaseType, strTypeError);
+    return products_support::InsertOpeningStockRow(db, iProductID, strProductName, strProductCode,
+                                                   strSearchCode, iTypeID, strTypeName, strUnitName,
+                                                   strCount, strPrice);
+}
+
+int products_support::InsertOpeningStockRow(CppSQLite3DB& db, int iProductID,
+                                            const CString& strProductName,
+                                            const CString& strProductCode,
+                                            const CString& strSearchCode, int iTypeID,
+                                            const CString& strTypeName, const CString& strUnitName,
+                                            const CString& strCount, const CString& strPrice) {
     CSysBLL sysBLL;
     const CString sql =
         u"insert into Stocks (BillType, BillDate, ProductID, ProductName, ProductCode, "
@@ -110,11 +126,6 @@ int CStocksBLL::AddStockVirtual(CppSQLite3DB& db, CString /*strDate*/, int iProd
         u"IsVirtual, IsCale, SyncState, UserID, UserName, CreateDate, LastUpdateDate, SortID) "
         u"values ('期初', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 1, 0, 0, '', ?, ?, 1)";
     try {
-        CString strSearchCode;
-        sysBLL.GetFirstPY(strProductName, strSearchCode);
-        CString strTypeError;
-        const int iTypeID =
-            CBaseBLL().GetADBaseDataID(db, strTypeName, kTypeBaseType, strTypeError);
         const double count = _tstof(strCount);
         const double price = _tstof(strPrice);
         const CString strStart = sysBLL.GetSysStartDate();
@@ -171,6 +182,15 @@ int CStocksBLL::DeleteStockOut(CppSQLite3DB& db, CString strBillCode) {
     return DeleteStock(db, strBillCode, kSale.billType);
 }
 
+namespace {
+
+// A deleted row's product: its three latest earlier rows of the kind, newest first.
+const char16_t* const kEarlierRows =
+    u"select StockID from Stocks where ProductID=? and +BillType=? and BillDate<=? and "
+    u"BillCode<>? order by BillDate desc, StockID desc limit 3";
+
+} // namespace
+
 int CStocksBLL::DeleteStock(CppSQLite3DB& db, CString strBillCode, CString strBillType) {
     struct Row {
         int productID;
@@ -188,11 +208,12 @@ int CStocksBLL::DeleteStock(CppSQLite3DB& db, CString strBillCode, CString strBi
     }
     CSQLiteTransaction transaction(db);
     for (const Row& row : rows) {
+        // The three latest earlier rows of the product by the product's own index: the kind
+        // is not searched by index, or the read would go through every earlier row of the
+        // kind of every product.
         std::vector<int> earlier;
-        for (CppSQLite3Query query = db.execQuery(
-                 u"select StockID from Stocks where ProductID=? and BillType=? and BillDate<=? "
-                 u"and BillCode<>? order by BillDate desc, StockID desc",
-                 row.productID, strBillType, row.billDate, strBillCode);
+        for (CppSQLite3Query query =
+                 db.execQuery(kEarlierRows, row.productID, strBillType, row.billDate, strBillCode);
              !query.eof(); query.nextRow()) {
             earlier.push_back(query.getIntField(0, 0));
         }

@@ -1,5 +1,6 @@
 #include "AccountSetBackup.h"
 
+#include "DebtTotals.h"
 #include "SchemaTables.h"
 
 #include <fcntl.h>
@@ -120,7 +121,8 @@ const std::vector<std::pair<CString, std::vector<CString>>>& SchemaColumns() {
             return tables;
         }
         for (const SchemaTable& table : AccountSetSchema()) {
-            if (table.file != SchemaFile::Account ||
+            // The debt sums are built from the bills when a file without them opens.
+            if (table.file != SchemaFile::Account || table.name == debt_totals::kTable ||
                 sqlite3_exec(db, table.createSql.ToUtf8().c_str(), nullptr, nullptr, nullptr) !=
                     SQLITE_OK) {
                 continue;
@@ -192,6 +194,37 @@ bool CheckRegularFile(const CString& path, struct stat& info, CString& strError)
     return true;
 }
 
+// The first trigger of the file that the schema pass does not make with that very text:
+// hasRow and its name in name. False on an error (message in strError).
+bool ForeignTrigger(sqlite3* db, CString& name, bool& hasRow, CString& strError) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type='trigger';",
+                                  -1, &statement, nullptr);
+    hasRow = false;
+    while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
+        code = SQLITE_OK;
+        const auto* found = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const std::pair<CString, CString> trigger(CString::FromUtf8(found != nullptr ? found : ""),
+                                                  CString::FromUtf8(sql != nullptr ? sql : ""));
+        bool own = false;
+        for (const auto& known : debt_totals::Triggers()) {
+            own = own || known == trigger;
+        }
+        if (!own) {
+            name = trigger.first;
+            hasRow = true;
+            break;
+        }
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE && code != SQLITE_OK) {
+        strError = Message(db, code);
+        return false;
+    }
+    return true;
+}
+
 // The checks of an account set on an open connection of the file.
 bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
     CString value;
@@ -212,10 +245,10 @@ bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
         strError = u"数据库文件已损坏(integrity_check: " + value + u")";
         return false;
     }
-    // The account set has no triggers: one in a file would run its own statements on every
-    // later change of the shop's data.
-    if (!FirstText(db, "SELECT name FROM sqlite_master WHERE type='trigger' LIMIT 1;", value,
-                   hasRow, strError)) {
+    // The account set has no triggers but those that keep its debt sums, word for word:
+    // another one in a file would run its own statements on every later change of the
+    // shop's data.
+    if (!ForeignTrigger(db, value, hasRow, strError)) {
         return false;
     }
     if (hasRow) {

@@ -1,6 +1,7 @@
 #include "AccountSetDB.h"
 
 #include "BackupTemporaries.h"
+#include "DebtTotals.h"
 #include "LogLine.h"
 #include "ProdTypeCatalogue.h"
 #include "ProgramFolder.h"
@@ -255,6 +256,8 @@ bool CAccountSetDB::CreateTable(CString& strError) {
     try {
         CSQLiteTransaction dataTransaction(m_db);
         CSQLiteTransaction webTransaction(m_dbWeb);
+        // Sums whose triggers are gone are built again below.
+        debt_totals::DropWhenBroken(m_db);
         for (const SchemaTable& table : AccountSetSchema()) {
             CppSQLite3DB& db = table.file == SchemaFile::Web ? m_dbWeb : m_db;
             if (db.tableExists(table.name)) {

@@ -10,13 +10,16 @@ class CImportTransaction {
 public:
     // Not owned.
     explicit CImportTransaction(CppSQLite3DB& db) : m_db(db) {}
-    // Rolls back an open batch; never throws.
+    // Rolls back an open batch and gives back the connection's temporary store; never throws.
     ~CImportTransaction();
     CImportTransaction(const CImportTransaction&) = delete;
     CImportTransaction& operator=(const CImportTransaction&) = delete;
 
     // The larger page cache of big imports. Throws CppSQLite3Exception.
     void RaisePageCache();
+    // Until the end of the run the savepoints of the row writes journal in memory, not in a
+    // temporary file written page by page. Outside a batch only. Throws CppSQLite3Exception.
+    void KeepJournalsInMemory();
     // Each throws CppSQLite3Exception.
     void Begin();
     void Commit();
@@ -28,4 +31,6 @@ public:
 private:
     CppSQLite3DB& m_db;
     bool m_open = false;
+    // The temporary store to give back, -1 when unchanged.
+    int m_tempStore = -1;
 };

@@ -1,5 +1,6 @@
 #include "SchemaTables.h"
 
+#include "DebtTotals.h"
 #include "SchemaSeedData.h"
 
 namespace {
@@ -262,7 +263,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"local_date VARCHAR(100), "
             u"local_prodid VARCHAR(100), "
             u"creatdatetime varchar(30))",
-            {},
+            {
+                // A refund by its id: every download and conversion looks it up.
+                u"CREATE INDEX net_tbrefund_index_id ON net_tbrefund (refund_id)",
+            },
             {},
             {},
         },
@@ -710,6 +714,8 @@ std::vector<SchemaTable> BuildSchema() {
             u"IsSelect INTEGER DEFAULT 0)",
             {
                 u"CREATE INDEX Companies_INDEX ON Companies (CompanyName, CompanyCode)",
+                // A partner by its code (a report's look-up by code or name).
+                u"CREATE INDEX companies_index_code ON Companies (CompanyCode)",
             },
             u"INSERT INTO Companies (CompanyName, CompanyCode, SearchCode, CompanyType, "
             u"ContactGroup, IsSystem, IsSelect) VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -946,6 +952,15 @@ std::vector<SchemaTable> BuildSchema() {
                 // A partner's receipts or payments in a range of dates.
                 u"CREATE INDEX account_index_company ON Account (CompanyName, AccountDate)",
             },
+            {},
+            {},
+        },
+        {
+            // Derived from the bills and the journal above; kept by its triggers.
+            debt_totals::kTable,
+            SchemaFile::Account,
+            debt_totals::CreateTableSql(),
+            debt_totals::AfterCreateSql(),
             {},
             {},
         },

@@ -192,6 +192,7 @@ int CImportFrame::Run(const CString& path, CImportWorker& worker) {
             if (profile.largeImport && rowCount > LargeImportRows) {
                 transaction.RaisePageCache();
             }
+            transaction.KeepJournalsInMemory();
             transaction.Begin();
             for (int row = firstDataRow; rowCount > 0 && row <= lastRow; ++row) {
                 if (profile.batches) {

@@ -90,9 +90,9 @@ ImportRowResult CImportCustomers::ImportRow(const CImportRow& row, CString& /*fa
                                                 : ImportRowResult::Updated;
     }
     CString error;
-    const int result =
-        customerBLL.InsertCompany(db, name, name, u"", contact, tel, fax, email, qq, address,
-                                  postCode, balance, remark, 0, m_companyType, error);
+    const int result = customerBLL.InsertCompany(db, name, name, u"", contact, tel, fax, email, qq,
+                                                 address, postCode, balance, remark, 0,
+                                                 m_companyType, error, m_insertCache);
     return result < 0 || !error.IsEmpty() ? ImportRowResult::Invalid : ImportRowResult::Added;
 }
 

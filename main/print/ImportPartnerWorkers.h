@@ -5,6 +5,7 @@
 // address-book contacts (kind 7). The frame reads the sheet and counts; these say what one
 // row does.
 
+#include "CustomerBLL.h"
 #include "ImportFrame.h"
 
 class CPageContext;
@@ -27,6 +28,8 @@ private:
     CPageContext& m_context;
     CString& m_error;
     int m_companyType;
+    // What adding the partners of this import reads once.
+    CCompanyInsertCache m_insertCache;
 };
 
 class CImportSuppliers : public CImportCustomers {

@@ -184,7 +184,8 @@ ImportRowResult CImportProducts::ImportRow(const CImportRow& row, CString& faile
             return invalid(u"货品更新失败");
         }
         RemoveCatalogueProducts(name, code);
-        productsBLL.AddStockProducts(db, name, kWarehouse, unit, stock, stock, highLimit, lowLimit);
+        productsBLL.AddStockProducts(db, name, kWarehouse, unit, stock, stock, highLimit, lowLimit,
+                                     m_cache);
         return ImportRowResult::Updated;
     }
     // A catalogue product of the code makes way below; only an own one refuses it.
@@ -193,11 +194,13 @@ ImportRowResult CImportProducts::ImportRow(const CImportRow& row, CString& faile
     }
     RemoveCatalogueProducts(name, code);
     bool exists = false;
+    // The answer is not read: the product's own row is the shortest one to give.
     productsBLL
         .AddProducts(db, name, code, typeName, unit, stock, inPrice, price, wholesalePrice, secUnit,
-                     rate, true, remark, exists)
+                     rate, false, remark, exists, m_cache)
         .finalize();
-    productsBLL.AddStockProducts(db, name, kWarehouse, unit, stock, stock, highLimit, lowLimit);
+    productsBLL.AddStockProducts(db, name, kWarehouse, unit, stock, stock, highLimit, lowLimit,
+                                 m_cache);
     return ImportRowResult::Added;
 }
 

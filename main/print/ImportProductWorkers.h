@@ -5,6 +5,7 @@
 // frame reads the sheet, batches and counts; these say what one row does.
 
 #include "ImportFrame.h"
+#include "ProductsBLL.h"
 
 #include <set>
 
@@ -33,6 +34,8 @@ private:
     void RemoveCatalogueProducts(const CString& name, const CString& code);
 
     CPageContext& m_context;
+    // The default warehouse, units and types this import has found or added.
+    CBillStockCache m_cache;
 };
 
 // Kind 3: columns A customer, B product, C unit, D price.

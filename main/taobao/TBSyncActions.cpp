@@ -4,6 +4,7 @@
 
 #include "TBOrderDlg.h"
 #include "TBProdSyncDlg.h"
+#include "TBRefundDlg.h"
 #include "TBShopInfoDlg.h"
 
 void CTBSyncDlg::OpenActionPage(int action) {
@@ -23,9 +24,11 @@ void CTBSyncDlg::OpenActionPage(int action) {
         page.DoModal();
         break;
     }
-    case ActionRefunds:
-        RunUnavailablePage(u"同步退款信息");
+    case ActionRefunds: {
+        CTBRefundDlg page(m_context, this, window());
+        page.DoModal();
         break;
+    }
     default:
         break;
     }

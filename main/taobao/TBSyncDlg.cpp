@@ -12,10 +12,8 @@
 #include "SkinPaint.h"
 #include "TBLoginDlg.h"
 
-#include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -161,16 +159,6 @@ bool CTBSyncDlg::CheckSessionOrRelogin(QWidget* page, const CString& caption, co
         ShowLogin(ActionShopInfo);
     }
     return false;
-}
-
-void CTBSyncDlg::RunUnavailablePage(const CString& name) {
-    QDialog dialog(window());
-    dialog.setWindowTitle(QStringOf(CString(u"Lumaro-") + name));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new CUnavailablePage(name, &dialog));
-    dialog.resize(400, 240);
-    dialog.exec();
 }
 
 void CTBSyncDlg::LayoutControls() {

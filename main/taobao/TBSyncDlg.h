@@ -61,8 +61,6 @@ protected:
 private:
     // The page of the action, run modally (TBSyncActions.cpp); returns when it closes.
     void OpenActionPage(int action);
-    // A page not in this build yet, as a modal dialog.
-    void RunUnavailablePage(const CString& name);
     void LayoutControls();
 
     CPageContext& m_context;

@@ -118,6 +118,79 @@ TEST_F(SaleBLLPostingTest, PostingMovesEveryFigure) {
     EXPECT_DOUBLE_EQ(9, Number(u"select WholesalePrice from Products where ProductName='梨'"));
 }
 
+// Each line moves the stock its product holds when the line comes, and fills the partner's
+// price of the product only while it is zero: a product on two lines of one bill moves twice
+// and keeps the first line's price; a return line brings stock back; a set price stays.
+TEST_F(SaleBLLPostingTest, LinesMoveTheStockTheyFindAndFillOnlyAnEmptyPrice) {
+    struct Case {
+        const char* name;
+        CString partner; // empty: the default customer, whose price is the retail one
+        const char* priceColumn;
+    };
+    const Case cases[] = {{"default customer", u"", "Price"},
+                          {"own customer", u"甲客户", "WholesalePrice"}};
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString suffix = Id(++round);
+        Product empty;
+        empty.name = u"空价货" + suffix;
+        empty.code = u"KJ" + suffix;
+        empty.curStock = 10;
+        AddProduct(empty);
+        Product priced;
+        priced.name = u"定价货" + suffix;
+        priced.code = u"DJ" + suffix;
+        priced.curStock = 5;
+        priced.price = 7;
+        priced.wholesalePrice = 7;
+        AddProduct(priced);
+
+        BillInput bill = Bill();
+        bill.code = u"";
+        bill.partner = c.partner;
+        bill.account = u"";
+        bill.paid = u"0";
+        bill.total = u"";
+        bill.due = u"";
+        bill.rate = u"100";
+        bill.lines = {{empty.code, empty.name, u"个", 12, 2, u""},
+                      {priced.code, priced.name, u"个", 9, -3, u""},
+                      {empty.code, empty.name, u"个", 13, 1.5, u""},
+                      {priced.code, priced.name, u"个", 8, 1, u""}};
+        if (c.partner.IsEmpty()) {
+            // The default customer owes nothing: the bill is paid in full.
+            bill.paid = u"24.5";
+        }
+        CString error;
+        ASSERT_GT(PostSale(bill, error), 0) << error.ToUtf8();
+        EXPECT_DOUBLE_EQ(6.5, Stock(empty.name));
+        EXPECT_DOUBLE_EQ(7, Stock(priced.name));
+        const std::string column = c.priceColumn;
+        EXPECT_DOUBLE_EQ(12, Number(CString(("select " + column +
+                                             " from Products where "
+                                             "ProductName='")
+                                                .c_str()) +
+                                    empty.name + u"'"));
+        EXPECT_DOUBLE_EQ(7, Number(CString(("select " + column +
+                                            " from Products where "
+                                            "ProductName='")
+                                               .c_str()) +
+                                   priced.name + u"'"));
+        // The other price is left as it was.
+        const std::string other = column == "Price" ? "WholesalePrice" : "Price";
+        EXPECT_DOUBLE_EQ(0, Number(CString(("select " + other +
+                                            " from Products where "
+                                            "ProductName='")
+                                               .c_str()) +
+                                   empty.name + u"'"));
+        EXPECT_DOUBLE_EQ(-3.5, Number(u"select CurStock from ProductStock where ProductName='" +
+                                      empty.name + u"'"));
+        EXPECT_DOUBLE_EQ(2, Number(u"select CurStock from ProductStock where ProductName='" +
+                                   priced.name + u"'"));
+    }
+}
+
 TEST_F(SaleBLLPostingTest, PartnerRules) {
     CString error;
     // No partner and something owed: refused before anything is written.

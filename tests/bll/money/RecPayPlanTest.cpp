@@ -166,6 +166,25 @@ TEST_F(RecPayPlanTest, OpeningAndLedgerSeekThePartnersRows) {
                 plans += line + "\n";
             }
         }
+        // The partner's names by its code or name through their indexes, not every partner.
+        for (const std::string& sql : statements) {
+            if (sql.find("from Companies where") == std::string::npos) {
+                continue;
+            }
+            std::string plan;
+            for (const std::string& line : PlanOf(m_db, sql)) {
+                plan += line + "\n";
+            }
+            EXPECT_EQ(plan.find("SCAN Companies"), std::string::npos) << plan;
+            EXPECT_NE(plan.find("Companies USING INDEX Companies_INDEX (CompanyName=?)"),
+                      std::string::npos)
+                << plan;
+            if (*partner.code != 0) {
+                EXPECT_NE(plan.find("Companies USING INDEX companies_index_code (CompanyCode=?)"),
+                          std::string::npos)
+                    << plan;
+            }
+        }
         if (CString(partner.name) == u"无此人") {
             continue; // no name to seek
         }

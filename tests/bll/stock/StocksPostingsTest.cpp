@@ -1,9 +1,12 @@
 #include "ShopFixture.h"
 
+#include "QueryPlans.h"
 #include "StocksBLL.h"
 #include "SysBLL.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -118,6 +121,104 @@ TEST_F(StocksPostingsTest, DeleteRestartsTheCostingAtTheThirdNewestEarlierRow) {
     EXPECT_EQ(1, m_stocks.DeleteStockIn(m_db, u"LATER"));
     EXPECT_EQ(1, m_stocks.DeleteStock(m_db, u"无此单", u"出货"));
     EXPECT_EQ(before, Dump());
+}
+
+// The row a deletion marks is the one the earlier form chose: the third newest earlier row
+// of the product and kind (ties of a day by row number), else the oldest, else every row of
+// the product. The fixture mixes kinds and products, back-dated rows, days at month and year
+// edges and rows of the bill itself; each deletion is taken back before the next.
+TEST_F(StocksPostingsTest, DeleteMarksTheRowTheWholeReadChose) {
+    struct Row {
+        const char16_t* type;
+        const char16_t* date;
+        const char16_t* code;
+        int product;
+    };
+    const Row rows[] = {
+        {u"出货", u"2023-12-31", u"A1", 1}, {u"进货", u"2023-12-31", u"B1", 1},
+        {u"出货", u"2024-01-01", u"A2", 1}, {u"出货", u"2024-01-31", u"A3", 2},
+        {u"出货", u"2024-02-01", u"A4", 1}, {u"出货", u"2024-02-01", u"A5", 1},
+        {u"进货", u"2024-02-29", u"B2", 2}, {u"出货", u"2024-02-29", u"A6", 2},
+        {u"出货", u"2024-03-01", u"A7", 1}, {u"出货", u"2023-06-30", u"A8", 1},
+        {u"进货", u"2024-12-31", u"B3", 1}, {u"出货", u"2025-01-01", u"A9", 2},
+        {u"出货", u"2024-01-01", u"A7", 2}, {u"进货", u"2025-01-01", u"B4", 1},
+    };
+    AddRow(u"期初", u"1970-01-01", u"", 1, 1);
+    AddRow(u"期初", u"1970-01-01", u"", 2, 1);
+    for (const Row& r : rows) {
+        AddRow(r.type, r.date, r.code, r.product);
+    }
+    CStocksBLL stocks;
+    for (const Row& deleted : rows) {
+        SCOPED_TRACE(CString(deleted.code).ToUtf8() + " " + CString(deleted.type).ToUtf8());
+        // What the earlier form marks: per row of the bill, its product's earlier rows of the
+        // kind read whole.
+        std::vector<CString> expected;
+        for (const Row& line : rows) {
+            if (CString(line.code) != deleted.code || CString(line.type) != deleted.type) {
+                continue;
+            }
+            const std::vector<CString> earlier = Column(
+                m_db.execQuery(u"select StockID from Stocks where ProductID=? and BillType=? and "
+                               u"BillDate<=? and BillCode<>? order by BillDate desc, StockID desc",
+                               line.product, line.type, line.date, line.code),
+                u"StockID");
+            if (earlier.empty()) {
+                for (const CString& id : Column(m_db.execQuery(u"select StockID from Stocks "
+                                                               u"where ProductID=?",
+                                                               line.product),
+                                                u"StockID")) {
+                    expected.push_back(id);
+                }
+            } else {
+                expected.push_back(earlier.size() >= 3 ? earlier[2] : earlier.back());
+            }
+        }
+        std::sort(expected.begin(), expected.end(),
+                  [](const CString& a, const CString& b) { return _ttoi(a) < _ttoi(b); });
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        // Rows of the deleted bill itself go with it.
+        std::vector<CString> kept;
+        for (const CString& id : expected) {
+            if (Int(u"select count(*) from Stocks where StockID=" + id + u" and BillCode='" +
+                    deleted.code + u"' and BillType='" + deleted.type + u"'") == 0) {
+                kept.push_back(id);
+            }
+        }
+
+        m_db.execDML(u"savepoint check_deletion;");
+        ASSERT_EQ(1, stocks.DeleteStock(m_db, deleted.code, deleted.type));
+        EXPECT_EQ(kept, Column(u"select StockID from Stocks where IsCale=0 and IsCale2=0 "
+                               u"order by StockID"));
+        m_db.execDML(u"rollback to check_deletion; release check_deletion;");
+    }
+}
+
+// The earlier rows of a deleted row come by the product's index, three of them: not by the
+// kind's, which holds every earlier row of the kind of every product.
+TEST_F(StocksPostingsTest, DeleteSeeksTheEarlierRowsByProduct) {
+    AddRow(u"出货", u"2026-01-03", u"S1");
+    AddRow(u"出货", u"2026-01-05", u"DEL");
+    std::vector<std::string> statements;
+    {
+        StatementRecorder recorder(m_db);
+        ASSERT_EQ(1, m_stocks.DeleteStockOut(m_db, u"DEL"));
+        statements = recorder.statements();
+    }
+    int earlierReads = 0;
+    for (const std::string& sql : statements) {
+        EXPECT_TRUE(FullScans(m_db, sql).empty()) << sql;
+        if (sql.find("order by BillDate desc, StockID desc") == std::string::npos) {
+            continue;
+        }
+        ++earlierReads;
+        EXPECT_NE(std::string::npos, sql.find("limit 3")) << sql;
+        const std::vector<std::string> plan = PlanOf(m_db, sql);
+        ASSERT_FALSE(plan.empty());
+        EXPECT_EQ("SEARCH Stocks USING INDEX stocks_index (ProductID=? AND BillDate<?)", plan[0])
+            << sql;
+    }
+    EXPECT_EQ(1, earlierReads);
 }
 
 TEST_F(StocksPostingsTest, ProductRenameSetsTheSearchCodeAndKeepsTheFlags) {

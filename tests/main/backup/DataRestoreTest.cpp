@@ -257,6 +257,20 @@ TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
         "trigger.lmr", {u"create trigger Wipe after insert on SaleBills begin delete from "
                         u"Products; end"});
     const std::string newer = MakeBackup("newer.lmr", {u"update SystemInfo set Version='9.0.0.0'"});
+    // A trigger under the name of one that keeps the debt sums, with statements of its own.
+    const std::string debtTrigger = MakeBackup(
+        "debt-trigger.lmr",
+        {u"drop trigger companydebts_salebills_insert",
+         u"create trigger companydebts_salebills_insert after insert on SaleBills begin delete "
+         u"from Products; end"});
+    // A backup of the version before the debt sums.
+    std::vector<CString> withoutSums = {u"drop table CompanyDebts"};
+    for (const char16_t* table : {u"salebills", u"purbills", u"account"}) {
+        for (const char16_t* event : {u"insert", u"delete", u"update"}) {
+            withoutSums.push_back(u"drop trigger companydebts_" + CString(table) + u"_" + event);
+        }
+    }
+    const std::string older = MakeBackup("older.lmr", withoutSums);
     // An earlier safety copy, picked as the file to restore.
     const std::string safety = m_home.file("data_restore.bak");
     std::filesystem::copy_file(
@@ -275,6 +289,11 @@ TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
         {"a column missing", noColumn, {}, "数据表 Companies 缺少字段 Remark", ""},
         {"a key to nowhere", danglingKey, {}, "数据表 Extra 的外键", ""},
         {"a trigger of its own", trigger, {}, "含有触发器 Wipe", ""},
+        {"a debt trigger of other text",
+         debtTrigger,
+         {},
+         "含有触发器 companydebts_salebills_insert",
+         ""},
         {"a newer version, cancelled", newer, {MSGBOX_RESULT_CANCEL}, "", ""},
         {"the live file", m_home.file("data.lmr"), {}, "正在使用的账套", ""},
         {"a link to the live file", m_target.file("live-link.lmr"), {}, "正在使用的账套", ""},
@@ -282,6 +301,7 @@ TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
         {"a device", m_target.file("device.bak"), {}, "不是普通文件", ""},
         {"a folder", m_target.file("folder.bak"), {}, "", "数据文件路径错误"},
         {"the safety copy itself", safety, {}, "", ""},
+        {"a backup without the debt sums", older, {}, "", ""},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -32,7 +32,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"net_tbcity", false, 0, 0},
     {u"net_tblogst", false, 0, 0},
     {u"net_tbaddress", false, 0, 0},
-    {u"net_tbrefund", false, 0, 0},
+    {u"net_tbrefund", false, 1, 0},
     {u"SysSetting", false, 0, 3},
     {u"Func", false, 1, 7},
     {u"ProdCache", false, 0, 0},
@@ -41,13 +41,14 @@ const std::vector<ExpectedTable> kTables = {
     {u"SysPrintData", false, 1, 0},
     {u"NoteCitation", false, 0, 573},
     {u"NoteType", false, 0, 30},
-    {u"Companies", false, 1, 3},
+    {u"Companies", false, 2, 3},
     {u"SaleBills", false, 3, 0},
     {u"SaleBillItems", false, 3, 0},
     {u"PurBills", false, 3, 0},
     {u"PurBillItems", false, 3, 0},
     {u"CompPrice", false, 2, 0},
     {u"Account", false, 6, 0},
+    {u"CompanyDebts", false, 0, 0},
     {u"AccountMonth", false, 2, 0},
     {u"BaseData", false, 0, 16},
     {u"Project", false, 1, 26},
@@ -109,13 +110,18 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     for (const ExpectedTable& table : kTables) {
         ExpectComplete(table, DataPath(), WebPath());
     }
-    // 43 tables of the pass and the catalogue in data.lmr, two in web.info.
-    EXPECT_EQ(RowCounts(DataPath()).size(), 44u);
+    // 44 tables of the pass and the catalogue in data.lmr, two in web.info.
+    EXPECT_EQ(RowCounts(DataPath()).size(), 45u);
     EXPECT_TRUE(HasTable(DataPath(), u"SystemProdType"));
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              46);
+              48);
+    // The triggers that keep the partners' debt sums, and no other.
+    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger' and "
+                                 u"name like 'companydebts%'"),
+              9);
+    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger'"), 9);
 }
 
 // The ledger of a product by name reads that product's rows before the date through the
@@ -523,8 +529,10 @@ TEST_F(SchemaTest, FailingIndexLeavesItsTableOutAndTheRestComplete) {
     EXPECT_GE(error.Find(u"CREATE INDEX SaleBills_INDEX_Date"), 0) << error;
 
     EXPECT_FALSE(HasTable(DataPath(), u"SaleBills"));
+    // The partners' debt sums are built from the bills, so they wait for them.
+    EXPECT_FALSE(HasTable(DataPath(), u"CompanyDebts"));
     for (const ExpectedTable& table : kTables) {
-        if (CString(table.name) != u"SaleBills") {
+        if (CString(table.name) != u"SaleBills" && CString(table.name) != u"CompanyDebts") {
             ExpectComplete(table, DataPath(), WebPath());
         }
     }
@@ -537,6 +545,7 @@ TEST_F(SchemaTest, FailingIndexLeavesItsTableOutAndTheRestComplete) {
     }
     ASSERT_TRUE(Open(&error)) << error;
     ExpectComplete({u"SaleBills", false, 3, 0}, DataPath(), WebPath());
+    ExpectComplete({u"CompanyDebts", false, 0, 0}, DataPath(), WebPath());
 }
 
 namespace {

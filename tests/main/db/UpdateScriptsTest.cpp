@@ -258,8 +258,8 @@ TEST_F(UpdateScriptsTest, FailingScriptAtStartIsReportedAndRetriedLater) {
 }
 
 // The shipped scripts give a set of an earlier version the look-up indexes of the journal,
-// the ledger and the partners' bills that came after it, as a new set has them, with its
-// rows kept.
+// the ledger, the partners' bills and the stored refunds that came after it, as a new set
+// has them, with its rows kept.
 TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion) {
     const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
     ASSERT_NE(bin, nullptr);
@@ -298,9 +298,13 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
         {u"account_index_company",
          u"CREATE INDEX account_index_company ON Account (CompanyName, AccountDate)", u"2.1.0.7"},
         {u"func_index_code", u"CREATE INDEX func_index_code ON Func (FuncCode)", u"2.1.0.7"},
+        {u"companies_index_code", u"CREATE INDEX companies_index_code ON Companies (CompanyCode)",
+         u"2.1.0.8"},
+        {u"net_tbrefund_index_id",
+         u"CREATE INDEX net_tbrefund_index_id ON net_tbrefund (refund_id)", u"2.1.0.8"},
     };
     int folder = 0;
-    for (const char16_t* version : {u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
+    for (const char16_t* version : {u"2.1.0.7", u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
         SCOPED_TRACE(CString(version).ToUtf8());
         AccountSet set(CaseFolder(folder++));
         for (const auto& entry :

@@ -160,6 +160,29 @@ TEST_F(ImportFrameTest, SmallImportKeepsTheDefaultCache) {
     EXPECT_EQ(m_db.execScalar(u"PRAGMA cache_size;"), before);
 }
 
+// The row writes' savepoints journal in memory while the rows are read, and the connection
+// has its own temporary store back afterwards, also after a failed batch.
+TEST_F(ImportFrameTest, JournalsStayInMemoryForTheRunOnly) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed run" : "run");
+        m_db.execDML(u"PRAGMA temp_store = FILE;");
+        std::vector<int> during;
+        CTestWorker worker(m_db, ImportWorkerKind::Products);
+        worker.m_beforeRow = [&](int dataRow) {
+            during.push_back(m_db.execScalar(u"PRAGMA temp_store;"));
+            if (fails && dataRow == 3) {
+                m_db.execDML(u"insert into Missing values(1);");
+            }
+        };
+        CScriptedMsgBox boxes;
+        CImportFrame frame(m_db);
+        frame.Run(CString(BigSheet(5)), worker);
+        EXPECT_EQ(frame.Outcome().databaseFailed, fails);
+        EXPECT_EQ(during, std::vector<int>(fails ? 3 : 5, 2));
+        EXPECT_EQ(m_db.execScalar(u"PRAGMA temp_store;"), 1);
+    }
+}
+
 TEST_F(ImportFrameTest, FailureInBatchThreeKeepsTwoBatches) {
     const std::string path = BigSheet(11999);
     CTestWorker worker(m_db, ImportWorkerKind::Products);

@@ -203,3 +203,117 @@ TEST_F(ImportPartnerWorkerTest, ABalanceOutOfRangeIsAnInvalidRowAndTheOthersAreS
 }
 
 } // namespace
+
+namespace {
+
+// Every column of the rows of the table in id order, cells joined by "|", rows by "\n"; the
+// stamps of the clock are left out.
+std::string TableRows(CppSQLite3DB& db, const char16_t* table, const char16_t* order) {
+    std::string text;
+    CppSQLite3Query query =
+        db.execQuery(CString(u"select * from ") + table + u" order by " + order);
+    for (; !query.eof(); query.nextRow()) {
+        for (int field = 0; field < query.numFields(); ++field) {
+            const CString name = query.fieldName(field);
+            if (name == u"CreateDate" || name == u"LastUpdateDate") {
+                continue;
+            }
+            text += CString(query.getStringField(field)).ToUtf8() + "|";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+// A customer sheet and then a supplier sheet with the rows an import meets: repeated names,
+// empty cells and names, opening debts of every form, a partner of the other kind, and one
+// known before. The partners, their opening-debt bills and the bill numbers are stored as
+// they always were, with every stored type and value.
+TEST_F(ImportPartnerWorkerTest, ImportsStoreThePartnersAndBillsTheyAlwaysStored) {
+    AddPartner(u"老客户", 1, u"50");
+    const SheetRows customers = {
+        {"甲客户", "张三", "138", "", "", "", "深圳", "518000", "1200.5", "备注"},
+        {"乙客户", "", "", "", "", "", "", "", "", ""},
+        {"", "无名", "139", "", "", "", "", "", "30", ""},
+        {"甲客户", "李四", "137", "0755", "a@b.cn", "123", "广州", "510000", "-20.125", "再来"},
+        {"丙客户", "王五", "", "", "", "", "", "", "0", ""},
+        {"丁客户", "", "", "", "", "", "", "", "1200", ""},
+        {"老客户", "赵六", "", "", "", "", "", "", "80", ""},
+        {"戊客户'", "", "", "", "", "", "", "", "￥1,234.5", ""},
+    };
+    CImportCustomers customerWorker(m_context, m_error);
+    EXPECT_EQ(Run(customerWorker, customers), 1);
+    const SheetRows suppliers = {
+        {"甲供应商", "钱七", "", "", "", "", "", "", "300", ""},
+        {"甲客户", "", "", "", "", "", "", "", "10", ""},
+        {"乙供应商", "", "", "", "", "", "", "", "", ""},
+        {"甲供应商", "孙八", "", "", "", "", "", "", "0.004", ""},
+        {"丙供应商", "", "", "", "", "", "", "", "-5", ""},
+    };
+    CImportSuppliers supplierWorker(m_context, m_error);
+    EXPECT_EQ(Run(supplierWorker, suppliers), 1);
+
+    CppSQLite3DB& db = m_context.m_db;
+    std::string stored = TableRows(db, u"Companies", u"CompanyID");
+    stored += TableRows(db, u"SaleBills", u"SaleID");
+    stored += TableRows(db, u"PurBills", u"PurID");
+    stored += TableRows(db, u"BillCode", u"rowid");
+    // The stored types too: a debt that never moved stays the integer 0.
+    for (CppSQLite3Query query =
+             db.execQuery(u"select CompanyName, typeof(CurAmount), typeof(InitAmount) from "
+                          u"Companies order by CompanyID");
+         !query.eof(); query.nextRow()) {
+        stored += CString(query.getStringField(0)).ToUtf8() + ":" +
+                  CString(query.getStringField(1)).ToUtf8() + ":" +
+                  CString(query.getStringField(2)).ToUtf8() + "\n";
+    }
+    const char* const expected =
+        "1|零散供应商|LS001|LSGYS||2||||||||0|0|1|0|0|0|0|0||||供应商|0|\n"
+        "2|零售客户|LS001|LSKH||1||||||||0|0|1|0|0|0|0|0||||客户|0|\n"
+        "3|批发客户|PF001|PFKH||1||||||||0|0|1|0|0|0|0|0||||客户|0|\n"
+        "4|老客户|PF002|LKH|老客户|1|赵六|||||||80|80|0|0|0|0|0|0|Admin||0755-1|客户|0|\n"
+        "5|甲客户|PF003|JKH|甲客户|1|李四|137|0755|123|a@b.cn|广州|510000|-20.13|-20.13|0|0|0|0|0|"
+        "0|Admin|再来|138|客户|0|\n"
+        "6|乙客户|PF004|YKH|乙客户|1||||||||0|0|0|0|0|0|0|0|Admin|||客户|0|\n"
+        "7|丙客户|PF005|BKH|丙客户|1|王五|||||||0|0|0|0|0|0|0|0|Admin|||客户|0|\n"
+        "8|丁客户|PF006|DKH|丁客户|1||||||||1200|1200|0|0|0|0|0|0|Admin|||客户|0|\n"
+        "9|戊客户*|PF007|WKH*|戊客户*|1||||||||1234.5|1234.5|0|0|0|0|0|0|Admin|||客户|0|\n"
+        "10|甲供应商|PF008|JGYS|甲供应商|2|孙八|||||||0|0|0|0|0|0|0|0|Admin|||供应商|0|\n"
+        "11|乙供应商|PF008|YGYS|乙供应商|2||||||||0|0|0|0|0|0|0|0|Admin|||供应商|0|\n"
+        "12|丙供应商|PF008|BGYS|丙供应商|2||||||||-5|-5|0|0|0|0|0|0|Admin|||供应商|0|\n"
+        "1|XSD1970010001|0|4|PF002|老客户|80|80|1|0|80|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
+        "2|XSD1970010001|0|5|PF003|甲客户|-20.13|-20.13|1|0|-20.13|0||1970-01-01|0|1|0|0|Admin|"
+        "虚拟单据|\n"
+        "3|XSD1970010001|0|6|PF004|乙客户|0|0|1|0|0|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
+        "4|XSD1970010001|0|7|PF005|丙客户|0|0|1|0|0|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
+        "5|XSD1970010001|0|8|PF006|丁客户|1200|1200|1|0|1200|0||1970-01-01|0|1|0|0|Admin|虚拟单据|"
+        "\n"
+        "6|XSD1970010001|0|9|PF007|戊客户*|1234.5|1234.5|1|0|1234.5|0||1970-01-01|0|1|0|0|Admin|"
+        "虚拟单据|\n"
+        "1|JHD1970010001|0|10|PF008|甲供应商|0|0|1|0|0|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
+        "2|JHD1970010001|0|11|PF008|乙供应商|0|0|1|0|0|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
+        "3|JHD1970010001|0|12|PF008|丙供应商|-5|-5|1|0|-5|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
+        "XSD|XSD|201004|0|\n"
+        "JHD|JHD|201004|0|\n"
+        "SKD|SKD|201004|0|\n"
+        "FKD|FKD|201004|0|\n"
+        "SZD|SZD|201004|0|\n"
+        "ZKD|ZKD|201004|0|\n"
+        "XSD|XSD|197001|0|\n"
+        "JHD|JHD|197001|0|\n"
+        "零散供应商:integer:integer\n"
+        "零售客户:integer:integer\n"
+        "批发客户:integer:integer\n"
+        "老客户:integer:integer\n"
+        "甲客户:real:real\n"
+        "乙客户:integer:integer\n"
+        "丙客户:integer:integer\n"
+        "丁客户:integer:integer\n"
+        "戊客户*:real:real\n"
+        "甲供应商:integer:integer\n"
+        "乙供应商:integer:integer\n"
+        "丙供应商:integer:integer\n";
+    EXPECT_EQ(stored, expected) << stored;
+}

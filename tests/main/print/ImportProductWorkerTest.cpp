@@ -330,6 +330,119 @@ TEST_F(ImportProductWorkerTest, OneBadRowOfEachKindIsListedAndEveryGoodRowIsStor
         "8");
 }
 
+namespace {
+
+// Every column of the rows of the table, cells joined by "|", rows by "\n"; the stamps of the
+// clock are left out.
+std::string TableRows(CppSQLite3DB& db, const char16_t* table, const char16_t* order) {
+    std::string text;
+    CppSQLite3Query query =
+        db.execQuery(CString(u"select * from ") + table + u" order by " + order);
+    for (; !query.eof(); query.nextRow()) {
+        for (int field = 0; field < query.numFields(); ++field) {
+            const CString name = query.fieldName(field);
+            if (name == u"CreateDate" || name == u"LastUpdateDate") {
+                continue;
+            }
+            text += CString(query.getStringField(field)).ToUtf8() + "|";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+// A sheet with the rows an import meets: repeated names, empty cells, new and known types and
+// units, a second unit, opening stock of every form, a catalogue product making way and a row
+// refused. The products, their opening ledger rows, warehouse rows, quick-search entries,
+// types and units are stored as they always were, with every stored type and value.
+TEST_F(ImportProductWorkerTest, ImportsStoreTheRowsTheyAlwaysStored) {
+    AddCatalogueProduct(u"目录货品", u"ML1");
+    const SheetRows rows = {
+        {"A1", "螺丝", "五金", "个", "", "0", "10", "2.5", "3", "4", "100", "5", "备注"},
+        {"", "螺母", "", "", "", "", "", "", "", "", "", "", ""},
+        {"A3", "垫片", "新类别", "包", "箱", "12", "-3", "0.125", "", "1", "0", "0", ""},
+        {"A1", "螺丝", "五金", "个", "", "0", "7", "2", "3", "4", "100", "5", "再来"},
+        {"", "", "五金", "个", "", "0", "1", "1", "1", "1", "", "", ""},
+        {"ML1", "目录货品", "", "个", "", "0", "2", "1.5", "2", "3", "", "", ""},
+        {"A7", "钉子", "五金", "个", "个", "1", "1", "1", "1", "1", "", "", ""},
+        {"A8", "铁丝", "五金", "米", "", "", "0.004", "3", "", "", "", "", ""},
+    };
+    CImportProducts worker(m_context);
+    EXPECT_EQ(Run(worker, rows), 1);
+
+    CppSQLite3DB& db = m_context.m_db;
+    std::string stored = TableRows(db, u"Products", u"ProductID");
+    stored += TableRows(db, u"Stocks", u"StockID");
+    stored += TableRows(db, u"ProductStock", u"rowid");
+    stored += TableRows(db, u"ProdCache", u"rowid");
+    stored += TableRows(db, u"AdvancedBaseData where BaseType=1", u"ID");
+    stored += TableRows(db, u"BaseData where BaseType=2", u"ID");
+    for (CppSQLite3Query query = db.execQuery(
+             u"select ProductName, typeof(InitStock), typeof(CurStock), typeof(InitAmount) "
+             u"from Products order by ProductID");
+         !query.eof(); query.nextRow()) {
+        for (int field = 0; field < 4; ++field) {
+            stored += CString(query.getStringField(field)).ToUtf8() + ":";
+        }
+        stored += "\n";
+    }
+    const char* const expected =
+        "2|0|螺丝|A1||LS|6|个|3|五金|2|4|4|3|0|7|17.5|7|1|0|0|0|0||再来|0||0|\n"
+        "3|0|螺母|||LM|0||2|其他类别|0|0|0|0|0|0|0|0|1|0|0|0|0|||0||0|\n"
+        "4|0|垫片|A3||DP|2|包|4|新类别|0.13|1|1|0|0|-3|-0.39|-3|1|0|0|0|0|||17|箱|12|\n"
+        "5|0|目录货品|ML1||MLHP|6|个|2|其他类别|1.5|3|3|2|0|2|3|2|1|0|0|0|0|||0||0|\n"
+        "6|0|铁丝|A8||TS|18|米|3|五金|3|0|0|0|0|0|0|0|1|0|0|0|0|||0||0|\n"
+        "1|1||||期初|1970-01-01|||2|螺丝|A1|LS|||||3|五金||个|0|0|0|0|0|0|0|0|7|2|14|1|0|0|0|0|0||"
+        "\n"
+        "2|1||||期初|1970-01-01|||3|螺母||LM|||||2|其他类别|||0|0|0|0|0|0|0|0|0|0|0|1|0|1|0|0|0||\n"
+        "3|1||||期初|1970-01-01|||4|垫片|A3|DP|||||4|新类别||包|0|0|0|0|0|0|0|0|-3|0.13|-0.39|1|0|"
+        "1|0|0|0||\n"
+        "4|1||||期初|1970-01-01|||5|目录货品|ML1|MLHP|||||2|其他类别||个|0|0|0|0|0|0|0|0|2|1.5|3|1|"
+        "0|1|0|0|0||\n"
+        "5|1||||期初|1970-01-01|||6|铁丝|A8|TS|||||3|五金||米|0|0|0|0|0|0|0|0|0|3|0|1|0|1|0|0|0||\n"
+        "2|螺丝|A1|LS|1|默认仓库|W001|6|个|10||7|100|5|0|0||\n"
+        "3|螺母||LM|1|默认仓库|W001|0||0||0|0|0|0|0||\n"
+        "4|垫片|A3|DP|1|默认仓库|W001|2|包|-3||-3|0|0|0|0||\n"
+        "5|目录货品|ML1|MLHP|1|默认仓库|W001|6|个|2||2|0|0|0|0||\n"
+        "6|铁丝|A8|TS|1|默认仓库|W001|18|米|0||0|0|0|0|0||\n"
+        "1|LS|螺丝|五金||\n"
+        "1|LM|螺母|||\n"
+        "1|DP|垫片|新类别||\n"
+        "2|LS|螺丝|五金|LS|螺丝|五金|\n"
+        "5|MLHP|目录货品|五金||\n"
+        "1|MLHP|目录货品|||\n"
+        "1|TS|铁丝|五金||\n"
+        "1|全部类别|QBLB|1|-1|0||||\n"
+        "2|其他类别|QTLB|1|1|1|||自定义类别|\n"
+        "3|五金|WJ|1|1|1|0|||\n"
+        "4|新类别|XLB|1|1|1|0|||\n"
+        "2|包|b|2||||\n"
+        "3|本|b|2||||\n"
+        "4|把|b|2||||\n"
+        "5|袋|d|2||||\n"
+        "6|个|g|2||||\n"
+        "7|盒|h|2||||\n"
+        "8|件|j|2||||\n"
+        "9|块|k|2||||\n"
+        "10|瓶|p|2||||\n"
+        "11|双|s|2||||\n"
+        "12|套|t|2||||\n"
+        "13|台|t|2||||\n"
+        "14|条|t|2||||\n"
+        "15|只|z|2||||\n"
+        "16|支|z|2||||\n"
+        "17|箱|X|2|0|||\n"
+        "18|米|M|2|0|||\n"
+        "螺丝:integer:integer:real:\n"
+        "螺母:integer:integer:integer:\n"
+        "垫片:integer:integer:real:\n"
+        "目录货品:integer:integer:integer:\n"
+        "铁丝:integer:integer:integer:\n";
+    EXPECT_EQ(stored, expected) << stored;
+}
+
 class ImportPriceWorkerTest : public ImportProductWorkerTest {
 protected:
     void SetUp() override {

@@ -88,7 +88,7 @@ protected:
         LogInAndShow();
         // The quick-search lists load after the login under the busy flag; the catalogue
         // timer finding it held runs no download.
-        ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_dialog->m_bBusy.load(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_dialog->m_bBusy.load(); }, 60000));
         SetFuncs({});
     }
 

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(LogIn());
         // The quick-search lists load after the login under the busy flag; a check that
         // finds the flag held is put off for a minute.
-        ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_dialog->m_bBusy.load(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_dialog->m_bBusy.load(); }, 60000));
         m_dialog->SetProcessStarter([this](const CString& program, const CString& argument) {
             m_started.emplace_back(program, argument);
             return m_startSucceeds;

@@ -75,7 +75,7 @@ TEST_F(TBSyncDlgTest, RefundsOpenAtOnceAfterALoginThroughAnotherHub) {
         ClickAt(second->TextButton(CTBSyncDlg::ActionRefunds));
         EXPECT_TRUE(steps.AllRan());
     }
-    EXPECT_EQ(page, QStringLiteral("Lumaro-同步退款信息"));
+    EXPECT_EQ(page, QStringLiteral("Lumaro-淘宝退款单信息"));
     EXPECT_EQ(second->Account(), CString(u"acc9Z"));
     EXPECT_EQ(m_bridge.RequestsTo("/lmr/generatekey").size(), 1u);
 
@@ -110,7 +110,7 @@ TEST_F(TBSyncDlgTest, RefundsWithoutAnyAccountLogInFirst) {
         EXPECT_TRUE(steps.AllRan());
     }
     EXPECT_EQ(action, 4);
-    EXPECT_EQ(page, QStringLiteral("Lumaro-同步退款信息"));
+    EXPECT_EQ(page, QStringLiteral("Lumaro-淘宝退款单信息"));
 }
 
 TEST_F(TBSyncDlgTest, APageWithoutAccountAsksAndLogsInWithActionOne) {
