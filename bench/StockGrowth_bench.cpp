@@ -6,6 +6,9 @@
 // seek and its period rows by one range, for the profit report the period's sales rows summed
 // per product. Both sides count their rows; a difference stops the run.
 //
+// The stock report page at both sizes too: its statistics run with its grid, beside the
+// same plain read of the rows it shows.
+//
 // LUMARO_BENCH_FIXTURES names a folder where the two ledgers are kept between runs
 // (bench/run gives build-bench/fixtures); without it they are written for every run.
 
@@ -15,6 +18,7 @@
 #include "ProfitRptDlg.h"
 #include "ServiceSupport.h"
 #include "SkinEdit.h"
+#include "StockRptDlg.h"
 #include "StocksBLL.h"
 
 #include <QApplication>
@@ -334,6 +338,56 @@ void BM_GrowthProfitPage(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_GrowthProfitPage)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- The stock report page at both sizes ----
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "stock-growth-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void BM_GrowthStockPage(benchmark::State& state) {
+    const int earlierRows = static_cast<int>(state.range(0));
+    CheckSameRows(LedgerOf(earlierRows).Db(), earlierRows == 0 ? "one year" : "ten years", Summary,
+                  PlainSummary);
+    EnsureApplication();
+    CPageContext& context = PageContextOf(earlierRows);
+    CStockRptDlg page(context, nullptr, nullptr);
+    page.OnInitDialog();
+    page.resize(1200, 800);
+    page.m_dtpFrom->setDate(QDate(2025, 1, 1));
+    page.m_dtpTo->setDate(QDate(2025, 6, 30));
+    for (auto _ : state) {
+        page.OnStatistics();
+    }
+    state.counters["rows"] = static_cast<double>(page.m_nRowsNeeded - 1);
+}
+BENCHMARK(BM_GrowthStockPage)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+// The page's rows as plain SQLite reads them, on the page's own connection.
+void BM_GrowthPlainStockPage(benchmark::State& state) {
+    CPageContext& context = PageContextOf(static_cast<int>(state.range(0)));
+    long rows = 0;
+    for (auto _ : state) {
+        rows = PlainSummary(context.m_db);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_GrowthPlainStockPage)
     ->ArgName("earlier")
     ->Arg(0)
     ->Arg(kEarlierRows)

@@ -1,7 +1,9 @@
 // The stock pages as the user opens them over the costed ledger of the stock reports
 // benchmark (1,000 products x 1,000 rows, 1,000,000 rows): the report's statistics run with
 // its grid, the report in chart mode, and one product's ledger with its grid, each beside a
-// plain aggregate of the same rows. Goal: each page within 3x its aggregate.
+// plain aggregate of the same rows. Goal: each page within 3x its aggregate. The plain reads
+// have names of their own, so that a run with the reports benchmark pairs each page with the
+// read of its own run.
 
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
@@ -96,7 +98,7 @@ void BM_PageStockLedgerOneProduct(benchmark::State& state) {
 // chart mode reads that summary once for its grid and its chart, ranked by closing amount.
 // One product's period rows alone, and with what the ledger shows besides: its opening row
 // and the range of product IDs that decides its two step buttons.
-void BM_PlainStockSummary(benchmark::State& state) {
+void BM_PlainPageSummary(benchmark::State& state) {
     CPageContext& context = Context();
     long rows = 0;
     for (auto _ : state) {
@@ -106,7 +108,7 @@ void BM_PlainStockSummary(benchmark::State& state) {
 }
 
 // The chart's rows, ranked by closing amount, read once.
-void BM_PlainStockSummaryRanked(benchmark::State& state) {
+void BM_PlainPageSummaryRanked(benchmark::State& state) {
     CPageContext& context = Context();
     const CString ranked = CString(kPlainSummary) + u" order by ClosingAmount desc";
     long rows = 0;
@@ -116,7 +118,7 @@ void BM_PlainStockSummaryRanked(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_PlainPeriodSums(benchmark::State& state) {
+void BM_PlainPagePeriodSums(benchmark::State& state) {
     CPageContext& context = Context();
     long rows = 0;
     for (auto _ : state) {
@@ -128,7 +130,7 @@ void BM_PlainPeriodSums(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_PlainProductRows(benchmark::State& state) {
+void BM_PlainPageProductRows(benchmark::State& state) {
     CPageContext& context = Context();
     long rows = 0;
     for (auto _ : state) {
@@ -139,7 +141,7 @@ void BM_PlainProductRows(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_PlainProductLedger(benchmark::State& state) {
+void BM_PlainPageProductLedger(benchmark::State& state) {
     CPageContext& context = Context();
     long rows = 0;
     for (auto _ : state) {
@@ -161,13 +163,13 @@ const bool kRegistered = [] {
     // Each runs for as long as the library finds it needs (a slow report a few times, the
     // ledger a few hundred), so that one slow run does not decide a time.
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
-        {"PlainPeriodSums", BM_PlainPeriodSums},
-        {"PlainStockSummary", BM_PlainStockSummary},
+        {"PlainPagePeriodSums", BM_PlainPagePeriodSums},
+        {"PlainPageSummary", BM_PlainPageSummary},
         {"PageStockRptList", BM_PageStockRptList},
-        {"PlainStockSummaryRanked", BM_PlainStockSummaryRanked},
+        {"PlainPageSummaryRanked", BM_PlainPageSummaryRanked},
         {"PageStockRptChart", BM_PageStockRptChart},
-        {"PlainProductRows", BM_PlainProductRows},
-        {"PlainProductLedger", BM_PlainProductLedger},
+        {"PlainPageProductRows", BM_PlainPageProductRows},
+        {"PlainPageProductLedger", BM_PlainPageProductLedger},
         {"PageStockLedgerOneProduct", BM_PageStockLedgerOneProduct},
     };
     for (const auto& [name, run] : benchmarks) {

@@ -86,84 +86,96 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
                         const CString& strTo, const std::vector<CString>& typeNames) {
     BoundQuery query;
     query.values = {strFrom, strTo};
-    CString rows = u" from Stocks s";
-    CString filter;
-    if (strKey.IsEmpty()) {
-        rows += u" inner join Products p on p.ProductID=s.ProductID and p.IsDisable=0";
-        if (!typeNames.empty()) {
-            filter += u" and s.TypeName=p.TypeName";
-        }
-    } else {
-        query.values.push_back(u"%" + strKey + u"%");
-        filter += u" and (s.ProductName like ?3 or s.ProductCode like ?3 or s.SearchCode like ?3)";
-    }
+    CString types;
     if (!typeNames.empty()) {
-        filter += u" and s.TypeName in (";
         for (std::size_t i = 0; i < typeNames.size(); ++i) {
             query.values.push_back(typeNames[i]);
-            filter += (i == 0 ? u"" : u",") + Placeholder(query.values.size());
+            types += (i == 0 ? u"" : u",") + Placeholder(query.values.size());
         }
-        filter += u")";
     }
     const CString openingColumns =
         u"s.ProductName, s.ProductCode, s.UnitName, s.LastCount as PreCount, " +
         CString(shape.roundOpeningAmount ? u"round(s.LastAmount, 2)" : u"s.LastAmount") +
         u" as PreAmount" +
         CString(shape.chartColumns ? u", round(s.LastAmount, 2) as ChartPreAmount" : u"");
-    // Without row filters each enabled product's opening row is its row of the greatest
-    // SortID before the period, the first by date and StockID on a tie (as "order by SortID
-    // desc, BillDate, StockID limit 1" picks it): one seek into the index (ProductID, SortID,
-    // BillDate) at its top, then back over the index entries of the product's rows of and
-    // after the period, however long its history. When every SortID is NULL the first row by
-    // date and StockID is taken.
-    const bool rowFilters = !filter.IsEmpty();
-    // With max() SQLite takes the other columns from the row that holds the greatest SortID.
-    const CString opening =
-        rowFilters ? u"select s.ProductID, max(s.SortID) as LastSortID, " + openingColumns + rows +
-                         u" where s.BillDate<?1" + filter + u" group by s.ProductID"
-                   : u"select s.ProductID, s.SortID as LastSortID, " + openingColumns +
-                         u" from Products p join Stocks s on s.StockID=coalesce((select "
-                         u"x.StockID from Stocks x where x.ProductID=p.ProductID and "
-                         u"+x.BillDate<?1 and x.SortID is not null order by x.SortID desc, "
-                         u"x.BillDate, x.StockID limit 1), (select y.StockID from Stocks y where "
-                         u"y.ProductID=p.ProductID and y.BillDate<?1 order by y.BillDate, "
-                         u"y.StockID limit 1)) where p.IsDisable=0";
-    const CString inAmount =
-        shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
-    const CString outAmount =
-        shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
-    const CString columns = u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, "
-                            u"o.PreCount, o.PreAmount, ";
+    // A key matches the rows of any product by their own names, so every row up to the end
+    // of the period is read.
+    const bool rowFilters = !strKey.IsEmpty();
+    CString opening;
     if (rowFilters) {
-        const CString period =
-            u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
-            u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount + u") as OutAmount" +
-            rows + u" where s.BillDate>=?1 and s.BillDate<=?2" + filter + u" group by s.ProductID";
-        query.sql = columns +
-                    u"m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
+        query.values.push_back(u"%" + strKey + u"%");
+        CString filter = u" and (s.ProductName like " + Placeholder(query.values.size()) +
+                         u" or s.ProductCode like " + Placeholder(query.values.size()) +
+                         u" or s.SearchCode like " + Placeholder(query.values.size()) + u")";
+        if (!types.IsEmpty()) {
+            filter += u" and s.TypeName in (" + types + u")";
+        }
+        // With max() SQLite takes the other columns from the row that holds the greatest
+        // SortID.
+        opening = u"select s.ProductID, max(s.SortID) as LastSortID, " + openingColumns +
+                  u" from Stocks s where s.BillDate<?1" + filter + u" group by s.ProductID";
+        const CString inAmount =
+            shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
+        const CString outAmount =
+            shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
+        const CString period = u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
+                               u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
+                               u") as OutAmount from Stocks s where s.BillDate>=?1 "
+                               u"and s.BillDate<=?2" +
+                               filter + u" group by s.ProductID";
+        query.sql = u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
+                    u"o.PreAmount, m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
                     u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
                     u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount" +
                     ChartColumns(shape, u"m.InAmount", u"m.OutAmount") + u" from (" + opening +
                     u") o left join (" + period + u") m on m.ProductID=o.ProductID";
-    } else {
-        // The period rows of each listed product through the index (ProductID, BillDate).
-        const CString in = u"sum(" + inAmount + u")";
-        const CString out = u"sum(" + outAmount + u")";
-        query.sql = columns + u"sum(s.InCount) as InCount, " + in +
-                    u" as InAmount, sum(s.OutCount) as OutCount, " + out +
-                    u" as OutAmount, o.PreCount + ifnull(sum(s.InCount), 0) - "
-                    u"ifnull(sum(s.OutCount), 0) as LastCount, o.PreAmount + ifnull(" +
-                    in + u", 0) - ifnull(" + out + u", 0) as LastAmount" +
-                    ChartColumns(shape, in, out) + u" from (" + opening +
-                    u") o left join Stocks s on s.ProductID=o.ProductID and s.BillDate>=?1 and "
-                    u"s.BillDate<=?2";
+        if (shape.leaveOutUnmoved) {
+            query.sql += u" where " + CString(kMoved);
+        }
+        return query;
     }
+    // Without a key each enabled product's opening row is its row of the greatest SortID
+    // before the period, the first by date and StockID on a tie (as "order by SortID desc,
+    // BillDate, StockID limit 1" picks it): one seek into the index (ProductID, SortID,
+    // BillDate) at its top, then back over the index entries of the product's rows of and
+    // after the period, however long its history. When every SortID is NULL the first row by
+    // date and StockID is taken. A type filter takes the products of those types and of their
+    // rows only those of the product's current type.
+    const CString sameType = types.IsEmpty() ? CString() : CString(u" and x.TypeName=p.TypeName");
+    const CString sameTypeY = types.IsEmpty() ? CString() : CString(u" and y.TypeName=p.TypeName");
+    // The product's ID from Products, whose rows come in ID order: the grouping below then
+    // needs no sort of the period rows.
+    opening = u"select p.ProductID, s.SortID as LastSortID, p.TypeName as CurrentType, " +
+              openingColumns +
+              u" from Products p join Stocks s on s.StockID=coalesce((select x.StockID from "
+              u"Stocks x where x.ProductID=p.ProductID and +x.BillDate<?1" +
+              sameType +
+              u" and x.SortID is not null order by x.SortID desc, x.BillDate, x.StockID limit "
+              u"1), (select y.StockID from Stocks y where y.ProductID=p.ProductID and "
+              u"y.BillDate<?1" +
+              sameTypeY + u" order by y.BillDate, y.StockID limit 1)) where p.IsDisable=0" +
+              (types.IsEmpty() ? CString() : u" and p.TypeName in (" + types + u")");
+    const CString inAmount =
+        shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
+    const CString outAmount =
+        shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
+    // The period rows of each listed product through the index (ProductID, BillDate).
+    const CString in = u"sum(" + inAmount + u")";
+    const CString out = u"sum(" + outAmount + u")";
+    query.sql = u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
+                u"o.PreAmount, sum(s.InCount) as InCount, " +
+                in + u" as InAmount, sum(s.OutCount) as OutCount, " + out +
+                u" as OutAmount, o.PreCount + ifnull(sum(s.InCount), 0) - "
+                u"ifnull(sum(s.OutCount), 0) as LastCount, o.PreAmount + ifnull(" +
+                in + u", 0) - ifnull(" + out + u", 0) as LastAmount" +
+                ChartColumns(shape, in, out) + u" from (" + opening +
+                u") o left join Stocks s on s.ProductID=o.ProductID and s.BillDate>=?1 and "
+                u"s.BillDate<=?2" +
+                (types.IsEmpty() ? CString() : CString(u" and s.TypeName=o.CurrentType"));
     if (shape.leaveOutUnmoved) {
         query.sql += u" where " + CString(kMoved);
     }
-    if (!rowFilters) {
-        query.sql += u" group by o.ProductID";
-    }
+    query.sql += u" group by o.ProductID";
     return query;
 }
 

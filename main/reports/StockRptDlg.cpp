@@ -279,11 +279,7 @@ void CStockRptDlg::FillGrid(CSpreadGrid* grid, bool exportGrid, ChartRead* chart
         for (; !query.eof(); query.nextRow()) {
             if (oneRead) {
                 if (query.getIntField(u"ChartRanked", 0) == 1) {
-                    chart->rows.push_back({query.getStringField(u"ProductName"),
-                                           query.getFloatField(u"ChartPreAmount", 0.0),
-                                           query.getFloatField(u"InAmount", 0.0),
-                                           query.getFloatField(u"OutAmount", 0.0),
-                                           query.getFloatField(u"ChartAmount", 0.0)});
+                    chart->rows.push_back(ChartRowOf(query));
                 }
                 if (query.getIntField(u"Shown", 0) != 1) {
                     continue;
@@ -535,8 +531,7 @@ LRESULT CStockRptDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!text.IsEmpty()) {
                 m_strTopN = text;
                 m_nTopN = _wtoi(text);
-                CountChartRows();
-                DrawChart(m_nTopN, ChartType());
+                RedrawChart();
             }
         }
         return 0;

@@ -68,6 +68,11 @@ public:
     // From the rows of chart when it is valid, otherwise from a ranking read of its own.
     void DrawChart(int topN, int type, const ChartRead* chart = nullptr);
     void CountChartRows();
+    // The bar, pie and top-N choices: m_nChartRows and the chart from one read of the summary
+    // where it serves both, else the count and the ranking read apart.
+    void RedrawChart();
+    // The row of the chart that a read of GetStocksWithChart is at.
+    static CStocksBLL::CostChartRow ChartRowOf(CppSQLite3Query& query);
     void HidePopups();
     void HideProductPick();
     // A choice of the quick-pick (WM_PRODUCTS_PICKED) into the product edit.

@@ -77,18 +77,56 @@ void CStockRptDlg::CountChartRows() {
     m_nChartRows = done ? rows : 0;
 }
 
+CStocksBLL::CostChartRow CStockRptDlg::ChartRowOf(CppSQLite3Query& query) {
+    return {query.getStringField(u"ProductName"), query.getFloatField(u"ChartPreAmount", 0.0),
+            query.getFloatField(u"InAmount", 0.0), query.getFloatField(u"OutAmount", 0.0),
+            query.getFloatField(u"ChartAmount", 0.0)};
+}
+
+void CStockRptDlg::RedrawChart() {
+    CSysBLL::GetSafeString(m_strKeyword);
+    const CString keyword = QueryKeyword();
+    const CString typeName = QueryTypeName();
+    ChartRead chart;
+    bool uncalculated = true;
+    int rows = 0;
+    // The rows CountChartRows counts (listed without the row filter, of no negative closing
+    // value) and the rows the ranking ranks, from the same read.
+    const bool done = RunReportCall(this, [&] {
+        CppSQLite3Query query =
+            m_stocks.GetStocksWithChart(m_context.m_db, keyword, m_pPeriod->FromText(),
+                                        m_pPeriod->ToText(), typeName, {}, uncalculated);
+        for (; !uncalculated && !query.eof(); query.nextRow()) {
+            if (query.getIntField(u"Listed", 0) == 1 &&
+                query.getFloatField(u"LastAmount", 0.0) >= 0) {
+                ++rows;
+            }
+            if (query.getIntField(u"ChartRanked", 0) == 1) {
+                chart.rows.push_back(ChartRowOf(query));
+            }
+        }
+    });
+    if (done && uncalculated) {
+        // Rows wait for their costing, which the ranking read runs first.
+        CountChartRows();
+        DrawChart(m_nTopN, ChartType());
+        return;
+    }
+    chart.valid = done;
+    m_nChartRows = done ? rows : 0;
+    DrawChart(m_nTopN, ChartType(), &chart);
+}
+
 void CStockRptDlg::OnBarChart() {
     m_bPie = false;
-    CountChartRows();
-    DrawChart(m_nTopN, ChartType());
+    RedrawChart();
     m_radBar->SetCheckState(1);
     m_radPie->SetCheckState(0);
 }
 
 void CStockRptDlg::OnPieChart() {
     m_bPie = true;
-    CountChartRows();
-    DrawChart(m_nTopN, ChartType());
+    RedrawChart();
     m_radPie->SetCheckState(1);
     m_radBar->SetCheckState(0);
 }

@@ -274,6 +274,88 @@ TEST_F(StockSummaryTest, OpeningBySeekAgreesWithOpeningByScan) {
     EXPECT_GT(Int(u"select count(*) from Stocks where LastCount<0"), 0);
 }
 
+// A type filter takes the enabled products of those types and of their rows those of the
+// product's current type: the same rows as the form that groups every matching row of the
+// ledger (max(SortID) over the rows before the period, the period rows summed apart), with a
+// product moved to another type between its bills, a disabled one, back-dated bills, returns
+// and negative stock, periods on month and year edges.
+TEST_F(StockSummaryTest, TypeFilterBySeekAgreesWithTheGroupedRows) {
+    MakeStationery();
+    NewProduct(u"毛笔", u"MB01", 3, 4, u"笔类");
+    Buy(u"2023-12-31", {Line(u"GB01", u"钢笔", 10, 7), Line(u"GZ01", u"稿纸", 5, 2)});
+    Sell(u"2024-01-01", {Line(u"GB01", u"钢笔", 15, 9), Line(u"QB01", u"铅笔", 6, 2)});
+    Sell(u"2024-02-29", {Line(u"QB01", u"铅笔", 3, 2), Line(u"MB01", u"毛笔", 1, 6)});
+    CostAll();
+    // 铅笔 moves from 笔类 to 纸类: its later rows carry the new type.
+    CBaseBLL base;
+    CString error;
+    const int paper = base.GetADBaseDataID(m_db, u"纸类", 1, error);
+    m_db.execDML(u"update Products set TypeID=?, TypeName='纸类' where ProductName='铅笔'", paper);
+    Buy(u"2024-03-01", {Line(u"QB01", u"铅笔", 20, 1.5)});
+    // Back-dated under the new type, before the rows of the old one.
+    Buy(u"2023-06-01", {Line(u"QB01", u"铅笔", 2, 1)});
+    Buy(u"2024-03-31", {Line(u"GB01", u"钢笔", -2, 7)}, u"2");
+    Sell(u"2024-04-01", {Line(u"QB01", u"铅笔", -1, 2)}, u"2");
+    // Back-dated after a costing run, then costed again.
+    Sell(u"2023-12-31", {Line(u"GZ01", u"稿纸", 1, 3)});
+    Buy(u"2024-01-31", {Line(u"GB01", u"钢笔", 4, 6)});
+    CostAll();
+    ASSERT_EQ(1, CProductsBLL().DisableProduct(
+                     m_db, Int(u"select ProductID from Products where ProductName='毛笔'")));
+    EXPECT_GT(Int(u"select count(*) from Stocks where LastCount<0"), 0);
+    EXPECT_GT(Int(u"select count(*) from Stocks where ProductName='铅笔' and TypeName='笔类'"), 0);
+    EXPECT_GT(Int(u"select count(*) from Stocks where ProductName='铅笔' and TypeName='纸类'"), 0);
+    const auto grouped = [](const std::vector<const char16_t*>& types) {
+        CString in;
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            in += CString(i == 0 ? u"'" : u",'") + types[i] + u"'";
+        }
+        const CString rows = u" from Stocks s inner join Products p on p.ProductID=s.ProductID "
+                             u"and p.IsDisable=0 where ";
+        const CString filter = u" and s.TypeName=p.TypeName and s.TypeName in (" + in + u")";
+        return u"select o.ProductName, o.ProductCode, o.UnitName, o.PreCount, o.PreAmount, "
+               u"m.InCount, m.InAmount, m.OutCount, m.OutAmount, o.PreCount + ifnull(m.InCount, "
+               u"0) - ifnull(m.OutCount, 0) as LastCount, o.PreAmount + ifnull(m.InAmount, 0) - "
+               u"ifnull(m.OutAmount, 0) as LastAmount from (select s.ProductID, max(s.SortID), "
+               u"s.ProductName, s.ProductCode, s.UnitName, s.LastCount as PreCount, s.LastAmount "
+               u"as PreAmount" +
+               rows + u"s.BillDate<?1" + filter +
+               u" group by s.ProductID) o left join (select s.ProductID, sum(s.InCount) as "
+               u"InCount, sum(round(s.InAmount, 2)) as InAmount, sum(s.OutCount) as OutCount, "
+               u"sum(round(s.OutAmount, 2)) as OutAmount" +
+               rows + u"s.BillDate>=?1 and s.BillDate<=?2" + filter +
+               u" group by s.ProductID) m on m.ProductID=o.ProductID order by o.ProductID";
+    };
+    struct Type {
+        const char16_t* name;
+        std::vector<const char16_t*> names; // itself and its descendants
+    };
+    const Type types[] = {
+        {u"文具", {u"文具", u"笔类", u"纸类", u"钢笔类"}},
+        {u"笔类", {u"笔类", u"钢笔类"}},
+        {u"纸类", {u"纸类"}},
+    };
+    const std::pair<const char16_t*, const char16_t*> periods[] = {
+        {u"2023-12-31", u"2023-12-31"}, {u"2024-01-01", u"2024-01-31"},
+        {u"2024-02-01", u"2024-02-29"}, {u"2024-03-01", u"2024-03-31"},
+        {u"2024-04-01", u"2024-12-31"}, {u"2025-01-01", u"2025-01-31"},
+        {u"2023-12-01", u"2999-12-31"},
+    };
+    int rows = 0;
+    for (const Type& type : types) {
+        for (const auto& period : periods) {
+            SCOPED_TRACE(CString(type.name).ToUtf8() + " " + CString(period.first).ToUtf8() + " " +
+                         CString(period.second).ToUtf8());
+            const std::vector<std::string> expected = AllRows(
+                m_db.execQuery(grouped(type.names), CString(period.first), CString(period.second)),
+                SummaryColumns());
+            rows += static_cast<int>(expected.size());
+            EXPECT_EQ(expected, Summary(u"", period.first, period.second, type.name));
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
+
 // The opening row is one seek per product, the period rows a range of each product's rows:
 // no statement of the summary reads the whole ledger.
 TEST_F(StockSummaryTest, SummaryFindsItsRowsThroughIndexes) {
@@ -300,6 +382,36 @@ TEST_F(StockSummaryTest, SummaryFindsItsRowsThroughIndexes) {
     EXPECT_NE(std::string::npos,
               plans.find("INDEX stocks_index (ProductID=? AND BillDate>? AND BillDate<?)"))
         << plans;
+    // The products come in ID order, so the period rows are summed without a sort.
+    EXPECT_EQ(std::string::npos, plans.find("TEMP B-TREE FOR GROUP BY")) << plans;
+}
+
+// With a type filter too: the products of the types, each by the same seek and range.
+TEST_F(StockSummaryTest, TypeFilteredSummaryFindsItsRowsThroughIndexes) {
+    MakeStationery();
+    Sell(u"2024-03-05", {Line(u"GB01", u"钢笔", 1, 9)});
+    CostAll();
+    std::vector<std::string> statements;
+    {
+        StatementRecorder recorder(m_db);
+        EXPECT_EQ(2u, Summary(u"", u"2024-03-01", u"2024-03-31", u"笔类").size());
+        statements = recorder.statements();
+    }
+    ASSERT_FALSE(statements.empty());
+    std::string plans;
+    for (const std::string& sql : statements) {
+        for (const std::string& scan : FullScans(m_db, sql)) {
+            ADD_FAILURE() << scan << "\n  in: " << sql;
+        }
+        for (const std::string& line : PlanOf(m_db, sql)) {
+            plans += line + "\n";
+        }
+    }
+    EXPECT_NE(std::string::npos, plans.find("INDEX stocks_index_sort (ProductID=?")) << plans;
+    EXPECT_NE(std::string::npos,
+              plans.find("INDEX stocks_index (ProductID=? AND BillDate>? AND BillDate<?)"))
+        << plans;
+    EXPECT_EQ(std::string::npos, plans.find("TEMP B-TREE FOR GROUP BY")) << plans;
 }
 
 } // namespace

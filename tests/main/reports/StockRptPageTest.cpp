@@ -6,6 +6,7 @@
 #include "StockReportsTestSupport.h"
 
 #include "CppSQLite3.h"
+#include "DatePeriodDlg.h"
 #include "ExcelSheet.h"
 #include "GrapRadioBox.h"
 #include "MessageIds.h"
@@ -20,6 +21,7 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -732,7 +734,19 @@ TEST_F(StockRptTest, ChartModeKeepsTheGridAndChartCountRules) {
         click(page->m_radPie);
         EXPECT_EQ(c.pieChartRows, page->m_nChartRows);
         EXPECT_EQ(c.pie, points());
+        // The top-N choice counts and ranks as the pie button does.
+        for (const char16_t* topN : {u"3", u"5"}) {
+            click(page->m_btnTopN);
+            ASSERT_NE(nullptr, page->m_pTopNDlg);
+            page->m_pTopNDlg->ApplyChoice(topN, CTime(), CTime());
+            Flush();
+            const std::size_t n = std::min<std::size_t>(_wtoi(topN), c.pie.size());
+            EXPECT_EQ(c.pieChartRows, page->m_nChartRows);
+            EXPECT_EQ(std::vector<std::string>(c.pie.begin(), c.pie.begin() + n), points());
+        }
         click(page->m_radBar);
+        EXPECT_EQ(c.pieChartRows, page->m_nChartRows);
+        EXPECT_EQ(c.pie, points());
 
         click(page->m_btnListMode);
         EXPECT_EQ("列表模式", page->m_lblMode->text().toStdString());
@@ -842,7 +856,19 @@ TEST_F(StockRptTest, ChartModeReadsOnceWithoutNegativeStock) {
         click(page->m_radPie);
         EXPECT_EQ(c.pieChartRows, page->m_nChartRows);
         EXPECT_EQ(c.pie, points());
+        // The top-N choice counts and ranks as the pie button does.
+        for (const char16_t* topN : {u"3", u"5"}) {
+            click(page->m_btnTopN);
+            ASSERT_NE(nullptr, page->m_pTopNDlg);
+            page->m_pTopNDlg->ApplyChoice(topN, CTime(), CTime());
+            Flush();
+            const std::size_t n = std::min<std::size_t>(_wtoi(topN), c.pie.size());
+            EXPECT_EQ(c.pieChartRows, page->m_nChartRows);
+            EXPECT_EQ(std::vector<std::string>(c.pie.begin(), c.pie.begin() + n), points());
+        }
         click(page->m_radBar);
+        EXPECT_EQ(c.pieChartRows, page->m_nChartRows);
+        EXPECT_EQ(c.pie, points());
 
         click(page->m_btnListMode);
         EXPECT_EQ("列表模式", page->m_lblMode->text().toStdString());
