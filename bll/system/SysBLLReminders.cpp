@@ -115,11 +115,15 @@ int CSysBLL::UpdateIsCancelActiveNote(CppSQLite3DB& db, int iID) {
 
 namespace {
 
-// The user's rows whose time, read with the format, matches the date text's; with count.
+// The user's rows from the start of the date text's period (the text as read with the format)
+// up to the next period's start, compared as stored texts so that the look-up is an index
+// range; with count.
 CppSQLite3Query NotesOfPeriod(CppSQLite3DB& db, const char16_t* member, const CString& format,
-                              const CString& strDate, const CString& strUser, long& lCount) {
-    const CString where = u" from ActiveNotes where UserName=? and strftime('" + format +
-                          u"', ActiveNoteTime)=strftime('" + format + u"', ?)";
+                              const CString& next, const CString& strDate, const CString& strUser,
+                              long& lCount) {
+    const CString where = u" from ActiveNotes where UserName=?1 and ActiveNoteTime>=strftime('" +
+                          format + u"', ?2) and ActiveNoteTime<strftime('" + format + u"', ?2, " +
+                          next + u")";
     CppSQLite3Query query;
     try {
         query = db.execQuery(u"select *" + where + u" order by ActiveNoteTime", strUser, strDate);
@@ -134,12 +138,14 @@ CppSQLite3Query NotesOfPeriod(CppSQLite3DB& db, const char16_t* member, const CS
 
 CppSQLite3Query CSysBLL::GetActiveNotesByDate(CppSQLite3DB& db, CString strDate, CString strUser,
                                               long& lCount) {
-    return NotesOfPeriod(db, u"GetActiveNotesByDate", u"%Y-%m-%d", strDate, strUser, lCount);
+    return NotesOfPeriod(db, u"GetActiveNotesByDate", u"%Y-%m-%d", u"'+1 day'", strDate, strUser,
+                         lCount);
 }
 
 CppSQLite3Query CSysBLL::GetCurMonthActiveNotes(CppSQLite3DB& db, CString strDate, CString strUser,
                                                 long& lCount) {
-    return NotesOfPeriod(db, u"GetCurMonthActiveNotes", u"%Y-%m", strDate, strUser, lCount);
+    return NotesOfPeriod(db, u"GetCurMonthActiveNotes", u"%Y-%m", u"'start of month', '+1 month'",
+                         strDate, strUser, lCount);
 }
 
 CppSQLite3Query CSysBLL::GetActiveNotes(CppSQLite3DB& db, CString strUser, CTime tmNow) {

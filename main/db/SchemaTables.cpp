@@ -52,7 +52,13 @@ std::vector<SchemaTable> BuildSchema() {
             u"IsRead INTEGER DEFAULT 0, "
             u"UserName VARCHAR(30) DEFAULT '', "
             u"CreateDate VARCHAR(30))",
-            {},
+            {
+                // A user's memos of a day or month, by a range of their times.
+                u"CREATE INDEX activenotes_index_time ON ActiveNotes (UserName, ActiveNoteTime)",
+                // The open memos the reminder timer looks for, without the closed ones.
+                u"CREATE INDEX activenotes_index_open ON ActiveNotes (UserName, ActiveNoteTime) "
+                u"WHERE IsRead=0 AND IsCancel=0",
+            },
             {},
             {},
         },

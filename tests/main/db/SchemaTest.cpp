@@ -23,7 +23,7 @@ struct ExpectedTable {
 const std::vector<ExpectedTable> kTables = {
     {u"OperateInfo", true, 0, 0},
     {u"StoreMgrInfo", true, 0, 0},
-    {u"ActiveNotes", false, 0, 0},
+    {u"ActiveNotes", false, 2, 0},
     {u"net_tbshop", false, 0, 0},
     {u"net_tbprodqtv", false, 0, 0},
     {u"net_tbprod", false, 0, 0},
@@ -116,7 +116,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              48);
+              50);
     // The triggers that keep the partners' debt sums, and no other.
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger' and "
                                  u"name like 'companydebts%'"),

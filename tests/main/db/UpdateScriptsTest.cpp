@@ -258,8 +258,8 @@ TEST_F(UpdateScriptsTest, FailingScriptAtStartIsReportedAndRetriedLater) {
 }
 
 // The shipped scripts give a set of an earlier version the look-up indexes of the journal,
-// the ledger, the partners' bills and the stored refunds that came after it, as a new set
-// has them, with its rows kept.
+// the ledger, the partners' bills, the stored refunds and the memos that came after it, as a
+// new set has them, with its rows kept.
 TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion) {
     const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
     ASSERT_NE(bin, nullptr);
@@ -302,6 +302,13 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
          u"2.1.0.8"},
         {u"net_tbrefund_index_id",
          u"CREATE INDEX net_tbrefund_index_id ON net_tbrefund (refund_id)", u"2.1.0.8"},
+        {u"activenotes_index_time",
+         u"CREATE INDEX activenotes_index_time ON ActiveNotes (UserName, ActiveNoteTime)",
+         u"2.1.0.8"},
+        {u"activenotes_index_open",
+         u"CREATE INDEX activenotes_index_open ON ActiveNotes (UserName, ActiveNoteTime) WHERE "
+         u"IsRead=0 AND IsCancel=0",
+         u"2.1.0.8"},
     };
     int folder = 0;
     for (const char16_t* version : {u"2.1.0.7", u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
