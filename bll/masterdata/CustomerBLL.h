@@ -80,6 +80,10 @@ public:
                                           CString strTel, bool bIncludeDisabled, CString& strError);
     CppSQLite3Query QueryByKeyword(CppSQLite3DB& db, int iCompanyType, CString strKey,
                                    bool bIncludeNoDebt, CString& strError);
+    // The rows of QueryByKeyword in its order with the partner list's columns only:
+    // CompanyID, CompanyCode, CompanyName, Contact, Tel, Fax, IsDisable, CurAmount.
+    CppSQLite3Query QueryListByKeyword(CppSQLite3DB& db, int iCompanyType, CString strKey,
+                                       bool bIncludeNoDebt, CString& strError);
     CppSQLite3Query QueryCompForSelect(CppSQLite3DB& db, CString strKey, bool bIncludeSystem,
                                        int iCompanyType, CString& strError);
     // iKind 2 lists suppliers first, any other kind customers first.
@@ -153,6 +157,9 @@ private:
     // The code of the partner of the type with the highest id ("" when none); false, with
     // "获取编码失败!", when it cannot be read.
     bool ReadLastCode(CppSQLite3DB& db, int iCompanyType, CString& strLast, CString& strError);
+    // QueryByKeyword's statement with these columns.
+    CppSQLite3Query QueryKeywordColumns(CppSQLite3DB& db, const char16_t* columns, int iCompanyType,
+                                        CString strKey, bool bIncludeNoDebt, CString& strError);
     // Adds the amount (negative to take it off) to CurAmount; errorText heads the failure.
     int MoveCurrentAmount(CppSQLite3DB& db, int iCompanyID, double amount,
                           const char16_t* errorText, CString& strError);

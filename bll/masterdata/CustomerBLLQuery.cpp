@@ -121,13 +121,31 @@ CppSQLite3Query CCustomerBLL::QueryCompanyByNameTel(CppSQLite3DB& db, int iCompa
 
 CppSQLite3Query CCustomerBLL::QueryByKeyword(CppSQLite3DB& db, int iCompanyType, CString strKey,
                                              bool bIncludeNoDebt, CString& strError) {
+    return QueryKeywordColumns(db, u"*", iCompanyType, strKey, bIncludeNoDebt, strError);
+}
+
+CppSQLite3Query CCustomerBLL::QueryListByKeyword(CppSQLite3DB& db, int iCompanyType, CString strKey,
+                                                 bool bIncludeNoDebt, CString& strError) {
+    return QueryKeywordColumns(db,
+                               u"CompanyID, CompanyCode, CompanyName, Contact, Tel, Fax, "
+                               u"IsDisable, CurAmount",
+                               iCompanyType, strKey, bIncludeNoDebt, strError);
+}
+
+CppSQLite3Query CCustomerBLL::QueryKeywordColumns(CppSQLite3DB& db, const char16_t* columns,
+                                                  int iCompanyType, CString strKey,
+                                                  bool bIncludeNoDebt, CString& strError) {
     CSysBLL::GetSafeString(strKey);
-    CBoundSql sql(u"select * from Companies where CompanyType=? and IsSystem=0 and IsDisable=0");
+    CBoundSql sql(u"select ");
+    sql.Add(columns).Add(u" from Companies where CompanyType=? and IsSystem=0 and IsDisable=0");
     sql.Bind(iCompanyType);
     if (!bIncludeNoDebt) {
         sql.Add(u" and CurAmount<>0 and CompanyType in (1,2)");
     }
-    sql.Contains(strKey, {u"CompanyName", u"Tel", u"Contact", u"SearchCode"});
+    // "%%" matches every name (never null): an empty keyword needs no test.
+    if (!strKey.IsEmpty()) {
+        sql.Contains(strKey, {u"CompanyName", u"Tel", u"Contact", u"SearchCode"});
+    }
     sql.Add(u" order by SearchCode");
     return RunFinder(db, sql, strError);
 }

@@ -59,8 +59,8 @@ void CPartnerDlg::RefreshList() {
     bool failed = false;
     int row = 0;
     try {
-        CppSQLite3Query query = CCustomerBLL().QueryByKeyword(m_context.m_db, m_traits.kind,
-                                                              keyword, m_bShowZero, m_strError);
+        CppSQLite3Query query = CCustomerBLL().QueryListByKeyword(m_context.m_db, m_traits.kind,
+                                                                  keyword, m_bShowZero, m_strError);
         if (query.isNull()) {
             failed = true;
         } else {

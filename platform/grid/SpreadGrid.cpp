@@ -498,7 +498,10 @@ void CSpreadGrid::ApplyStyleSheet() {
                  "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
                  "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
                  .arg(track, face, hover);
-    m_view->setStyleSheet(sheet);
+    // A new sheet polishes the view and its bars again; the same one changes nothing.
+    if (sheet != m_view->styleSheet()) {
+        m_view->setStyleSheet(sheet);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

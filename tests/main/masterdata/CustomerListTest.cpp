@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 class CustomerListTest : public CustomerTest {
@@ -328,4 +331,74 @@ TEST_F(CustomerListTest, AFailedQueryIsShownAndLeavesTheListEmpty) {
     EXPECT_NE(-1, text.Find(u"SQL执行失败!")) << text.ToUtf8();
     EXPECT_NE(-1, text.Find(u"prohibited")) << text.ToUtf8();
     EXPECT_EQ(CString(u"0.00"), Shown(page->m_pGridTotal, CCustomerDlg::ColAmount, 1));
+}
+
+TEST_F(CustomerListTest, EveryColumnShowsTheStoredCustomerInSearchCodeOrder) {
+    ASSERT_TRUE(LogIn());
+    struct Partner {
+        const char16_t* name;
+        const char16_t* opening;
+        const char16_t* contact;
+        const char16_t* tel;
+        const char16_t* fax;
+        const char16_t* shown;
+    };
+    const Partner partners[] = {
+        {u"赵一", u"12.5", u"老赵", u"13800000011", u"010-1", u"12.50"},
+        {u"陈 六", u"0", u"", u"", u"", u"0.00"},
+        {u"钱二", u"-3.456", u"小钱", u"", u"020-2", u"-3.46"},
+        {u"孙三", u"1000000", u"", u"13900000033", u"", u"1,000,000.00"},
+    };
+    for (const Partner& p : partners) {
+        const int id = AddPartner(p.name, p.opening, 1, p.contact, p.tel);
+        Db().execDML(u"update Companies set Fax=? where CompanyID=?", CString(p.fax), id);
+    }
+    Disable(AddPartner(u"停用的", u"9"));
+    AddPartner(u"供应商甲", u"8", 2);
+    CCustomerDlg* page = Open();
+    ASSERT_NE(nullptr, page);
+    const auto check = [&](const std::vector<int>& expected) {
+        // What each row shows is what the database holds for that customer.
+        CSpreadGrid* grid = page->m_pGrid;
+        int row = 0;
+        for (CppSQLite3Query query = Db().execQuery(
+                 u"select CompanyCode, CompanyName, Contact, Tel, Fax, IsDisable, CompanyID "
+                 u"from Companies where CompanyType=1 and IsSystem=0 and IsDisable=0 "
+                 u"order by SearchCode");
+             !query.eof(); query.nextRow()) {
+            const CString name = query.getStringField(1);
+            const auto at = std::find_if(std::begin(partners), std::end(partners),
+                                         [&](const Partner& p) { return name == p.name; });
+            ASSERT_NE(std::end(partners), at);
+            if (std::find(expected.begin(), expected.end(), at - std::begin(partners)) ==
+                expected.end()) {
+                continue;
+            }
+            ++row;
+            SCOPED_TRACE(name.ToUtf8());
+            const int cols[] = {CCustomerDlg::ColCode,    CCustomerDlg::ColName,
+                                CCustomerDlg::ColContact, CCustomerDlg::ColTel,
+                                CCustomerDlg::ColFax,     CCustomerDlg::ColDisabled,
+                                CCustomerDlg::ColID};
+            for (int field = 0; field < 7; ++field) {
+                EXPECT_EQ(CString(query.getStringField(field)), Shown(grid, cols[field], row))
+                    << field;
+            }
+            EXPECT_EQ(CString(at->shown), Shown(grid, CCustomerDlg::ColAmount, row));
+            EXPECT_EQ(CString(u"收款"), Shown(grid, CCustomerDlg::ColReceipt, row));
+        }
+        EXPECT_EQ(static_cast<int>(expected.size()), row);
+        EXPECT_EQ(static_cast<size_t>(row), Listed(page).size());
+    };
+    check({0, 1, 2, 3});
+    EXPECT_EQ(CString(u"1,000,009.04"), Shown(page->m_pGridTotal, CCustomerDlg::ColAmount, 1));
+    // A keyword of blanks reads as none; a phone or a contact finds its customer.
+    Search(page, QStringLiteral("  "));
+    check({0, 1, 2, 3});
+    Search(page, QStringLiteral("138"));
+    check({0});
+    Search(page, QStringLiteral("小钱"));
+    check({2});
+    Search(page, QString());
+    check({0, 1, 2, 3});
 }

@@ -7,6 +7,9 @@
 #include "ListPickerDlg.h"
 #include "SysBLL.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 class SupplierListTest : public SupplierTest {};
@@ -278,4 +281,75 @@ TEST_F(SupplierListTest, ThePickerOffersSuppliersAndGoesWhenTheBoxLosesTheFocus)
     page->m_pGrid->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(nullptr, page->m_pListPicker);
+}
+
+TEST_F(SupplierListTest, EveryColumnShowsTheStoredSupplierInSearchCodeOrder) {
+    CSupplierDlg* page = Open();
+    ASSERT_NE(nullptr, page);
+    struct Partner {
+        const char16_t* name;
+        const char16_t* opening;
+        const char16_t* contact;
+        const char16_t* tel;
+        const char16_t* fax;
+        const char16_t* shown;
+    };
+    const Partner partners[] = {
+        {u"华联五金", u"0", u"张伟", u"13800001111", u"021-1", u"0.00"},
+        {u"东方木业", u"12.345", u"李娜", u"", u"", u"12.35"},
+        {u"北辰纸品", u"-7", u"", u"02188886666", u"021-3", u"-7.00"},
+    };
+    for (const Partner& p : partners) {
+        const int id = AddPartner(p.name, p.opening, 2, p.contact, p.tel);
+        Db().execDML(u"update Companies set Fax=? where CompanyID=?", CString(p.fax), id);
+    }
+    Disable(AddPartner(u"停用木业", u"3"));
+    AddPartner(u"木业客户", u"4", 1);
+    const auto check = [&](const std::vector<int>& expected) {
+        // What each row shows is what the database holds for that supplier.
+        CSpreadGrid* grid = page->m_pGrid;
+        int row = 0;
+        for (CppSQLite3Query query = Db().execQuery(
+                 u"select CompanyCode, CompanyName, Contact, Tel, Fax, IsDisable, CompanyID "
+                 u"from Companies where CompanyType=2 and IsSystem=0 and IsDisable=0 "
+                 u"order by SearchCode");
+             !query.eof(); query.nextRow()) {
+            const CString name = query.getStringField(1);
+            const auto at = std::find_if(std::begin(partners), std::end(partners),
+                                         [&](const Partner& p) { return name == p.name; });
+            ASSERT_NE(std::end(partners), at);
+            if (std::find(expected.begin(), expected.end(), at - std::begin(partners)) ==
+                expected.end()) {
+                continue;
+            }
+            ++row;
+            SCOPED_TRACE(name.ToUtf8());
+            const int cols[] = {CSupplierDlg::ColCode,    CSupplierDlg::ColName,
+                                CSupplierDlg::ColContact, CSupplierDlg::ColTel,
+                                CSupplierDlg::ColFax,     CSupplierDlg::ColDisabled,
+                                CSupplierDlg::ColID};
+            for (int field = 0; field < 7; ++field) {
+                EXPECT_EQ(CString(query.getStringField(field)), Shown(grid, cols[field], row))
+                    << field;
+            }
+            EXPECT_EQ(CString(at->shown), Shown(grid, CSupplierDlg::ColAmount, row));
+            EXPECT_EQ(CString(u"付款"), Shown(grid, CSupplierDlg::ColPayment, row));
+        }
+        EXPECT_EQ(static_cast<int>(expected.size()), row);
+        EXPECT_EQ(static_cast<size_t>(row), Listed(page).size());
+    };
+    Search(page, QString());
+    check({0, 1, 2});
+    EXPECT_EQ(CString(u"5.35"), TotalShown(page));
+    // A keyword of blanks reads as none; a phone or a contact finds its supplier.
+    Search(page, QStringLiteral("  "));
+    check({0, 1, 2});
+    Search(page, QStringLiteral("8888"));
+    check({2});
+    Search(page, QStringLiteral("李娜"));
+    check({1});
+    // Hiding those owed nothing keeps the others' every column.
+    Search(page, QString());
+    Click(page->m_btnZeroPayable);
+    check({1, 2});
 }
