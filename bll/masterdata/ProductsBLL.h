@@ -89,6 +89,9 @@ public:
     CppSQLite3Query GetProductsByTypeID(CppSQLite3DB& db, CString strTypeName, CString strKey,
                                         bool bNonZeroStock, long& lCount, int iWithLimits,
                                         int iShowInPrice);
+    // The same rows without counting them first: for a caller that counts as it reads.
+    CppSQLite3Query GetProductsByTypeID(CppSQLite3DB& db, CString strTypeName, CString strKey,
+                                        bool bNonZeroStock, int iWithLimits, int iShowInPrice);
     // Greatest and least ProductID of the enabled local products whose TypeName contains the
     // type and that match the key; 0 and 0 when there are no products at all.
     void GetMaxMinProductID(CppSQLite3DB& db, int& iMaxID, int& iMinID, CString strTypeName,
@@ -321,6 +324,10 @@ public:
     bool HaveLocalData(CppSQLite3DB& db);
 
 private:
+    // Adds the row's line "SearchCode|ProductName|TypeName" to arrLocal (IsLocal 1) or
+    // arrNet; the row's columns are those four in that order.
+    static void AddProdListLine(const CppSQLite3Query& query, CStringArray& arrLocal,
+                                CStringArray& arrNet);
     // The core of UpdateProducts: the product row, the copies of its identity, its opening
     // stock and the change log. 1.
     int CommonUpdate(CppSQLite3DB& db, int iProductID, CString strName, CString strCode,

@@ -258,9 +258,11 @@ CppSQLite3Query CProductsBLL::GetProductByPage(CppSQLite3DB& db, CString strKey,
     return statement.execQuery();
 }
 
-CppSQLite3Query CProductsBLL::GetProductsByTypeID(CppSQLite3DB& db, CString strTypeName,
-                                                  CString strKey, bool bNonZeroStock, long& lCount,
-                                                  int iWithLimits, int iShowInPrice) {
+namespace {
+
+// The bill picker's statement and its bound values.
+BoundSql ProductsByTypeSql(CppSQLite3DB& db, const CString& strTypeName, const CString& strKey,
+                           bool bNonZeroStock, int iWithLimits, int iShowInPrice, CString& sql) {
     BoundSql condition(u" where p.IsDisable=0 and p.IsLocal=1");
     condition.Key(strKey, u"p.");
     if (strTypeName != kAllTypes) {
@@ -289,7 +291,6 @@ CppSQLite3Query CProductsBLL::GetProductsByTypeID(CppSQLite3DB& db, CString strT
         condition.Append(u" and p.CurStock<>0");
     }
 
-    CString sql;
     if (iWithLimits != 0) {
         sql = iShowInPrice == 1 ? u"select p.*, p.InPrice as InPriceEx, "
                                 : u"select p.*, '' as InPriceEx, ";
@@ -299,10 +300,29 @@ CppSQLite3Query CProductsBLL::GetProductsByTypeID(CppSQLite3DB& db, CString strT
         sql = u"select p.* from Products p";
     }
     sql += condition.Sql() + u" order by p.SearchCode, p.TypeName";
+    return condition;
+}
 
+} // namespace
+
+CppSQLite3Query CProductsBLL::GetProductsByTypeID(CppSQLite3DB& db, CString strTypeName,
+                                                  CString strKey, bool bNonZeroStock, long& lCount,
+                                                  int iWithLimits, int iShowInPrice) {
+    CString sql;
+    BoundSql condition =
+        ProductsByTypeSql(db, strTypeName, strKey, bNonZeroStock, iWithLimits, iShowInPrice, sql);
     CppSQLite3Statement count = condition.Compile(db, u"select count(*) from (" + sql + u")");
     lCount = ScalarInt(count);
     return condition.Compile(db, sql).execQuery();
+}
+
+CppSQLite3Query CProductsBLL::GetProductsByTypeID(CppSQLite3DB& db, CString strTypeName,
+                                                  CString strKey, bool bNonZeroStock,
+                                                  int iWithLimits, int iShowInPrice) {
+    CString sql;
+    return ProductsByTypeSql(db, strTypeName, strKey, bNonZeroStock, iWithLimits, iShowInPrice, sql)
+        .Compile(db, sql)
+        .execQuery();
 }
 
 void CProductsBLL::GetMaxMinProductID(CppSQLite3DB& db, int& iMaxID, int& iMinID,

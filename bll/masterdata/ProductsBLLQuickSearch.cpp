@@ -2,6 +2,10 @@
 
 #include "SQLiteTransaction.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace {
 
 // The change-log rows a reload of that mode makes obsolete, as GetProdListCache clears
@@ -47,12 +51,22 @@ void CProductsBLL::ReadProdListCache(CppSQLite3DB& db, CStringArray& arrLocal, C
     CSQLiteTransaction transaction(db);
     llLogMark = db.execQuery(u"select ifnull(max(rowid), 0) from ProdCache").getInt64Field(0);
     for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow()) {
-        CString strEntry;
-        strEntry.Format(u"%s|%s|%s", query.getStringField(0), query.getStringField(1),
-                        query.getStringField(2));
-        (query.getIntField(3, 0) == 1 ? arrLocal : arrNet).Add(strEntry);
+        AddProdListLine(query, arrLocal, arrNet);
     }
     transaction.commit();
+}
+
+void CProductsBLL::AddProdListLine(const CppSQLite3Query& query, CStringArray& arrLocal,
+                                   CStringArray& arrNet) {
+    const std::u16string_view code = query.getStringField(0);
+    const std::u16string_view name = query.getStringField(1);
+    const std::u16string_view type = query.getStringField(2);
+    std::u16string line;
+    line.reserve(code.size() + name.size() + type.size() + 2);
+    line.append(code).append(1, u'|').append(name).append(1, u'|').append(type);
+    CStringArray& list = query.getIntField(3, 0) == 1 ? arrLocal : arrNet;
+    // Moved into its place instead of copied.
+    list[list.Add(CString())].str() = std::move(line);
 }
 
 void CProductsBLL::ClearProdListCacheUpTo(CppSQLite3DB& db, int iMode, long long llLogMark) {

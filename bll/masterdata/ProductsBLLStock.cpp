@@ -403,45 +403,42 @@ void CProductsBLL::GetProdListCache(CppSQLite3DB& db, CStringArray& arrLocal, CS
     const CString strSelect =
         u"select SearchCode, ProductName, TypeName, IsLocal from Products where IsDisable=0";
     CString sql;
-    CString strClear;
+    CString strFlags;
     switch (iMode) {
     case 0:
         arrLocal.RemoveAll();
         arrNet.RemoveAll();
         sql = strSelect + u" order by SearchCode";
-        strClear = u" DELETE FROM ProdCache ;";
+        strFlags.Empty();
         break;
     case 1:
         arrLocal.RemoveAll();
         sql = strSelect + u" and IsLocal=1 order by SearchCode";
-        strClear = u" DELETE FROM ProdCache WHERE Flag IN (1,2,3);";
+        strFlags = u" WHERE Flag IN (1,2,3)";
         break;
     case 2:
         arrNet.RemoveAll();
         sql = strSelect + u" and IsLocal=0 order by SearchCode";
-        strClear = u" DELETE FROM ProdCache WHERE Flag IN (4,5);";
+        strFlags = u" WHERE Flag IN (4,5)";
         break;
     case 9:
         arrLocal.RemoveAll();
         sql = strSelect + u" and IsLocal=1 order by SearchCode limit 50";
-        strClear = u" DELETE FROM ProdCache WHERE Flag IN (1,2,3);";
+        strFlags = u" WHERE Flag IN (1,2,3)";
         break;
     default:
         return;
     }
     try {
         for (CppSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow()) {
-            CString strEntry;
-            strEntry.Format(u"%s|%s|%s", query.getStringField(0), query.getStringField(1),
-                            query.getStringField(2));
-            if (query.getIntField(3, 0) == 1) {
-                arrLocal.Add(strEntry);
-            } else {
-                arrNet.Add(strEntry);
-            }
+            AddProdListLine(query, arrLocal, arrNet);
         }
-        sql = strClear;
-        db.execDML(strClear);
+        // An empty log is left alone: deleting nothing would still write and sync the file.
+        sql = u" SELECT EXISTS (SELECT 1 FROM ProdCache" + strFlags + u") ;";
+        if (db.execScalar(sql) != 0) {
+            sql = u" DELETE FROM ProdCache" + strFlags + u" ;";
+            db.execDML(sql);
+        }
     } catch (const CppSQLite3Exception& e) {
         WriteLogLine(u"Err:" + e.errorMessage() + u"\r\n" + u"sql=" + sql);
     }

@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -278,37 +279,51 @@ void CProductDlg::LoadProductList(const CString& typeName) {
     m_bLoading = TRUE;
     CString failure;
     try {
-        long count = 0;
         CppSQLite3Query query = CProductsBLL().GetProductsByTypeID(
             m_context.m_db, typeName.IsEmpty() ? CString(kAllTypes) : typeName, keyword,
-            !m_bShowAll, count, 0, 1);
-        grid->SetMaxRows(std::max<int>(m_nVisibleRows, static_cast<int>(count)));
-        std::vector<ProductRow> rows;
-        rows.reserve(static_cast<std::size_t>(std::max<long>(count, 0)));
-        auto number = [&query](const char16_t* name, int decimals) {
-            return CUtil::FormatDecimal(query.getFloatField(query.fieldIndex(name), 0.0), decimals);
+            !m_bShowAll, 0, 1);
+        // Each column's index, looked up once for the whole read.
+        static constexpr std::pair<ProductRow::Text, const char16_t*> kTexts[] = {
+            {ProductRow::ProductCode, u"ProductCode"},
+            {ProductRow::ProductName, u"ProductName"},
+            {ProductRow::SearchCode, u"SearchCode"},
+            {ProductRow::TypeName, u"TypeName"},
+            {ProductRow::UnitName, u"UnitName"},
+            {ProductRow::ProductID, u"ProductID"},
+            {ProductRow::SecUnitName, u"SecUnitName"},
+            {ProductRow::Coefficient, u"Coefficient"},
+            {ProductRow::Remark, u"Remark"}};
+        static constexpr std::pair<ProductRow::Text, const char16_t*> kCounts[] = {
+            {ProductRow::Further1, u"CurStock"}, {ProductRow::Further5, u"InitStock"}};
+        static constexpr std::pair<ProductRow::Text, const char16_t*> kPrices[] = {
+            {ProductRow::Further2, u"InPrice"},
+            {ProductRow::Further3, u"WholesalePrice"},
+            {ProductRow::Further4, u"Price"}};
+        auto indexes = [&query](const auto& columns) {
+            std::vector<std::pair<ProductRow::Text, int>> found;
+            for (const auto& column : columns) {
+                found.emplace_back(column.first, query.fieldIndex(column.second));
+            }
+            return found;
         };
+        const auto texts = indexes(kTexts);
+        const auto counts = indexes(kCounts);
+        const auto prices = indexes(kPrices);
+        std::vector<ProductRow> rows;
         for (; !query.eof(); query.nextRow()) {
             ProductRow row;
-            row[ProductRow::ProductCode] = Field(query, u"ProductCode");
-            row[ProductRow::ProductName] = Field(query, u"ProductName");
-            row[ProductRow::SearchCode] = Field(query, u"SearchCode");
-            row[ProductRow::TypeName] = Field(query, u"TypeName");
-            row[ProductRow::UnitName] = Field(query, u"UnitName");
-            row[ProductRow::Further1] = number(u"CurStock", countDec);
-            row[ProductRow::Further2] = number(u"InPrice", priceDec);
-            row[ProductRow::Further3] = number(u"WholesalePrice", priceDec);
-            row[ProductRow::Further4] = number(u"Price", priceDec);
-            row[ProductRow::ProductID] = Field(query, u"ProductID");
-            row[ProductRow::SecUnitName] = Field(query, u"SecUnitName");
-            row[ProductRow::Coefficient] = Field(query, u"Coefficient");
-            row[ProductRow::Further5] = number(u"InitStock", countDec);
-            row[ProductRow::Remark] = Field(query, u"Remark");
+            for (const auto& [text, field] : texts) {
+                row[text] = CString(query.getStringField(field));
+            }
+            for (const auto& [text, field] : counts) {
+                row[text] = CUtil::FormatDecimal(query.getFloatField(field, 0.0), countDec);
+            }
+            for (const auto& [text, field] : prices) {
+                row[text] = CUtil::FormatDecimal(query.getFloatField(field, 0.0), priceDec);
+            }
             rows.push_back(std::move(row));
         }
-        if (static_cast<int>(rows.size()) > grid->GetMaxRows()) {
-            grid->SetMaxRows(static_cast<int>(rows.size()));
-        }
+        grid->SetMaxRows(std::max<int>(m_nVisibleRows, static_cast<int>(rows.size())));
         SortProductRowsByKeyword(rows.data(), static_cast<int>(rows.size()), keyword);
         for (const ProductRow& row : rows) {
             // A stock that rounds to zero at the shown decimals counts as zero here.

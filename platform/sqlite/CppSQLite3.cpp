@@ -309,7 +309,16 @@ const char16_t* CppSQLite3Query::fieldValue(int field) const {
     QueryState& s = *m_state;
     const auto column = static_cast<std::size_t>(field);
     if (!s.fetched[column]) {
-        s.texts[column] = columnText16(s.statement->stmt, field);
+        // In place: the column's buffer of the last row is reused.
+        sqlite3_stmt* stmt = s.statement->stmt;
+        const void* text = sqlite3_column_text16(stmt, field);
+        if (text == nullptr) {
+            s.texts[column].clear();
+        } else {
+            s.texts[column].assign(static_cast<const char16_t*>(text),
+                                   static_cast<std::size_t>(sqlite3_column_bytes16(stmt, field)) /
+                                       sizeof(char16_t));
+        }
         s.fetched[column] = true;
     }
     return s.texts[column].c_str();

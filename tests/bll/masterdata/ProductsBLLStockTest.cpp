@@ -6,6 +6,7 @@
 #include "ShopFixture.h"
 
 #include <algorithm>
+#include <vector>
 
 class ProductsBLLStockTest : public ShopFixture {
 protected:
@@ -287,4 +288,63 @@ TEST_F(ProductsBLLStockTest, ReloadClearsOnlyTheReloadedListsChanges) {
     CStringArray net;
     m_products.GetProdListCache(m_db, local, net, 0);
     EXPECT_EQ(Int(u"select count(*) from ProdCache"), 1);
+}
+
+TEST_F(ProductsBLLStockTest, BothCacheReadsGiveTheSameLinesForOddTexts) {
+    // Null and empty parts, a "|" and a "%" inside, long texts after short ones and back.
+    m_db.execDML(u"delete from Products");
+    m_db.execDML(u"insert into Products (SearchCode, ProductName, ProductCode, TypeName, IsLocal, "
+                 u"IsDisable) values "
+                 u"('A1', '苹果', 'p1', '水果', 1, 0), "
+                 u"('A2', '一个名字很长很长的货品名称', 'p2', null, 1, 0), "
+                 u"('A3', 'x', 'p3', '', 0, 0), "
+                 u"(null, '无码', 'p4', '干货类别的长名字', 1, 0), "
+                 u"('A5', 'a|b', 'p5', '10%', 0, 0), "
+                 u"('A6', '', 'p6', '杂', 1, 0), "
+                 u"('A7', '停用', 'p7', '杂', 1, 1)");
+    const std::vector<CString> local = {u"|无码|干货类别的长名字", u"A1|苹果|水果",
+                                        u"A2|一个名字很长很长的货品名称|", u"A6||杂"};
+    const std::vector<CString> net = {u"A3|x|", u"A5|a|b|10%"};
+    auto lines = [](const CStringArray& list) {
+        return std::vector<CString>(list.begin(), list.end());
+    };
+    CStringArray ownLines;
+    CStringArray netLines;
+    m_products.GetProdListCache(m_db, ownLines, netLines, 0);
+    EXPECT_EQ(lines(ownLines), local);
+    EXPECT_EQ(lines(netLines), net);
+    for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        CStringArray readOwn;
+        CStringArray readNet;
+        long long mark = -1;
+        m_products.ReadProdListCache(m_db, readOwn, readNet, mode, mark);
+        EXPECT_EQ(lines(readOwn), mode == 2 ? std::vector<CString>() : local);
+        EXPECT_EQ(lines(readNet), mode == 1 ? std::vector<CString>() : net);
+        EXPECT_EQ(mark, 0);
+    }
+}
+
+TEST_F(ProductsBLLStockTest, AReloadWithoutItsOwnChangesLeavesTheOtherListsLog) {
+    struct Case {
+        int mode;
+        std::vector<int> flags;
+        const char16_t* flagsLeft;
+    };
+    const std::vector<Case> cases = {
+        {1, {4, 5}, u"4,5"}, {9, {5}, u"5"}, {2, {1, 2, 3}, u"1,2,3"}, {0, {}, u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_db.execDML(u"delete from ProdCache");
+        for (const int flag : c.flags) {
+            m_db.execDML(u"insert into ProdCache (Flag, UpdateValue) values (?, 'a|b|c')", flag);
+        }
+        CStringArray local;
+        CStringArray net;
+        m_products.GetProdListCache(m_db, local, net, c.mode);
+        EXPECT_EQ(Text(u"select ifnull(group_concat(Flag, ','), '') from (select Flag from "
+                       u"ProdCache order by Flag)"),
+                  CString(c.flagsLeft));
+        EXPECT_FALSE(m_db.isInTransaction());
+    }
 }

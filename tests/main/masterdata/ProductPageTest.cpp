@@ -7,6 +7,7 @@
 
 #include "AccountSetDB.h"
 #include "ExcelSheet.h"
+#include "Util.h"
 #include "UtilUiHooks.h"
 
 #include "BaseBLL.h"
@@ -269,6 +270,57 @@ TEST_F(ProductPageTest, CategoryListsItsSubCategoriesAndRelevanceOrder) {
     // Earlier position of the keyword in the name first, then the shorter name.
     Search(page, QStringLiteral("钳子"));
     EXPECT_EQ(Names({"钳子", "大号钳子", "老虎钳子套装"}), Listed(page));
+}
+
+TEST_F(ProductPageTest, EachColumnShowsItsOwnFieldAndTheGridHoldsEveryFoundRow) {
+    ASSERT_TRUE(LogIn());
+    AddType(u"五金");
+    const int id = AddProduct(u"钳子甲", u"五金", u"7.5", u"QZ-1");
+    Db().execDML(u"update Products set SearchCode='QZJ', InPrice=1.25, WholesalePrice=2.5, "
+                 u"Price=3.75, InitStock=4, SecUnitName='箱', Coefficient='12', "
+                 u"Remark='备注甲' where ProductID=?",
+                 id);
+    // More found rows than the grid shows at once, and some that the search leaves out.
+    for (int i = 0; i < 30; ++i) {
+        CString name;
+        name.Format(u"钳子%02d", i);
+        AddProduct(name, u"五金", i % 3 == 0 ? u"0" : u"1");
+        AddProduct(CString(u"扳手") + name.Mid(2), u"五金", u"1");
+    }
+    CProductDlg* page = OpenProducts();
+    ASSERT_NE(nullptr, page);
+    Search(page, QStringLiteral("钳子"));
+    ASSERT_EQ(31u, Listed(page).size());
+    EXPECT_EQ(31, page->m_pGrid->GetMaxRows());
+    const int row = RowOf(page, u"钳子甲");
+    ASSERT_GT(row, 0);
+    const int count = m_dialog->m_nCountDecimal;
+    const int price = m_dialog->m_nPriceDecimal;
+    const std::vector<std::pair<int, CString>> cells = {
+        {CProductDlg::ColCode, u"QZ-1"},
+        {CProductDlg::ColName, u"钳子甲"},
+        {CProductDlg::ColSearchCode, u"QZJ"},
+        {CProductDlg::ColType, u"五金"},
+        {CProductDlg::ColUnit, u"个"},
+        {CProductDlg::ColStock, CUtil::FormatDecimal(7.5, count)},
+        {CProductDlg::ColInPrice, CUtil::FormatDecimal(1.25, price)},
+        {CProductDlg::ColWholesale, CUtil::FormatDecimal(2.5, price)},
+        {CProductDlg::ColPrice, CUtil::FormatDecimal(3.75, price)},
+        {CProductDlg::ColID, CString(std::to_string(id).c_str())},
+        {CProductDlg::ColSecUnit, u"箱"},
+        {CProductDlg::ColCoefficient, u"12"},
+        {CProductDlg::ColInitStock, CUtil::FormatDecimal(4.0, count)},
+        {CProductDlg::ColRemark, u"备注甲"},
+    };
+    for (const auto& [col, text] : cells) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(text, CStringOf(page->m_pGrid->GetText(col, row)));
+    }
+    // Zero stock hidden: the grid keeps a row for each found product, the list shows fewer.
+    Click(page->m_btnZeroStock);
+    EXPECT_EQ(21u, Listed(page).size());
+    EXPECT_EQ(21, page->m_pGrid->GetMaxRows());
+    Click(page->m_btnZeroStock);
 }
 
 TEST_F(ProductPageTest, ZeroStockHiddenAtShownDecimalsAndKeptAcrossReopen) {

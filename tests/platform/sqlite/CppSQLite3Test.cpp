@@ -272,6 +272,46 @@ TEST_F(CppSQLite3Test, QueryWalksRowsAndStaysAtTheEnd) {
     EXPECT_EQ(catchError([&] { q.nextRow(); }).errorCode(), CPPSQLITE_ERROR);
 }
 
+TEST_F(CppSQLite3Test, EachRowGivesItsOwnTextWhateverTheRowBefore) {
+    // Longer, shorter, empty and null texts after one another in the same columns.
+    const std::vector<std::pair<const char16_t*, const char16_t*>> rows = {
+        {u"货品名称比较长的一行文字", u"a"},
+        {u"b", nullptr},
+        {u"", u"长一点的备注文字"},
+        {u"中", u""},
+        {u"第五行的名称", u"五"},
+        {u"z", u"zz"},
+    };
+    CppSQLite3Statement insert =
+        m_db.compileStatement(u"insert into Items(Code, Name, Qty) values(?, ?, ?);");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        insert.bind(1, CString(u"c") + CString(std::to_string(i).c_str()));
+        if (rows[i].second == nullptr) {
+            insert.bindNull(2);
+        } else {
+            insert.bind(2, CString(rows[i].second));
+        }
+        insert.bind(3, static_cast<int>(i));
+        insert.execDML();
+        insert.reset();
+    }
+    CppSQLite3Query q = m_db.execQuery(u"select Name, Code || Name, Qty from Items order by Qty;");
+    std::size_t i = 0;
+    for (; !q.eof(); q.nextRow(), ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_LT(i, rows.size());
+        const CString code = CString(u"c") + CString(std::to_string(i).c_str());
+        const char16_t* name = q.getStringField(0, u"(null)");
+        EXPECT_EQ(CString(name), CString(rows[i].second ? rows[i].second : u"(null)"));
+        EXPECT_EQ(q.fieldIsNull(1), rows[i].second == nullptr);
+        const CString joined = q.getStringField(1);
+        // The first field's pointer still holds its text after another field was read.
+        EXPECT_EQ(CString(name), CString(rows[i].second ? rows[i].second : u"(null)"));
+        EXPECT_EQ(joined, rows[i].second ? code + CString(rows[i].second) : CString());
+    }
+    EXPECT_EQ(i, rows.size());
+}
+
 CppSQLite3Query firstRowSkipped(CppSQLite3DB& db) {
     CppSQLite3Query q = db.execQuery(u"select Code from Items order by Code;");
     q.nextRow();
