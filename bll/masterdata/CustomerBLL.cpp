@@ -111,12 +111,14 @@ int CCustomerBLL::AddCompany(CppSQLite3DB& db, CString strName, CString strFullN
         CSysBLL sysBLL;
         // Taken into the caller's cache only once this partner is stored.
         CCompanyInsertCache read = cache != nullptr ? *cache : CCompanyInsertCache();
-        if (strCode.IsEmpty()) {
-            // New partners without a code continue the customer series.
+        const bool drawn = strCode.IsEmpty();
+        if (drawn) {
+            // New partners without a code continue the customer series, each with a code
+            // of its own.
             if (!read.lastCodeRead) {
                 read.lastCodeRead = ReadLastCode(db, kCustomer, read.lastCustomerCode, strError);
             }
-            strCode = sysBLL.GetNewCode(read.lastCustomerCode);
+            strCode = NextFreeCode(db, read.lastCustomerCode, cache != nullptr ? &read : nullptr);
         }
         CString strSearchCode;
         sysBLL.GetFirstPY(strName, strSearchCode);
@@ -169,9 +171,12 @@ int CCustomerBLL::AddCompany(CppSQLite3DB& db, CString strName, CString strFullN
         }
         transaction.commit();
         if (cache != nullptr) {
-            if (customer) {
+            if (customer || drawn) {
                 read.lastCustomerCode = strCode;
                 read.lastCodeRead = true;
+            }
+            if (read.takenCodes && !strCode.IsEmpty()) {
+                read.takenCodes->insert(strCode.str());
             }
             *cache = read;
         }
@@ -183,6 +188,31 @@ int CCustomerBLL::AddCompany(CppSQLite3DB& db, CString strName, CString strFullN
         WriteLogLine(strError);
     }
     return -1;
+}
+
+CString CCustomerBLL::NextFreeCode(CppSQLite3DB& db, const CString& strLast,
+                                   CCompanyInsertCache* cache) {
+    if (cache != nullptr && !cache->takenCodes) {
+        auto taken = std::make_shared<std::unordered_set<std::u16string>>();
+        CppSQLite3Query query = db.execQuery(u"select CompanyCode from Companies");
+        for (; !query.eof(); query.nextRow()) {
+            taken->insert(CString(query.getStringField(0)).str());
+        }
+        cache->takenCodes = taken;
+    }
+    const auto isTaken = [&](const CString& code) {
+        if (cache != nullptr) {
+            return cache->takenCodes->count(code.str()) > 0;
+        }
+        return db.execScalar(u"select count(*) from Companies where CompanyCode=?", code) > 0;
+    };
+    // Codes only grow along a series, and the partners hold finitely many.
+    const CSysBLL sysBLL;
+    CString strCode = sysBLL.GetNewCode(strLast);
+    while (!strCode.IsEmpty() && isTaken(strCode)) {
+        strCode = sysBLL.GetNewCode(strCode);
+    }
+    return strCode;
 }
 
 int CCustomerBLL::InsertCompany(CppSQLite3DB& db, CString strName, int iCompanyType,

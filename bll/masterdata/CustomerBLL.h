@@ -3,12 +3,20 @@
 #include "CString.h"
 #include "CppSQLite3.h"
 
+#include <memory>
+#include <string>
+#include <unordered_set>
+
 // What InsertCompany has read during a run of new partners; empty at its start.
 struct CCompanyInsertCache {
     bool lastCodeRead = false;
-    CString lastCustomerCode; // of the customer with the highest id
-    CString saleBillCode;     // the number of the customers' opening-debt bills
-    CString purBillCode;      // and of the suppliers'
+    // The code the customer series goes on from: the last customer's, or the last one
+    // drawn from the series by a partner of another type.
+    CString lastCustomerCode;
+    // The codes every partner holds; read with the first code drawn, shared by the copies.
+    std::shared_ptr<std::unordered_set<std::u16string>> takenCodes;
+    CString saleBillCode; // the number of the customers' opening-debt bills
+    CString purBillCode;  // and of the suppliers'
 };
 
 // Partner service: customers (CompanyType 1), suppliers (2) and plain contacts (3) of table
@@ -28,7 +36,8 @@ public:
 
     // All twelve texts cleaned. A customer or supplier of the name is re-used (updated with
     // these values, its code and type kept, and enabled); else a new row with the next code
-    // of the customer series when none is given, and its opening-debt bill for types 1 and
+    // of the customer series that no partner holds yet when none is given (a given code is
+    // kept as it is), and its opening-debt bill for types 1 and
     // 2. The partner's id, or -1 with the reason ("往来单位名称不能为空！" for a name that cleans
     // to nothing; an opening debt that is no number, NumberInput.h, empty being 0).
     int InsertCompany(CppSQLite3DB& db, CString strName, CString strFullName, CString strCode,
@@ -160,6 +169,9 @@ private:
     // QueryByKeyword's statement with these columns.
     CppSQLite3Query QueryKeywordColumns(CppSQLite3DB& db, const char16_t* columns, int iCompanyType,
                                         CString strKey, bool bIncludeNoDebt, CString& strError);
+    // The first code after strLast in its series that no partner of any type holds; "" when
+    // strLast ends in no digits. With a cache, the codes held are read once into it.
+    CString NextFreeCode(CppSQLite3DB& db, const CString& strLast, CCompanyInsertCache* cache);
     // Adds the amount (negative to take it off) to CurAmount; errorText heads the failure.
     int MoveCurrentAmount(CppSQLite3DB& db, int iCompanyID, double amount,
                           const char16_t* errorText, CString& strError);

@@ -23,6 +23,11 @@ namespace {
 // Written into the user's folder after the resource folders of a version were copied.
 const char* const kStampName = ".resource-version";
 
+// Resource files the installation keeps beside the program rather than in a folder.
+const char* const kResourceFiles[] = {
+    "area.lmr", // the region tree of the delivery address pickers
+};
+
 std::mutex g_folderMutex;
 std::optional<CString> g_programFolder;
 
@@ -271,6 +276,15 @@ bool CopyResourceFolders(const CString& installFolder, const CString& dataFolder
     });
     if (!listed) {
         return false;
+    }
+    for (const char* name : kResourceFiles) {
+        const fs::path from = source / name;
+        const fs::path to = target / name;
+        std::error_code statusError;
+        if (!fs::is_regular_file(from, statusError) || (current && fs::exists(to, statusError))) {
+            continue;
+        }
+        ok = CopyFileSafely(from, to) && ok;
     }
     // A failed copy leaves the stamp old, so that the next start tries again.
     if (ok && !current) {

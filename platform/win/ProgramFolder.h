@@ -18,8 +18,9 @@ void SetProgramFolder(const CString& folder);
 CString FindProgramFolder(const CString& executableFolder);
 // $XDG_DATA_HOME/Lumaro/ (default ~/.local/share/Lumaro/); not created here.
 CString GetUserDataFolder();
-// Copies every sub-folder of installFolder into dataFolder when it is missing there or
-// when dataFolder's resource stamp is not version; files that hold user data
+// Copies every sub-folder of installFolder, and the resource files beside the program
+// (area.lmr), into dataFolder when it is missing there or when dataFolder's resource
+// stamp is not version; files that hold user data
 // (data.lmr, web.info, *.ini) are copied only when missing. Records version in the
 // stamp when every copy succeeded. False (and a line on standard error) on a failure.
 bool CopyResourceFolders(const CString& installFolder, const CString& dataFolder,

@@ -252,8 +252,6 @@ def main():
     bridge = Bridge()
     bridge.start()
     write_settings(home, bridge)
-    # The region tree as an installed program folder holds it.
-    shutil.copy(os.path.join(os.path.dirname(os.path.abspath(args.program)), "area.lmr"), home)
     desk = Desktop(args.program, home, args.shots, visible=args.display)
     day = shop_day.Day(desk, home)
     day.bridge = bridge

@@ -5,6 +5,7 @@
 #include "PurBLL.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -24,24 +25,54 @@ protected:
     CCustomerBLL m_customer;
 };
 
-TEST_F(CustomerBLLTest, NewPartnersContinueTheCustomerCodeSeries) {
+// New partners without a code continue the customer series, each with a code of its own,
+// one at a time and in a run with the import's cache alike.
+class CustomerCodeSeriesTest : public CustomerBLLTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CustomerCodeSeriesTest, NewPartnersContinueTheCustomerCodeSeries) {
     struct Case {
         const char16_t* name;
         int type;
+        const char16_t* given;
         const char16_t* code;
     };
-    // The seeded customer with the highest id is 批发客户 (PF001); only customers move the
-    // series on.
+    // The seeded customer with the highest id is 批发客户 (PF001).
     const Case cases[] = {
-        {u"张三", 1, u"PF002"}, {u"供货商甲", 2, u"PF003"}, {u"李四", 3, u"PF003"}};
+        {u"张三", 1, u"", u"PF002"},
+        {u"供货商甲", 2, u"", u"PF003"},
+        {u"供货商乙", 2, u"", u"PF004"}, // not the supplier's code again
+        {u"李四", 3, u"", u"PF005"},
+        {u"王五", 1, u"VIP7", u"VIP7"}, // a customer's own code moves the series
+        {u"供货商丙", 2, u"", u"VIP8"},
+        {u"赵六", 1, u"", u"VIP9"},           // past the code the supplier took
+        {u"供货商丁", 2, u"PF006", u"PF006"}, // a supplier's own code does not move it
+        {u"钱八", 1, u"PF004", u"PF004"},     // a code given twice is kept as given
+        {u"周九", 1, u"", u"PF007"},          // past PF005 and PF006, both held
+        {u"张三", 2, u"", u"PF002"},          // known before: re-used with its code
+        {u"供货商戊", 2, u"", u"PF008"},
+    };
+    const bool withCache = GetParam();
+    CCompanyInsertCache cache;
+    std::map<std::u16string, int> ids;
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.name).ToUtf8());
-        const int id = Add(c.name, c.type);
-        ASSERT_GT(id, 3);
+        CString error;
+        const int id =
+            withCache ? m_customer.InsertCompany(m_db, c.name, c.name, c.given, u"", u"", u"", u"",
+                                                 u"", u"", u"", u"0", u"", 0, c.type, error, cache)
+                      : m_customer.InsertCompany(m_db, c.name, c.name, c.given, u"", u"", u"", u"",
+                                                 u"", u"", u"", u"0", u"", 0, c.type, error);
+        ASSERT_GT(id, 3) << error.ToUtf8();
+        const auto known = ids.emplace(c.name, id);
+        EXPECT_EQ(known.first->second, id);
         EXPECT_EQ(CString(c.code),
                   Field(u"select CompanyCode from Companies where CompanyID=?", id));
     }
+    EXPECT_EQ(1, Int(u"select count(*) from Companies where CompanyCode='PF008'"));
 }
+
+INSTANTIATE_TEST_SUITE_P(OneAtATimeAndInARun, CustomerCodeSeriesTest, ::testing::Bool());
 
 // A name that cleans to nothing makes no partner, and the caller learns why.
 TEST_F(CustomerBLLTest, EmptyNameIsRefusedWithItsReason) {

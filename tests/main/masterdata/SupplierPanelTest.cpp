@@ -4,6 +4,8 @@
 
 #include "SupplierTestSupport.h"
 
+#include <utility>
+
 namespace {
 
 class SupplierPanelTest : public SupplierTest {};
@@ -87,13 +89,16 @@ TEST_F(SupplierPanelTest, ANewSupplierAfterAChangeDrawsACodeOfItsOwn) {
     // new supplier, which gets the code the business logic draws.
     ClickLink(page, u"老供应商", CSupplierDlg::ColEdit);
     Click(page->m_btnSave);
-    for (const char16_t* name : {u"新供应商一", u"新供应商二"}) {
+    // Each new supplier draws a code of its own from the customer series (the seeded
+    // customer with the highest id holds PF001).
+    const std::pair<const char16_t*, const char16_t*> added[] = {{u"新供应商一", u"PF002"},
+                                                                 {u"新供应商二", u"PF003"}};
+    for (const auto& [name, code] : added) {
         SCOPED_TRACE(CString(name).ToUtf8());
         ClickLink(page, u"老供应商", CSupplierDlg::ColEdit);
         Click(page->m_btnCancel);
         Click(page->m_btnNew);
-        const CString drawn = CCustomerBLL().GetNewCustomerCode(Db(), 1, error);
-        ASSERT_FALSE(drawn.IsEmpty());
+        const CString drawn(code);
         Fill(page, QStringOf(CString(name)), QStringLiteral("1"));
         Click(page->m_btnSave);
         Click(page->m_btnCancel);

@@ -230,7 +230,8 @@ std::string TableRows(CppSQLite3DB& db, const char16_t* table, const char16_t* o
 // A customer sheet and then a supplier sheet with the rows an import meets: repeated names,
 // empty cells and names, opening debts of every form, a partner of the other kind, and one
 // known before. The partners, their opening-debt bills and the bill numbers are stored as
-// they always were, with every stored type and value.
+// they always were, with every stored type and value, except that each new supplier has a
+// code of its own (they all had the one after the last customer's).
 TEST_F(ImportPartnerWorkerTest, ImportsStoreThePartnersAndBillsTheyAlwaysStored) {
     AddPartner(u"老客户", 1, u"50");
     const SheetRows customers = {
@@ -281,8 +282,8 @@ TEST_F(ImportPartnerWorkerTest, ImportsStoreThePartnersAndBillsTheyAlwaysStored)
         "8|丁客户|PF006|DKH|丁客户|1||||||||1200|1200|0|0|0|0|0|0|Admin|||客户|0|\n"
         "9|戊客户*|PF007|WKH*|戊客户*|1||||||||1234.5|1234.5|0|0|0|0|0|0|Admin|||客户|0|\n"
         "10|甲供应商|PF008|JGYS|甲供应商|2|孙八|||||||0|0|0|0|0|0|0|0|Admin|||供应商|0|\n"
-        "11|乙供应商|PF008|YGYS|乙供应商|2||||||||0|0|0|0|0|0|0|0|Admin|||供应商|0|\n"
-        "12|丙供应商|PF008|BGYS|丙供应商|2||||||||-5|-5|0|0|0|0|0|0|Admin|||供应商|0|\n"
+        "11|乙供应商|PF009|YGYS|乙供应商|2||||||||0|0|0|0|0|0|0|0|Admin|||供应商|0|\n"
+        "12|丙供应商|PF010|BGYS|丙供应商|2||||||||-5|-5|0|0|0|0|0|0|Admin|||供应商|0|\n"
         "1|XSD1970010001|0|4|PF002|老客户|80|80|1|0|80|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
         "2|XSD1970010001|0|5|PF003|甲客户|-20.13|-20.13|1|0|-20.13|0||1970-01-01|0|1|0|0|Admin|"
         "虚拟单据|\n"
@@ -293,8 +294,8 @@ TEST_F(ImportPartnerWorkerTest, ImportsStoreThePartnersAndBillsTheyAlwaysStored)
         "6|XSD1970010001|0|9|PF007|戊客户*|1234.5|1234.5|1|0|1234.5|0||1970-01-01|0|1|0|0|Admin|"
         "虚拟单据|\n"
         "1|JHD1970010001|0|10|PF008|甲供应商|0|0|1|0|0|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
-        "2|JHD1970010001|0|11|PF008|乙供应商|0|0|1|0|0|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
-        "3|JHD1970010001|0|12|PF008|丙供应商|-5|-5|1|0|-5|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
+        "2|JHD1970010001|0|11|PF009|乙供应商|0|0|1|0|0|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
+        "3|JHD1970010001|0|12|PF010|丙供应商|-5|-5|1|0|-5|0||1970-01-01|0|1|0|0|Admin|虚拟单据|\n"
         "XSD|XSD|201004|0|\n"
         "JHD|JHD|201004|0|\n"
         "SKD|SKD|201004|0|\n"

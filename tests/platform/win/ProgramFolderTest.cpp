@@ -63,11 +63,13 @@ TEST(ProgramFolderOrderTest, LumaroHomeGetsTheResourcesOnlyOfAnInstallation) {
     install.write("Skin2/main/bk_normal.bmp", "BM");
     fs::create_directories(install.path() / "UpdateScripts");
     install.write("data.lmr", "not a resource");
+    install.write("area.lmr", "regions");
     const std::string home = temp.str() + "home";
     ScopedEnv env("LUMARO_HOME", home.c_str());
     EXPECT_EQ(FindProgramFolder(Utf8(install.str())), Utf8(home + "/"));
     EXPECT_TRUE(fs::is_regular_file(home + "/Skin2/main/bk_normal.bmp"));
     EXPECT_TRUE(fs::is_directory(home + "/UpdateScripts"));
+    EXPECT_TRUE(fs::is_regular_file(home + "/area.lmr"));
     EXPECT_FALSE(fs::exists(home + "/data.lmr"));
 
     // A folder without skin pictures (a test binary's folder) is no installation.
@@ -133,6 +135,10 @@ class ResourceCopyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_install.write("LumaroMain", "program");
+        m_install.write("libAWBLL.so", "library");
+        m_install.write("area.lmr", "regions 1");
+        m_install.write("data.lmr", "installation data");
+        m_install.write("AWMain.ini", "installation settings");
         fs::create_directories(m_install.file("Skin2/mainMenu"));
         fs::create_directories(m_install.file("UpdateScripts"));
         fs::create_directories(m_install.file("template"));
@@ -165,6 +171,7 @@ TEST_F(ResourceCopyTest, FirstStartCopiesFoldersButNotUserData) {
     EXPECT_EQ(m_data.read("template/data.lmr"), "user data");
     // Missing user-data files are seeded.
     EXPECT_EQ(m_data.read("template/Web.Info"), "seed web");
+    EXPECT_EQ(m_data.read("area.lmr"), "regions 1");
     EXPECT_FALSE(fs::exists(m_data.file("LumaroMain")));
     EXPECT_FALSE(fs::exists(m_data.file(".git")));
 
@@ -177,8 +184,9 @@ TEST_F(ResourceCopyTest, FirstStartCopiesFoldersButNotUserData) {
         ".resource-version", "Skin2",
         "Skin2/mainMenu",    "Skin2/mainMenu/update.bmp",
         "UpdateScripts",     "UpdateScripts/2.1.0.3.sql",
-        "template",          "template/Web.Info",
-        "template/data.lmr", "template/note.ini",
+        "area.lmr",          "template",
+        "template/Web.Info", "template/data.lmr",
+        "template/note.ini",
     };
     EXPECT_EQ(names, expected);
 }
@@ -193,6 +201,27 @@ TEST_F(ResourceCopyTest, CurrentStampSkipsFoldersThatExist) {
     EXPECT_EQ(m_data.read("Skin2/mainMenu/update.bmp"), "picture 1");
     // A folder the user lost comes back.
     EXPECT_EQ(m_data.read("UpdateScripts/2.1.0.4.sql"), "new script");
+}
+
+TEST_F(ResourceCopyTest, RegionFileComesWithTheFolders) {
+    // A program folder made before the region file was copied gets it at the next start.
+    fs::create_directories(m_data.file("Skin2"));
+    m_data.write(".resource-version", "2.1.0.3\n");
+    ASSERT_TRUE(Copy("2.1.0.3"));
+    EXPECT_EQ(m_data.read("area.lmr"), "regions 1");
+
+    // The same version keeps the file; a new version brings the new one.
+    m_install.write("area.lmr", "regions 2");
+    ASSERT_TRUE(Copy("2.1.0.3"));
+    EXPECT_EQ(m_data.read("area.lmr"), "regions 1");
+    ASSERT_TRUE(Copy("2.1.0.4"));
+    EXPECT_EQ(m_data.read("area.lmr"), "regions 2");
+
+    // An installation without the file copies the rest.
+    fs::remove(m_install.file("area.lmr"));
+    ASSERT_TRUE(Copy("2.1.0.5"));
+    EXPECT_EQ(m_data.read("area.lmr"), "regions 2");
+    EXPECT_EQ(m_data.read(".resource-version"), "2.1.0.5\n");
 }
 
 TEST_F(ResourceCopyTest, NewVersionCopiesAgain) {
@@ -217,6 +246,14 @@ TEST_F(ResourceCopyTest, UnwritableTargetKeepsTheStampOld) {
     // A file where a resource folder should go cannot be replaced by the copy.
     fs::remove_all(m_data.file("Skin2"));
     m_data.write("Skin2", "in the way");
+    EXPECT_FALSE(Copy("2.1.0.4"));
+    EXPECT_EQ(m_data.read(".resource-version"), "2.1.0.3\n");
+}
+
+TEST_F(ResourceCopyTest, RegionFileThatCannotBeWrittenKeepsTheStampOld) {
+    ASSERT_TRUE(Copy("2.1.0.3"));
+    fs::remove(m_data.file("area.lmr"));
+    fs::create_directories(m_data.file("area.lmr/in the way"));
     EXPECT_FALSE(Copy("2.1.0.4"));
     EXPECT_EQ(m_data.read(".resource-version"), "2.1.0.3\n");
 }
