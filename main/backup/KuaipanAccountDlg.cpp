@@ -176,12 +176,7 @@ CKuaipanAccountDlg::~CKuaipanAccountDlg() {
 }
 
 QWidget* CKuaipanAccountDlg::Control(int id) const {
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (GetDlgCtrlID(child) == id) {
-            return child;
-        }
-    }
-    return nullptr;
+    return FindDlgItem(this, id);
 }
 
 bool CKuaipanAccountDlg::eventFilter(QObject* watched, QEvent* event) {

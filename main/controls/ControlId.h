@@ -13,3 +13,13 @@ inline void SetDlgCtrlID(QWidget* widget, int id) {
 inline int GetDlgCtrlID(const QWidget* widget) {
     return widget != nullptr ? widget->property("lumaro_ctrl_id").toInt() : 0;
 }
+
+// The direct child of parent with the control id; nullptr when none.
+inline QWidget* FindDlgItem(const QWidget* parent, int id) {
+    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (GetDlgCtrlID(child) == id) {
+            return child;
+        }
+    }
+    return nullptr;
+}

@@ -195,12 +195,7 @@ void CTBDeliveryDlg::CreateControls() {
 }
 
 QWidget* CTBDeliveryDlg::GetDlgItem(int id) const {
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (GetDlgCtrlID(child) == id) {
-            return child;
-        }
-    }
-    return nullptr;
+    return FindDlgItem(this, id);
 }
 
 CSkinComboBox* CTBDeliveryDlg::Combo(int id) const {

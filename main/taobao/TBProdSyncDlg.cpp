@@ -145,12 +145,7 @@ void CTBProdSyncDlg::OnInitDialog() {
 }
 
 QWidget* CTBProdSyncDlg::Control(int id) const {
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (GetDlgCtrlID(child) == id) {
-            return child;
-        }
-    }
-    return nullptr;
+    return FindDlgItem(this, id);
 }
 
 CString CTBProdSyncDlg::StatusText() const {

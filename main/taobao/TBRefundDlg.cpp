@@ -137,12 +137,7 @@ void CTBRefundDlg::ShowLastSync(const CString& time) {
 }
 
 QWidget* CTBRefundDlg::Control(int id) const {
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (GetDlgCtrlID(child) == id) {
-            return child;
-        }
-    }
-    return nullptr;
+    return FindDlgItem(this, id);
 }
 
 CString CTBRefundDlg::Msg1Text() const {

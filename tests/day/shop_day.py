@@ -826,6 +826,26 @@ STEPS = [
 ]
 
 
+def run_steps(desk, day, steps, started):
+    """Runs the steps in order with a screenshot after each; False at the first failure."""
+    for name, step in steps:
+        day.step_name, day.control, day.clicked = name, "", ""
+        try:
+            step(day)
+            time.sleep(0.3)
+            shot = desk.screenshot(name)
+            print("ok   %-16s %5.1fs  %s" % (name, time.time() - started, shot))
+        except Exception as error:  # noqa: BLE001 - every failure names its step
+            shot = desk.screenshot(name + "-failed")
+            print("FAIL step %s: %s (looking for %s%s); screenshot %s" % (
+                name, error, day.control or "-",
+                ", after clicking " + day.clicked if day.clicked else "", shot))
+            if not isinstance(error, StepFailure):
+                traceback.print_exc()
+            return False
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -844,21 +864,8 @@ def main():
     try:
         desk.start_x()
         desk.start_program()
-        for name, step in STEPS:
-            day.step_name, day.control, day.clicked = name, "", ""
-            try:
-                step(day)
-                time.sleep(0.3)
-                shot = desk.screenshot(name)
-                print("ok   %-16s %5.1fs  %s" % (name, time.time() - started, shot))
-            except Exception as error:  # noqa: BLE001 - every failure names its step
-                shot = desk.screenshot(name + "-failed")
-                print("FAIL step %s: %s (looking for %s%s); screenshot %s" % (
-                    name, error, day.control or "-",
-                    ", after clicking " + day.clicked if day.clicked else "", shot))
-                if not isinstance(error, StepFailure):
-                    traceback.print_exc()
-                return 1
+        if not run_steps(desk, day, STEPS, started):
+            return 1
     finally:
         desk.stop()
     print("the day passed in %.1fs" % (time.time() - started))

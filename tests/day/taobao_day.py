@@ -10,10 +10,9 @@ import os
 import shutil
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, StepFailure  # noqa: E402
+from desktop import Desktop  # noqa: E402
 from fake_bridge import Bridge, refund, trade  # noqa: E402
 import shop_day  # noqa: E402
 
@@ -262,21 +261,8 @@ def main():
     try:
         desk.start_x()
         desk.start_program()
-        for name, step in STEPS:
-            day.step_name, day.control, day.clicked = name, "", ""
-            try:
-                step(day)
-                time.sleep(0.3)
-                shot = desk.screenshot(name)
-                print("ok   %-16s %5.1fs  %s" % (name, time.time() - started, shot))
-            except Exception as error:  # noqa: BLE001 - every failure names its step
-                shot = desk.screenshot(name + "-failed")
-                print("FAIL step %s: %s (looking for %s%s); screenshot %s" % (
-                    name, error, day.control or "-",
-                    ", after clicking " + day.clicked if day.clicked else "", shot))
-                if not isinstance(error, StepFailure):
-                    traceback.print_exc()
-                return 1
+        if not shop_day.run_steps(desk, day, STEPS, started):
+            return 1
     finally:
         desk.stop()
         bridge.stop()
