@@ -826,6 +826,22 @@ STEPS = [
 ]
 
 
+def parse_and_prepare():
+    """The command line, with fresh screenshot and program folders; gives args and home."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--shots", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--display")
+    args = parser.parse_args()
+    shutil.rmtree(args.shots, ignore_errors=True)
+    os.makedirs(args.shots)
+    shutil.rmtree(args.work, ignore_errors=True)
+    home = os.path.join(args.work, "home")
+    os.makedirs(home)
+    return args, home
+
+
 def run_steps(desk, day, steps, started):
     """Runs the steps in order with a screenshot after each; False at the first failure."""
     for name, step in steps:
@@ -847,17 +863,7 @@ def run_steps(desk, day, steps, started):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--shots", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--display")
-    args = parser.parse_args()
-    shutil.rmtree(args.shots, ignore_errors=True)
-    os.makedirs(args.shots)
-    shutil.rmtree(args.work, ignore_errors=True)
-    home = os.path.join(args.work, "home")
-    os.makedirs(home)
+    args, home = parse_and_prepare()
     desk = Desktop(args.program, home, args.shots, visible=args.display)
     day = Day(desk, home)
     started = time.time()

@@ -5,9 +5,7 @@ sales returns and stock it leaves, and the orders' delivery.
 
   taobao_day.py --program build/bin/LumaroMain --shots DIR --work DIR [--display :N]"""
 
-import argparse
 import os
-import shutil
 import sys
 import time
 
@@ -237,17 +235,7 @@ STEPS = [
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--shots", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--display")
-    args = parser.parse_args()
-    shutil.rmtree(args.shots, ignore_errors=True)
-    os.makedirs(args.shots)
-    shutil.rmtree(args.work, ignore_errors=True)
-    home = os.path.join(args.work, "home")
-    os.makedirs(home)
+    args, home = shop_day.parse_and_prepare()
     bridge = Bridge()
     bridge.start()
     write_settings(home, bridge)

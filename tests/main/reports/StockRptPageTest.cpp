@@ -630,6 +630,49 @@ TEST_F(StockRptTest, TheExportWritesFiguresAsNumbersAndCodesAsText) {
     EXPECT_EQ("300", cell(5).value);
 }
 
+namespace {
+
+void ClickAtCentre(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QCoreApplication::processEvents();
+}
+
+// The chart's points as "label=value", none while the chart is hidden.
+std::vector<std::string> ChartPoints(CStockRptDlg* page) {
+    std::vector<std::string> shown;
+    if (!page->m_chart->isVisible()) {
+        return shown;
+    }
+    for (const CMSChart::DataPoint& point : page->m_chart->GetChartData()) {
+        CString line;
+        line.Format(u"%s=%.2f", point.label, point.value);
+        shown.push_back(line.ToUtf8());
+    }
+    return shown;
+}
+
+// Every product of no negative closing value of the chart tests, by closing value.
+const std::vector<std::string> kChartRanked = {"[特级红富士苹...]=330.00", "[苹果]=35.00",
+                                               "[梨]=12.00",               "[李]=12.00",
+                                               "[桃]=0.00",                "[杏]=0.00"};
+
+std::vector<std::string> TopOfRanked(std::size_t n) {
+    return std::vector<std::string>(kChartRanked.begin(), kChartRanked.begin() + n);
+}
+
+struct ChartCase {
+    const char* name;
+    QWidget* toggle; // clicked in list mode before the chart
+    const char* keyword;
+    std::vector<std::string> grid;
+    int gridChartRows;
+    std::vector<std::string> chart;
+    int pieChartRows;
+    std::vector<std::string> pie;
+};
+
+} // namespace
+
 // Chart mode fills the hidden grid with the row filter and counts its rows of no negative
 // closing value; the chart ranks every product of no negative closing value, the never-moved
 // one too, without the row filter; the bar and pie buttons count again without the filter.
@@ -645,41 +688,10 @@ TEST_F(StockRptTest, ChartModeKeepsTheGridAndChartCountRules) {
     PostBill(u"销售", u"1", u"2024-03-12", {{u"橙", 3, 6}}, u"100", u"张三");
     PostBill(u"进货", u"1", u"2024-03-06", {{u"桃", 2, 6}}, u"100", u"供货商甲");
     PostBill(u"销售", u"1", u"2024-03-11", {{u"桃", 2, 9}}, u"100", u"张三");
-    const auto click = [](QWidget* widget) {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        Flush();
-    };
-    const auto points = [&] {
-        std::vector<std::string> shown;
-        if (!page->m_chart->isVisible()) {
-            return shown;
-        }
-        for (const CMSChart::DataPoint& point : page->m_chart->GetChartData()) {
-            CString line;
-            line.Format(u"%s=%.2f", point.label, point.value);
-            shown.push_back(line.ToUtf8());
-        }
-        return shown;
-    };
-    const std::vector<std::string> ranked = {"[特级红富士苹...]=330.00",
-                                             "[苹果]=35.00",
-                                             "[梨]=12.00",
-                                             "[李]=12.00",
-                                             "[桃]=0.00",
-                                             "[杏]=0.00"};
-    const auto top = [&](std::size_t n) {
-        return std::vector<std::string>(ranked.begin(), ranked.begin() + n);
-    };
-    struct Case {
-        const char* name;
-        QWidget* toggle; // clicked in list mode before the chart
-        const char* keyword;
-        std::vector<std::string> grid;
-        int gridChartRows;
-        std::vector<std::string> chart;
-        int pieChartRows;
-        std::vector<std::string> pie;
-    };
+    const auto click = ClickAtCentre;
+    const auto points = [page] { return ChartPoints(page); };
+    const auto top = TopOfRanked;
+    using Case = ChartCase;
     const std::vector<std::string> all = {"苹果", "梨", "特级红富士苹果礼盒装", "橙", "桃", "李"};
     const std::vector<Case> cases = {
         {"no filter", nullptr, "", all, 5, top(5), 5, top(5)},
@@ -766,41 +778,10 @@ TEST_F(StockRptTest, ChartModeReadsOnceWithoutNegativeStock) {
     NewProduct(u"李", u"G01", 3, 4);
     PostBill(u"进货", u"1", u"2024-03-06", {{u"桃", 2, 6}}, u"100", u"供货商甲");
     PostBill(u"销售", u"1", u"2024-03-11", {{u"桃", 2, 9}}, u"100", u"张三");
-    const auto click = [](QWidget* widget) {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        Flush();
-    };
-    const auto points = [&] {
-        std::vector<std::string> shown;
-        if (!page->m_chart->isVisible()) {
-            return shown;
-        }
-        for (const CMSChart::DataPoint& point : page->m_chart->GetChartData()) {
-            CString line;
-            line.Format(u"%s=%.2f", point.label, point.value);
-            shown.push_back(line.ToUtf8());
-        }
-        return shown;
-    };
-    const std::vector<std::string> ranked = {"[特级红富士苹...]=330.00",
-                                             "[苹果]=35.00",
-                                             "[梨]=12.00",
-                                             "[李]=12.00",
-                                             "[桃]=0.00",
-                                             "[杏]=0.00"};
-    const auto top = [&](std::size_t n) {
-        return std::vector<std::string>(ranked.begin(), ranked.begin() + n);
-    };
-    struct Case {
-        const char* name;
-        QWidget* toggle; // clicked in list mode before the chart
-        const char* keyword;
-        std::vector<std::string> grid;
-        int gridChartRows;
-        std::vector<std::string> chart;
-        int pieChartRows;
-        std::vector<std::string> pie;
-    };
+    const auto click = ClickAtCentre;
+    const auto points = [page] { return ChartPoints(page); };
+    const auto top = TopOfRanked;
+    using Case = ChartCase;
     const std::vector<std::string> all = {"苹果", "梨", "特级红富士苹果礼盒装", "桃", "李"};
     const std::vector<Case> cases = {
         {"no filter", nullptr, "", all, 5, top(5), 5, top(5)},
