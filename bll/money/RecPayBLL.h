@@ -67,6 +67,14 @@ public:
     CppSQLite3Query GetPayItem(CppSQLite3DB& db, CString strFrom, CString strTo,
                                CString strCompanyCode, CString strCompanyName, long& lCount,
                                CString& strError);
+    // The same lines without their count (no RowTotal column), for a page that counts them
+    // as it reads them.
+    CppSQLite3Query GetRecItemLines(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                    CString strCompanyCode, CString strCompanyName,
+                                    CString& strError);
+    CppSQLite3Query GetPayItemLines(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                    CString strCompanyCode, CString strCompanyName,
+                                    CString& strError);
 
     // ---- Chart data (RecPayBLLRanking.cpp) ----
 

@@ -273,10 +273,9 @@ void CSpreadGrid::SetCellType(int col, int row, int col2, int row2, const CSprea
     if (m_editor && RangeContains(col, row, col2, row2, m_editCol, m_editRow)) {
         CommitAndCloseEditor();
     }
-    auto shared = std::make_shared<const CSpreadCellType>(type);
-    m_model->ApplyStyle(col, row, col2, row2, [shared](SpreadStyle& style, quint64 stamp) {
-        style.type.Set(shared, stamp);
-    });
+    SpreadStyleChange change;
+    change.type = m_model->SharedType(type);
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 CSpreadCellType CSpreadGrid::GetCellType(int col, int row) const {
@@ -291,9 +290,9 @@ void CSpreadGrid::SetLock(int col, int row, int col2, int row2, bool locked) {
     if (locked && m_editor && RangeContains(col, row, col2, row2, m_editCol, m_editRow)) {
         CommitAndCloseEditor();
     }
-    m_model->ApplyStyle(col, row, col2, row2, [locked](SpreadStyle& style, quint64 stamp) {
-        style.locked.Set(locked, stamp);
-    });
+    SpreadStyleChange change;
+    change.locked = locked;
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 bool CSpreadGrid::GetLock(int col, int row) const {
@@ -318,14 +317,10 @@ void CSpreadGrid::SetColorRange(int col, int row, int col2, int row2, const QCol
     if (!back.isValid() && !fore.isValid()) {
         return;
     }
-    m_model->ApplyStyle(col, row, col2, row2, [back, fore](SpreadStyle& style, quint64 stamp) {
-        if (back.isValid()) {
-            style.back.Set(back, stamp);
-        }
-        if (fore.isValid()) {
-            style.fore.Set(fore, stamp);
-        }
-    });
+    SpreadStyleChange change;
+    change.back = back;
+    change.fore = fore;
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 void CSpreadGrid::GetColor(int col, int row, COLORREF* back, COLORREF* fore) const {
@@ -351,8 +346,9 @@ void CSpreadGrid::SetCellFont(int col, int row, const QFont& font) {
 }
 
 void CSpreadGrid::SetCellFont(int col, int row, int col2, int row2, const QFont& font) {
-    m_model->ApplyStyle(col, row, col2, row2,
-                        [font](SpreadStyle& style, quint64 stamp) { style.font.Set(font, stamp); });
+    SpreadStyleChange change;
+    change.font = font;
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 QFont CSpreadGrid::GetCellFont(int col, int row) const {
@@ -361,14 +357,10 @@ QFont CSpreadGrid::GetCellFont(int col, int row) const {
 
 void CSpreadGrid::SetCellBorder(int col, int row, int col2, int row2, int edges, BorderStyle style,
                                 COLORREF color) {
-    const SpreadBorderLine line{style, ColorFromRef(color)};
-    m_model->ApplyStyle(col, row, col2, row2, [edges, line](SpreadStyle& cell, quint64 stamp) {
-        for (int edge = 0; edge < kSpreadEdgeCount; ++edge) {
-            if (edges & (1 << edge)) {
-                cell.border[edge].Set(line, stamp);
-            }
-        }
-    });
+    SpreadStyleChange change;
+    change.borderEdges = edges & BorderAll;
+    change.border = SpreadBorderLine{style, ColorFromRef(color)};
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 // ---------------------------------------------------------------------------------------

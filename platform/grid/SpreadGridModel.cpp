@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,45 +41,14 @@ const SpreadAttr<T>* Latest(const SpreadAttr<T>* a, const SpreadAttr<T>* b,
     return best;
 }
 
-// One style call over many cells: cells that shared a look before share the new one, so
-// that a range costs one look per distinct old look rather than one per cell.
-class CellRestyler {
-public:
-    CellRestyler(const CSpreadGridModel::StyleSetter& setter, quint64 stamp)
-        : m_setter(setter), m_stamp(stamp) {}
+constexpr size_t kRecentLooks = 4;
+constexpr size_t kRememberedRestyles = 16;
+constexpr size_t kRememberedTypes = 16;
 
-    void operator()(SpreadCell& cell) {
-        const SpreadStyle* old = cell.style.get();
-        if (m_hasLast && old == m_lastOld) {
-            cell.style = m_lastNew;
-            return;
-        }
-        auto found = m_made.find(old);
-        if (found == m_made.end()) {
-            auto fresh =
-                old ? std::make_shared<SpreadStyle>(*old) : std::make_shared<SpreadStyle>();
-            m_setter(*fresh, m_stamp);
-            // The old look is kept alive while the call runs: its address is the key.
-            found = m_made.emplace(old, Made{cell.style, std::move(fresh)}).first;
-        }
-        m_hasLast = true;
-        m_lastOld = old;
-        m_lastNew = found->second.fresh;
-        cell.style = m_lastNew;
-    }
-
-private:
-    struct Made {
-        std::shared_ptr<const SpreadStyle> old;
-        std::shared_ptr<const SpreadStyle> fresh;
-    };
-    const CSpreadGridModel::StyleSetter& m_setter;
-    const quint64 m_stamp;
-    std::unordered_map<const SpreadStyle*, Made> m_made;
-    bool m_hasLast = false;
-    const SpreadStyle* m_lastOld = nullptr;
-    std::shared_ptr<const SpreadStyle> m_lastNew;
-};
+// Bit for bit, so that -0 and 0 limits stay apart.
+bool SameNumber(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool Overlaps(const SpreadSpan& a, const SpreadSpan& b) {
     return a.col < b.col + b.cols && b.col < a.col + a.cols && a.row < b.row + b.rows &&
@@ -427,24 +398,81 @@ void CSpreadGridModel::NormalizeRows(int* row, int* row2) const {
     *row2 = std::min(*row2, MaxRows());
 }
 
-void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2, const StyleSetter& setter) {
+void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2,
+                                  const SpreadStyleChange& change) {
     const quint64 stamp = ++m_stamp;
     if (row == -1) {
+        // Looks remembered from earlier calls would now rank below this setting.
+        m_restyles.clear();
+        m_nextRestyle = 0;
         if (col == -1) {
-            setter(m_sheetStyle, stamp);
+            change.ApplyTo(m_sheetStyle, stamp);
             NotifyAll();
             return;
         }
         NormalizeColumns(&col, &col2);
         for (int c = std::max(col, 0); c <= col2; ++c) {
-            setter(m_colStyles[c], stamp);
+            change.ApplyTo(m_colStyles[c], stamp);
         }
         NotifyRange(col, 1, col2, MaxRows());
         return;
     }
     NormalizeColumns(&col, &col2);
     NormalizeRows(&row, &row2);
-    CellRestyler restyle(setter, stamp);
+
+    // Cells that shared a look before share the new one, so that a range costs one look per
+    // distinct old look rather than one per cell. The old looks are held while the call runs:
+    // their addresses are the keys.
+    struct Made {
+        std::shared_ptr<const SpreadStyle> old;
+        std::shared_ptr<const SpreadStyle> fresh;
+    };
+    std::array<Made, kRecentLooks> recent;
+    size_t recentCount = 0;
+    size_t nextRecent = 0;
+    std::unordered_map<const SpreadStyle*, Made> older;
+    auto restyle = [&](SpreadCell& cell) {
+        const SpreadStyle* old = cell.style.get();
+        for (size_t i = 0; i < recentCount; ++i) {
+            if (recent[i].old.get() == old) {
+                cell.style = recent[i].fresh;
+                return;
+            }
+        }
+        std::shared_ptr<const SpreadStyle> fresh;
+        if (auto found = older.find(old); found != older.end()) {
+            fresh = found->second.fresh;
+        } else {
+            for (const Restyle& earlier : m_restyles) {
+                if (earlier.old.get() == old && earlier.change.SameAs(change)) {
+                    fresh = earlier.fresh;
+                    break;
+                }
+            }
+            if (!fresh) {
+                auto made = old ? std::make_shared<SpreadStyle>(*old) : std::make_shared<SpreadStyle>();
+                change.ApplyTo(*made, stamp);
+                fresh = std::move(made);
+                Restyle remembered{cell.style, change, fresh};
+                if (m_restyles.size() < kRememberedRestyles) {
+                    m_restyles.push_back(std::move(remembered));
+                } else {
+                    m_restyles[m_nextRestyle] = std::move(remembered);
+                    m_nextRestyle = (m_nextRestyle + 1) % kRememberedRestyles;
+                }
+            }
+        }
+        if (recentCount == kRecentLooks) {
+            Made& evicted = recent[nextRecent];
+            const SpreadStyle* key = evicted.old.get();
+            older.emplace(key, std::move(evicted));
+        } else {
+            ++recentCount;
+        }
+        recent[nextRecent] = Made{cell.style, fresh};
+        nextRecent = (nextRecent + 1) % kRecentLooks;
+        cell.style = std::move(fresh);
+    };
     if (HeaderIndex(row) >= 0) {
         for (int c = std::max(col, 0); c <= col2; ++c) {
             restyle(*CellPtr(c, row));
@@ -459,6 +487,23 @@ void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2, const St
         }
     }
     NotifyRange(col, row, col2, row2);
+}
+
+std::shared_ptr<const CSpreadCellType> CSpreadGridModel::SharedType(const CSpreadCellType& type) {
+    for (const auto& known : m_types) {
+        if (*known == type && SameNumber(known->GetMin(), type.GetMin()) &&
+            SameNumber(known->GetMax(), type.GetMax())) {
+            return known;
+        }
+    }
+    auto shared = std::make_shared<const CSpreadCellType>(type);
+    if (m_types.size() < kRememberedTypes) {
+        m_types.push_back(shared);
+    } else {
+        m_types[m_nextType] = shared;
+        m_nextType = (m_nextType + 1) % kRememberedTypes;
+    }
+    return shared;
 }
 
 SpreadResolvedStyle CSpreadGridModel::Resolve(int col, int row) const {
@@ -983,13 +1028,21 @@ void CSpreadGridModel::SetRedraw(bool redraw) {
     }
     m_redraw = redraw;
     if (redraw) {
-        NotifyAll();
+        // The header is laid out again only when something of it changed meanwhile.
+        if (MaxRows() > 0) {
+            emit dataChanged(index(0, 0), index(MaxRows() - 1, m_maxCols));
+        }
+        if (m_headerPending) {
+            m_headerPending = false;
+            emit headerChanged();
+        }
         emit spansChanged();
     }
 }
 
 void CSpreadGridModel::NotifyCell(int col, int row) {
     if (!m_redraw) {
+        m_headerPending = m_headerPending || HeaderIndex(row) >= 0;
         return;
     }
     if (HeaderIndex(row) >= 0) {
@@ -1013,6 +1066,7 @@ void CSpreadGridModel::NotifyRange(int col, int row, int col2, int row2) {
 
 void CSpreadGridModel::NotifyAll() {
     if (!m_redraw) {
+        m_headerPending = true;
         return;
     }
     if (MaxRows() > 0) {
