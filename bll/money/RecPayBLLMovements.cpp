@@ -174,16 +174,27 @@ CString CRecPayBLL::RankingSql(Side side, bool fromSums) {
            u"desc";
 }
 
-CString CRecPayBLL::HeaderSql(Side side) {
-    return u"select ifnull(sum(OweAmount-InAmount), 0) as InitAmount from (" +
-           Movements(Text(side == Side::Payable), kBeforeDate, kOnePartner, false) + u")";
+// The one-partner statements are the same on every call: each is put together once.
+const CString& CRecPayBLL::HeaderSql(Side side) {
+    static const auto make = [](bool payable) {
+        return u"select ifnull(sum(OweAmount-InAmount), 0) as InitAmount from (" +
+               Movements(Text(payable), kBeforeDate, kOnePartner, false) + u")";
+    };
+    static const CString receivable = make(false);
+    static const CString payable = make(true);
+    return side == Side::Payable ? payable : receivable;
 }
 
-CString CRecPayBLL::LedgerSql(Side side) {
-    return u"select ID, BillType, ProjectType, BillDate, BillCode, Note, OweAmount, InAmount, "
-           u"CreateDate, BillDate from (" +
-           Movements(Text(side == Side::Payable), kInPeriod, kOnePartner, true) +
-           u") order by BillDate, BillCode, CreateDate";
+const CString& CRecPayBLL::LedgerSql(Side side) {
+    static const auto make = [](bool payable) {
+        return u"select ID, BillType, ProjectType, BillDate, BillCode, Note, OweAmount, "
+               u"InAmount, CreateDate, BillDate from (" +
+               Movements(Text(payable), kInPeriod, kOnePartner, true) +
+               u") order by BillDate, BillCode, CreateDate";
+    };
+    static const CString receivable = make(false);
+    static const CString payable = make(true);
+    return side == Side::Payable ? payable : receivable;
 }
 
 CppSQLite3Query CRecPayBLL::Run(CppSQLite3DB& db, Side side, const CString& sql,

@@ -237,7 +237,7 @@ void CRecPayItemDlg::LoadLedger(CString from, CString to, CString code, CString 
         };
         try {
             // The columns are looked up once, in the order the rows read them.
-            const char16_t* const names[7] = {u"OweAmount", u"InAmount", u"BillDate", u"BillCode",
+            const char16_t* const names[7] = {u"OweAmount", u"InAmount", u"BillDate",   u"BillCode",
                                               u"Note",      u"ID",       u"ProjectType"};
             int field[7] = {};
             if (!rows.eof()) {

@@ -450,7 +450,8 @@ void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2,
                 }
             }
             if (!fresh) {
-                auto made = old ? std::make_shared<SpreadStyle>(*old) : std::make_shared<SpreadStyle>();
+                auto made =
+                    old ? std::make_shared<SpreadStyle>(*old) : std::make_shared<SpreadStyle>();
                 change.ApplyTo(*made, stamp);
                 fresh = std::move(made);
                 Restyle remembered{cell.style, change, fresh};

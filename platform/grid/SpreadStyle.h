@@ -78,7 +78,8 @@ struct SpreadStyleChange {
     }
     // Whether two calls set the very same values (a font only when it is the same object).
     bool SameAs(const SpreadStyleChange& other) const {
-        return back == other.back && fore == other.fore && font.has_value() == other.font.has_value() &&
+        return back == other.back && fore == other.fore &&
+               font.has_value() == other.font.has_value() &&
                (!font || font->isCopyOf(*other.font)) && type == other.type &&
                locked == other.locked && borderEdges == other.borderEdges &&
                (borderEdges == 0 || border == other.border);

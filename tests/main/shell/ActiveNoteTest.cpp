@@ -506,9 +506,8 @@ TEST_F(ActiveNoteTest, ListRefillButtonsOnlyTheMemosThatHaveThem) {
 
     Click(page->ListView()->DayButton(11));
     std::vector<Cell> eleventh = {
-        {4, 1, Kind::StaticText, u""}, {5, 1, Kind::Button, u"删除"},
-        {6, 1, Kind::Button, u"修改"}, {4, 2, Kind::Button, u"恢复"},
-        {4, 3, Kind::StaticText, u""}, {6, 3, Kind::Button, u"修改"},
+        {4, 1, Kind::StaticText, u""}, {5, 1, Kind::Button, u"删除"}, {6, 1, Kind::Button, u"修改"},
+        {4, 2, Kind::Button, u"恢复"}, {4, 3, Kind::StaticText, u""}, {6, 3, Kind::Button, u"修改"},
         {4, 4, Kind::Button, u"取消"}, {5, 4, Kind::Button, u"删除"},
     };
     for (int col = 4; col <= 6; ++col) {
