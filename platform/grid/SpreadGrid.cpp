@@ -400,6 +400,7 @@ void CSpreadGrid::SetGridLines(bool horizontal, bool vertical) {
 }
 
 void CSpreadGrid::SetScrollBarColors(COLORREF track, COLORREF face) {
+    m_model->NoteLayoutChange();
     m_scrollTrack = ColorFromRef(track);
     m_scrollFace = ColorFromRef(face);
     ApplyStyleSheet();
@@ -421,6 +422,7 @@ void CSpreadGrid::SetRowHeaderAutoNumbers(bool numbers) {
 }
 
 void CSpreadGrid::SetCursorShape(CursorKind kind, Qt::CursorShape shape) {
+    m_model->NoteLayoutChange();
     SpreadLook& look = m_model->Look();
     switch (kind) {
     case CursorDefault:
@@ -440,6 +442,7 @@ void CSpreadGrid::SetCursorShape(CursorKind kind, Qt::CursorShape shape) {
 }
 
 void CSpreadGrid::SetTextTip(bool enabled, int delayMs, COLORREF back, COLORREF fore) {
+    m_model->NoteLayoutChange();
     SpreadLook& look = m_model->Look();
     look.textTips = enabled;
     look.tipDelay = std::max(delayMs, 0);
@@ -461,16 +464,19 @@ CSpreadGrid::OperationMode CSpreadGrid::GetOperationMode() const {
 }
 
 void CSpreadGrid::SetScrollBarPolicy(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical) {
+    m_model->NoteLayoutChange();
     m_view->setHorizontalScrollBarPolicy(horizontal);
     m_view->setVerticalScrollBarPolicy(vertical);
 }
 
 void CSpreadGrid::SetBorderVisible(bool visible) {
+    m_model->NoteLayoutChange();
     m_borderVisible = visible;
     ApplyStyleSheet();
 }
 
 void CSpreadGrid::ApplyStyleSheet() {
+    m_model->NoteLayoutChange();
     const SpreadLook& look = m_model->Look();
     const QString track = m_scrollTrack.name();
     const QString face = m_scrollFace.name();
@@ -500,6 +506,7 @@ void CSpreadGrid::ApplyStyleSheet() {
 // Geometry
 
 void CSpreadGrid::SetColWidth(int col, int pixels) {
+    m_model->NoteLayoutChange();
     int first = col;
     int last = col;
     if (col < 0) {
@@ -531,6 +538,7 @@ bool CSpreadGrid::IsColHidden(int col) const {
 }
 
 void CSpreadGrid::SetUserResizeCol(int col, bool allow) {
+    m_model->NoteLayoutChange();
     const int first = col < 0 ? 0 : col;
     const int last = col < 0 ? m_model->MaxCols() : col;
     for (int c = first; c <= last && c <= m_model->MaxCols(); ++c) {
@@ -539,6 +547,7 @@ void CSpreadGrid::SetUserResizeCol(int col, bool allow) {
 }
 
 void CSpreadGrid::SetRowHeight(int row, int pixels) {
+    m_model->NoteLayoutChange();
     const int header = CSpreadGridModel::HeaderIndex(row);
     if (header >= 0) {
         m_header->SetRowHeight(header, pixels);
@@ -693,6 +702,7 @@ bool CSpreadGrid::GetCellSpan(int col, int row, int* anchorCol, int* anchorRow, 
 }
 
 void CSpreadGrid::SetHeaderAutoMerge(bool merge) {
+    m_model->NoteLayoutChange();
     m_model->Look().headerAutoMerge = merge;
     m_header->InvalidateBlocks();
 }
@@ -1123,10 +1133,12 @@ void CSpreadGrid::CopyRange(int col, int row, int col2, int row2, int destCol, i
 // Sorting
 
 void CSpreadGrid::SetUserColAction(UserColAction action) {
+    m_model->NoteLayoutChange();
     m_model->Look().userSort = action == UserColActionSort;
 }
 
 void CSpreadGrid::SetColUserSortIndicator(int col, SortIndicator indicator) {
+    m_model->NoteLayoutChange();
     SpreadLook& look = m_model->Look();
     look.sortCol = col;
     look.sortIndicator = indicator;

@@ -152,6 +152,7 @@ Qt::ItemFlags CSpreadGridModel::flags(const QModelIndex& index) const {
 }
 
 void CSpreadGridModel::SetMaxRows(int rows) {
+    NoteLayoutChange();
     rows = std::max(rows, 0);
     const int old = MaxRows();
     if (rows == old) {
@@ -184,6 +185,7 @@ void CSpreadGridModel::SetMaxRows(int rows) {
 }
 
 void CSpreadGridModel::SetMaxCols(int cols) {
+    NoteLayoutChange();
     cols = std::max(cols, 0);
     const int old = m_maxCols;
     if (cols == old) {
@@ -228,6 +230,7 @@ void CSpreadGridModel::SetMaxCols(int cols) {
 }
 
 void CSpreadGridModel::SetHeaderRows(int rows) {
+    NoteLayoutChange();
     rows = std::clamp(rows, 0, kMaxHeaderRows);
     if (rows == m_headerRows) {
         return;
@@ -402,6 +405,7 @@ void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2,
                                   const SpreadStyleChange& change) {
     const quint64 stamp = ++m_stamp;
     if (row == -1) {
+        NoteLayoutChange();
         // Looks remembered from earlier calls would now rank below this setting.
         m_restyles.clear();
         m_nextRestyle = 0;
@@ -583,6 +587,7 @@ bool CSpreadGridModel::IsEditableCell(int col, int row) const {
 }
 
 void CSpreadGridModel::AddSpan(int col, int row, int cols, int rows) {
+    NoteLayoutChange();
     cols = std::max(cols, 1);
     rows = std::max(rows, 1);
     const int header = HeaderIndex(row);
@@ -616,6 +621,7 @@ void CSpreadGridModel::AddSpan(int col, int row, int cols, int rows) {
 }
 
 void CSpreadGridModel::RemoveSpan(int col, int row) {
+    NoteLayoutChange();
     const int header = HeaderIndex(row);
     if (header >= 0) {
         m_headerSpans.erase(
@@ -788,6 +794,7 @@ bool CSpreadGridModel::SpanAt(int col, int row, SpreadSpan* span) const {
 }
 
 void CSpreadGridModel::SetColMerge(int col, int mode) {
+    NoteLayoutChange();
     if (col < 0) {
         std::fill(m_colMerge.begin(), m_colMerge.end(), mode);
     } else if (col <= m_maxCols) {
@@ -797,6 +804,7 @@ void CSpreadGridModel::SetColMerge(int col, int mode) {
 }
 
 void CSpreadGridModel::SetRowMerge(int row, int mode) {
+    NoteLayoutChange();
     if (HeaderIndex(row) >= 0) {
         m_look.headerAutoMerge = mode != 0;
         emit headerChanged();
@@ -818,6 +826,7 @@ bool CSpreadGridModel::HasMerges() const {
 }
 
 void CSpreadGridModel::InsertRows(int row, int count) {
+    NoteLayoutChange();
     if (count <= 0) {
         return;
     }
@@ -841,6 +850,7 @@ void CSpreadGridModel::InsertRows(int row, int count) {
 }
 
 void CSpreadGridModel::DeleteRows(int row, int count) {
+    NoteLayoutChange();
     if (row < 1 || row > MaxRows() || count <= 0) {
         return;
     }
@@ -1029,12 +1039,12 @@ void CSpreadGridModel::SetRedraw(bool redraw) {
     }
     m_redraw = redraw;
     if (redraw) {
-        // The header is laid out again only when something of it changed meanwhile.
+        // A fill of texts and looks alone needs no new layout.
         if (MaxRows() > 0) {
             emit dataChanged(index(0, 0), index(MaxRows() - 1, m_maxCols));
         }
-        if (m_headerPending) {
-            m_headerPending = false;
+        if (m_layoutPending) {
+            m_layoutPending = false;
             emit headerChanged();
         }
         emit spansChanged();
@@ -1043,7 +1053,9 @@ void CSpreadGridModel::SetRedraw(bool redraw) {
 
 void CSpreadGridModel::NotifyCell(int col, int row) {
     if (!m_redraw) {
-        m_headerPending = m_headerPending || HeaderIndex(row) >= 0;
+        if (HeaderIndex(row) >= 0) {
+            NoteLayoutChange();
+        }
         return;
     }
     if (HeaderIndex(row) >= 0) {
@@ -1067,7 +1079,7 @@ void CSpreadGridModel::NotifyRange(int col, int row, int col2, int row2) {
 
 void CSpreadGridModel::NotifyAll() {
     if (!m_redraw) {
-        m_headerPending = true;
+        NoteLayoutChange();
         return;
     }
     if (MaxRows() > 0) {

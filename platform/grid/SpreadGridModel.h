@@ -91,9 +91,12 @@ public:
     void SortRows(int col, bool ascending);
 
     // While off, cell changes send no notifications; turning it on refreshes every cell, and
-    // the header when a change of it was held back.
+    // the header and the layout when anything but data cells' texts and looks changed.
     void SetRedraw(bool redraw);
     bool IsRedraw() const { return m_redraw; }
+    // A change of sizes, rows, columns or header while the redraw is off: turning it on lays
+    // the grid out again.
+    void NoteLayoutChange() { m_layoutPending = m_layoutPending || !m_redraw; }
 
     // Tells every view that all cells may look different.
     void NotifyAll();
@@ -162,8 +165,8 @@ private:
     std::map<int, int> m_rowMerge;
     SpreadLook m_look;
     bool m_redraw = true;
-    // A header change was held back while the redraw was off.
-    bool m_headerPending = false;
+    // Something besides data cells' texts and looks changed while the redraw was off.
+    bool m_layoutPending = false;
     int m_activeCol = 1;
     int m_activeRow = 1;
     int m_pressedCol = -1;
