@@ -128,7 +128,7 @@ private:
     // movement; the same figures.
     static CString ListSql(Side side, bool fromSums);
     static CString RankingSql(Side side, bool fromSums);
-    static const CString& HeaderSql(Side side);
+    static const CString& HeaderSql(Side side, bool fromSums);
     static const CString& LedgerSql(Side side);
     static CppSQLite3Query Run(CppSQLite3DB& db, Side side, const CString& sql, const CString& from,
                                const CString& to, const CString& code, const CString& name,

@@ -2,10 +2,12 @@
 
 #include "RecPayBLL.h"
 
+#include "DebtTotals.h"
+
 CppSQLite3Query CRecPayBLL::GetRecItemHeader(CppSQLite3DB& db, CString strDate,
                                              CString strCompanyCode, CString strCompanyName,
                                              CString& strError) {
-    return Run(db, Side::Receivable, HeaderSql(Side::Receivable), strDate, strDate, strCompanyCode,
+    return Run(db, Side::Receivable, HeaderSql(Side::Receivable, debt_totals::Kept(db)), strDate, strDate, strCompanyCode,
                strCompanyName, nullptr, strError);
 }
 
@@ -26,7 +28,7 @@ CppSQLite3Query CRecPayBLL::GetRecItemLines(CppSQLite3DB& db, CString strFrom, C
 CppSQLite3Query CRecPayBLL::GetPayItemHeader(CppSQLite3DB& db, CString strDate,
                                              CString strCompanyCode, CString strCompanyName,
                                              CString& strError) {
-    return Run(db, Side::Payable, HeaderSql(Side::Payable), strDate, strDate, strCompanyCode,
+    return Run(db, Side::Payable, HeaderSql(Side::Payable, debt_totals::Kept(db)), strDate, strDate, strCompanyCode,
                strCompanyName, nullptr, strError);
 }
 
