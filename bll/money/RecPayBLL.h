@@ -67,6 +67,14 @@ public:
     CppSQLite3Query GetPayItem(CppSQLite3DB& db, CString strFrom, CString strTo,
                                CString strCompanyCode, CString strCompanyName, long& lCount,
                                CString& strError);
+    // The same lines without their count (no RowTotal column), for a page that counts them
+    // as it reads them.
+    CppSQLite3Query GetRecItemLines(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                    CString strCompanyCode, CString strCompanyName,
+                                    CString& strError);
+    CppSQLite3Query GetPayItemLines(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                    CString strCompanyCode, CString strCompanyName,
+                                    CString& strError);
 
     // ---- Chart data (RecPayBLLRanking.cpp) ----
 
@@ -120,8 +128,8 @@ private:
     // movement; the same figures.
     static CString ListSql(Side side, bool fromSums);
     static CString RankingSql(Side side, bool fromSums);
-    static CString HeaderSql(Side side);
-    static CString LedgerSql(Side side);
+    static const CString& HeaderSql(Side side, bool fromSums);
+    static const CString& LedgerSql(Side side);
     static CppSQLite3Query Run(CppSQLite3DB& db, Side side, const CString& sql, const CString& from,
                                const CString& to, const CString& code, const CString& name,
                                long* count, CString& error, bool notes = false);

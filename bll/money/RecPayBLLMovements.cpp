@@ -174,16 +174,38 @@ CString CRecPayBLL::RankingSql(Side side, bool fromSums) {
            u"desc";
 }
 
-CString CRecPayBLL::HeaderSql(Side side) {
-    return u"select ifnull(sum(OweAmount-InAmount), 0) as InitAmount from (" +
-           Movements(Text(side == Side::Payable), kBeforeDate, kOnePartner, false) + u")";
+// The one-partner statements are the same on every call: each is put together once.
+// From the kept sums the opening is the names' balance less their movements from the date
+// on, in whole 0.00000001 as the list takes it; else every movement before the date.
+const CString& CRecPayBLL::HeaderSql(Side side, bool fromSums) {
+    static const auto make = [](bool payable, bool sums) {
+        const SideText& text = Text(payable);
+        if (!sums) {
+            return u"select ifnull(sum(OweAmount-InAmount), 0) as InitAmount from (" +
+                   Movements(text, kBeforeDate, kOnePartner, false) + u")";
+        }
+        return u"select ifnull(case when sum(Units)%100000000=0 then sum(Units)/100000000 else "
+               u"sum(Units)/100000000.0 end, 0) as InitAmount from (select " +
+               CString(text.balance) +
+               u" as Units from CompanyDebts where CompanyName in (@P) union all select -Units "
+               u"from (" +
+               Movements(text, kFromPeriodStart, kOnePartner, false, true) + u"))";
+    };
+    static const CString statements[2][2] = {{make(false, false), make(false, true)},
+                                             {make(true, false), make(true, true)}};
+    return statements[side == Side::Payable ? 1 : 0][fromSums ? 1 : 0];
 }
 
-CString CRecPayBLL::LedgerSql(Side side) {
-    return u"select ID, BillType, ProjectType, BillDate, BillCode, Note, OweAmount, InAmount, "
-           u"CreateDate, BillDate from (" +
-           Movements(Text(side == Side::Payable), kInPeriod, kOnePartner, true) +
-           u") order by BillDate, BillCode, CreateDate";
+const CString& CRecPayBLL::LedgerSql(Side side) {
+    static const auto make = [](bool payable) {
+        return u"select ID, BillType, ProjectType, BillDate, BillCode, Note, OweAmount, "
+               u"InAmount, CreateDate, BillDate from (" +
+               Movements(Text(payable), kInPeriod, kOnePartner, true) +
+               u") order by BillDate, BillCode, CreateDate";
+    };
+    static const CString receivable = make(false);
+    static const CString payable = make(true);
+    return side == Side::Payable ? payable : receivable;
 }
 
 CppSQLite3Query CRecPayBLL::Run(CppSQLite3DB& db, Side side, const CString& sql,

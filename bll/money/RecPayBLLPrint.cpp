@@ -177,7 +177,7 @@ int CRecPayBLL::StageLedger(CppSQLite3DB& db, Side side, const CString& code, co
         std::vector<LedgerLine> lines;
         job.Read([&] {
             CppSQLite3Query header =
-                Run(db, side, HeaderSql(side), from, from, code, name, nullptr, error);
+                Run(db, side, HeaderSql(side, debt_totals::Kept(db)), from, from, code, name, nullptr, error);
             if (header.isNull()) {
                 return false;
             }

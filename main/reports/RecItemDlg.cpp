@@ -19,6 +19,8 @@
 #include <QDateEdit>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,14 @@ enum Id {
     IdReturn,
     IdPrint
 };
+
+// A column's text as the grid takes it; a whole number without SQLite's own conversion.
+QString WholeNumberText(const CppSQLite3Query& rows, int field) {
+    if (rows.fieldDataType(field) == SQLITE_INTEGER) {
+        return QString::number(rows.getInt64Field(field));
+    }
+    return QStringOf(CString(rows.getStringField(field)));
+}
 
 } // namespace
 
@@ -174,41 +184,83 @@ void CRecPayItemDlg::LoadLedger(CString from, CString to, CString code, CString 
     m_strError.Empty();
     const bool movementsRan = RunReportCall(this, [&] {
         CppSQLite3Query rows =
-            (m_recPay.*m_traits.movements)(m_context.m_db, from, to, code, name, count, m_strError);
+            (m_recPay.*m_traits.movements)(m_context.m_db, from, to, code, name, m_strError);
         if (rows.isNull()) {
-            count = 0;
             return;
         }
-        m_pGrid->SetMaxRows(std::max(m_nVisibleRows, static_cast<int>(count) + 2));
-        int row = 3;
-        for (; !rows.eof(); rows.nextRow(), ++row) {
-            if (row > m_pGrid->GetMaxRows()) {
-                m_pGrid->SetMaxRows(row);
+        // The lines are read first, so that the grid takes its size once; a read that fails
+        // half way still shows the lines read before it.
+        struct Line {
+            double owe = 0;
+            double in = 0;
+            CString texts[3]; // columns 1 to 3
+            QString id;       // columns 7 and 8
+            QString kind;
+        };
+        std::vector<Line> lines;
+        const auto show = [&] {
+            count = static_cast<long>(lines.size());
+            m_pGrid->SetMaxRows(std::max(m_nVisibleRows, static_cast<int>(count) + 2));
+            // No notice per cell: the grid is refreshed once the lines are in.
+            m_pGrid->SetRedraw(false);
+            // A plain zero reads as the zero text without being formatted.
+            const auto shown = [&](double amount, int col, int row) {
+                if (amount == 0 && !std::signbit(amount)) {
+                    return;
+                }
+                const CString text = Money(amount);
+                if (text != zero) {
+                    m_pGrid->SetText(col, row, text);
+                }
+            };
+            int row = 3;
+            for (const Line& line : lines) {
+                for (int i = 0; i < 3; ++i) {
+                    m_pGrid->SetText(i + 1, row, line.texts[i]);
+                }
+                m_pGrid->SetText(7, row, line.id);
+                m_pGrid->SetText(8, row, line.kind);
+                sumOwe += line.owe;
+                sumIn += line.in;
+                shown(line.owe, 4, row);
+                shown(line.in, 5, row);
+                if (m_bHasOpening) {
+                    // The running balance adds the amounts as stored; only what is shown is
+                    // rounded, so the closing is the report's and the statement's figure.
+                    running += line.owe - line.in;
+                    balance = Money(running);
+                    m_pGrid->SetText(6, row, balance);
+                }
+                ++row;
             }
-            const double owe = rows.getFloatField(u"OweAmount", 0.0);
-            const double in = rows.getFloatField(u"InAmount", 0.0);
-            sumOwe += owe;
-            sumIn += in;
-            m_pGrid->SetText(1, row, CString(rows.getStringField(u"BillDate")));
-            m_pGrid->SetText(2, row, CString(rows.getStringField(u"BillCode")));
-            m_pGrid->SetText(3, row, CString(rows.getStringField(u"Note")));
-            m_pGrid->SetText(7, row, CString(rows.getStringField(u"ID")));
-            m_pGrid->SetText(8, row, CString(rows.getStringField(u"ProjectType")));
-            if (Money(owe) != zero) {
-                m_pGrid->SetText(4, row, Money(owe));
+            m_pGrid->SetRedraw(true);
+        };
+        try {
+            // The columns are looked up once, in the order the rows read them.
+            const char16_t* const names[7] = {u"OweAmount", u"InAmount", u"BillDate",   u"BillCode",
+                                              u"Note",      u"ID",       u"ProjectType"};
+            int field[7] = {};
+            if (!rows.eof()) {
+                for (int i = 0; i < 7; ++i) {
+                    field[i] = rows.fieldIndex(names[i]);
+                }
             }
-            if (Money(in) != zero) {
-                m_pGrid->SetText(5, row, Money(in));
+            for (; !rows.eof(); rows.nextRow()) {
+                Line line;
+                line.owe = rows.getFloatField(field[0], 0.0);
+                line.in = rows.getFloatField(field[1], 0.0);
+                for (int i = 0; i < 3; ++i) {
+                    line.texts[i] = rows.getStringField(field[i + 2]);
+                }
+                line.id = WholeNumberText(rows, field[5]);
+                line.kind = WholeNumberText(rows, field[6]);
+                lines.push_back(std::move(line));
             }
-            if (m_bHasOpening) {
-                // The running balance adds the amounts as stored; only what is shown is
-                // rounded, so the closing is the report's and the statement's figure.
-                running += owe - in;
-                balance = Money(running);
-                m_pGrid->SetText(6, row, balance);
-            }
+        } catch (...) {
+            show();
+            throw;
         }
-        count = row - 3;
+        show();
     });
     if (movementsRan && !m_strError.IsEmpty()) {
         ShowMsgBox(CString(m_traits.boxCaption).GetString(), m_strError.GetString(), 48, 0, this);

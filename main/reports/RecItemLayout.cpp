@@ -90,9 +90,7 @@ void CRecPayItemDlg::NumberRows(int rows) {
     }
     m_pGrid->SetText(0, 1, CString(u"合计"));
     for (int row = 2; row <= rows; ++row) {
-        CString number;
-        number.Format(u"%d", row - 1);
-        m_pGrid->SetText(0, row, number);
+        m_pGrid->SetText(0, row, QString::number(row - 1));
     }
 }
 

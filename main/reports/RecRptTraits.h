@@ -61,7 +61,7 @@ struct RecItemTraits {
     using Header = CppSQLite3Query (CRecPayBLL::*)(CppSQLite3DB&, CString, CString, CString,
                                                    CString&);
     using Movements = CppSQLite3Query (CRecPayBLL::*)(CppSQLite3DB&, CString, CString, CString,
-                                                      CString, long&, CString&);
+                                                      CString, CString&);
     using Staging = int (CRecPayBLL::*)(CppSQLite3DB&, CString, CString, CString, CString, long,
                                         CString, long&, CString&);
 

@@ -402,15 +402,23 @@ void CActiveNoteDlg::LoadRows(CppSQLite3Query& query) {
             }
             const int day = LeadingNumber(info->ActiveNoteTime.Mid(8, 2));
             CString& dayText = m_arrDayTexts.ElementAt(day - 1);
-            if (dayText.IsEmpty()) {
+            // A day of one memo shows its content, a day of more their count, written once
+            // the day's memos are read.
+            if (counts[day - 1] > 1) {
+                ++counts[day - 1];
+            } else if (dayText.IsEmpty()) {
                 dayText = info->ActiveContent;
             } else {
                 ++counts[day - 1];
-                dayText.Format(u"%d条备忘录", counts[day - 1]);
             }
         }
     } catch (const CppSQLite3Exception& e) {
         WriteLogFormat(u"CActiveNoteDlg: 读取备忘失败: %s", e.errorMessage());
+    }
+    for (int i = 0; i < 31; ++i) {
+        if (counts[i] > 1) {
+            m_arrDayTexts.ElementAt(i).Format(u"%d条备忘录", counts[i]);
+        }
     }
     query.finalize();
     // The list view only counts the old records until it is shown again.

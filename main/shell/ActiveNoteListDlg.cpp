@@ -269,40 +269,59 @@ void CActiveNoteListDlg::ShowMemos(CTime moment, const std::vector<CAcctiveNoteI
 
 void CActiveNoteListDlg::FillGrid() {
     m_grid->SetRedraw(false);
-    // Only the rows filled last time hold texts and buttons.
+    const int count = static_cast<int>(m_records.size());
+    // Only the rows filled last time hold texts and buttons; those past the new rows turn
+    // back into static text, the others are typed below.
     if (m_nFilledRows > 0) {
         m_grid->ClearRange(1, 1, MaxCols, m_nFilledRows, CSpreadGrid::ClearText);
-        m_grid->SetCellType(4, 1, 6, m_nFilledRows, CSpreadCellType::StaticText());
+        if (m_nFilledRows > count) {
+            m_grid->SetCellType(4, count + 1, 6, m_nFilledRows, CSpreadCellType::StaticText());
+        }
     }
-    const int count = static_cast<int>(m_records.size());
     m_nFilledRows = count;
     static const CSpreadCellType cancel = ButtonType(u"取消");
     static const CSpreadCellType restore = ButtonType(u"恢复");
     static const CSpreadCellType remove = ButtonType(u"删除");
     static const CSpreadCellType change = ButtonType(u"修改");
+    static const CSpreadCellType plain = CSpreadCellType::StaticText();
+    static const QString cancelText = QStringLiteral("取消");
+    static const QString restoreText = QStringLiteral("恢复");
+    static const QString removeText = QStringLiteral("删除");
+    static const QString changeText = QStringLiteral("修改");
     if (count > m_grid->GetMaxRows()) {
         m_grid->SetMaxRows(count);
         m_grid->SetRowHeight(CSpreadGrid::AllRows, kRowHeight);
         m_grid->SetRowHeight(0, kHeaderHeight);
     }
-    CString id;
+    if (count > 0) {
+        m_grid->SetCellType(5, 1, 5, count, remove);
+        m_grid->SetCellType(6, 1, 6, count, change);
+    }
+    // Column 4 in runs of rows of one type: a reminder's cancel or restore button, or text.
+    const auto reminderType = [](const CAcctiveNoteInfo& info) {
+        if (info.IsLost != 0 || info.IsActive != 1) {
+            return &plain;
+        }
+        return info.IsCancel == 0 ? &cancel : &restore;
+    };
+    int runStart = 1;
     for (int i = 0; i < count; ++i) {
         const CAcctiveNoteInfo& info = *m_records[static_cast<size_t>(i)];
         const int row = i + 1;
+        const CSpreadCellType* type = reminderType(info);
+        if (i + 1 == count || reminderType(*m_records[static_cast<size_t>(i + 1)]) != type) {
+            m_grid->SetCellType(4, runStart, 4, row, *type);
+            runStart = row + 1;
+        }
         m_grid->SetText(1, row, info.ActiveNoteTime);
         m_grid->SetText(2, row, info.ActiveContent);
         m_grid->SetText(3, row, ReminderText(info));
-        if (info.IsLost == 0 && info.IsActive == 1) {
-            const char16_t* caption = info.IsCancel == 0 ? u"取消" : u"恢复";
-            m_grid->SetCellType(4, row, info.IsCancel == 0 ? cancel : restore);
-            m_grid->SetText(4, row, CString(caption));
+        if (type != &plain) {
+            m_grid->SetText(4, row, type == &cancel ? cancelText : restoreText);
         }
-        m_grid->SetCellType(5, row, remove);
-        m_grid->SetText(5, row, CString(u"删除"));
-        m_grid->SetCellType(6, row, change);
-        m_grid->SetText(6, row, CString(u"修改"));
-        id.Format(u"%d", info.ActiveNoteID);
-        m_grid->SetText(7, row, id);
+        m_grid->SetText(5, row, removeText);
+        m_grid->SetText(6, row, changeText);
+        m_grid->SetText(7, row, QString::number(info.ActiveNoteID));
     }
     m_grid->SetRedraw(true);
     if (m_grid->GetActiveRow() < 1 || m_grid->GetActiveRow() > m_grid->GetMaxRows()) {

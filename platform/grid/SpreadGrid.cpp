@@ -273,10 +273,9 @@ void CSpreadGrid::SetCellType(int col, int row, int col2, int row2, const CSprea
     if (m_editor && RangeContains(col, row, col2, row2, m_editCol, m_editRow)) {
         CommitAndCloseEditor();
     }
-    auto shared = std::make_shared<const CSpreadCellType>(type);
-    m_model->ApplyStyle(col, row, col2, row2, [shared](SpreadStyle& style, quint64 stamp) {
-        style.type.Set(shared, stamp);
-    });
+    SpreadStyleChange change;
+    change.type = m_model->SharedType(type);
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 CSpreadCellType CSpreadGrid::GetCellType(int col, int row) const {
@@ -291,9 +290,9 @@ void CSpreadGrid::SetLock(int col, int row, int col2, int row2, bool locked) {
     if (locked && m_editor && RangeContains(col, row, col2, row2, m_editCol, m_editRow)) {
         CommitAndCloseEditor();
     }
-    m_model->ApplyStyle(col, row, col2, row2, [locked](SpreadStyle& style, quint64 stamp) {
-        style.locked.Set(locked, stamp);
-    });
+    SpreadStyleChange change;
+    change.locked = locked;
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 bool CSpreadGrid::GetLock(int col, int row) const {
@@ -318,14 +317,10 @@ void CSpreadGrid::SetColorRange(int col, int row, int col2, int row2, const QCol
     if (!back.isValid() && !fore.isValid()) {
         return;
     }
-    m_model->ApplyStyle(col, row, col2, row2, [back, fore](SpreadStyle& style, quint64 stamp) {
-        if (back.isValid()) {
-            style.back.Set(back, stamp);
-        }
-        if (fore.isValid()) {
-            style.fore.Set(fore, stamp);
-        }
-    });
+    SpreadStyleChange change;
+    change.back = back;
+    change.fore = fore;
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 void CSpreadGrid::GetColor(int col, int row, COLORREF* back, COLORREF* fore) const {
@@ -351,8 +346,9 @@ void CSpreadGrid::SetCellFont(int col, int row, const QFont& font) {
 }
 
 void CSpreadGrid::SetCellFont(int col, int row, int col2, int row2, const QFont& font) {
-    m_model->ApplyStyle(col, row, col2, row2,
-                        [font](SpreadStyle& style, quint64 stamp) { style.font.Set(font, stamp); });
+    SpreadStyleChange change;
+    change.font = font;
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 QFont CSpreadGrid::GetCellFont(int col, int row) const {
@@ -361,14 +357,10 @@ QFont CSpreadGrid::GetCellFont(int col, int row) const {
 
 void CSpreadGrid::SetCellBorder(int col, int row, int col2, int row2, int edges, BorderStyle style,
                                 COLORREF color) {
-    const SpreadBorderLine line{style, ColorFromRef(color)};
-    m_model->ApplyStyle(col, row, col2, row2, [edges, line](SpreadStyle& cell, quint64 stamp) {
-        for (int edge = 0; edge < kSpreadEdgeCount; ++edge) {
-            if (edges & (1 << edge)) {
-                cell.border[edge].Set(line, stamp);
-            }
-        }
-    });
+    SpreadStyleChange change;
+    change.borderEdges = edges & BorderAll;
+    change.border = SpreadBorderLine{style, ColorFromRef(color)};
+    m_model->ApplyStyle(col, row, col2, row2, change);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -408,6 +400,7 @@ void CSpreadGrid::SetGridLines(bool horizontal, bool vertical) {
 }
 
 void CSpreadGrid::SetScrollBarColors(COLORREF track, COLORREF face) {
+    m_model->NoteLayoutChange();
     m_scrollTrack = ColorFromRef(track);
     m_scrollFace = ColorFromRef(face);
     ApplyStyleSheet();
@@ -429,6 +422,7 @@ void CSpreadGrid::SetRowHeaderAutoNumbers(bool numbers) {
 }
 
 void CSpreadGrid::SetCursorShape(CursorKind kind, Qt::CursorShape shape) {
+    m_model->NoteLayoutChange();
     SpreadLook& look = m_model->Look();
     switch (kind) {
     case CursorDefault:
@@ -448,6 +442,7 @@ void CSpreadGrid::SetCursorShape(CursorKind kind, Qt::CursorShape shape) {
 }
 
 void CSpreadGrid::SetTextTip(bool enabled, int delayMs, COLORREF back, COLORREF fore) {
+    m_model->NoteLayoutChange();
     SpreadLook& look = m_model->Look();
     look.textTips = enabled;
     look.tipDelay = std::max(delayMs, 0);
@@ -469,16 +464,19 @@ CSpreadGrid::OperationMode CSpreadGrid::GetOperationMode() const {
 }
 
 void CSpreadGrid::SetScrollBarPolicy(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical) {
+    m_model->NoteLayoutChange();
     m_view->setHorizontalScrollBarPolicy(horizontal);
     m_view->setVerticalScrollBarPolicy(vertical);
 }
 
 void CSpreadGrid::SetBorderVisible(bool visible) {
+    m_model->NoteLayoutChange();
     m_borderVisible = visible;
     ApplyStyleSheet();
 }
 
 void CSpreadGrid::ApplyStyleSheet() {
+    m_model->NoteLayoutChange();
     const SpreadLook& look = m_model->Look();
     const QString track = m_scrollTrack.name();
     const QString face = m_scrollFace.name();
@@ -508,6 +506,7 @@ void CSpreadGrid::ApplyStyleSheet() {
 // Geometry
 
 void CSpreadGrid::SetColWidth(int col, int pixels) {
+    m_model->NoteLayoutChange();
     int first = col;
     int last = col;
     if (col < 0) {
@@ -539,6 +538,7 @@ bool CSpreadGrid::IsColHidden(int col) const {
 }
 
 void CSpreadGrid::SetUserResizeCol(int col, bool allow) {
+    m_model->NoteLayoutChange();
     const int first = col < 0 ? 0 : col;
     const int last = col < 0 ? m_model->MaxCols() : col;
     for (int c = first; c <= last && c <= m_model->MaxCols(); ++c) {
@@ -547,6 +547,7 @@ void CSpreadGrid::SetUserResizeCol(int col, bool allow) {
 }
 
 void CSpreadGrid::SetRowHeight(int row, int pixels) {
+    m_model->NoteLayoutChange();
     const int header = CSpreadGridModel::HeaderIndex(row);
     if (header >= 0) {
         m_header->SetRowHeight(header, pixels);
@@ -701,6 +702,7 @@ bool CSpreadGrid::GetCellSpan(int col, int row, int* anchorCol, int* anchorRow, 
 }
 
 void CSpreadGrid::SetHeaderAutoMerge(bool merge) {
+    m_model->NoteLayoutChange();
     m_model->Look().headerAutoMerge = merge;
     m_header->InvalidateBlocks();
 }
@@ -1131,10 +1133,12 @@ void CSpreadGrid::CopyRange(int col, int row, int col2, int row2, int destCol, i
 // Sorting
 
 void CSpreadGrid::SetUserColAction(UserColAction action) {
+    m_model->NoteLayoutChange();
     m_model->Look().userSort = action == UserColActionSort;
 }
 
 void CSpreadGrid::SetColUserSortIndicator(int col, SortIndicator indicator) {
+    m_model->NoteLayoutChange();
     SpreadLook& look = m_model->Look();
     look.sortCol = col;
     look.sortIndicator = indicator;

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,45 +41,14 @@ const SpreadAttr<T>* Latest(const SpreadAttr<T>* a, const SpreadAttr<T>* b,
     return best;
 }
 
-// One style call over many cells: cells that shared a look before share the new one, so
-// that a range costs one look per distinct old look rather than one per cell.
-class CellRestyler {
-public:
-    CellRestyler(const CSpreadGridModel::StyleSetter& setter, quint64 stamp)
-        : m_setter(setter), m_stamp(stamp) {}
+constexpr size_t kRecentLooks = 4;
+constexpr size_t kRememberedRestyles = 16;
+constexpr size_t kRememberedTypes = 16;
 
-    void operator()(SpreadCell& cell) {
-        const SpreadStyle* old = cell.style.get();
-        if (m_hasLast && old == m_lastOld) {
-            cell.style = m_lastNew;
-            return;
-        }
-        auto found = m_made.find(old);
-        if (found == m_made.end()) {
-            auto fresh =
-                old ? std::make_shared<SpreadStyle>(*old) : std::make_shared<SpreadStyle>();
-            m_setter(*fresh, m_stamp);
-            // The old look is kept alive while the call runs: its address is the key.
-            found = m_made.emplace(old, Made{cell.style, std::move(fresh)}).first;
-        }
-        m_hasLast = true;
-        m_lastOld = old;
-        m_lastNew = found->second.fresh;
-        cell.style = m_lastNew;
-    }
-
-private:
-    struct Made {
-        std::shared_ptr<const SpreadStyle> old;
-        std::shared_ptr<const SpreadStyle> fresh;
-    };
-    const CSpreadGridModel::StyleSetter& m_setter;
-    const quint64 m_stamp;
-    std::unordered_map<const SpreadStyle*, Made> m_made;
-    bool m_hasLast = false;
-    const SpreadStyle* m_lastOld = nullptr;
-    std::shared_ptr<const SpreadStyle> m_lastNew;
-};
+// Bit for bit, so that -0 and 0 limits stay apart.
+bool SameNumber(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool Overlaps(const SpreadSpan& a, const SpreadSpan& b) {
     return a.col < b.col + b.cols && b.col < a.col + a.cols && a.row < b.row + b.rows &&
@@ -181,6 +152,7 @@ Qt::ItemFlags CSpreadGridModel::flags(const QModelIndex& index) const {
 }
 
 void CSpreadGridModel::SetMaxRows(int rows) {
+    NoteLayoutChange();
     rows = std::max(rows, 0);
     const int old = MaxRows();
     if (rows == old) {
@@ -213,6 +185,7 @@ void CSpreadGridModel::SetMaxRows(int rows) {
 }
 
 void CSpreadGridModel::SetMaxCols(int cols) {
+    NoteLayoutChange();
     cols = std::max(cols, 0);
     const int old = m_maxCols;
     if (cols == old) {
@@ -257,6 +230,7 @@ void CSpreadGridModel::SetMaxCols(int cols) {
 }
 
 void CSpreadGridModel::SetHeaderRows(int rows) {
+    NoteLayoutChange();
     rows = std::clamp(rows, 0, kMaxHeaderRows);
     if (rows == m_headerRows) {
         return;
@@ -427,24 +401,83 @@ void CSpreadGridModel::NormalizeRows(int* row, int* row2) const {
     *row2 = std::min(*row2, MaxRows());
 }
 
-void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2, const StyleSetter& setter) {
+void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2,
+                                  const SpreadStyleChange& change) {
     const quint64 stamp = ++m_stamp;
     if (row == -1) {
+        NoteLayoutChange();
+        // Looks remembered from earlier calls would now rank below this setting.
+        m_restyles.clear();
+        m_nextRestyle = 0;
         if (col == -1) {
-            setter(m_sheetStyle, stamp);
+            change.ApplyTo(m_sheetStyle, stamp);
             NotifyAll();
             return;
         }
         NormalizeColumns(&col, &col2);
         for (int c = std::max(col, 0); c <= col2; ++c) {
-            setter(m_colStyles[c], stamp);
+            change.ApplyTo(m_colStyles[c], stamp);
         }
         NotifyRange(col, 1, col2, MaxRows());
         return;
     }
     NormalizeColumns(&col, &col2);
     NormalizeRows(&row, &row2);
-    CellRestyler restyle(setter, stamp);
+
+    // Cells that shared a look before share the new one, so that a range costs one look per
+    // distinct old look rather than one per cell. The old looks are held while the call runs:
+    // their addresses are the keys.
+    struct Made {
+        std::shared_ptr<const SpreadStyle> old;
+        std::shared_ptr<const SpreadStyle> fresh;
+    };
+    std::array<Made, kRecentLooks> recent;
+    size_t recentCount = 0;
+    size_t nextRecent = 0;
+    std::unordered_map<const SpreadStyle*, Made> older;
+    auto restyle = [&](SpreadCell& cell) {
+        const SpreadStyle* old = cell.style.get();
+        for (size_t i = 0; i < recentCount; ++i) {
+            if (recent[i].old.get() == old) {
+                cell.style = recent[i].fresh;
+                return;
+            }
+        }
+        std::shared_ptr<const SpreadStyle> fresh;
+        if (auto found = older.find(old); found != older.end()) {
+            fresh = found->second.fresh;
+        } else {
+            for (const Restyle& earlier : m_restyles) {
+                if (earlier.old.get() == old && earlier.change.SameAs(change)) {
+                    fresh = earlier.fresh;
+                    break;
+                }
+            }
+            if (!fresh) {
+                auto made =
+                    old ? std::make_shared<SpreadStyle>(*old) : std::make_shared<SpreadStyle>();
+                change.ApplyTo(*made, stamp);
+                fresh = std::move(made);
+                Restyle remembered{cell.style, change, fresh};
+                if (m_restyles.size() < kRememberedRestyles) {
+                    m_restyles.push_back(std::move(remembered));
+                } else {
+                    m_restyles[m_nextRestyle] = std::move(remembered);
+                    m_nextRestyle = (m_nextRestyle + 1) % kRememberedRestyles;
+                }
+            }
+        }
+        if (recentCount == kRecentLooks) {
+            Made& evicted = recent[nextRecent];
+            const SpreadStyle* key = evicted.old.get();
+            older.emplace(key, std::move(evicted));
+        } else {
+            ++recentCount;
+        }
+        recent[nextRecent] = Made{cell.style, fresh};
+        nextRecent = (nextRecent + 1) % kRecentLooks;
+        cell.style = std::move(fresh);
+    };
     if (HeaderIndex(row) >= 0) {
         for (int c = std::max(col, 0); c <= col2; ++c) {
             restyle(*CellPtr(c, row));
@@ -459,6 +492,23 @@ void CSpreadGridModel::ApplyStyle(int col, int row, int col2, int row2, const St
         }
     }
     NotifyRange(col, row, col2, row2);
+}
+
+std::shared_ptr<const CSpreadCellType> CSpreadGridModel::SharedType(const CSpreadCellType& type) {
+    for (const auto& known : m_types) {
+        if (*known == type && SameNumber(known->GetMin(), type.GetMin()) &&
+            SameNumber(known->GetMax(), type.GetMax())) {
+            return known;
+        }
+    }
+    auto shared = std::make_shared<const CSpreadCellType>(type);
+    if (m_types.size() < kRememberedTypes) {
+        m_types.push_back(shared);
+    } else {
+        m_types[m_nextType] = shared;
+        m_nextType = (m_nextType + 1) % kRememberedTypes;
+    }
+    return shared;
 }
 
 SpreadResolvedStyle CSpreadGridModel::Resolve(int col, int row) const {
@@ -537,6 +587,7 @@ bool CSpreadGridModel::IsEditableCell(int col, int row) const {
 }
 
 void CSpreadGridModel::AddSpan(int col, int row, int cols, int rows) {
+    NoteLayoutChange();
     cols = std::max(cols, 1);
     rows = std::max(rows, 1);
     const int header = HeaderIndex(row);
@@ -570,6 +621,7 @@ void CSpreadGridModel::AddSpan(int col, int row, int cols, int rows) {
 }
 
 void CSpreadGridModel::RemoveSpan(int col, int row) {
+    NoteLayoutChange();
     const int header = HeaderIndex(row);
     if (header >= 0) {
         m_headerSpans.erase(
@@ -742,6 +794,7 @@ bool CSpreadGridModel::SpanAt(int col, int row, SpreadSpan* span) const {
 }
 
 void CSpreadGridModel::SetColMerge(int col, int mode) {
+    NoteLayoutChange();
     if (col < 0) {
         std::fill(m_colMerge.begin(), m_colMerge.end(), mode);
     } else if (col <= m_maxCols) {
@@ -751,6 +804,7 @@ void CSpreadGridModel::SetColMerge(int col, int mode) {
 }
 
 void CSpreadGridModel::SetRowMerge(int row, int mode) {
+    NoteLayoutChange();
     if (HeaderIndex(row) >= 0) {
         m_look.headerAutoMerge = mode != 0;
         emit headerChanged();
@@ -772,6 +826,7 @@ bool CSpreadGridModel::HasMerges() const {
 }
 
 void CSpreadGridModel::InsertRows(int row, int count) {
+    NoteLayoutChange();
     if (count <= 0) {
         return;
     }
@@ -795,6 +850,7 @@ void CSpreadGridModel::InsertRows(int row, int count) {
 }
 
 void CSpreadGridModel::DeleteRows(int row, int count) {
+    NoteLayoutChange();
     if (row < 1 || row > MaxRows() || count <= 0) {
         return;
     }
@@ -983,13 +1039,23 @@ void CSpreadGridModel::SetRedraw(bool redraw) {
     }
     m_redraw = redraw;
     if (redraw) {
-        NotifyAll();
+        // A fill of texts and looks alone needs no new layout.
+        if (MaxRows() > 0) {
+            emit dataChanged(index(0, 0), index(MaxRows() - 1, m_maxCols));
+        }
+        if (m_layoutPending) {
+            m_layoutPending = false;
+            emit headerChanged();
+        }
         emit spansChanged();
     }
 }
 
 void CSpreadGridModel::NotifyCell(int col, int row) {
     if (!m_redraw) {
+        if (HeaderIndex(row) >= 0) {
+            NoteLayoutChange();
+        }
         return;
     }
     if (HeaderIndex(row) >= 0) {
@@ -1013,6 +1079,7 @@ void CSpreadGridModel::NotifyRange(int col, int row, int col2, int row2) {
 
 void CSpreadGridModel::NotifyAll() {
     if (!m_redraw) {
+        NoteLayoutChange();
         return;
     }
     if (MaxRows() > 0) {

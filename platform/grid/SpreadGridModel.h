@@ -10,7 +10,6 @@
 
 #include <QAbstractTableModel>
 
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -59,8 +58,9 @@ public:
 
     // Looks. `col` and `row` may be -1: a column (row -1), the whole sheet (both -1), or
     // every column of one row (col -1). One call is one stamp.
-    using StyleSetter = std::function<void(SpreadStyle& style, quint64 stamp)>;
-    void ApplyStyle(int col, int row, int col2, int row2, const StyleSetter& setter);
+    void ApplyStyle(int col, int row, int col2, int row2, const SpreadStyleChange& change);
+    // One shared copy of a cell type for the calls that set an equal one.
+    std::shared_ptr<const CSpreadCellType> SharedType(const CSpreadCellType& type);
     SpreadResolvedStyle Resolve(int col, int row) const;
     std::shared_ptr<const CSpreadCellType> TypeAt(int col, int row) const;
     bool IsEditableCell(int col, int row) const;
@@ -90,9 +90,13 @@ public:
     // Sorts data rows 1 to DataRowCount by one column; the row header column stays.
     void SortRows(int col, bool ascending);
 
-    // While off, cell changes send no notifications; turning it on refreshes everything.
+    // While off, cell changes send no notifications; turning it on refreshes every cell, and
+    // the header and the layout when anything but data cells' texts and looks changed.
     void SetRedraw(bool redraw);
     bool IsRedraw() const { return m_redraw; }
+    // A change of sizes, rows, columns or header while the redraw is off: turning it on lays
+    // the grid out again.
+    void NoteLayoutChange() { m_layoutPending = m_layoutPending || !m_redraw; }
 
     // Tells every view that all cells may look different.
     void NotifyAll();
@@ -143,12 +147,26 @@ private:
     std::vector<SpreadStyle> m_colStyles;
     SpreadStyle m_sheetStyle;
     quint64 m_stamp = 0;
+    // Looks made by recent cell calls: the same change on a cell of the same old look gives
+    // the same new look. Their stamps are older than the call's, which only matters against
+    // a column or sheet setting made in between: those empty the list.
+    struct Restyle {
+        std::shared_ptr<const SpreadStyle> old;
+        SpreadStyleChange change;
+        std::shared_ptr<const SpreadStyle> fresh;
+    };
+    std::vector<Restyle> m_restyles;
+    size_t m_nextRestyle = 0;
+    std::vector<std::shared_ptr<const CSpreadCellType>> m_types;
+    size_t m_nextType = 0;
     std::vector<SpreadSpan> m_dataSpans;
     std::vector<SpreadSpan> m_headerSpans;
     std::vector<int> m_colMerge;
     std::map<int, int> m_rowMerge;
     SpreadLook m_look;
     bool m_redraw = true;
+    // Something besides data cells' texts and looks changed while the redraw was off.
+    bool m_layoutPending = false;
     int m_activeCol = 1;
     int m_activeRow = 1;
     int m_pressedCol = -1;

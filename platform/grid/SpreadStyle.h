@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 template <typename T> struct SpreadAttr {
     T value{};
@@ -41,6 +42,48 @@ struct SpreadStyle {
     SpreadAttr<std::shared_ptr<const CSpreadCellType>> type;
     SpreadAttr<bool> locked;
     SpreadAttr<SpreadBorderLine> border[kSpreadEdgeCount];
+};
+
+// What one style call sets; whatever it leaves empty stays as it was.
+struct SpreadStyleChange {
+    QColor back; // invalid: left alone
+    QColor fore;
+    std::optional<QFont> font;
+    std::shared_ptr<const CSpreadCellType> type;
+    std::optional<bool> locked;
+    int borderEdges = 0; // CSpreadGrid::BorderEdge bits
+    SpreadBorderLine border;
+
+    void ApplyTo(SpreadStyle& style, quint64 stamp) const {
+        if (back.isValid()) {
+            style.back.Set(back, stamp);
+        }
+        if (fore.isValid()) {
+            style.fore.Set(fore, stamp);
+        }
+        if (font) {
+            style.font.Set(*font, stamp);
+        }
+        if (type) {
+            style.type.Set(type, stamp);
+        }
+        if (locked) {
+            style.locked.Set(*locked, stamp);
+        }
+        for (int edge = 0; edge < kSpreadEdgeCount; ++edge) {
+            if (borderEdges & (1 << edge)) {
+                style.border[edge].Set(border, stamp);
+            }
+        }
+    }
+    // Whether two calls set the very same values (a font only when it is the same object).
+    bool SameAs(const SpreadStyleChange& other) const {
+        return back == other.back && fore == other.fore &&
+               font.has_value() == other.font.has_value() &&
+               (!font || font->isCopyOf(*other.font)) && type == other.type &&
+               locked == other.locked && borderEdges == other.borderEdges &&
+               (borderEdges == 0 || border == other.border);
+    }
 };
 
 // The hidden texts a few cells carry.

@@ -226,6 +226,51 @@ TEST_F(DebtTotalsTest, ListsGiveTheFiguresOfTheFullSumsAtTheEdges) {
     EXPECT_GT(residues, 0); // the residue shows in the full sums
 }
 
+TEST_F(DebtTotalsTest, OnePartnersOpeningGivesTheFigureOfTheFullSums) {
+    // A name whose bills and receipts settle to nothing before the period.
+    SaleOf(u"XZ1", u"李四", u"2023-10-10", 0.3, 0);
+    Receipt(u"李四", u"2023-10-11", u"SZ1", 0.1);
+    Receipt(u"李四", u"2023-10-12", u"SZ2", 0.2);
+    const char16_t* const dates[] = {u"2023-10-11", u"2023-11-15", u"2023-11-30", u"2023-12-01",
+                                     u"2023-12-31", u"2024-01-01", u"2024-02-29", u"2024-03-01",
+                                     u"2024-03-02"};
+    // By name, by a code two names share, a supplier, a name with no rows, none at all.
+    const struct {
+        const char16_t* code;
+        const char16_t* name;
+    } partners[] = {{u"", u"张三"}, {u"C01", u""}, {u"S01", u""}, {u"", u"李四"},
+                    {u"", u"供货商"}, {u"", u"无此人"}};
+    const auto opening = [&](bool receivable, const CString& date, const CString& code,
+                             const CString& name) {
+        CString error;
+        CppSQLite3Query query =
+            receivable ? m_recPay.GetRecItemHeader(m_db, date, code, name, error)
+                       : m_recPay.GetPayItemHeader(m_db, date, code, name, error);
+        EXPECT_FALSE(query.isNull()) << error.ToUtf8();
+        return query.isNull() || query.eof() ? std::string("<none>")
+                                             : AmountText(query.getFloatField(0)).ToUtf8();
+    };
+    int moved = 0;
+    for (const bool receivable : {true, false}) {
+        for (const auto& partner : partners) {
+            for (const char16_t* date : dates) {
+                SCOPED_TRACE(std::string(receivable ? "receivable " : "payable ") +
+                             CString(partner.code).ToUtf8() + CString(partner.name).ToUtf8() +
+                             " " + CString(date).ToUtf8());
+                const std::string kept = opening(receivable, date, partner.code, partner.name);
+                const std::string full = WithoutSums(
+                    [&] { return opening(receivable, date, partner.code, partner.name); });
+                // The full sums leave a residue of the binary fractions for a settled name;
+                // the whole 0.00000001 give 0.
+                EXPECT_EQ(std::regex_match(full, std::regex("-?0\\.0{8}")) ? "0.00000000" : full,
+                          kept);
+                moved += kept != "0.00000000";
+            }
+        }
+    }
+    EXPECT_GT(moved, 30); // not a comparison of empty openings
+}
+
 TEST_F(DebtTotalsTest, ListsAndRankingReadOnlyTheRowsFromThePeriodStart) {
     for (const bool receivable : {true, false}) {
         SCOPED_TRACE(receivable ? "receivable" : "payable");

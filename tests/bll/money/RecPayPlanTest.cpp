@@ -156,7 +156,8 @@ TEST_F(RecPayPlanTest, OpeningAndLedgerSeekThePartnersRows) {
             ReadLedger(partner.receivable, u"2024-02-01", u"2024-02-29", partner.code,
                        partner.name);
         });
-        ASSERT_EQ(4u, statements.size()); // each with its look-up of the names
+        // Each with its look-up of the names; the opening also asks whether the sums are kept.
+        ASSERT_EQ(5u, statements.size());
         std::string plans;
         for (const std::string& sql : statements) {
             for (const std::string& scan : FullScans(m_db, sql)) {
@@ -189,9 +190,9 @@ TEST_F(RecPayPlanTest, OpeningAndLedgerSeekThePartnersRows) {
             continue; // no name to seek
         }
         for (const char* index :
-             {"salebills_index_company (CompanyName=? AND BillDate<?)",
-              "purbills_index_company (CompanyName=? AND BillDate<?)",
-              "account_index_company (CompanyName=? AND AccountDate<?)",
+             {"salebills_index_company (CompanyName=? AND BillDate>?)",
+              "purbills_index_company (CompanyName=? AND BillDate>?)",
+              "account_index_company (CompanyName=? AND AccountDate>?)",
               "salebills_index_company (CompanyName=? AND BillDate>? AND BillDate<?)",
               "purbills_index_company (CompanyName=? AND BillDate>? AND BillDate<?)",
               "account_index_company (CompanyName=? AND AccountDate>? AND AccountDate<?)"}) {

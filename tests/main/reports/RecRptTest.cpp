@@ -153,6 +153,82 @@ TEST_F(RecRptTest, ReportLedgerAndStatementShowOneBalance) {
     }
 }
 
+// A ledger of more lines than the page shows: the grid grows to exactly its lines, each
+// with its running balance and number; stepping to a partner of few lines leaves no line
+// of the longer one behind, and stepping back shows it whole again.
+TEST_F(RecRptTest, ALongLedgerGrowsToItsLinesAndShrinksBack) {
+    ASSERT_TRUE(LogIn());
+    m_dialog->resize(1000, 680);
+    m_dialog->show();
+    PostCustomerFixture(true);
+    constexpr int kExtra = 40;
+    for (int i = 0; i < kExtra; ++i) {
+        CString date;
+        date.Format(u"2024-03-%02d", 6 + i % 14);
+        PostDebtBill(true, date, u"张三", 10 + i, 0);
+    }
+    CRecPayRptDlg* page = OpenReport(u"应收欠款报告");
+    ASSERT_NE(nullptr, page);
+    RunMarch(page);
+    OpenLedgerOf(page, FindRow(page->m_pGrid, 2, QStringLiteral("张三")));
+    CRecPayItemDlg* ledger = Ledger();
+    ASSERT_NE(nullptr, ledger);
+    CSpreadGrid* rows = ledger->m_pGrid;
+    // The opening, the sale of 5 March, the extra sales, the receipt of 20 March.
+    const int lines = 2 + kExtra;
+    const int visible = ledger->m_nVisibleRows;
+    ASSERT_LT(visible, lines + 2);
+    const auto checkLong = [&] {
+        EXPECT_EQ(lines + 2, rows->GetMaxRows());
+        EXPECT_EQ(lines + 2, ledger->m_nLastRow);
+        // 200 + 10 + 11 + ... + 49 added, 150 received, 150 opening.
+        const int added = 200 + kExtra * 10 + kExtra * (kExtra - 1) / 2;
+        const std::string closing = std::to_string(150 + added - 150) + ".00";
+        EXPECT_EQ("合计||||" + std::to_string(added) + ".00|150.00|" + closing,
+                  Cells(rows, 1, 0, 6));
+        EXPECT_EQ(closing, Cell(rows, 6, lines + 2));
+        EXPECT_EQ(std::to_string(lines + 1), Cell(rows, 0, lines + 2));
+        EXPECT_EQ("2024-03-20", Cell(rows, 1, lines + 2)) << "the receipt comes last";
+        // Each line's balance is the one above it plus its sale less its receipt.
+        for (int row = 3; row <= lines + 2; ++row) {
+            SCOPED_TRACE(row);
+            double above = 0;
+            double now = 0;
+            double owe = 0;
+            double in = 0;
+            ASSERT_TRUE(rows->GetFloat(6, row - 1, &above));
+            ASSERT_TRUE(rows->GetFloat(6, row, &now));
+            rows->GetFloat(4, row, &owe);
+            rows->GetFloat(5, row, &in);
+            EXPECT_DOUBLE_EQ(above + owe - in, now);
+        }
+    };
+    {
+        SCOPED_TRACE("张三");
+        checkLong();
+    }
+
+    auto* toOther = ledger->m_btnNext->isEnabled() ? ledger->m_btnNext : ledger->m_btnPrev;
+    auto* back = toOther == ledger->m_btnNext ? ledger->m_btnPrev : ledger->m_btnNext;
+    ASSERT_TRUE(PressButton(toOther));
+    Flush();
+    {
+        SCOPED_TRACE("张三丰");
+        EXPECT_EQ("张三丰", Text(ledger->m_strPartnerName));
+        EXPECT_EQ(visible, rows->GetMaxRows());
+        EXPECT_EQ("2024-03-12", Cell(rows, 1, 3));
+        for (int row = 4; row <= visible; ++row) {
+            EXPECT_EQ("|||||||", Cells(rows, row, 1, 8)) << row;
+        }
+    }
+    ASSERT_TRUE(PressButton(back));
+    Flush();
+    {
+        SCOPED_TRACE("张三 again");
+        checkLong();
+    }
+}
+
 // A failed list query tells why instead of an empty report; a failed ledger query leaves
 // no running balance and no printing; a failed staging shows its text under the page's
 // caption, and nothing prints.

@@ -461,6 +461,71 @@ TEST_F(ActiveNoteTest, ListDayAfterALongMonth) {
     }
 }
 
+// A day listed after one of more memos: each memo's row has its delete and change buttons
+// and a reminder button only where the memo still reminds; the rows left over are plain
+// text again.
+TEST_F(ActiveNoteTest, ListRefillButtonsOnlyTheMemosThatHaveThem) {
+    using Kind = CSpreadCellType::Kind;
+    for (int i = 0; i < 5; ++i) {
+        CString time;
+        time.Format(u"2024-03-10 %02d:00", 8 + i);
+        Add({time, u"十号", 1, 5});
+    }
+    Add({u"2024-03-11 08:00", u"过期", 1, 5, 0, 1});
+    Add({u"2024-03-11 09:00", u"已取消", 1, 5, 0, 0, 1});
+    Add({u"2024-03-11 10:00", u"不提醒", 0, 5});
+    Add({u"2024-03-11 11:00", u"提醒", 1, 5});
+    auto page = Page();
+    Click(page->ListModeButton());
+    CSpreadGrid* grid = page->ListView()->Grid();
+    struct Cell {
+        int col;
+        int row;
+        Kind kind;
+        const char16_t* shown;
+    };
+    const auto check = [grid](const std::vector<Cell>& cells) {
+        for (const Cell& cell : cells) {
+            SCOPED_TRACE(testing::Message() << "cell " << cell.col << "," << cell.row);
+            EXPECT_EQ(cell.kind, grid->GetCellType(cell.col, cell.row).GetKind());
+            EXPECT_EQ(Q(cell.shown), grid->GetDisplayText(cell.col, cell.row));
+        }
+    };
+    Click(page->ListView()->DayButton(10));
+    std::vector<Cell> tenth;
+    for (int row = 1; row <= 5; ++row) {
+        tenth.push_back({4, row, Kind::Button, u"取消"});
+        tenth.push_back({5, row, Kind::Button, u"删除"});
+        tenth.push_back({6, row, Kind::Button, u"修改"});
+    }
+    tenth.push_back({5, 6, Kind::StaticText, u""});
+    {
+        SCOPED_TRACE("the 10th");
+        check(tenth);
+    }
+
+    Click(page->ListView()->DayButton(11));
+    std::vector<Cell> eleventh = {
+        {4, 1, Kind::StaticText, u""}, {5, 1, Kind::Button, u"删除"}, {6, 1, Kind::Button, u"修改"},
+        {4, 2, Kind::Button, u"恢复"}, {4, 3, Kind::StaticText, u""}, {6, 3, Kind::Button, u"修改"},
+        {4, 4, Kind::Button, u"取消"}, {5, 4, Kind::Button, u"删除"},
+    };
+    for (int col = 4; col <= 6; ++col) {
+        eleventh.push_back({col, 5, Kind::StaticText, u""});
+    }
+    {
+        SCOPED_TRACE("the 11th");
+        check(eleventh);
+    }
+
+    // Back to the longer day: the rows take their buttons again.
+    Click(page->ListView()->DayButton(10));
+    {
+        SCOPED_TRACE("the 10th again");
+        check(tenth);
+    }
+}
+
 TEST_F(ActiveNoteTest, ListUpAndDownWrap) {
     auto page = Page();
     Click(page->ListModeButton());

@@ -6,9 +6,12 @@
 #include "CString.h"
 #include "QtText.h"
 
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,6 +118,158 @@ TEST_F(SpreadGridLooksTest, ARangeCallKeepsEachCellsEarlierLook) {
         EXPECT_EQ(Back(col, 2), kWhite);
         EXPECT_EQ(Fore(col, 2), kBlue);
         EXPECT_EQ(grid->GetLock(col, 2), col == 3);
+    }
+}
+
+struct LookCheck {
+    int col;
+    int row;
+    COLORREF back;
+    CSpreadCellType::Kind kind;
+    bool locked;
+};
+
+struct LookSequence {
+    const char* name;
+    std::function<void(CSpreadGrid&)> calls;
+    std::vector<LookCheck> cells;
+};
+
+// Calls over cells, columns, the sheet and rows in turn: each cell reads what the latest
+// setting that reaches it says, inside a range, on its edges and outside it, whatever looks
+// the cells shared before.
+TEST_F(SpreadGridLooksTest, EachCellReadsTheLatestSettingThatReachesIt) {
+    using Kind = CSpreadCellType::Kind;
+    const auto button = CSpreadCellType::Button(QStringLiteral("删除"));
+    const LookSequence sequences[] = {
+        {"a range colour then one cell's own",
+         [](CSpreadGrid& g) {
+             g.SetColorRange(2, 2, 5, 8, kBlue, CSpreadGrid::ColorNone);
+             g.SetColor(3, 4, kRed, CSpreadGrid::ColorNone);
+         },
+         {{3, 4, kRed, Kind::Edit, false},
+          {2, 2, kBlue, Kind::Edit, false},
+          {5, 8, kBlue, Kind::Edit, false},
+          {3, 5, kBlue, Kind::Edit, false},
+          {1, 2, kWhite, Kind::Edit, false},
+          {6, 8, kWhite, Kind::Edit, false},
+          {2, 9, kWhite, Kind::Edit, false}}},
+        {"a cell colour, its column's, then the same colour on a cell like the first",
+         [](CSpreadGrid& g) {
+             g.SetColor(2, 3, kRed, CSpreadGrid::ColorNone);
+             g.SetColorRange(2, -1, 2, -1, kBlue, CSpreadGrid::ColorNone);
+             g.SetColor(2, 5, kRed, CSpreadGrid::ColorNone);
+         },
+         {{2, 5, kRed, Kind::Edit, false},
+          {2, 3, kBlue, Kind::Edit, false},
+          {2, 4, kBlue, Kind::Edit, false},
+          {3, 5, kWhite, Kind::Edit, false}}},
+        {"a cell type, a column type, then the cell type again below",
+         [&](CSpreadGrid& g) {
+             g.SetCellType(4, 2, button);
+             g.SetCellType(4, -1, CSpreadCellType::StaticText());
+             g.SetCellType(4, 6, button);
+         },
+         {{4, 6, kWhite, Kind::Button, false},
+          {4, 2, kWhite, Kind::StaticText, false},
+          {4, 4, kWhite, Kind::StaticText, false},
+          {3, 6, kWhite, Kind::Edit, false}}},
+        {"a column type, then cell types row by row and as a range",
+         [&](CSpreadGrid& g) {
+             g.SetCellType(1, -1, 6, -1, CSpreadCellType::StaticText());
+             for (int row = 1; row <= 4; ++row) {
+                 g.SetCellType(5, row, button);
+             }
+             g.SetCellType(6, 1, 6, 4, button);
+         },
+         {{5, 1, kWhite, Kind::Button, false},
+          {5, 4, kWhite, Kind::Button, false},
+          {6, 4, kWhite, Kind::Button, false},
+          {5, 5, kWhite, Kind::StaticText, false},
+          {6, 5, kWhite, Kind::StaticText, false},
+          {4, 1, kWhite, Kind::StaticText, false}}},
+        {"a cell colour, the sheet's, then the cell colour on another cell",
+         [](CSpreadGrid& g) {
+             g.SetColor(1, 1, kRed, CSpreadGrid::ColorNone);
+             g.SetColor(-1, -1, kBlue, CSpreadGrid::ColorNone);
+             g.SetColor(1, 2, kRed, CSpreadGrid::ColorNone);
+         },
+         {{1, 2, kRed, Kind::Edit, false},
+          {1, 1, kBlue, Kind::Edit, false},
+          {6, 10, kBlue, Kind::Edit, false}}},
+        {"one colour on cells of different looks",
+         [](CSpreadGrid& g) {
+             g.SetLock(3, 3, true);
+             g.SetColor(3, 3, kRed, CSpreadGrid::ColorNone);
+             g.SetColor(3, 5, kRed, CSpreadGrid::ColorNone);
+             g.SetColorRange(3, 2, 3, 6, CSpreadGrid::ColorNone, kText);
+         },
+         {{3, 3, kRed, Kind::Edit, true},
+          {3, 5, kRed, Kind::Edit, false},
+          {3, 4, kWhite, Kind::Edit, false}}},
+        {"a whole row's colour and a row's cells one by one",
+         [&](CSpreadGrid& g) {
+             g.SetColor(-1, 4, kBlue, CSpreadGrid::ColorNone);
+             g.SetCellType(2, 4, button);
+             g.SetCellType(2, 5, button);
+             g.SetColor(-1, 5, kRed, CSpreadGrid::ColorNone);
+         },
+         {{2, 4, kBlue, Kind::Button, false},
+          {6, 4, kBlue, Kind::Edit, false},
+          {2, 5, kRed, Kind::Button, false},
+          {1, 5, kRed, Kind::Edit, false},
+          {2, 6, kWhite, Kind::Edit, false}}},
+        {"rows inserted and deleted after a range colour",
+         [](CSpreadGrid& g) {
+             g.SetColorRange(1, 2, 6, 4, kBlue, CSpreadGrid::ColorNone);
+             g.InsertRows(3, 1);
+             g.DeleteRows(2, 1);
+         },
+         {{1, 2, kWhite, Kind::Edit, false},
+          {1, 3, kBlue, Kind::Edit, false},
+          {6, 4, kBlue, Kind::Edit, false},
+          {1, 5, kWhite, Kind::Edit, false},
+          {1, 1, kWhite, Kind::Edit, false}}},
+    };
+    for (const LookSequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        SetUp();
+        sequence.calls(*grid);
+        for (const LookCheck& cell : sequence.cells) {
+            SCOPED_TRACE(testing::Message() << "cell " << cell.col << "," << cell.row);
+            EXPECT_EQ(Back(cell.col, cell.row), cell.back);
+            EXPECT_EQ(grid->GetCellType(cell.col, cell.row).GetKind(), cell.kind);
+            EXPECT_EQ(grid->GetLock(cell.col, cell.row), cell.locked);
+        }
+    }
+}
+
+// Types equal in all but one setting stay apart, however often they are set.
+TEST_F(SpreadGridLooksTest, NearlyEqualCellTypesStayApart) {
+    const CSpreadCellType types[] = {
+        CSpreadCellType::Number(2, 0, 0),
+        CSpreadCellType::Number(3, 0, 0),
+        CSpreadCellType::Number(2, -0.0, 0),
+        CSpreadCellType::Currency(2, 0, 100),
+        CSpreadCellType::Button(QStringLiteral("删除")),
+        CSpreadCellType::Button(QStringLiteral("修改")),
+        CSpreadCellType::Edit(10),
+        CSpreadCellType::Edit(10).SetAlignment(Qt::AlignRight),
+    };
+    constexpr int kCount = static_cast<int>(std::size(types));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < kCount; ++i) {
+            grid->SetCellType(1 + i % 6, 1 + i / 6 + pass * 4, types[i]);
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < kCount; ++i) {
+            SCOPED_TRACE(testing::Message() << "type " << i << " pass " << pass);
+            const CSpreadCellType read = grid->GetCellType(1 + i % 6, 1 + i / 6 + pass * 4);
+            EXPECT_TRUE(read == types[i]);
+            EXPECT_EQ(std::signbit(read.GetMin()), std::signbit(types[i].GetMin()));
+            EXPECT_EQ(std::signbit(read.GetMax()), std::signbit(types[i].GetMax()));
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "GridTestApp.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -373,6 +375,41 @@ TEST_F(SpreadGridTest, RowHeightsAndScreenRectangles) {
     grid->SetRowHeight(4, 0);
     EXPECT_EQ(grid->GetRowHeight(4), 0);
     EXPECT_FALSE(grid->GetCellRect(1, 4).isValid());
+}
+
+// A page that changes the grid's rows or sizes with the redraw off scrolls as soon as it
+// turns the redraw on, before any event is handled; a fill of texts and colours alone
+// keeps the view where it was.
+TEST_F(SpreadGridTest, TurningTheRedrawOnLaysOutWhatChangedMeanwhile) {
+    struct Case {
+        const char* name;
+        std::function<void(CSpreadGrid&)> change;
+        int top; // asked for, and then shown
+    };
+    const Case cases[] = {
+        {"more rows", [](CSpreadGrid& g) { g.SetMaxRows(200); }, 150},
+        {"rows inserted", [](CSpreadGrid& g) { g.InsertRows(5, 100); }, 90},
+        {"taller rows", [](CSpreadGrid& g) { g.SetRowHeight(-1, 80); }, 6},
+        {"texts and colours only",
+         [](CSpreadGrid& g) {
+             g.SetText(1, 8, "text");
+             g.SetColorRange(1, 1, 6, 10, 0xFFEBE1, 0x0000FF);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        grid->SetRowHeight(-1, 23);
+        QCoreApplication::processEvents();
+        grid->SetRedraw(false);
+        c.change(*grid);
+        grid->SetRedraw(true);
+        grid->SetTopRow(c.top);
+        EXPECT_EQ(c.top, grid->GetTopRow());
+        EXPECT_EQ(c.name == std::string("texts and colours only") ? 0xFFEBE1u : 0xFFFFFFu,
+                  CSpreadGrid::ColorToRef(grid->GetBackColor(1, 1)));
+    }
 }
 
 TEST_F(SpreadGridTest, TenThousandRowsFillAndSort) {
