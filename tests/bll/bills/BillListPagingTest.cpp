@@ -45,6 +45,27 @@ BillListAnchor AnchorOf(const std::string& row, bool before) {
     return anchor;
 }
 
+// Pages of size read(offset) gives from offset 0 on, until one comes short: their bills in
+// the order read. A page not read fails with the error text.
+std::vector<std::string> PagesByOffset(const std::function<CppSQLite3Query(int)>& read,
+                                       const char16_t* id, int size, const CString& error) {
+    std::vector<std::string> paged;
+    for (int offset = 0;; offset += size) {
+        CppSQLite3Query page = read(offset);
+        if (page.isNull()) {
+            ADD_FAILURE() << "no page at " << offset << ": " << error.ToUtf8();
+            break;
+        }
+        const std::vector<std::string> rows = ShownRows(page, id);
+        EXPECT_LE(static_cast<int>(rows.size()), size);
+        paged.insert(paged.end(), rows.begin(), rows.end());
+        if (static_cast<int>(rows.size()) < size) {
+            break;
+        }
+    }
+    return paged;
+}
+
 struct ListCalls {
     const char* kind;
     const char16_t* id;
@@ -207,17 +228,9 @@ TEST_F(BillListPagingTest, PagesAndTotalsGiveTheWholeListsBillsAndSums) {
                 listed += static_cast<int>(expected.size());
                 for (int size : {1, 2, 3, 100}) {
                     SCOPED_TRACE(size);
-                    std::vector<std::string> paged;
-                    for (int offset = 0;; offset += size) {
-                        CppSQLite3Query page = calls.rows(from, to, key, offset, size, error);
-                        ASSERT_FALSE(page.isNull()) << error;
-                        const std::vector<std::string> rows = ShownRows(page, calls.id);
-                        ASSERT_LE(static_cast<int>(rows.size()), size);
-                        paged.insert(paged.end(), rows.begin(), rows.end());
-                        if (static_cast<int>(rows.size()) < size) {
-                            break;
-                        }
-                    }
+                    const std::vector<std::string> paged = PagesByOffset(
+                        [&](int offset) { return calls.rows(from, to, key, offset, size, error); },
+                        calls.id, size, error);
                     EXPECT_EQ(expected, paged);
                     if (expected.empty()) {
                         continue;
@@ -243,17 +256,11 @@ TEST_F(BillListPagingTest, PagesAndTotalsGiveTheWholeListsBillsAndSums) {
                     EXPECT_EQ(expected, down);
                     EXPECT_EQ(expected, std::vector<std::string>(up.rbegin(), up.rend()));
                     // Page after page from the end, the oldest first.
-                    std::vector<std::string> fromEnd;
-                    for (int offset = 0;; offset += size) {
-                        CppSQLite3Query page = calls.rowsFromEnd(from, to, key, offset, size, error);
-                        ASSERT_FALSE(page.isNull()) << error;
-                        const std::vector<std::string> rows = ShownRows(page, calls.id);
-                        ASSERT_LE(static_cast<int>(rows.size()), size);
-                        fromEnd.insert(fromEnd.end(), rows.begin(), rows.end());
-                        if (static_cast<int>(rows.size()) < size) {
-                            break;
-                        }
-                    }
+                    const std::vector<std::string> fromEnd = PagesByOffset(
+                        [&](int offset) {
+                            return calls.rowsFromEnd(from, to, key, offset, size, error);
+                        },
+                        calls.id, size, error);
                     EXPECT_EQ(expected, std::vector<std::string>(fromEnd.rbegin(), fromEnd.rend()));
                     // From every bill, some bills passed over, both ways.
                     ExpectSkippedPages(calls, from, to, key, expected, size, {1, 2, size + 1});
