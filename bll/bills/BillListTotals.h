@@ -11,10 +11,11 @@ struct BillListTotals {
 };
 
 // A listed bill a page of the list is read next to: the bills after it in the list (older),
-// or those before it (newer).
+// or those before it (newer), skip of them passed over first.
 struct BillListAnchor {
     CString date; // BillDate
     CString code; // BillCode
     int id = 0;   // SaleID or PurID
     bool before = false;
+    int skip = 0;
 };

@@ -108,19 +108,21 @@ void ReportListFailure(const ListQueryTexts& texts, const CString& message, cons
     WriteLogLine(strError);
 }
 
-// A page of the list's shown columns: from the offset-th bill, or next to the anchor bill
-// (read from the date index on, nearest first).
+// A page of the list's shown columns: from the offset-th bill (of the oldest first with
+// fromEnd), or next to the anchor bill (read from the date index on, nearest first).
 CppSQLite3Query RunListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
                             CString strTo, CString strKey, const BillListAnchor* anchor, int offset,
-                            int limit, const ListQueryTexts& texts, CString& strError) {
+                            bool fromEnd, int limit, const ListQueryTexts& texts,
+                            CString& strError) {
     const char16_t* tail =
-        u" order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4 offset ?5";
+        fromEnd ? u" order by B.BillDate, B.BillCode, B.%3 limit ?4 offset ?5"
+                : u" order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4 offset ?5";
     if (anchor != nullptr) {
         tail = anchor->before
                    ? u" and (B.BillDate>?5 or B.BillCode>?6 or (B.BillCode=?6 and B.%3>?7)) "
-                     u"order by B.BillDate, B.BillCode, B.%3 limit ?4"
+                     u"order by B.BillDate, B.BillCode, B.%3 limit ?4 offset ?8"
                    : u" and (B.BillDate<?5 or B.BillCode<?6 or (B.BillCode=?6 and B.%3<?7)) "
-                     u"order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4";
+                     u"order by B.BillDate desc, B.BillCode desc, B.%3 desc limit ?4 offset ?8";
     }
     CString sql;
     try {
@@ -134,6 +136,7 @@ CppSQLite3Query RunListRows(CppSQLite3DB& db, const BillTables& tables, CString 
             statement.bind(5, anchor->date);
             statement.bind(6, anchor->code);
             statement.bind(7, anchor->id);
+            statement.bind(8, std::max(0, anchor->skip));
         } else {
             statement.bind(5, std::max(0, offset));
         }
@@ -204,13 +207,23 @@ CppSQLite3Query QueryBillList(CppSQLite3DB& db, const BillTables& tables, CStrin
 CppSQLite3Query QueryBillListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
                                   CString strTo, CString strKey, int offset, int limit,
                                   const ListQueryTexts& texts, CString& strError) {
-    return RunListRows(db, tables, strFrom, strTo, strKey, nullptr, offset, limit, texts, strError);
+    return RunListRows(db, tables, strFrom, strTo, strKey, nullptr, offset, false, limit, texts,
+                       strError);
+}
+
+CppSQLite3Query QueryBillListRowsFromEnd(CppSQLite3DB& db, const BillTables& tables,
+                                         CString strFrom, CString strTo, CString strKey,
+                                         int offset, int limit, const ListQueryTexts& texts,
+                                         CString& strError) {
+    return RunListRows(db, tables, strFrom, strTo, strKey, nullptr, offset, true, limit, texts,
+                       strError);
 }
 
 CppSQLite3Query QueryBillListRowsFrom(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
                                       CString strTo, CString strKey, const BillListAnchor& anchor,
                                       int limit, const ListQueryTexts& texts, CString& strError) {
-    return RunListRows(db, tables, strFrom, strTo, strKey, &anchor, 0, limit, texts, strError);
+    return RunListRows(db, tables, strFrom, strTo, strKey, &anchor, 0, false, limit, texts,
+                       strError);
 }
 
 bool QueryBillListTotals(CppSQLite3DB& db, const BillTables& tables, CString strFrom, CString strTo,

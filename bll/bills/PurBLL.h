@@ -66,8 +66,14 @@ public:
     // (0 the newest), the columns the list shows; ties of date and code newest first.
     CppSQLite3Query QuryBillListRows(CppSQLite3DB& db, CString strFrom, CString strTo,
                                      CString strKey, int offset, int limit, CString& strError);
+    // The same from the end of the list: limit bills from the offset-th of the oldest first
+    // (0 the oldest), oldest first.
+    CppSQLite3Query QuryBillListRowsFromEnd(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                            CString strKey, int offset, int limit,
+                                            CString& strError);
     // limit bills of the same list next to the anchor bill: after it, or before it, the
-    // nearest first; so a page is read beside one read before without counting to it.
+    // nearest first, the anchor's skip of them passed over; so a page is read from one read
+    // before without counting to it from the top.
     CppSQLite3Query QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
                                          CString strKey, const BillListAnchor& anchor, int limit,
                                          CString& strError);

@@ -54,6 +54,13 @@ CppSQLite3Query CPurBLL::QuryBillListRows(CppSQLite3DB& db, CString strFrom, CSt
                              strError);
 }
 
+CppSQLite3Query CPurBLL::QuryBillListRowsFromEnd(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                                 CString strKey, int offset, int limit,
+                                                 CString& strError) {
+    return QueryBillListRowsFromEnd(db, kPurTables, strFrom, strTo, strKey, offset, limit, kListTexts,
+                                    strError);
+}
+
 CppSQLite3Query CPurBLL::QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
                                               CString strKey, const BillListAnchor& anchor,
                                               int limit, CString& strError) {

@@ -26,6 +26,13 @@ CppSQLite3Query CSaleBLL::QuryBillListRows(CppSQLite3DB& db, CString strFrom, CS
                              strError);
 }
 
+CppSQLite3Query CSaleBLL::QuryBillListRowsFromEnd(CppSQLite3DB& db, CString strFrom, CString strTo,
+                                                 CString strKey, int offset, int limit,
+                                                 CString& strError) {
+    return QueryBillListRowsFromEnd(db, kSaleTables, strFrom, strTo, strKey, offset, limit, kBillListTexts,
+                                    strError);
+}
+
 CppSQLite3Query CSaleBLL::QuryBillListRowsFrom(CppSQLite3DB& db, CString strFrom, CString strTo,
                                                CString strKey, const BillListAnchor& anchor,
                                                int limit, CString& strError) {

@@ -45,8 +45,15 @@ CppSQLite3Query QueryBillList(CppSQLite3DB& db, const BillTables& tables, CStrin
 CppSQLite3Query QueryBillListRows(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
                                   CString strTo, CString strKey, int offset, int limit,
                                   const ListQueryTexts& texts, CString& strError);
+// The same from the end of the list: limit bills from the offset-th of the oldest first (0 the
+// oldest), oldest first. Empty on a failure.
+CppSQLite3Query QueryBillListRowsFromEnd(CppSQLite3DB& db, const BillTables& tables,
+                                         CString strFrom, CString strTo, CString strKey,
+                                         int offset, int limit, const ListQueryTexts& texts,
+                                         CString& strError);
 // limit bills of the same list next to the anchor bill: those after it, or with before set
-// those before it, the nearest first (so newest last). Empty on a failure.
+// those before it, the nearest first (so newest last), the anchor's skip of them passed over.
+// Empty on a failure.
 CppSQLite3Query QueryBillListRowsFrom(CppSQLite3DB& db, const BillTables& tables, CString strFrom,
                                       CString strTo, CString strKey, const BillListAnchor& anchor,
                                       int limit, const ListQueryTexts& texts, CString& strError);

@@ -301,47 +301,78 @@ void CBillListDlg::FillPage(int page) {
     m_pagesRead[page] = true;
     const int first = page * kPageRows;
     const int last = std::min(m_nListedBills, first + kPageRows);
-    // Next to a page read before, from its bill on; else counted from the top.
+    // From the nearest edge known: a bill of a page read before, the top or the end of the
+    // list; the bills in between are passed over.
     BillListAnchor anchor;
     bool anchored = false;
-    auto anchorAt = [&](int row, bool before) {
+    bool fromEnd = false;
+    int distance = first;
+    auto anchorAt = [&](int row, bool before, int skip) {
+        if (anchored ? skip >= anchor.skip : skip > distance) {
+            return;
+        }
         // The texts as read, untrimmed.
-        anchor.date = m_pGridBills->GetData(1, row);
-        anchor.code = m_pGridBills->GetData(2, row);
-        anchor.id = _wtoi(m_pGridBills->GetData(kColID, row));
-        anchor.before = before;
+        BillListAnchor bill;
+        bill.date = m_pGridBills->GetData(1, row);
+        bill.code = m_pGridBills->GetData(2, row);
+        bill.id = _wtoi(m_pGridBills->GetData(kColID, row));
+        bill.before = before;
+        bill.skip = skip;
         // A bill without a code is not told from its neighbours by its texts.
-        anchored = !anchor.code.IsEmpty() && anchor.id > 0;
+        if (!bill.code.IsEmpty() && bill.id > 0) {
+            anchor = bill;
+            anchored = true;
+            distance = skip;
+        }
     };
-    if (page > 0 && m_pagesRead[page - 1]) {
-        anchorAt(first, false);
+    for (int below = page - 1; below >= 0; --below) {
+        if (m_pagesRead[below]) {
+            anchorAt((below + 1) * kPageRows, false, first - (below + 1) * kPageRows);
+            break;
+        }
     }
-    if (!anchored && page + 1 < pages && m_pagesRead[page + 1]) {
-        anchorAt(last + 1, true);
+    for (int above = page + 1; above < pages; ++above) {
+        if (m_pagesRead[above]) {
+            anchorAt(above * kPageRows + 1, true, above * kPageRows - last);
+            break;
+        }
+    }
+    if (m_nListedBills - last < distance) {
+        anchored = false;
+        fromEnd = true;
+        distance = m_nListedBills - last;
     }
     CString error;
     CppSQLite3Query query;
     const int limit = last - first;
     if (IsSale()) {
-        query = anchored
-                    ? CSaleBLL().QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
-                                                      m_strKeyword, anchor, limit, error)
-                    : CSaleBLL().QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
+        CSaleBLL sale;
+        query = anchored ? sale.QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                     m_strKeyword, anchor, limit, error)
+                : fromEnd ? sale.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate,
+                                                         m_strToDate, m_strKeyword, distance,
+                                                         limit, error)
+                          : sale.QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
                                                   m_strKeyword, first, limit, error);
     } else if (IsPurchase()) {
-        query = anchored
-                    ? CPurBLL().QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
-                                                     m_strKeyword, anchor, limit, error)
-                    : CPurBLL().QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
-                                                 m_strKeyword, first, limit, error);
+        CPurBLL purchase;
+        query = anchored ? purchase.QuryBillListRowsFrom(m_context.m_db, m_strFromDate,
+                                                         m_strToDate, m_strKeyword, anchor, limit,
+                                                         error)
+                : fromEnd ? purchase.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate,
+                                                             m_strToDate, m_strKeyword, distance,
+                                                             limit, error)
+                          : purchase.QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
+                                                      m_strKeyword, first, limit, error);
     }
     if (query.isNull()) {
         return;
     }
     const int moneyDecimals = m_context.m_nMoneyDecimal;
     CSpreadGrid* grid = m_pGridBills;
-    // Rows read before the anchor come nearest first: from the page's last row up.
-    const bool upwards = anchored && anchor.before;
+    // Rows read before the anchor or from the end come nearest first: from the page's last
+    // row up.
+    const bool upwards = fromEnd || (anchored && anchor.before);
     int read = 0;
     // The columns by position, in the order of the statement.
     for (; !query.eof() && read < limit; query.nextRow()) {

@@ -7,6 +7,7 @@
 #include "ListPickerDlg.h"
 #include "MsgBoxDlg.h"
 #include "PPToolTip.h"
+#include "QueryPlans.h"
 #include "RecordingDialogRunner.h"
 #include "ScriptedMsgBox.h"
 #include "SkinBitmapButton.h"
@@ -19,6 +20,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QTableView>
+
+#include <memory>
 
 namespace {
 
@@ -599,6 +602,7 @@ TEST_F(BillListTest, ALongListReadsTheRowsInViewAndTheRestAsItScrolls) {
     QTableView* view = grid->findChild<QTableView*>();
     ASSERT_NE(nullptr, view);
     view->setFocus();
+    auto recorder = std::make_unique<StatementRecorder>(m_dialog->m_db);
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     Flush();
     ASSERT_GT(grid->GetTopRow(), 300);
@@ -613,6 +617,16 @@ TEST_F(BillListTest, ALongListReadsTheRowsInViewAndTheRestAsItScrolls) {
     }
     ASSERT_LE(grid->GetTopRow(), 120);
     EXPECT_EQ(kBills, list->ReadRows());
+    // The last page read from the end, each other from the bill next to it: none counted over.
+    int pageReads = 0;
+    for (const std::string& sql : recorder->statements()) {
+        if (sql.find("order by B.BillDate") != std::string::npos) {
+            ++pageReads;
+            EXPECT_NE(std::string::npos, sql.find(" offset 0")) << sql;
+        }
+    }
+    recorder.reset();
+    EXPECT_EQ(3, pageReads);
     // Nothing read twice, every row the whole list's.
     for (int row = 1; row <= kBills; ++row) {
         EXPECT_EQ(QStringOf(codes[row - 1]), grid->GetText(2, row)) << "row " << row;
