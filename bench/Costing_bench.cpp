@@ -11,6 +11,7 @@
 #include "StocksBLL.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -455,6 +456,14 @@ void WriteHistory(CppSQLite3DB& db, int journalRows, int bills) {
     db.execDML(u"commit transaction;");
 }
 
+// The connection's count of one page-cache event since the last call, which restarts it.
+int CacheEvents(CppSQLite3DB& db, int event) {
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(db.handle(), event, &current, &highest, 1);
+    return current;
+}
+
 // Posts the sales bills, billsPerTransaction of them in each transaction, and writes the
 // rows the postings wrote raw, in transactions of the same size, on an account set of the
 // same products; both account sets must then hold the same rows. The two take turns a round
@@ -477,6 +486,10 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction, 
         state.ResumeTiming();
 
         // Every row the postings insert, update or delete (bill, lines, ledger, stock, journal).
+        for (CppSQLite3DB* set : {&db, &rawDB}) {
+            CacheEvents(*set, SQLITE_DBSTATUS_CACHE_MISS);
+            CacheEvents(*set, SQLITE_DBSTATUS_CACHE_SPILL);
+        }
         const int changesBefore = db.execScalar(u"select total_changes()");
         const int rawBefore = rawDB.execScalar(u"select total_changes()");
         double postSeconds = 0;
@@ -516,6 +529,16 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction, 
             }
             rawSeconds += Seconds(raw);
         }
+        // Pages read from the file and dirty pages written out before a commit: the page
+        // cache's share of the time on each side.
+        state.counters["cache_misses_per_bill"] =
+            static_cast<double>(CacheEvents(db, SQLITE_DBSTATUS_CACHE_MISS)) / bills;
+        state.counters["raw_cache_misses_per_bill"] =
+            static_cast<double>(CacheEvents(rawDB, SQLITE_DBSTATUS_CACHE_MISS)) / bills;
+        state.counters["cache_spills_per_bill"] =
+            static_cast<double>(CacheEvents(db, SQLITE_DBSTATUS_CACHE_SPILL)) / bills;
+        state.counters["raw_cache_spills_per_bill"] =
+            static_cast<double>(CacheEvents(rawDB, SQLITE_DBSTATUS_CACHE_SPILL)) / bills;
         const int written = db.execScalar(u"select total_changes()") - changesBefore;
         const int rawWritten = rawDB.execScalar(u"select total_changes()") - rawBefore;
 

@@ -203,6 +203,9 @@ bool CAccountSetDB::OpenDataBase(CString& strError) {
         // A file copied from read-only media must still be writable.
         m_commonTool.ClearReadOnly(strDataPath);
         m_db.open(strDataPath);
+        // A bill's postings nest savepoints in its transaction; their journals stay in memory
+        // instead of a temporary file written with every page they touch.
+        m_db.execDML(u"PRAGMA temp_store = MEMORY;");
         m_dbWeb.open(strWebPath);
     } catch (const CppSQLite3Exception& e) {
         strError = e.errorMessage();

@@ -599,3 +599,27 @@ TEST_F(SchemaTest, FolderThatCannotHoldTheFilesFails) {
     EXPECT_FALSE(accountSet.OpenDataBase(error));
     EXPECT_FALSE(error.IsEmpty());
 }
+
+// The opened connection keeps savepoint journals in memory, and a savepoint rolled back
+// inside a transaction still takes back only its own writes.
+TEST_F(SchemaTest, OpenedConnectionRollsBackNestedSavepointsFromMemory) {
+    CppSQLite3DB db;
+    CppSQLite3DB dbWeb;
+    CAccountSetDB accountSet(db, dbWeb, AppDir());
+    CString error;
+    ASSERT_TRUE(accountSet.OpenDataBase(error)) << error;
+    EXPECT_EQ(db.execScalar(u"PRAGMA temp_store;"), 2);
+
+    db.execDML(u"begin transaction;");
+    db.execDML(u"insert into Companies (CompanyName, CurAmount) values ('客户乙', 5)");
+    db.execDML(u"savepoint line;");
+    db.execDML(u"update Companies set CurAmount=7 where CompanyName='客户乙'");
+    db.execDML(u"insert into Companies (CompanyName) values ('客户丙')");
+    db.execDML(u"rollback to line; release line;");
+    db.execDML(u"commit transaction;");
+
+    EXPECT_EQ(Scalar(DataPath(), u"select CurAmount from Companies where CompanyName='客户乙'"),
+              5);
+    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from Companies where CompanyName='客户丙'"),
+              0);
+}
