@@ -225,8 +225,8 @@ long KeySummary(CppSQLite3DB& db) {
 }
 
 long PlainKeySummary(CppSQLite3DB& db) {
-    return Walk(db.execQuery(kPlainKeySummary, CString(kFrom), CString(kTo),
-                             u"%" + CString(kKey) + u"%"));
+    return Walk(
+        db.execQuery(kPlainKeySummary, CString(kFrom), CString(kTo), u"%" + CString(kKey) + u"%"));
 }
 
 long ProfitByProduct(CppSQLite3DB& db) {

@@ -44,8 +44,8 @@ BoundQuery GroupedKeySummary(const SummaryShape& shape, const CString& key, cons
         filter += u" and s.TypeName in (" + types + u")";
     }
     const auto rounded = [](const CString& c) {
-        return u"case when " + c + u"=0 then 0.0 when typeof(" + c + u")='integer' then cast(" +
-               c + u" as real) else round(" + c + u", 2) end";
+        return u"case when " + c + u"=0 then 0.0 when typeof(" + c + u")='integer' then cast(" + c +
+               u" as real) else round(" + c + u", 2) end";
     };
     const CString in = shape.roundPeriodAmounts ? rounded(u"s.InAmount") : CString(u"s.InAmount");
     const CString out =
@@ -242,14 +242,12 @@ TEST_F(StockKeySummaryTest, KeySummaryAgreesWithTheGroupedLedger) {
                     SCOPED_TRACE(std::string(shape.first) + ", " + key.name + ", " + type.first +
                                  ", " + CString(period.first).ToUtf8() + " " +
                                  CString(period.second).ToUtf8());
-                    const std::vector<std::string> expected =
-                        Exact(GroupedKeySummary(shape.second, key.key, period.first,
-                                                period.second, type.second));
+                    const std::vector<std::string> expected = Exact(GroupedKeySummary(
+                        shape.second, key.key, period.first, period.second, type.second));
                     rows += static_cast<int>(expected.size());
                     EXPECT_EQ(expected,
-                              Exact(stock_reports::StockSummary(shape.second, key.key,
-                                                                period.first, period.second,
-                                                                type.second)));
+                              Exact(stock_reports::StockSummary(shape.second, key.key, period.first,
+                                                                period.second, type.second)));
                 }
             }
         }
@@ -266,8 +264,9 @@ TEST_F(StockKeySummaryTest, OpeningRowOfUnnumberedAndTiedRows) {
     BoundQuery summary =
         stock_reports::StockSummary(shape, u"橡皮", u"2024-02-01", u"2024-12-31", {});
     summary.sql = u"select * from (" + summary.sql + u") order by ProductID";
-    EXPECT_EQ((std::vector<std::string>{"橡皮头|6|-|6", "橡皮|1|1|2", "橡皮擦|2|8|10"}),
-              AllRows(summary.Query(m_db), {u"ProductName", u"PreCount", u"InCount", u"LastCount"}));
+    EXPECT_EQ(
+        (std::vector<std::string>{"橡皮头|6|-|6", "橡皮|1|1|2", "橡皮擦|2|8|10"}),
+        AllRows(summary.Query(m_db), {u"ProductName", u"PreCount", u"InCount", u"LastCount"}));
 }
 
 // The products, each opening row and each product's period rows through indexes: no
@@ -285,10 +284,10 @@ TEST_F(StockKeySummaryTest, KeySummaryFindsItsRowsThroughIndexes) {
         long count = -1;
         {
             StatementRecorder recorder(m_db);
-            const std::vector<std::string> rows = AllRows(
-                CStocksBLL().GetStocks(m_db, u"笔", u"2024-03-01", u"2024-03-31", count, c.type,
-                                       {}),
-                {u"ProductName"});
+            const std::vector<std::string> rows =
+                AllRows(CStocksBLL().GetStocks(m_db, u"笔", u"2024-03-01", u"2024-03-31", count,
+                                               c.type, {}),
+                        {u"ProductName"});
             EXPECT_EQ(static_cast<long>(rows.size()), count);
             EXPECT_FALSE(rows.empty());
             statements = recorder.statements();
@@ -341,23 +340,32 @@ TEST_F(StockKeySummaryTest, TriggersKeepTheNamesOfEveryWrittenOrRenamedRow) {
     };
     const Case cases[] = {
         {"a name changed", u"update Stocks set ProductName='钢笔尖' where ProductCode='JB01'", 1},
-        {"a code changed", u"update Stocks set ProductCode='QB02' where BillType='出货' and "
-                           u"ProductCode='QB01' and SearchCode='QBX'", 1},
+        {"a code changed",
+         u"update Stocks set ProductCode='QB02' where BillType='出货' and "
+         u"ProductCode='QB01' and SearchCode='QBX'",
+         1},
         {"a search code set to NULL", u"update Stocks set SearchCode=null where ProductCode='GZ01'",
          2},
         {"a type changed", u"update Stocks set TypeName='纸类' where ProductCode='SB01'", 1},
-        {"moved to another product", u"update Stocks set ProductID=ProductID+1000 where "
-                                     u"ProductCode='XP01' and ProductName='橡皮'", 1},
+        {"moved to another product",
+         u"update Stocks set ProductID=ProductID+1000 where "
+         u"ProductCode='XP01' and ProductName='橡皮'",
+         1},
         {"another column changed", u"update Stocks set LastCount=LastCount+1", 0},
-        {"a row of a known tuple", u"insert into Stocks (ProductID, ProductName, ProductCode, "
-                                   u"SearchCode, TypeName, BillDate) select ProductID, "
-                                   u"ProductName, ProductCode, SearchCode, TypeName, "
-                                   u"'2025-01-01' from Stocks where ProductCode='SB01' limit 1",
+        {"a row of a known tuple",
+         u"insert into Stocks (ProductID, ProductName, ProductCode, "
+         u"SearchCode, TypeName, BillDate) select ProductID, "
+         u"ProductName, ProductCode, SearchCode, TypeName, "
+         u"'2025-01-01' from Stocks where ProductCode='SB01' limit 1",
          0},
-        {"a row without names", u"insert into Stocks (ProductID, BillDate) values (77, "
-                                u"'2025-01-01')", 1},
-        {"a row without a product", u"insert into Stocks (ProductName, BillDate) values ('无', "
-                                    u"'2025-01-01')", 0},
+        {"a row without names",
+         u"insert into Stocks (ProductID, BillDate) values (77, "
+         u"'2025-01-01')",
+         1},
+        {"a row without a product",
+         u"insert into Stocks (ProductName, BillDate) values ('无', "
+         u"'2025-01-01')",
+         0},
     };
     int added = 0;
     for (const Case& c : cases) {
@@ -424,9 +432,9 @@ TEST_F(StockKeySummaryTest, OpeningBuildsMissingOrBrokenNamesFromTheLedger) {
         EXPECT_EQ(0, Int(u"select count(*) from (" + kTuplesOfTheRows +
                          u" except select * from StockNames)"));
         SummaryShape shape;
-        EXPECT_EQ(Exact(GroupedKeySummary(shape, u"重开后", u"2024-04-01", u"2024-12-31", {})),
-                  Exact(stock_reports::StockSummary(shape, u"重开后", u"2024-04-01",
-                                                    u"2024-12-31", {})));
+        EXPECT_EQ(
+            Exact(GroupedKeySummary(shape, u"重开后", u"2024-04-01", u"2024-12-31", {})),
+            Exact(stock_reports::StockSummary(shape, u"重开后", u"2024-04-01", u"2024-12-31", {})));
         EXPECT_FALSE(
             Exact(stock_reports::StockSummary(shape, u"重开后", u"2024-04-01", u"2024-12-31", {}))
                 .empty());
