@@ -228,12 +228,7 @@ TEST_F(StockKeySummaryTest, KeySummaryAgreesWithTheGroupedLedger) {
         {"pens", {u"笔类", u"钢笔类"}},
         {"paper", {u"纸类"}},
     };
-    const std::pair<const char16_t*, const char16_t*> periods[] = {
-        {u"2023-12-31", u"2023-12-31"}, {u"2024-01-01", u"2024-01-31"},
-        {u"2024-02-01", u"2024-02-29"}, {u"2024-03-01", u"2024-03-31"},
-        {u"2024-04-01", u"2024-12-31"}, {u"2025-01-01", u"2025-01-31"},
-        {u"2023-12-01", u"2999-12-31"},
-    };
+    const auto& periods = EdgePeriods();
     int rows = 0;
     for (const auto& shape : shapes) {
         for (const Key& key : keys) {
@@ -293,15 +288,7 @@ TEST_F(StockKeySummaryTest, KeySummaryFindsItsRowsThroughIndexes) {
             statements = recorder.statements();
         }
         ASSERT_FALSE(statements.empty());
-        std::string plans;
-        for (const std::string& sql : statements) {
-            for (const std::string& scan : FullScans(m_db, sql)) {
-                ADD_FAILURE() << scan << "\n  in: " << sql;
-            }
-            for (const std::string& line : PlanOf(m_db, sql)) {
-                plans += line + "\n";
-            }
-        }
+        const std::string plans = PlansWithoutFullScans(m_db, statements);
         EXPECT_NE(std::string::npos,
                   plans.find("INDEX stocks_index_sort (ProductID=? AND SortID>?)"))
             << plans;
