@@ -119,36 +119,55 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
             }
             return text;
         };
+        // Read once (k), for the opening rows and the bounds of the period rows (r).
         const CString products =
             u"select distinct n.ProductID from StockNames n where 1" + filter(u"n");
-        opening = u"select k.ProductID, s.SortID as LastSortID, " + openingColumns +
-                  u" from (select null as ProductID union all " + products +
-                  u") k join Stocks s on s.StockID=coalesce((select x.StockID from Stocks x "
-                  u"where x.ProductID is k.ProductID and +x.BillDate<?1 and x.SortID is not "
-                  u"null" +
-                  filter(u"x") +
-                  u" order by x.SortID desc, x.BillDate, x.StockID limit 1), (select y.StockID from "
-                  u"Stocks y where y.ProductID is k.ProductID and y.SortID is null and "
-                  u"+y.BillDate<?1" +
-                  filter(u"y") + u" order by y.BillDate desc, y.StockID desc limit 1))";
+        opening =
+            u"select k.ProductID, s.SortID as LastSortID, " + openingColumns +
+            u" from (select null as ProductID union all select ProductID from k) k join Stocks s "
+            u"on s.StockID=coalesce((select x.StockID from Stocks x "
+            u"where x.ProductID is k.ProductID and +x.BillDate<?1 and x.SortID is not "
+            u"null" +
+            filter(u"x") +
+            u" order by x.SortID desc, x.BillDate, x.StockID limit 1), (select y.StockID from "
+            u"Stocks y where y.ProductID is k.ProductID and y.SortID is null and "
+            u"+y.BillDate<?1" +
+            filter(u"y") + u" order by y.BillDate desc, y.StockID desc limit 1))";
         const CString inAmount =
             shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
         const CString outAmount =
             shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
-        // The period rows of those products through the index (ProductID, BillDate), each
-        // product's summed in the order of the index (ProductID, SortID, BillDate) as the
-        // grouping of the whole ledger added them (the "+" keeps that index, which would walk
-        // all of the product's rows, from giving the order).
+        // Each product's period rows are summed in the order of the index (ProductID, SortID,
+        // BillDate), as the grouping of the whole ledger added them. The products whose period
+        // rows all have a SortID are read from that index between the least and the greatest
+        // SortID of those rows, so the grouping needs no sort (the "+" keeps the index
+        // (ProductID, BillDate), which gives another order, from being used). The others' rows
+        // are put in that order by a window.
+        const CString bounds =
+            u"select k.ProductID, min(b.SortID) as Lo, max(b.SortID) as Hi, count(*) - "
+            u"count(b.SortID) as Unnumbered from k join Stocks b on b.ProductID=k.ProductID and "
+            u"b.BillDate>=?1 and "
+            u"b.BillDate<=?2 group by k.ProductID";
+        const CString numbered = u"select ProductID from r where Unnumbered=0";
         const CString period =
-            u"select distinct ProductID, InCount, InAmount, OutCount, OutAmount from (select "
-            u"s.ProductID, sum(s.InCount) over w as InCount, sum(" +
+            u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
+            u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
+            u") as OutAmount from Stocks s where s.ProductID in (" + numbered +
+            u") and s.SortID>=(select min(Lo) from r where Unnumbered=0) and s.SortID<=(select "
+            u"max(Hi) from r where Unnumbered=0) and +s.BillDate>=?1 and +s.BillDate<=?2" +
+            filter(u"s") +
+            u" group by s.ProductID union all select distinct ProductID, InCount, InAmount, "
+            u"OutCount, OutAmount from (select s.ProductID, sum(s.InCount) over w as InCount, "
+            u"sum(" +
             inAmount + u") over w as InAmount, sum(s.OutCount) over w as OutCount, sum(" +
             outAmount +
-            u") over w as OutAmount from Stocks s where s.ProductID in (" + products +
-            u") and s.BillDate>=?1 and s.BillDate<=?2" + filter(u"s") +
+            u") over w as OutAmount from Stocks s where s.ProductID in (select ProductID from r "
+            u"where Unnumbered>0) and s.BillDate>=?1 and s.BillDate<=?2" +
+            filter(u"s") +
             u" window w as (partition by s.ProductID order by +s.SortID, s.BillDate, "
             u"s.StockID rows between unbounded preceding and unbounded following))";
-        query.sql = u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
+        query.sql = u"with k as materialized (" + products + u"), r as materialized (" + bounds +
+                    u") select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
                     u"o.PreAmount, m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
                     u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
                     u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount" +

@@ -295,6 +295,16 @@ TEST_F(StockKeySummaryTest, KeySummaryFindsItsRowsThroughIndexes) {
         EXPECT_NE(std::string::npos,
                   plans.find("INDEX stocks_index (ProductID=? AND BillDate>? AND BillDate<?)"))
             << plans;
+        // The numbered period rows come in the order of their sums, between SortID bounds:
+        // the only grouping that sorts is that of the bounds, whose order changes no figure.
+        EXPECT_NE(std::string::npos,
+                  plans.find("SEARCH s USING INDEX stocks_index_sort (ProductID=? AND SortID>? "
+                             "AND SortID<?)"))
+            << plans;
+        const std::string sortedGrouping = "USE TEMP B-TREE FOR GROUP BY";
+        const std::size_t first = plans.find(sortedGrouping);
+        EXPECT_NE(std::string::npos, first) << plans;
+        EXPECT_EQ(std::string::npos, plans.find(sortedGrouping, first + 1)) << plans;
         // Not a walk of all of a product's rows for the order of its sums.
         EXPECT_EQ(std::string::npos,
                   plans.find("SEARCH s USING INDEX stocks_index_sort (ProductID=?)\n"))
