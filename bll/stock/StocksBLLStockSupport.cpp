@@ -119,12 +119,12 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
             }
             return text;
         };
-        // Read once (k), for the opening rows and the bounds of the period rows (r).
         const CString products =
             u"select distinct n.ProductID from StockNames n where 1" + filter(u"n");
         opening =
             u"select k.ProductID, s.SortID as LastSortID, " + openingColumns +
-            u" from (select null as ProductID union all select ProductID from k) k join Stocks s "
+            u" from (select null as ProductID union all " + products +
+            u") k join Stocks s "
             u"on s.StockID=coalesce((select x.StockID from Stocks x "
             u"where x.ProductID is k.ProductID and +x.BillDate<?1 and x.SortID is not "
             u"null" +
@@ -145,7 +145,9 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
         // are put in that order by a window.
         const CString bounds =
             u"select k.ProductID, min(b.SortID) as Lo, max(b.SortID) as Hi, count(*) - "
-            u"count(b.SortID) as Unnumbered from k join Stocks b on b.ProductID=k.ProductID and "
+            u"count(b.SortID) as Unnumbered from (" +
+            products +
+            u") k join Stocks b on b.ProductID=k.ProductID and "
             u"b.BillDate>=?1 and "
             u"b.BillDate<=?2 group by k.ProductID";
         const CString numbered = u"select ProductID from r where Unnumbered=0";
@@ -166,7 +168,7 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
             filter(u"s") +
             u" window w as (partition by s.ProductID order by +s.SortID, s.BillDate, "
             u"s.StockID rows between unbounded preceding and unbounded following))";
-        query.sql = u"with k as materialized (" + products + u"), r as materialized (" + bounds +
+        query.sql = u"with r as materialized (" + bounds +
                     u") select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
                     u"o.PreAmount, m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
                     u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
