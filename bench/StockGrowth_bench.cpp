@@ -6,6 +6,9 @@
 // seek and its period rows by one range, for the profit report the period's sales rows summed
 // per product. Both sides count their rows; a difference stops the run.
 //
+// The summary with a key too (matching 10 products by their names), beside the plain read of
+// those products' rows the same way.
+//
 // The stock report page at both sizes too: its statistics run with its grid, beside the
 // same plain read of the rows it shows.
 //
@@ -52,6 +55,19 @@ const char16_t* const kPlainSummary =
     u"ProductID=p.ProductID and BillDate<?1 order by BillDate desc, SortID desc limit 1)) o "
     u"left join Stocks s on s.ProductID=o.ProductID and s.BillDate>=?1 and s.BillDate<=?2 "
     u"group by o.ProductID";
+
+// The key matches the names 货品0120 to 货品0129.
+const char16_t* const kKey = u"货品012";
+constexpr int kKeyProducts = 10;
+
+const char16_t* const kPlainKeySummary =
+    u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.LastCount, o.LastAmount, "
+    u"sum(s.InCount), sum(s.InAmount), sum(s.OutCount), sum(s.OutAmount) from (select "
+    u"p.ProductID, x.ProductName, x.ProductCode, x.UnitName, x.LastCount, x.LastAmount from "
+    u"Products p join Stocks x on x.StockID=(select StockID from Stocks where "
+    u"ProductID=p.ProductID and BillDate<?1 order by BillDate desc, SortID desc limit 1) where "
+    u"p.ProductName like ?3 or p.ProductCode like ?3) o left join Stocks s on "
+    u"s.ProductID=o.ProductID and s.BillDate>=?1 and s.BillDate<=?2 group by o.ProductID";
 
 // Writes the products and their costed ledger: the opening rows, the earlier rows (three a
 // day from 2015 on), then the rows of 2024 to 2026 as the one-year ledger has them. Rows are
@@ -161,7 +177,8 @@ public:
     CppSQLite3DB& Db() { return m_accountSet ? m_accountSet->db : m_db; }
 
 private:
-    // Finished, and with the indexes of the current schema.
+    // Finished, and with the indexes, the triggers and the ledger's names of the current
+    // schema.
     bool Usable() {
         if (m_db.execScalar(u"select count(*) from sqlite_master where name='LedgerDone'") != 1) {
             return false;
@@ -171,8 +188,9 @@ private:
     }
     static std::set<std::string> Indexes(CppSQLite3DB& db) {
         std::set<std::string> texts;
-        for (CppSQLite3Query query = db.execQuery(u"select sql from sqlite_master where "
-                                                  u"type='index' and sql is not null");
+        for (CppSQLite3Query query = db.execQuery(
+                 u"select sql from sqlite_master where type in ('index', 'trigger') and sql is "
+                 u"not null or type='table' and name='StockNames'");
              !query.eof(); query.nextRow()) {
             texts.insert(CString(query.getStringField(0)).ToUtf8());
         }
@@ -201,6 +219,16 @@ long PlainSummary(CppSQLite3DB& db) {
     return Walk(db.execQuery(kPlainSummary, CString(kFrom), CString(kTo)));
 }
 
+long KeySummary(CppSQLite3DB& db) {
+    long count = 0;
+    return Walk(CStocksBLL().GetStocks(db, kKey, kFrom, kTo, count, u"全部类别", {}));
+}
+
+long PlainKeySummary(CppSQLite3DB& db) {
+    return Walk(
+        db.execQuery(kPlainKeySummary, CString(kFrom), CString(kTo), u"%" + CString(kKey) + u"%"));
+}
+
 long ProfitByProduct(CppSQLite3DB& db) {
     long total = 0;
     return Walk(CStocksBLL().GetProfitSumByProd(db, u"", u"", kFrom, kTo, total));
@@ -217,11 +245,12 @@ long PlainProfitByProduct(CppSQLite3DB& db) {
 using Read = long (*)(CppSQLite3DB&);
 
 // The rows of both sides, counted once before the timing; a difference stops the run.
-void CheckSameRows(CppSQLite3DB& db, const char* name, Read mine, Read plain) {
+void CheckSameRows(CppSQLite3DB& db, const char* name, Read mine, Read plain,
+                   long expected = kProducts) {
     const long report = mine(db);
     const long read = plain(db);
     std::fprintf(stderr, "%s: report %ld rows, plain read %ld rows\n", name, report, read);
-    if (report != read || report != kProducts) {
+    if (report != read || report != expected) {
         std::fprintf(stderr, "the plain read gives other rows than the report\n");
         std::abort();
     }
@@ -230,8 +259,14 @@ void CheckSameRows(CppSQLite3DB& db, const char* name, Read mine, Read plain) {
 template <typename Read> void Run(benchmark::State& state, Read read) {
     CppSQLite3DB& db = LedgerOf(static_cast<int>(state.range(0))).Db();
     const bool profit = read == ProfitByProduct || read == PlainProfitByProduct;
-    CheckSameRows(db, state.range(0) == 0 ? "one year" : "ten years",
-                  profit ? ProfitByProduct : Summary, profit ? PlainProfitByProduct : PlainSummary);
+    const bool key = read == KeySummary || read == PlainKeySummary;
+    const char* size = state.range(0) == 0 ? "one year" : "ten years";
+    if (key) {
+        CheckSameRows(db, size, KeySummary, PlainKeySummary, kKeyProducts);
+    } else {
+        CheckSameRows(db, size, profit ? ProfitByProduct : Summary,
+                      profit ? PlainProfitByProduct : PlainSummary);
+    }
     long rows = 0;
     for (auto _ : state) {
         rows = read(db);
@@ -252,6 +287,24 @@ void BM_GrowthPlainStockSummary(benchmark::State& state) {
     Run(state, PlainSummary);
 }
 BENCHMARK(BM_GrowthPlainStockSummary)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GrowthStockSummaryKey(benchmark::State& state) {
+    Run(state, KeySummary);
+}
+BENCHMARK(BM_GrowthStockSummaryKey)
+    ->ArgName("earlier")
+    ->Arg(0)
+    ->Arg(kEarlierRows)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GrowthPlainStockSummaryKey(benchmark::State& state) {
+    Run(state, PlainKeySummary);
+}
+BENCHMARK(BM_GrowthPlainStockSummaryKey)
     ->ArgName("earlier")
     ->Arg(0)
     ->Arg(kEarlierRows)

@@ -12,6 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 template <typename Report> void RunReport(benchmark::State& state, Report report) {
@@ -75,17 +78,38 @@ long PlainPeriodSums(CppSQLite3DB& db) {
                              CString(kFrom), CString(kTo)));
 }
 
-// The summary with a keyword reads every row up to the end of the period for its opening
-// and period figures and matches each row's name, code and search code: so does its plain
-// form.
-long PlainPeriodSumsWithKey(CppSQLite3DB& db) {
+const char16_t* const kKey = u"货品01";
+
+// The summary with a keyword as plain SQLite reads its rows: the products whose name or code
+// holds the keyword, each one's opening row by one seek and its period rows by one range.
+long PlainStockSummaryWithKey(CppSQLite3DB& db) {
     return Walk(db.execQuery(
-        u"select ProductID, max(case when BillDate<?1 then SortID end), sum(case when "
-        u"BillDate>=?1 then InCount end), sum(case when BillDate>=?1 then InAmount end), "
-        u"sum(case when BillDate>=?1 then OutCount end), sum(case when BillDate>=?1 then "
-        u"OutAmount end) from Stocks where BillDate<=?2 and (ProductName like ?3 or ProductCode "
-        u"like ?3 or SearchCode like ?3) group by ProductID",
-        CString(kFrom), CString(kTo), CString(u"%货品01%")));
+        u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.LastCount, "
+        u"o.LastAmount, sum(s.InCount), sum(s.InAmount), sum(s.OutCount), sum(s.OutAmount) from "
+        u"(select p.ProductID, x.ProductName, x.ProductCode, x.UnitName, x.LastCount, "
+        u"x.LastAmount from Products p join Stocks x on x.StockID=(select StockID from Stocks "
+        u"where ProductID=p.ProductID and BillDate<?1 order by BillDate desc, SortID desc limit "
+        u"1) where p.ProductName like ?3 or p.ProductCode like ?3) o left join Stocks s on "
+        u"s.ProductID=o.ProductID and s.BillDate>=?1 and s.BillDate<=?2 group by o.ProductID",
+        CString(kFrom), CString(kTo), u"%" + CString(kKey) + u"%"));
+}
+
+long StockSummaryWithKey(CppSQLite3DB& db) {
+    long count = 0;
+    return Walk(CStocksBLL().GetStocks(db, kKey, kFrom, kTo, count, u"", {}));
+}
+
+// Both sides of the pair counted once before the timing; a difference stops the run.
+template <typename Report> void RunKeyReport(benchmark::State& state, Report report) {
+    CppSQLite3DB& db = TheShop().db();
+    const long mine = StockSummaryWithKey(db);
+    const long plain = PlainStockSummaryWithKey(db);
+    if (mine != plain || mine == 0) {
+        std::fprintf(stderr, "summary with key: report %ld rows, plain read %ld rows\n", mine,
+                     plain);
+        std::abort();
+    }
+    RunReport(state, report);
 }
 
 long PlainProductRows(CppSQLite3DB& db) {
@@ -122,10 +146,10 @@ void BM_PlainStockSummary(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainStockSummary)->Unit(benchmark::kMillisecond);
 
-void BM_PlainPeriodSumsWithKey(benchmark::State& state) {
-    RunReport(state, PlainPeriodSumsWithKey);
+void BM_PlainStockSummaryWithKey(benchmark::State& state) {
+    RunKeyReport(state, PlainStockSummaryWithKey);
 }
-BENCHMARK(BM_PlainPeriodSumsWithKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainStockSummaryWithKey)->Unit(benchmark::kMillisecond);
 
 void BM_GetStocks(benchmark::State& state) {
     RunReport(state, [](CppSQLite3DB& db) {
@@ -136,10 +160,7 @@ void BM_GetStocks(benchmark::State& state) {
 BENCHMARK(BM_GetStocks)->Unit(benchmark::kMillisecond);
 
 void BM_GetStocksWithKey(benchmark::State& state) {
-    RunReport(state, [](CppSQLite3DB& db) {
-        long count = 0;
-        return Walk(CStocksBLL().GetStocks(db, u"货品01", kFrom, kTo, count, u"", {}));
-    });
+    RunKeyReport(state, StockSummaryWithKey);
 }
 BENCHMARK(BM_GetStocksWithKey)->Unit(benchmark::kMillisecond);
 

@@ -34,7 +34,8 @@ std::vector<CString> TypeNames(CppSQLite3DB& db, CString strTypeName);
 // The stock summary per product: the opening part (the product's row with the greatest
 // SortID dated before strFrom) left-joined with the sums of the period. An empty key takes
 // the rows of enabled products (and, with types, only rows of the product's current type); a
-// key takes the matching rows of any product. typeNames empty: no type filter.
+// key takes the matching rows of any product, the products found through StockNames (see
+// StockNames.h). typeNames empty: no type filter.
 BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const CString& strFrom,
                         const CString& strTo, const std::vector<CString>& typeNames);
 

@@ -1,5 +1,7 @@
 #include "DebtTotals.h"
 
+#include "KeptTables.h"
+
 namespace debt_totals {
 
 const char16_t* const kTable = u"CompanyDebts";
@@ -157,60 +159,18 @@ std::vector<CString> AfterCreateSql() {
 
 namespace {
 
-// The names of ours in sqlite_master with their texts.
-std::vector<std::pair<CString, CString>> Present(CppSQLite3DB& db) {
-    std::vector<std::pair<CString, CString>> present;
-    CppSQLite3Query query = db.execQuery(
-        u"select name, ifnull(sql, '') from sqlite_master where (type='table' and name=?) or "
-        u"(type='trigger' and name like 'companydebts^_%' escape '^')",
-        CString(kTable));
-    for (; !query.eof(); query.nextRow()) {
-        present.emplace_back(query.getStringField(0), query.getStringField(1));
-    }
-    return present;
+kept_tables::KeptTable Table() {
+    return {kTable, u"companydebts^_%", Triggers()};
 }
 
 } // namespace
 
 bool Kept(CppSQLite3DB& db) {
-    // Names are enough here: the texts are checked when the account set opens.
-    std::vector<std::pair<CString, CString>> present;
-    try {
-        present = Present(db);
-    } catch (const CppSQLite3Exception&) {
-        return false; // the full sums then
-    }
-    int found = 0;
-    for (const auto& entry : present) {
-        for (const auto& trigger : Triggers()) {
-            found += entry.first == trigger.first;
-        }
-        found += entry.first == kTable;
-    }
-    return found == static_cast<int>(Triggers().size()) + 1;
+    return kept_tables::Kept(db, Table());
 }
 
 void DropWhenBroken(CppSQLite3DB& db) {
-    const std::vector<std::pair<CString, CString>> present = Present(db);
-    bool table = false;
-    int intact = 0;
-    for (const auto& entry : present) {
-        table = table || entry.first == kTable;
-        for (const auto& trigger : Triggers()) {
-            intact += entry == trigger;
-        }
-    }
-    // Without the table a trigger of ours would make every change of a bill fail.
-    if (table && intact == static_cast<int>(Triggers().size()) &&
-        present.size() == Triggers().size() + 1) {
-        return;
-    }
-    for (const auto& entry : present) {
-        if (entry.first != kTable) {
-            db.execDML(u"DROP TRIGGER IF EXISTS \"" + entry.first + u"\"");
-        }
-    }
-    db.execDML(u"DROP TABLE IF EXISTS CompanyDebts");
+    kept_tables::DropWhenBroken(db, Table());
 }
 
 } // namespace debt_totals

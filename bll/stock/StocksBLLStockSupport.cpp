@@ -98,32 +98,78 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
         CString(shape.roundOpeningAmount ? u"round(s.LastAmount, 2)" : u"s.LastAmount") +
         u" as PreAmount" +
         CString(shape.chartColumns ? u", round(s.LastAmount, 2) as ChartPreAmount" : u"");
-    // A key matches the rows of any product by their own names, so every row up to the end
-    // of the period is read.
+    // A key matches the rows of any product by their own names (rows of deleted or disabled
+    // products too). The products come from the names the ledger holds (StockNames); of each,
+    // the opening row is its matching row before the period of the greatest SortID, the first
+    // by date and StockID on a tie, or when all of them have a NULL SortID the last by date
+    // and StockID (as max() with bare columns takes them when it groups the rows in the order
+    // of the index (ProductID, SortID, BillDate)): found from the top of that index. Rows
+    // without a ProductID make one product of their own, without period figures.
     const bool rowFilters = !strKey.IsEmpty();
     CString opening;
     if (rowFilters) {
         query.values.push_back(u"%" + strKey + u"%");
-        CString filter = u" and (s.ProductName like " + Placeholder(query.values.size()) +
-                         u" or s.ProductCode like " + Placeholder(query.values.size()) +
-                         u" or s.SearchCode like " + Placeholder(query.values.size()) + u")";
-        if (!types.IsEmpty()) {
-            filter += u" and s.TypeName in (" + types + u")";
-        }
-        // With max() SQLite takes the other columns from the row that holds the greatest
-        // SortID.
-        opening = u"select s.ProductID, max(s.SortID) as LastSortID, " + openingColumns +
-                  u" from Stocks s where s.BillDate<?1" + filter + u" group by s.ProductID";
+        const CString key = Placeholder(query.values.size());
+        const auto filter = [&](const CString& row) {
+            CString text = u" and (" + row + u".ProductName like " + key + u" or " + row +
+                           u".ProductCode like " + key + u" or " + row + u".SearchCode like " +
+                           key + u")";
+            if (!types.IsEmpty()) {
+                text += u" and " + row + u".TypeName in (" + types + u")";
+            }
+            return text;
+        };
+        const CString products =
+            u"select distinct n.ProductID from StockNames n where 1" + filter(u"n");
+        opening =
+            u"select k.ProductID, s.SortID as LastSortID, " + openingColumns +
+            u" from (select null as ProductID union all " + products +
+            u") k join Stocks s "
+            u"on s.StockID=coalesce((select x.StockID from Stocks x "
+            u"where x.ProductID is k.ProductID and +x.BillDate<?1 and x.SortID is not "
+            u"null" +
+            filter(u"x") +
+            u" order by x.SortID desc, x.BillDate, x.StockID limit 1), (select y.StockID from "
+            u"Stocks y where y.ProductID is k.ProductID and y.SortID is null and "
+            u"+y.BillDate<?1" +
+            filter(u"y") + u" order by y.BillDate desc, y.StockID desc limit 1))";
         const CString inAmount =
             shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
         const CString outAmount =
             shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
-        const CString period = u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
-                               u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
-                               u") as OutAmount from Stocks s where s.BillDate>=?1 "
-                               u"and s.BillDate<=?2" +
-                               filter + u" group by s.ProductID";
-        query.sql = u"select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
+        // Each product's period rows are summed in the order of the index (ProductID, SortID,
+        // BillDate), as the grouping of the whole ledger added them. The products whose period
+        // rows all have a SortID are read from that index between the least and the greatest
+        // SortID of those rows, so the grouping needs no sort (the "+" keeps the index
+        // (ProductID, BillDate), which gives another order, from being used). The others' rows
+        // are put in that order by a window.
+        const CString bounds =
+            u"select k.ProductID, min(b.SortID) as Lo, max(b.SortID) as Hi, count(*) - "
+            u"count(b.SortID) as Unnumbered from (" +
+            products +
+            u") k join Stocks b on b.ProductID=k.ProductID and "
+            u"b.BillDate>=?1 and "
+            u"b.BillDate<=?2 group by k.ProductID";
+        const CString numbered = u"select ProductID from r where Unnumbered=0";
+        const CString period =
+            u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
+            u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
+            u") as OutAmount from Stocks s where s.ProductID in (" + numbered +
+            u") and s.SortID>=(select min(Lo) from r where Unnumbered=0) and s.SortID<=(select "
+            u"max(Hi) from r where Unnumbered=0) and +s.BillDate>=?1 and +s.BillDate<=?2" +
+            filter(u"s") +
+            u" group by s.ProductID union all select distinct ProductID, InCount, InAmount, "
+            u"OutCount, OutAmount from (select s.ProductID, sum(s.InCount) over w as InCount, "
+            u"sum(" +
+            inAmount + u") over w as InAmount, sum(s.OutCount) over w as OutCount, sum(" +
+            outAmount +
+            u") over w as OutAmount from Stocks s where s.ProductID in (select ProductID from r "
+            u"where Unnumbered>0) and s.BillDate>=?1 and s.BillDate<=?2" +
+            filter(u"s") +
+            u" window w as (partition by s.ProductID order by +s.SortID, s.BillDate, "
+            u"s.StockID rows between unbounded preceding and unbounded following))";
+        query.sql = u"with r as materialized (" + bounds +
+                    u") select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
                     u"o.PreAmount, m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
                     u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
                     u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount" +

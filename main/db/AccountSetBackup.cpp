@@ -2,6 +2,7 @@
 
 #include "DebtTotals.h"
 #include "SchemaTables.h"
+#include "StockNames.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -121,8 +122,10 @@ const std::vector<std::pair<CString, std::vector<CString>>>& SchemaColumns() {
             return tables;
         }
         for (const SchemaTable& table : AccountSetSchema()) {
-            // The debt sums are built from the bills when a file without them opens.
+            // The debt sums and the ledger's names are built from the rows when a file
+            // without them opens.
             if (table.file != SchemaFile::Account || table.name == debt_totals::kTable ||
+                table.name == stock_names::kTable ||
                 sqlite3_exec(db, table.createSql.ToUtf8().c_str(), nullptr, nullptr, nullptr) !=
                     SQLITE_OK) {
                 continue;
@@ -209,6 +212,9 @@ bool ForeignTrigger(sqlite3* db, CString& name, bool& hasRow, CString& strError)
                                                   CString::FromUtf8(sql != nullptr ? sql : ""));
         bool own = false;
         for (const auto& known : debt_totals::Triggers()) {
+            own = own || known == trigger;
+        }
+        for (const auto& known : stock_names::Triggers()) {
             own = own || known == trigger;
         }
         if (!own) {

@@ -7,6 +7,7 @@
 #include "ProgramFolder.h"
 #include "SQLiteTransaction.h"
 #include "SchemaTables.h"
+#include "StockNames.h"
 #include "Util.h"
 #include "WebSettings.h"
 
@@ -261,6 +262,7 @@ bool CAccountSetDB::CreateTable(CString& strError) {
         CSQLiteTransaction webTransaction(m_dbWeb);
         // Sums whose triggers are gone are built again below.
         debt_totals::DropWhenBroken(m_db);
+        stock_names::DropWhenBroken(m_db);
         for (const SchemaTable& table : AccountSetSchema()) {
             CppSQLite3DB& db = table.file == SchemaFile::Web ? m_dbWeb : m_db;
             if (db.tableExists(table.name)) {

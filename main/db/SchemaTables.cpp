@@ -2,6 +2,7 @@
 
 #include "DebtTotals.h"
 #include "SchemaSeedData.h"
+#include "StockNames.h"
 
 namespace {
 
@@ -1212,6 +1213,15 @@ std::vector<SchemaTable> BuildSchema() {
                 // The rows of one kind in a range of dates (the sales of a period).
                 u"CREATE INDEX stocks_index_type ON Stocks (BillType, BillDate)",
             },
+            {},
+            {},
+        },
+        {
+            // Derived from the ledger above; kept by its triggers.
+            stock_names::kTable,
+            SchemaFile::Account,
+            stock_names::CreateTableSql(),
+            stock_names::AfterCreateSql(),
             {},
             {},
         },

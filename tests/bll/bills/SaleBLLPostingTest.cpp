@@ -389,7 +389,9 @@ TEST_F(SaleBLLPostingTest, DeleteAndReplaceReverseEveryFigure) {
     const int id = PostSale(first, error);
     ASSERT_GT(id, 0) << error.ToUtf8();
     EXPECT_EQ(1, DeleteSale(id, error)) << error.ToUtf8();
-    EXPECT_EQ("", Diff(before, WithoutIds(Dump())));
+    // Only the names the ledger row carried stay: StockNames keeps every tuple it has held.
+    EXPECT_EQ("+" + std::to_string(m_apple) + "|苹果|PG01||其他类别|\n",
+              Diff(before, WithoutIds(Dump())));
 
     const int again = PostSale(first, error);
     ASSERT_GT(again, id) << error.ToUtf8();

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One period of a report and the rows it must give, as "|"-joined text.
@@ -138,6 +139,18 @@ protected:
             texts.push_back(pairs[i][0].ToUtf8() + "|" + pairs[i][1].ToUtf8());
         }
         return texts;
+    }
+
+    // Periods on month and year edges around the bills of the comparison tests, and one over
+    // all of them.
+    static const std::vector<std::pair<const char16_t*, const char16_t*>>& EdgePeriods() {
+        static const std::vector<std::pair<const char16_t*, const char16_t*>> periods = {
+            {u"2023-12-31", u"2023-12-31"}, {u"2024-01-01", u"2024-01-31"},
+            {u"2024-02-01", u"2024-02-29"}, {u"2024-03-01", u"2024-03-31"},
+            {u"2024-04-01", u"2024-12-31"}, {u"2025-01-01", u"2025-01-31"},
+            {u"2023-12-01", u"2999-12-31"},
+        };
+        return periods;
     }
 
     // The summary columns of GetStocks and the rankings.

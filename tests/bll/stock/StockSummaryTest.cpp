@@ -256,12 +256,7 @@ TEST_F(StockSummaryTest, OpeningBySeekAgreesWithOpeningByScan) {
         u"sum(OutCount) as OutCount, sum(round(OutAmount, 2)) as OutAmount from Stocks where "
         u"BillDate>=?1 and BillDate<=?2 group by ProductID) m on m.ProductID=o.ProductID order "
         u"by o.ProductID";
-    const std::pair<const char16_t*, const char16_t*> periods[] = {
-        {u"2023-12-31", u"2023-12-31"}, {u"2024-01-01", u"2024-01-31"},
-        {u"2024-02-01", u"2024-02-29"}, {u"2024-03-01", u"2024-03-31"},
-        {u"2024-04-01", u"2024-12-31"}, {u"2025-01-01", u"2025-01-31"},
-        {u"2023-12-01", u"2999-12-31"},
-    };
+    const auto& periods = EdgePeriods();
     for (const auto& period : periods) {
         SCOPED_TRACE(CString(period.first).ToUtf8() + " " + CString(period.second).ToUtf8());
         const std::vector<std::string> expected =
@@ -335,12 +330,7 @@ TEST_F(StockSummaryTest, TypeFilterBySeekAgreesWithTheGroupedRows) {
         {u"笔类", {u"笔类", u"钢笔类"}},
         {u"纸类", {u"纸类"}},
     };
-    const std::pair<const char16_t*, const char16_t*> periods[] = {
-        {u"2023-12-31", u"2023-12-31"}, {u"2024-01-01", u"2024-01-31"},
-        {u"2024-02-01", u"2024-02-29"}, {u"2024-03-01", u"2024-03-31"},
-        {u"2024-04-01", u"2024-12-31"}, {u"2025-01-01", u"2025-01-31"},
-        {u"2023-12-01", u"2999-12-31"},
-    };
+    const auto& periods = EdgePeriods();
     int rows = 0;
     for (const Type& type : types) {
         for (const auto& period : periods) {
@@ -369,15 +359,7 @@ TEST_F(StockSummaryTest, SummaryFindsItsRowsThroughIndexes) {
         statements = recorder.statements();
     }
     ASSERT_FALSE(statements.empty());
-    std::string plans;
-    for (const std::string& sql : statements) {
-        for (const std::string& scan : FullScans(m_db, sql)) {
-            ADD_FAILURE() << scan << "\n  in: " << sql;
-        }
-        for (const std::string& line : PlanOf(m_db, sql)) {
-            plans += line + "\n";
-        }
-    }
+    const std::string plans = PlansWithoutFullScans(m_db, statements);
     EXPECT_NE(std::string::npos, plans.find("INDEX stocks_index_sort (ProductID=?")) << plans;
     EXPECT_NE(std::string::npos,
               plans.find("INDEX stocks_index (ProductID=? AND BillDate>? AND BillDate<?)"))
@@ -398,15 +380,7 @@ TEST_F(StockSummaryTest, TypeFilteredSummaryFindsItsRowsThroughIndexes) {
         statements = recorder.statements();
     }
     ASSERT_FALSE(statements.empty());
-    std::string plans;
-    for (const std::string& sql : statements) {
-        for (const std::string& scan : FullScans(m_db, sql)) {
-            ADD_FAILURE() << scan << "\n  in: " << sql;
-        }
-        for (const std::string& line : PlanOf(m_db, sql)) {
-            plans += line + "\n";
-        }
-    }
+    const std::string plans = PlansWithoutFullScans(m_db, statements);
     EXPECT_NE(std::string::npos, plans.find("INDEX stocks_index_sort (ProductID=?")) << plans;
     EXPECT_NE(std::string::npos,
               plans.find("INDEX stocks_index (ProductID=? AND BillDate>? AND BillDate<?)"))

@@ -263,6 +263,16 @@ TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
         {u"drop trigger companydebts_salebills_insert",
          u"create trigger companydebts_salebills_insert after insert on SaleBills begin delete "
          u"from Products; end"});
+    // A trigger under the name of one that keeps the ledger's names, with statements of its own.
+    const std::string namesTrigger = MakeBackup(
+        "names-trigger.lmr",
+        {u"drop trigger stocknames_update",
+         u"create trigger stocknames_update after update of ProductName on Stocks begin delete "
+         u"from Products; end"});
+    // A backup of the version before the ledger's names.
+    const std::string withoutNames = MakeBackup(
+        "without-names.lmr", {u"drop trigger stocknames_insert", u"drop trigger stocknames_update",
+                              u"drop table StockNames"});
     // A backup of the version before the debt sums.
     std::vector<CString> withoutSums = {u"drop table CompanyDebts"};
     for (const char16_t* table : {u"salebills", u"purbills", u"account"}) {
@@ -294,6 +304,7 @@ TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
          {},
          "含有触发器 companydebts_salebills_insert",
          ""},
+        {"a names trigger of other text", namesTrigger, {}, "含有触发器 stocknames_update", ""},
         {"a newer version, cancelled", newer, {MSGBOX_RESULT_CANCEL}, "", ""},
         {"the live file", m_home.file("data.lmr"), {}, "正在使用的账套", ""},
         {"a link to the live file", m_target.file("live-link.lmr"), {}, "正在使用的账套", ""},
@@ -302,6 +313,7 @@ TEST_F(RestorePage, HostileFilesAreRefusedOrRestoredAndNothingElseChanges) {
         {"a folder", m_target.file("folder.bak"), {}, "", "数据文件路径错误"},
         {"the safety copy itself", safety, {}, "", ""},
         {"a backup without the debt sums", older, {}, "", ""},
+        {"a backup without the ledger's names", withoutNames, {}, "", ""},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -55,6 +55,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"Products", false, 4, 0},
     {u"OnlineProducts", false, 2, 1},
     {u"Stocks", false, 8, 0},
+    {u"StockNames", false, 0, 0},
     {u"BillCode", false, 0, 6},
     {u"User", false, 0, 2},
     {u"Resource", false, 0, 98},
@@ -110,18 +111,21 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     for (const ExpectedTable& table : kTables) {
         ExpectComplete(table, DataPath(), WebPath());
     }
-    // 44 tables of the pass and the catalogue in data.lmr, two in web.info.
-    EXPECT_EQ(RowCounts(DataPath()).size(), 45u);
+    // 45 tables of the pass and the catalogue in data.lmr, two in web.info.
+    EXPECT_EQ(RowCounts(DataPath()).size(), 46u);
     EXPECT_TRUE(HasTable(DataPath(), u"SystemProdType"));
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
               50);
-    // The triggers that keep the partners' debt sums, and no other.
+    // The triggers that keep the partners' debt sums and the ledger's names, and no other.
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger' and "
                                  u"name like 'companydebts%'"),
               9);
-    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger'"), 9);
+    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger' and "
+                                 u"name like 'stocknames%'"),
+              2);
+    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger'"), 11);
 }
 
 // The ledger of a product by name reads that product's rows before the date through the

@@ -5,6 +5,7 @@
 
 #include "CppSQLite3.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <regex>
@@ -95,4 +96,20 @@ inline std::vector<std::string> FullScans(CppSQLite3DB& db, const std::string& s
         }
     }
     return scans;
+}
+
+// The plan lines of the statements, one a line; each line that reads a history table whole
+// fails the test, with its statement.
+inline std::string PlansWithoutFullScans(CppSQLite3DB& db,
+                                         const std::vector<std::string>& statements) {
+    std::string plans;
+    for (const std::string& sql : statements) {
+        for (const std::string& scan : FullScans(db, sql)) {
+            ADD_FAILURE() << scan << "\n  in: " << sql;
+        }
+        for (const std::string& line : PlanOf(db, sql)) {
+            plans += line + "\n";
+        }
+    }
+    return plans;
 }
