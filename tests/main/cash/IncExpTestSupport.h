@@ -8,6 +8,7 @@
 
 #include "ControlId.h"
 #include "DatePeriodDlg.h"
+#include "GridClicks.h"
 #include "IncExpItemDlg.h"
 #include "IncExpReportDlg.h"
 #include "MessageIds.h"
@@ -55,22 +56,14 @@ protected:
 
     // A click or a double click at the cell's centre, as the user makes it.
     static QPoint CellCentre(CSpreadGrid* grid, int col, int row) {
-        grid->ShowCell(col, row);
-        QApplication::processEvents();
-        return Viewport(grid)->mapFrom(grid, grid->GetCellRect(col, row).center());
+        return grid_clicks::CellCentre(grid, col, row);
     }
-    static QWidget* Viewport(CSpreadGrid* grid) {
-        return grid->findChild<QAbstractItemView*>()->viewport();
-    }
+    static QWidget* Viewport(CSpreadGrid* grid) { return grid_clicks::Viewport(grid); }
     static void ClickCell(CSpreadGrid* grid, int col, int row) {
-        QTest::mouseClick(Viewport(grid), Qt::LeftButton, Qt::NoModifier,
-                          CellCentre(grid, col, row));
-        QApplication::processEvents();
+        grid_clicks::ClickCell(grid, col, row);
     }
     static void DoubleClickCell(CSpreadGrid* grid, int col, int row) {
-        QTest::mouseDClick(Viewport(grid), Qt::LeftButton, Qt::NoModifier,
-                           CellCentre(grid, col, row));
-        QApplication::processEvents();
+        grid_clicks::DoubleClickCell(grid, col, row);
     }
 
     // ---- The item list ----

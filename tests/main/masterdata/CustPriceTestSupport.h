@@ -20,6 +20,7 @@
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
+#include "GridClicks.h"
 #include "SpreadGrid.h"
 
 #include <QAbstractItemView>
@@ -174,23 +175,15 @@ protected:
         return CStringOf(grid->GetText(col, row));
     }
 
-    static QWidget* Viewport(CSpreadGrid* grid) {
-        return grid->findChild<QAbstractItemView*>()->viewport();
-    }
+    static QWidget* Viewport(CSpreadGrid* grid) { return grid_clicks::Viewport(grid); }
     static QPoint CellCentre(CSpreadGrid* grid, int col, int row) {
-        grid->ShowCell(col, row);
-        QApplication::processEvents();
-        return Viewport(grid)->mapFrom(grid, grid->GetCellRect(col, row).center());
+        return grid_clicks::CellCentre(grid, col, row);
     }
     static void ClickCell(CSpreadGrid* grid, int col, int row) {
-        QTest::mouseClick(Viewport(grid), Qt::LeftButton, Qt::NoModifier,
-                          CellCentre(grid, col, row));
-        QApplication::processEvents();
+        grid_clicks::ClickCell(grid, col, row);
     }
     static void DoubleClickCell(CSpreadGrid* grid, int col, int row) {
-        QTest::mouseDClick(Viewport(grid), Qt::LeftButton, Qt::NoModifier,
-                           CellCentre(grid, col, row));
-        QApplication::processEvents();
+        grid_clicks::DoubleClickCell(grid, col, row);
     }
     static void Click(QWidget* button) {
         QTest::mouseClick(button, Qt::LeftButton);

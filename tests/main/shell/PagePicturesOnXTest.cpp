@@ -8,6 +8,7 @@
 #include "CustPriceEditDlg.h"
 #include "CustomerDlg.h"
 #include "FunctionTable.h"
+#include "GridClicks.h"
 #include "LedgerRptContainerDlg.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
@@ -133,7 +134,7 @@ TEST_F(PagePicturesOnXTest, PartnerPriceAndReportPages) {
     ASSERT_NE(nullptr, stockReport);
     Click(stockReport->m_btnStat);
     Shoot(stock, "stock_report");
-    stockReport->OnGridButton(13, 1);
+    grid_clicks::ClickCell(stockReport->m_pGrid, 13, 2); // row 1 holds the totals
     Flush();
     Shoot(stock, "stock_ledger");
 
@@ -146,8 +147,7 @@ TEST_F(PagePicturesOnXTest, PartnerPriceAndReportPages) {
         ASSERT_NE(nullptr, report);
         Click(report->m_btnStat);
         Shoot(debts, file + "_report");
-        report->m_pGrid->SetActiveCell(8, 1);
-        report->OnGridButton(8, 1);
+        grid_clicks::ClickCell(report->m_pGrid, 8, 2); // row 1 holds the totals
         Flush();
         Shoot(debts, file + "_ledger");
     }
