@@ -27,8 +27,7 @@ inline void ClickCell(CSpreadGrid* grid, int col, int row) {
 }
 
 inline void DoubleClickCell(CSpreadGrid* grid, int col, int row) {
-    QTest::mouseDClick(Viewport(grid), Qt::LeftButton, Qt::NoModifier,
-                       CellCentre(grid, col, row));
+    QTest::mouseDClick(Viewport(grid), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, col, row));
     QApplication::processEvents();
 }
 

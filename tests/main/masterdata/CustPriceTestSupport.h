@@ -8,6 +8,7 @@
 #include "CustPriceEditDlg.h"
 #include "CustPriceListDlg.h"
 #include "CustomerBLL.h"
+#include "GridClicks.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
 #include "MessageBox.h"
@@ -20,7 +21,6 @@
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
-#include "GridClicks.h"
 #include "SpreadGrid.h"
 
 #include <QAbstractItemView>

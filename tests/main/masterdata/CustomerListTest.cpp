@@ -5,6 +5,7 @@
 #include "CustomerTestSupport.h"
 
 #include "AccountSetDB.h"
+#include "PartnerListRows.h"
 
 #include <sqlite3.h>
 
@@ -335,14 +336,7 @@ TEST_F(CustomerListTest, AFailedQueryIsShownAndLeavesTheListEmpty) {
 
 TEST_F(CustomerListTest, EveryColumnShowsTheStoredCustomerInSearchCodeOrder) {
     ASSERT_TRUE(LogIn());
-    struct Partner {
-        const char16_t* name;
-        const char16_t* opening;
-        const char16_t* contact;
-        const char16_t* tel;
-        const char16_t* fax;
-        const char16_t* shown;
-    };
+    using Partner = ListedPartner;
     const Partner partners[] = {
         {u"赵一", u"12.5", u"老赵", u"13800000011", u"010-1", u"12.50"},
         {u"陈 六", u"0", u"", u"", u"", u"0.00"},
@@ -358,35 +352,17 @@ TEST_F(CustomerListTest, EveryColumnShowsTheStoredCustomerInSearchCodeOrder) {
     CCustomerDlg* page = Open();
     ASSERT_NE(nullptr, page);
     const auto check = [&](const std::vector<int>& expected) {
-        // What each row shows is what the database holds for that customer.
-        CSpreadGrid* grid = page->m_pGrid;
-        int row = 0;
-        for (CppSQLite3Query query = Db().execQuery(
-                 u"select CompanyCode, CompanyName, Contact, Tel, Fax, IsDisable, CompanyID "
-                 u"from Companies where CompanyType=1 and IsSystem=0 and IsDisable=0 "
-                 u"order by SearchCode");
-             !query.eof(); query.nextRow()) {
-            const CString name = query.getStringField(1);
-            const auto at = std::find_if(std::begin(partners), std::end(partners),
-                                         [&](const Partner& p) { return name == p.name; });
-            ASSERT_NE(std::end(partners), at);
-            if (std::find(expected.begin(), expected.end(), at - std::begin(partners)) ==
-                expected.end()) {
-                continue;
-            }
-            ++row;
-            SCOPED_TRACE(name.ToUtf8());
-            const int cols[] = {CCustomerDlg::ColCode,    CCustomerDlg::ColName,
-                                CCustomerDlg::ColContact, CCustomerDlg::ColTel,
-                                CCustomerDlg::ColFax,     CCustomerDlg::ColDisabled,
-                                CCustomerDlg::ColID};
-            for (int field = 0; field < 7; ++field) {
-                EXPECT_EQ(CString(query.getStringField(field)), Shown(grid, cols[field], row))
-                    << field;
-            }
-            EXPECT_EQ(CString(at->shown), Shown(grid, CCustomerDlg::ColAmount, row));
-            EXPECT_EQ(CString(u"收款"), Shown(grid, CCustomerDlg::ColReceipt, row));
-        }
+        // What each row shows is what the database holds for that partner.
+        const PartnerListColumns columns{{CCustomerDlg::ColCode, CCustomerDlg::ColName,
+                                          CCustomerDlg::ColContact, CCustomerDlg::ColTel,
+                                          CCustomerDlg::ColFax, CCustomerDlg::ColDisabled,
+                                          CCustomerDlg::ColID},
+                                         CCustomerDlg::ColAmount,
+                                         CCustomerDlg::ColReceipt,
+                                         u"收款"};
+        const int row = ExpectPartnerRows(
+            Db(), 1, page->m_pGrid, partners, expected, columns,
+            [](CSpreadGrid* grid, int col, int at) { return Shown(grid, col, at); });
         EXPECT_EQ(static_cast<int>(expected.size()), row);
         EXPECT_EQ(static_cast<size_t>(row), Listed(page).size());
     };

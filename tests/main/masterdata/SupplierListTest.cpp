@@ -5,6 +5,7 @@
 #include "SupplierTestSupport.h"
 
 #include "ListPickerDlg.h"
+#include "PartnerListRows.h"
 #include "SysBLL.h"
 
 #include <algorithm>
@@ -286,14 +287,7 @@ TEST_F(SupplierListTest, ThePickerOffersSuppliersAndGoesWhenTheBoxLosesTheFocus)
 TEST_F(SupplierListTest, EveryColumnShowsTheStoredSupplierInSearchCodeOrder) {
     CSupplierDlg* page = Open();
     ASSERT_NE(nullptr, page);
-    struct Partner {
-        const char16_t* name;
-        const char16_t* opening;
-        const char16_t* contact;
-        const char16_t* tel;
-        const char16_t* fax;
-        const char16_t* shown;
-    };
+    using Partner = ListedPartner;
     const Partner partners[] = {
         {u"华联五金", u"0", u"张伟", u"13800001111", u"021-1", u"0.00"},
         {u"东方木业", u"12.345", u"李娜", u"", u"", u"12.35"},
@@ -306,35 +300,17 @@ TEST_F(SupplierListTest, EveryColumnShowsTheStoredSupplierInSearchCodeOrder) {
     Disable(AddPartner(u"停用木业", u"3"));
     AddPartner(u"木业客户", u"4", 1);
     const auto check = [&](const std::vector<int>& expected) {
-        // What each row shows is what the database holds for that supplier.
-        CSpreadGrid* grid = page->m_pGrid;
-        int row = 0;
-        for (CppSQLite3Query query = Db().execQuery(
-                 u"select CompanyCode, CompanyName, Contact, Tel, Fax, IsDisable, CompanyID "
-                 u"from Companies where CompanyType=2 and IsSystem=0 and IsDisable=0 "
-                 u"order by SearchCode");
-             !query.eof(); query.nextRow()) {
-            const CString name = query.getStringField(1);
-            const auto at = std::find_if(std::begin(partners), std::end(partners),
-                                         [&](const Partner& p) { return name == p.name; });
-            ASSERT_NE(std::end(partners), at);
-            if (std::find(expected.begin(), expected.end(), at - std::begin(partners)) ==
-                expected.end()) {
-                continue;
-            }
-            ++row;
-            SCOPED_TRACE(name.ToUtf8());
-            const int cols[] = {CSupplierDlg::ColCode,    CSupplierDlg::ColName,
-                                CSupplierDlg::ColContact, CSupplierDlg::ColTel,
-                                CSupplierDlg::ColFax,     CSupplierDlg::ColDisabled,
-                                CSupplierDlg::ColID};
-            for (int field = 0; field < 7; ++field) {
-                EXPECT_EQ(CString(query.getStringField(field)), Shown(grid, cols[field], row))
-                    << field;
-            }
-            EXPECT_EQ(CString(at->shown), Shown(grid, CSupplierDlg::ColAmount, row));
-            EXPECT_EQ(CString(u"付款"), Shown(grid, CSupplierDlg::ColPayment, row));
-        }
+        // What each row shows is what the database holds for that partner.
+        const PartnerListColumns columns{{CSupplierDlg::ColCode, CSupplierDlg::ColName,
+                                          CSupplierDlg::ColContact, CSupplierDlg::ColTel,
+                                          CSupplierDlg::ColFax, CSupplierDlg::ColDisabled,
+                                          CSupplierDlg::ColID},
+                                         CSupplierDlg::ColAmount,
+                                         CSupplierDlg::ColPayment,
+                                         u"付款"};
+        const int row = ExpectPartnerRows(
+            Db(), 2, page->m_pGrid, partners, expected, columns,
+            [](CSpreadGrid* grid, int col, int at) { return Shown(grid, col, at); });
         EXPECT_EQ(static_cast<int>(expected.size()), row);
         EXPECT_EQ(static_cast<size_t>(row), Listed(page).size());
     };
