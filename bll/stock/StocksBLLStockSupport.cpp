@@ -99,57 +99,69 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
         u" as PreAmount" +
         CString(shape.chartColumns ? u", round(s.LastAmount, 2) as ChartPreAmount" : u"");
     // A key matches the rows of any product by their own names (rows of deleted or disabled
-    // products too). The products come from the names the ledger holds (StockNames); of each,
-    // the opening row is its matching row before the period of the greatest SortID, the first
-    // by date and StockID on a tie, or when all of them have a NULL SortID the last by date
-    // and StockID (as max() with bare columns takes them when it groups the rows in the order
-    // of the index (ProductID, SortID, BillDate)): found from the top of that index. Rows
+    // products too). The products come from the names the ledger holds (StockNames, a tuple
+    // for every name a row of the product had): k, with AllMatch when every tuple of the
+    // product matches, so that its rows need no test of their own. Of each product the
+    // opening row is its matching row before the period of the greatest SortID, the first by
+    // date and StockID on a tie, or when all of them have a NULL SortID the last by date and
+    // StockID (as max() with bare columns takes them when it groups the rows in the order of
+    // the index (ProductID, SortID, BillDate)): found from the top of that index. Rows
     // without a ProductID make one product of their own, without period figures.
     const bool rowFilters = !strKey.IsEmpty();
     CString opening;
     if (rowFilters) {
         query.values.push_back(u"%" + strKey + u"%");
         const CString key = Placeholder(query.values.size());
-        const auto filter = [&](const CString& row) {
-            CString text = u" and (" + row + u".ProductName like " + key + u" or " + row +
-                           u".ProductCode like " + key + u" or " + row + u".SearchCode like " +
-                           key + u")";
-            if (!types.IsEmpty()) {
-                text += u" and " + row + u".TypeName in (" + types + u")";
+        const auto matches = [&](const CString& row) {
+            const CString names = u"(" + row + u".ProductName like " + key + u" or " + row +
+                                  u".ProductCode like " + key + u" or " + row +
+                                  u".SearchCode like " + key + u")";
+            if (types.IsEmpty()) {
+                return names;
             }
-            return text;
+            return u"(" + names + u" and " + row + u".TypeName in (" + types + u"))";
         };
+        // The tuples hold '' for a NULL name, which matches as the row's NULL does.
         const CString products =
-            u"select distinct n.ProductID from StockNames n where 1" + filter(u"n");
-        opening =
-            u"select k.ProductID, s.SortID as LastSortID, " + openingColumns +
-            u" from (select null as ProductID union all " + products +
-            u") k join Stocks s "
-            u"on s.StockID=coalesce((select x.StockID from Stocks x "
-            u"where x.ProductID is k.ProductID and +x.BillDate<?1 and x.SortID is not "
-            u"null" +
-            filter(u"x") +
-            u" order by x.SortID desc, x.BillDate, x.StockID limit 1), (select y.StockID from "
-            u"Stocks y where y.ProductID is k.ProductID and y.SortID is null and "
-            u"+y.BillDate<?1" +
-            filter(u"y") + u" order by y.BillDate desc, y.StockID desc limit 1))";
+            u"k as materialized (select null as ProductID, 0 as AllMatch union all select "
+            u"d.ProductID, not exists (select 1 from StockNames z where "
+            u"z.ProductID=d.ProductID and not " +
+            matches(u"z") +
+            u") as AllMatch from (select distinct n.ProductID from StockNames n where " +
+            matches(u"n") + u") d)";
+        const auto rowMatches = [&](const CString& row) {
+            return u" and (k.AllMatch or " + matches(row) + u")";
+        };
+        // The greatest SortID first, then its first row by date and StockID: the walk down
+        // the index needs no sort.
+        opening = u"select k.ProductID, s.SortID as LastSortID, " + openingColumns +
+                  u" from k join Stocks s on s.StockID=coalesce((select z.StockID from Stocks "
+                  u"z where z.ProductID is k.ProductID and z.SortID=(select max(x.SortID) from "
+                  u"Stocks x where x.ProductID is k.ProductID and +x.BillDate<?1" +
+                  rowMatches(u"x") + u") and +z.BillDate<?1" + rowMatches(u"z") +
+                  u" order by z.BillDate, z.StockID limit 1), (select y.StockID from Stocks y "
+                  u"where y.ProductID is k.ProductID and y.SortID is null and +y.BillDate<?1" +
+                  rowMatches(u"y") + u" order by y.BillDate desc, y.StockID desc limit 1))";
         const CString inAmount =
             shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
         const CString outAmount =
             shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
+        const CString periodMatches = u" and (s.ProductID in (select ProductID from k where "
+                                      u"AllMatch) or " +
+                                      matches(u"s") + u")";
         // Each product's period rows are summed in the order of the index (ProductID, SortID,
         // BillDate), as the grouping of the whole ledger added them. The products whose period
         // rows all have a SortID are read from that index between the least and the greatest
         // SortID of those rows, so the grouping needs no sort (the "+" keeps the index
         // (ProductID, BillDate), which gives another order, from being used). The others' rows
-        // are put in that order by a window.
+        // are put in that order by a window. The bounds come from an IN list of k, which
+        // gives the rows in ProductID order: no sort, and no Bloom filter, which a join with
+        // k can get and which reads the period's rows of every product.
         const CString bounds =
-            u"select k.ProductID, min(b.SortID) as Lo, max(b.SortID) as Hi, count(*) - "
-            u"count(b.SortID) as Unnumbered from (" +
-            products +
-            u") k join Stocks b on b.ProductID=k.ProductID and "
-            u"b.BillDate>=?1 and "
-            u"b.BillDate<=?2 group by k.ProductID";
+            u"r as materialized (select b.ProductID, min(b.SortID) as Lo, max(b.SortID) as Hi, "
+            u"count(*) - count(b.SortID) as Unnumbered from Stocks b where b.ProductID in "
+            u"(select ProductID from k) and b.BillDate>=?1 and b.BillDate<=?2 group by "
+            u"b.ProductID)";
         const CString numbered = u"select ProductID from r where Unnumbered=0";
         const CString period =
             u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
@@ -157,7 +169,7 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
             u") as OutAmount from Stocks s where s.ProductID in (" + numbered +
             u") and s.SortID>=(select min(Lo) from r where Unnumbered=0) and s.SortID<=(select "
             u"max(Hi) from r where Unnumbered=0) and +s.BillDate>=?1 and +s.BillDate<=?2" +
-            filter(u"s") +
+            periodMatches +
             u" group by s.ProductID union all select distinct ProductID, InCount, InAmount, "
             u"OutCount, OutAmount from (select s.ProductID, sum(s.InCount) over w as InCount, "
             u"sum(" +
@@ -165,11 +177,11 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
             outAmount +
             u") over w as OutAmount from Stocks s where s.ProductID in (select ProductID from r "
             u"where Unnumbered>0) and s.BillDate>=?1 and s.BillDate<=?2" +
-            filter(u"s") +
+            periodMatches +
             u" window w as (partition by s.ProductID order by +s.SortID, s.BillDate, "
             u"s.StockID rows between unbounded preceding and unbounded following))";
-        query.sql = u"with r as materialized (" + bounds +
-                    u") select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
+        query.sql = u"with " + products + u", " + bounds +
+                    u" select o.ProductID, o.ProductName, o.ProductCode, o.UnitName, o.PreCount, "
                     u"o.PreAmount, m.InCount, m.InAmount, m.OutCount, m.OutAmount, "
                     u"o.PreCount + ifnull(m.InCount, 0) - ifnull(m.OutCount, 0) as LastCount, "
                     u"o.PreAmount + ifnull(m.InAmount, 0) - ifnull(m.OutAmount, 0) as LastAmount" +

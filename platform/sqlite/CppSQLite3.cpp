@@ -659,6 +659,10 @@ void CppSQLite3DB::openWithFlags(const CString& path, int flags) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
+    // Plans that do not look at bound values: otherwise a statement with "column like ?"
+    // is prepared again whenever a new value is bound, and the cache spares it nothing. No
+    // index here serves a LIKE, and there is no sqlite_stat4, so no plan loses by it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     m_db = db;
     try {
         m_cache = std::make_shared<StatementCache>(StatementCacheSize);

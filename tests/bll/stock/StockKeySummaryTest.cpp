@@ -289,22 +289,25 @@ TEST_F(StockKeySummaryTest, KeySummaryFindsItsRowsThroughIndexes) {
         }
         ASSERT_FALSE(statements.empty());
         const std::string plans = PlansWithoutFullScans(m_db, statements);
+        // The opening row: the greatest SortID from the top of the index, then its row.
         EXPECT_NE(std::string::npos,
-                  plans.find("INDEX stocks_index_sort (ProductID=? AND SortID>?)"))
+                  plans.find("SEARCH x USING INDEX stocks_index_sort (ProductID=?)"))
+            << plans;
+        EXPECT_NE(std::string::npos,
+                  plans.find("SEARCH z USING INDEX stocks_index_sort (ProductID=? AND SortID=?)"))
             << plans;
         EXPECT_NE(std::string::npos,
                   plans.find("INDEX stocks_index (ProductID=? AND BillDate>? AND BillDate<?)"))
             << plans;
-        // The numbered period rows come in the order of their sums, between SortID bounds:
-        // the only grouping that sorts is that of the bounds, whose order changes no figure.
+        // The numbered period rows come in the order of their sums, between SortID bounds,
+        // and no grouping sorts its rows.
         EXPECT_NE(std::string::npos,
                   plans.find("SEARCH s USING INDEX stocks_index_sort (ProductID=? AND SortID>? "
                              "AND SortID<?)"))
             << plans;
-        const std::string sortedGrouping = "USE TEMP B-TREE FOR GROUP BY";
-        const std::size_t first = plans.find(sortedGrouping);
-        EXPECT_NE(std::string::npos, first) << plans;
-        EXPECT_EQ(std::string::npos, plans.find(sortedGrouping, first + 1)) << plans;
+        EXPECT_EQ(std::string::npos, plans.find("USE TEMP B-TREE FOR GROUP BY")) << plans;
+        // A Bloom filter is built by reading every row its constraints allow.
+        EXPECT_EQ(std::string::npos, plans.find("BLOOM FILTER")) << plans;
         // Not a walk of all of a product's rows for the order of its sums.
         EXPECT_EQ(std::string::npos,
                   plans.find("SEARCH s USING INDEX stocks_index_sort (ProductID=?)\n"))

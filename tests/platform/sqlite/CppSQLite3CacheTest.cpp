@@ -140,6 +140,29 @@ TEST_F(CppSQLite3CacheTest, SameTextTwiceGivesTheSameResultsFromOneStatement) {
     }
 }
 
+// A keyword search runs again with other keys from its cached statement as it was prepared:
+// a bound LIKE pattern does not make SQLite prepare it again.
+TEST_F(CppSQLite3CacheTest, NewLikePatternsReuseThePreparedStatement) {
+    m_db.execDML(u"update Items set Name = case Code when 'a' then 'Apple' when 'b' then "
+                 u"'Banana' else 'Cherry' end; create index Items_Name on Items(Name);");
+    const char16_t* const sql =
+        u"select Code from Items where Name like ? or Code like ? order by Code";
+    struct Case {
+        const char16_t* key;
+        const char16_t* codes;
+    };
+    const Case cases[] = {{u"%an%", u"b"}, {u"a%", u"a"}, {u"%E%", u"ac"},
+                          {u"_", u"abc"},  {u"%", u"abc"}, {u"Z%", u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.key).ToUtf8());
+        EXPECT_EQ(codesOf(m_db.execQuery(sql, c.key, c.key)), CString(c.codes));
+    }
+    const std::vector<sqlite3_stmt*> statements = statementsOf(m_db, sql);
+    ASSERT_EQ(statements.size(), 1u);
+    EXPECT_EQ(sqlite3_stmt_status(statements.front(), SQLITE_STMTSTATUS_RUN, 0), 6);
+    EXPECT_EQ(sqlite3_stmt_status(statements.front(), SQLITE_STMTSTATUS_REPREPARE, 0), 0);
+}
+
 TEST_F(CppSQLite3CacheTest, NestedUseOfTheTextWhileSteppingGetsAFreshStatement) {
     const CString sql(u"select Code from Items where Qty >= ? order by Code");
     CString outer;
