@@ -21,13 +21,14 @@ namespace {
 
 constexpr int kObjects = 2000;
 
+// Never destroyed: a static one would go after Qt's own objects at exit and crash there.
 QApplication& Application() {
     static int argc = 1;
     static char name[] = "NoteDesign_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 CNoteTemplate ManyObjects() {

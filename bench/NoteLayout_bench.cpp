@@ -36,8 +36,9 @@ QApplication& Application() {
     static char name[] = "NoteLayout_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: a static one would go after Qt's own objects at exit.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // The staged journal entries, in one transaction.
