@@ -2,6 +2,7 @@
 // bills in view and the totals of all; scrolled through, every page. Beside each, plain
 // queries of the same rows without a grid; also after 90,000 earlier bills.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BillListDlg.h"
 #include "PageContext.h"
@@ -16,19 +17,6 @@
 namespace {
 
 constexpr int kBills = 10000;
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "bill-list-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The bills with one line each over 2024 and on, by direct inserts in one transaction, after
 // the given number of earlier bills (from 2014 on, outside the listed period).
@@ -140,7 +128,7 @@ long PlainList(CppSQLite3DB& db, int limit) {
 
 // Opened: the first page of bills and the totals.
 void BM_BillListQuery(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     OpenList open(static_cast<int>(state.range(0)));
     CBillListDlg& list = open.list();
     for (auto _ : state) {
@@ -169,7 +157,7 @@ BENCHMARK(BM_BillListPlainQuery)
 
 // Opened and scrolled through to the last bill, a screenful at a time: every bill read.
 void BM_BillListScrollAll(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     OpenList open(static_cast<int>(state.range(0)));
     CBillListDlg& list = open.list();
     CSpreadGrid* grid = list.m_pGridBills;

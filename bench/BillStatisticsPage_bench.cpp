@@ -3,6 +3,7 @@
 // 1,000,000 lines): the summary run with its grid, and one product's detail with its grid,
 // each beside a plain aggregate of the same rows. Goal: each page within 3x its aggregate.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BillRptDetailDlg.h"
 #include "BillRptTotalDlg.h"
@@ -19,17 +20,6 @@
 #include <utility>
 
 namespace {
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "statistics-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The shop and a page context on the same file, built once per run.
 CPageContext& Context() {
@@ -59,7 +49,7 @@ void SetWholePeriod(QDateEdit* from, QDateEdit* to) {
 }
 
 void BM_PageBillRptTotalSales(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CBillRptTotalDlg page(context, nullptr);
     page.m_strType = u"销售";
@@ -73,7 +63,7 @@ void BM_PageBillRptTotalSales(benchmark::State& state) {
 }
 
 void BM_PageBillRptDetailOneProduct(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CBillRptDetailDlg page(context, nullptr);
     page.m_strType = u"销售";
@@ -88,7 +78,7 @@ void BM_PageBillRptDetailOneProduct(benchmark::State& state) {
 
 // The same rows as plain SQLite reads them: the summary's groups, the product's lines.
 void BM_PlainSaleLinesByProduct(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     long rows = 0;
     for (auto _ : state) {
@@ -101,7 +91,7 @@ void BM_PlainSaleLinesByProduct(benchmark::State& state) {
 }
 
 void BM_PlainSaleLinesOfOneProduct(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     long rows = 0;
     for (auto _ : state) {

@@ -502,10 +502,9 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction, 
                     db.execDML(u"begin transaction;");
                 }
                 CString error;
-                const int id = sales.InsertBill(db, Text(u"XSD%08d", bill + 1), u"", u"2024-03-05",
-                                                u"客户甲", u"120", u"120", u"100", u"0", u"",
-                                                SaleLines(bill), kLinesPerBill, u"操作员", error,
-                                                u"1");
+                const int id = sales.InsertBill(
+                    db, Text(u"XSD%08d", bill + 1), u"", u"2024-03-05", u"客户甲", u"120", u"120",
+                    u"100", u"0", u"", SaleLines(bill), kLinesPerBill, u"操作员", error, u"1");
                 if (id < 1) {
                     db.execDML(u"rollback transaction;");
                     state.SkipWithError(error.ToUtf8().c_str());

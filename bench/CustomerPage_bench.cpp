@@ -1,6 +1,7 @@
 // The customer page opened and its list read with 10,000 customers (goal: under 100 ms),
 // beside the plain query that reads the same rows and fields without a grid.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "CustomerBLL.h"
 #include "CustomerDlg.h"
@@ -15,19 +16,6 @@
 namespace {
 
 constexpr int kCustomers = 10000;
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "customer-page-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // Customers with a receivable each, by direct inserts in one transaction.
 void InsertCustomers(CppSQLite3DB& db) {
@@ -73,7 +61,7 @@ public:
 
 // As the router opens it: made, initialised and laid out in its tab.
 void BM_CustomerPageOpen(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     BenchAccountSet set;
     InsertCustomers(set.db);
     BenchPageContext context;
@@ -91,7 +79,7 @@ void BM_CustomerPageOpen(benchmark::State& state) {
 BENCHMARK(BM_CustomerPageOpen)->Unit(benchmark::kMillisecond);
 
 void BM_CustomerPageList(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     BenchAccountSet set;
     InsertCustomers(set.db);
     BenchPageContext context;

@@ -4,6 +4,7 @@
 // beside the plain count of the same rows. Goal: within 3x the plain count.
 
 #include "AppItem.h"
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
 #include "HomeHost.h"
@@ -24,17 +25,6 @@ namespace {
 const char16_t* const kPlainCount =
     u"select count(*) from ProductStock where ((CurStock>HighLimit or CurStock<LowLimit) and "
     u"HighLimit<>LowLimit) or CurStock<0";
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "home-panel-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The shop with its stock rows: limits 10 to 200, every tenth product below its lower limit.
 CppSQLite3DB& ShopWithStock() {
@@ -80,7 +70,7 @@ private:
 };
 
 void BM_HomeRefreshWithWarningCount(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CppSQLite3DB& db = ShopWithStock();
     BenchHomeHost host(db);
     CHomePanelDlg panel(host, nullptr);

@@ -184,10 +184,7 @@ void BM_ImportCustomers(benchmark::State& state) {
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_ImportCustomers)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCustomers)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same workbook read with the same reader; each partner and its opening-debt bill
 // written with prepared statements in one transaction.
@@ -239,10 +236,7 @@ void BM_ImportCustomersPlain(benchmark::State& state) {
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_ImportCustomersPlain)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCustomersPlain)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportProducts(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
@@ -266,10 +260,7 @@ void BM_ImportProducts(benchmark::State& state) {
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_ImportProducts)
-    ->Arg(50000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportProducts)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same workbook read with the same reader; each product, its quick-search entry, its
 // opening ledger row and its warehouse row written with prepared statements in one
@@ -342,9 +333,6 @@ void BM_ImportProductsPlain(benchmark::State& state) {
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_ImportProductsPlain)
-    ->Arg(50000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportProductsPlain)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "ActiveNoteDlg.h"
 #include "ActiveNoteListDlg.h"
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "MessageIds.h"
 #include "PageContext.h"
@@ -20,19 +21,6 @@ namespace {
 constexpr int kMonthMemos = 10000;
 constexpr int kDayMemos = 1000;
 const char16_t* const kUser = u"老板";
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "memo-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // March 2024: the month's memos spread over its days, then a day of its own on the 15th.
 void InsertMemos(CppSQLite3DB& db) {
@@ -108,7 +96,7 @@ struct MemoPage {
         page.m_tmCurrent = CTime(2024, 3, 15, 9, 0, 0);
         page.OnInitDialog();
     }
-    bool application = (EnsureApplication(), true);
+    bool application = (BenchApplication(), true);
     BenchAccountSet shop;
     BenchPageContext context;
     CActiveNoteDlg page;

@@ -4,6 +4,7 @@
 // 3x the raw run.
 
 #include "AWMainDlg.h"
+#include "BenchApplication.h"
 #include "CppSQLite3.h"
 #include "ProgramFolder.h"
 #include "ScriptFixture.h"
@@ -93,18 +94,10 @@ MigrationShop& Shop() {
     return shop;
 }
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "Migration_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 // The tool's whole run: the path typed, the start pressed, the result box answered.
 void BM_MigrateAccountSet(benchmark::State& state) {
     MigrationShop& shop = Shop();
-    Application();
+    BenchApplication();
     CString shown;
     smallui::SetMsgBoxHook([&](const smallui::MsgBoxRequest& request) {
         shown = request.text;

@@ -2,6 +2,7 @@
 // load, against the same rows written, moved and read back with plain SQLite. The ratio
 // counter is the designer's time over the SQLite one.
 
+#include "BenchApplication.h"
 #include "CppSQLite3.h"
 #include "Note.h"
 #include "NoteTemplate.h"
@@ -20,16 +21,6 @@
 namespace {
 
 constexpr int kObjects = 2000;
-
-// Never destroyed: a static one would go after Qt's own objects at exit and crash there.
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "NoteDesign_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 CNoteTemplate ManyObjects() {
     CNoteTemplate note;
@@ -91,7 +82,7 @@ double PlainSqlite(const std::string& path) {
 }
 
 void BM_DesignTwoThousandObjects(benchmark::State& state) {
-    Application();
+    BenchApplication();
     const auto folder = std::filesystem::temp_directory_path() / "lumaro-bench-design";
     std::filesystem::create_directories(folder);
     const std::string source = (folder / "many.ndf").string();

@@ -2,6 +2,7 @@
 // is asked from the staging rows as the dialog answers the control; beside it a plain read of
 // the same staging rows.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 
 #include "Note.h"
@@ -31,16 +32,6 @@ CNoteTemplate JournalNote() {
     return note;
 }
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "NoteLayout_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: a static one would go after Qt's own objects at exit.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 // The staged journal entries, in one transaction.
 void StageEntries(CppSQLite3DB& db) {
     db.execDML(u"begin transaction;");
@@ -50,18 +41,18 @@ void StageEntries(CppSQLite3DB& db) {
                               CPrintData::kVarchar);
         CPrintData::InsertRow(db, entry, u"AccountDesp", u"收款", u"资金流水",
                               CPrintData::kVarchar);
-        CPrintData::InsertRow(db, entry, u"InAmount", Text(u"%d.00000000", entry),
-                              u"资金流水", CPrintData::kMoney);
+        CPrintData::InsertRow(db, entry, u"InAmount", Text(u"%d.00000000", entry), u"资金流水",
+                              CPrintData::kMoney);
         CPrintData::InsertRow(db, entry, u"OutAmount", u"0.00000000", u"资金流水",
                               CPrintData::kMoney);
-        CPrintData::InsertRow(db, entry, u"Balance", Text(u"%d.00000000", entry),
-                              u"资金流水", CPrintData::kMoney);
+        CPrintData::InsertRow(db, entry, u"Balance", Text(u"%d.00000000", entry), u"资金流水",
+                              CPrintData::kMoney);
     }
     db.execDML(u"commit transaction;");
 }
 
 void BM_LayOutTenThousandStagedEntries(benchmark::State& state) {
-    Application();
+    BenchApplication();
     CPageContext context;
     std::string folder = (std::filesystem::temp_directory_path() / "lumaro-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {

@@ -2,6 +2,7 @@
 // (goal: at most 3x the plain finder query), beside the plain finder query that reads the
 // same two pages of rows and fields without the page.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "PriceQueryDlg.h"
@@ -18,17 +19,6 @@ namespace {
 constexpr int kProducts = 100000;
 constexpr int kPageHeight = 98 + 24 * 9;        // nine rows a page
 constexpr const char16_t* kKeyword = u"货品01"; // 10,000 of them
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "price-query-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // Own products with a stock row each, by direct inserts in one transaction.
 void InsertProducts(CppSQLite3DB& db) {
@@ -69,7 +59,7 @@ CPageContext& Context() {
 
 // As the main window's 查价格 runs it, then the second page by its button.
 void BM_PriceQuerySearch(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CPriceQueryDlg page(context, u"报价", nullptr);
     page.OnInitDialog();
@@ -90,7 +80,7 @@ void BM_PriceQuerySearch(benchmark::State& state) {
 
 // The finder query of the same two pages, each row's fields and stock limits read.
 void BM_PriceQueryPlainFinder(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CProductsBLL products;
     long total = 0;

@@ -2,6 +2,7 @@
 // keystroke of a name being typed (goal: under 30 ms a keystroke), beside a plain query of
 // the same products for the same texts.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "ProdListCache.h"
@@ -15,19 +16,6 @@
 namespace {
 
 constexpr int kProducts = 100000;
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "prod-select-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The main window's part the quick-pick reaches: the cache over a large account set.
 class CacheContext : public CPageContext {
@@ -68,7 +56,7 @@ CacheContext& Context() {
 const char16_t* const kTyped[] = {u"h", u"hp", u"hp0", u"hp09", u"hp099", u"hp0999", u"hp09999"};
 
 void BM_QuickPickRefillPerKeystroke(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CacheContext& context = Context();
     QWidget host;
     auto* edit = new QLineEdit(&host);

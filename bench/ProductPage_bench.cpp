@@ -2,6 +2,7 @@
 // grid fill; goal: under 100 ms), beside the plain query that reads the same rows and fields
 // without ordering them or filling a grid.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "ProductDlg.h"
@@ -19,19 +20,6 @@ namespace {
 constexpr int kProducts = 10000;
 // Found in about one name in twenty, at different places, and in search codes.
 const char16_t* const kKeyword = u"12";
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "product-page-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // Own, enabled products of the default category, by direct inserts in one transaction.
 void InsertProducts(CppSQLite3DB& db) {
@@ -68,7 +56,7 @@ public:
 
 // The search as the user runs it: the text in the box, then 查找.
 void BM_ProductPageKeyword(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     BenchAccountSet set;
     InsertProducts(set.db);
     BenchPageContext context;

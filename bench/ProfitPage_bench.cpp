@@ -3,6 +3,7 @@
 // one product's ledger with its grid, each beside a plain aggregate of the same rows in the
 // same run. Goal: each page within 3x its aggregate.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "ProfitRptDlg.h"
@@ -23,17 +24,6 @@ namespace {
 // Its name matches no other product's as a part, so the page's search finds it alone.
 const char16_t* const kOneProduct = u"货品1999";
 
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "profit-page-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 // The shop and a page context on the same file, built once per run.
 CPageContext& Context() {
     static std::unique_ptr<CPageContext> context;
@@ -49,7 +39,7 @@ CPageContext& Context() {
 
 // The page in the product view over the shop's two years.
 std::unique_ptr<CProfitRptDlg> ProductPage() {
-    EnsureApplication();
+    BenchApplication();
     auto page = std::make_unique<CProfitRptDlg>(Context(), nullptr);
     page->OnInitDialog();
     page->resize(1200, 800);

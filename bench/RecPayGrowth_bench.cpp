@@ -6,6 +6,7 @@
 // beside a plain SQLite read of the rows it shows; both sides count their rows, a difference stops
 // the run.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "RecItemDlg.h"
@@ -36,17 +37,6 @@ constexpr int kLastYear = 2024;
 const CString kFrom = u"2024-01-01";
 const CString kTo = u"2024-12-31";
 const CString kCustomer = u"客户00042";
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "debt-growth-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // An account set with the given years of history up to 2024, and a page context on it.
 class Shop {
@@ -203,7 +193,7 @@ void CheckSameRows(CPageContext& context, int years, Read page, Read plain) {
 
 // The page side refills the page it opened; the plain side reads its rows.
 void RunReport(benchmark::State& state, bool plain) {
-    EnsureApplication();
+    BenchApplication();
     const int years = static_cast<int>(state.range(0));
     CPageContext& context = ShopOf(years).Context();
     CheckSameRows(context, years, PageReport, PlainReport);
@@ -227,7 +217,7 @@ void RunReport(benchmark::State& state, bool plain) {
 }
 
 void RunLedger(benchmark::State& state, bool plain) {
-    EnsureApplication();
+    BenchApplication();
     const int years = static_cast<int>(state.range(0));
     CPageContext& context = ShopOf(years).Context();
     CheckSameRows(context, years, PageLedger, PlainLedger);

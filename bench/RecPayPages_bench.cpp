@@ -3,6 +3,7 @@
 // payments): the report's statistics run with its grid, and one customer's ledger with its
 // grid, each beside a plain aggregate of the same rows. Goal: each page within 3x.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "RecItemDlg.h"
@@ -26,17 +27,6 @@
 
 namespace {
 
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "debt-pages-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 // The page context on the shop's file.
 CPageContext& Context() {
     static std::unique_ptr<CPageContext> context;
@@ -50,7 +40,7 @@ CPageContext& Context() {
 }
 
 void BM_PageRecRpt(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CRecItemDlg ledger(context, nullptr);
     ledger.OnInitDialog();
@@ -75,7 +65,7 @@ void BM_PlainRecRpt(benchmark::State& state) {
 }
 
 void BM_PageRecLedger(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CRecItemDlg ledger(context, nullptr);
     ledger.OnInitDialog();

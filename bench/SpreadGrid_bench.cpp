@@ -1,6 +1,7 @@
 // Filling, sorting and painting a spread grid of 10,000 rows, the size of a long report, and
 // the fill of a long list page.
 
+#include "BenchApplication.h"
 #include "CString.h"
 #include "SpreadGrid.h"
 
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace {
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "grid-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 constexpr int kRows = 10000;
 constexpr int kCols = 12;
@@ -58,7 +46,7 @@ void Fill(CSpreadGrid& grid) {
 }
 
 void BM_FillTenThousandRows(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     const bool redraw = state.range(0) != 0;
     for (auto _ : state) {
         CSpreadGrid grid;
@@ -77,7 +65,7 @@ BENCHMARK(BM_FillTenThousandRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 // added in growing blocks, result-set texts, link cells and one colour over every row, and
 // the total summed back from the amount column.
 void BM_ListPageFillTenThousandRows(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     std::vector<std::u16string> names(kRows);
     for (int r = 0; r < kRows; ++r) {
         names[r] = QStringLiteral("供应商%1").arg(r, 5, 10, QLatin1Char('0')).toStdU16String();
@@ -125,7 +113,7 @@ void BM_ListPageFillTenThousandRows(benchmark::State& state) {
 BENCHMARK(BM_ListPageFillTenThousandRows)->Unit(benchmark::kMillisecond);
 
 void BM_SortTenThousandRows(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CSpreadGrid grid;
     SetUpReport(grid);
     Fill(grid);
@@ -138,7 +126,7 @@ void BM_SortTenThousandRows(benchmark::State& state) {
 BENCHMARK(BM_SortTenThousandRows)->Unit(benchmark::kMillisecond);
 
 void BM_PaintAndScroll(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CSpreadGrid grid;
     SetUpReport(grid);
     Fill(grid);

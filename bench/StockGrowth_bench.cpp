@@ -15,6 +15,7 @@
 // LUMARO_BENCH_FIXTURES names a folder where the two ledgers are kept between runs
 // (bench/run gives build-bench/fixtures); without it they are written for every run.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
 #include "PageContext.h"
@@ -350,13 +351,7 @@ CPageContext& PageContextOf(int earlierRows) {
 
 // The profit report page by product over the period, as the user opens it.
 std::unique_ptr<CProfitRptDlg> OpenProfitPage(CPageContext& context) {
-    if (QCoreApplication::instance() == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "growth-bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    BenchApplication();
     auto page = std::make_unique<CProfitRptDlg>(context, nullptr);
     page->OnInitDialog();
     page->resize(1200, 800);
@@ -398,22 +393,11 @@ BENCHMARK(BM_GrowthProfitPage)
 
 // ---- The stock report page at both sizes ----
 
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "stock-growth-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 void BM_GrowthStockPage(benchmark::State& state) {
     const int earlierRows = static_cast<int>(state.range(0));
     CheckSameRows(LedgerOf(earlierRows).Db(), earlierRows == 0 ? "one year" : "ten years", Summary,
                   PlainSummary);
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = PageContextOf(earlierRows);
     CStockRptDlg page(context, nullptr, nullptr);
     page.OnInitDialog();

@@ -5,6 +5,7 @@
 // have names of their own, so that a run with the reports benchmark pairs each page with the
 // read of its own run.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "CppSQLite3.h"
 #include "PageContext.h"
@@ -23,17 +24,6 @@
 #include <utility>
 
 namespace {
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "stock-pages-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The shop and a page context on the same file, built once per run.
 CPageContext& Context() {
@@ -54,7 +44,7 @@ void SetPeriod(QDateEdit* from, QDateEdit* to) {
 }
 
 void BM_PageStockRptList(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CStockRptDlg page(context, nullptr, nullptr);
     page.OnInitDialog();
@@ -67,7 +57,7 @@ void BM_PageStockRptList(benchmark::State& state) {
 }
 
 void BM_PageStockRptChart(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CStockRptDlg page(context, nullptr, nullptr);
     page.OnInitDialog();
@@ -81,7 +71,7 @@ void BM_PageStockRptChart(benchmark::State& state) {
 }
 
 void BM_PageStockLedgerOneProduct(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CStockLedgerDlg page(context, nullptr);
     page.OnInitDialog();

@@ -1,6 +1,7 @@
 // The supplier page opened on 10,000 suppliers (goal: under 100 ms), its list read again,
 // and beside them the plain list query that reads the same rows and fields without a grid.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "CustomerBLL.h"
 #include "PageContext.h"
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr int kSuppliers = 10000;
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "supplier-page-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // Suppliers with a payable each, by direct inserts in one transaction.
 void InsertSuppliers(CppSQLite3DB& db) {
@@ -68,7 +58,7 @@ CPageContext& Context() {
 
 // As the router opens it: made, initialised and laid out in its tab.
 void BM_SupplierPageOpen(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     int rows = 0;
     for (auto _ : state) {
@@ -85,7 +75,7 @@ void BM_SupplierPageOpen(benchmark::State& state) {
 // The router's whole way: made as a child of the shown main window, initialised, shown by
 // its tab and then placed over the tab area by the main window's layout.
 void BM_SupplierPageInTab(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     QWidget window;
     window.resize(1000, 680);
@@ -107,7 +97,7 @@ void BM_SupplierPageInTab(benchmark::State& state) {
 }
 
 void BM_SupplierPageList(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     CSupplierDlg page(context, u"供应商欠款", nullptr);
     page.resize(1000, 600);
@@ -120,7 +110,7 @@ void BM_SupplierPageList(benchmark::State& state) {
 
 // The same rows and fields read by a plain query.
 void BM_SupplierPlainQuery(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     CPageContext& context = Context();
     long rows = 0;
     for (auto _ : state) {

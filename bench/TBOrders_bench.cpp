@@ -5,6 +5,7 @@
 // region file copied into the account set, beside a plain copy of the same rows. bench/run
 // pairs them; both sides count their rows. Goal: at most 3x the plain equivalent.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "FakeBridgeOrders.h"
 #include "FakeTaobaoBridge.h"
@@ -27,19 +28,6 @@ constexpr int kTrades = 1000;
 constexpr int kLinesPerTrade = 3;
 constexpr const char* kOrdersPath = "/lmr/taobao/trades/get";
 constexpr const char* kShopPath = "/lmr/taobao/shop/get";
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "tborders-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 std::string OrdersReply() {
     std::vector<Json::Value> trades;
@@ -82,7 +70,7 @@ struct OrdersPage {
         hub.SetLoggedIn(true);
         page.OnInitDialog();
     }
-    bool application = (EnsureApplication(), true);
+    bool application = (BenchApplication(), true);
     BenchAccountSet shop;
     BenchPageContext context;
     FakeTaobaoBridge bridge;

@@ -150,11 +150,7 @@ const std::vector<std::pair<CString, CString>>& Triggers() {
 }
 
 std::vector<CString> AfterCreateSql() {
-    std::vector<CString> statements{FillSql()};
-    for (const auto& trigger : Triggers()) {
-        statements.push_back(trigger.second);
-    }
-    return statements;
+    return kept_tables::CreateSteps(FillSql(), Triggers());
 }
 
 namespace {

@@ -52,14 +52,11 @@ const std::vector<std::pair<CString, CString>>& Triggers() {
 }
 
 std::vector<CString> AfterCreateSql() {
-    std::vector<CString> statements{
+    return kept_tables::CreateSteps(
         u"INSERT OR IGNORE INTO StockNames (ProductID, ProductName, ProductCode, SearchCode, "
         u"TypeName) SELECT DISTINCT " +
-        Tuple(u"Stocks") + u" FROM Stocks WHERE ProductID IS NOT NULL"};
-    for (const auto& trigger : Triggers()) {
-        statements.push_back(trigger.second);
-    }
-    return statements;
+            Tuple(u"Stocks") + u" FROM Stocks WHERE ProductID IS NOT NULL",
+        Triggers());
 }
 
 namespace {

@@ -98,6 +98,11 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
         CString(shape.roundOpeningAmount ? u"round(s.LastAmount, 2)" : u"s.LastAmount") +
         u" as PreAmount" +
         CString(shape.chartColumns ? u", round(s.LastAmount, 2) as ChartPreAmount" : u"");
+    // The period's amounts of a row s: rounded to cents unless the shape keeps them as stored.
+    const CString inAmount =
+        shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
+    const CString outAmount =
+        shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
     // A key matches the rows of any product by their own names (rows of deleted or disabled
     // products too). The products come from the names the ledger holds (StockNames, a tuple
     // for every name a row of the product had): k, with AllMatch when every tuple of the
@@ -142,10 +147,6 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
                   u" order by z.BillDate, z.StockID limit 1), (select y.StockID from Stocks y "
                   u"where y.ProductID is k.ProductID and y.SortID is null and +y.BillDate<?1" +
                   rowMatches(u"y") + u" order by y.BillDate desc, y.StockID desc limit 1))";
-        const CString inAmount =
-            shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
-        const CString outAmount =
-            shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
         const CString periodMatches = u" and (s.ProductID in (select ProductID from k where "
                                       u"AllMatch) or " +
                                       matches(u"s") + u")";
@@ -213,10 +214,6 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
               u"y.BillDate<?1" +
               sameTypeY + u" order by y.BillDate, y.StockID limit 1)) where p.IsDisable=0" +
               (types.IsEmpty() ? CString() : u" and p.TypeName in (" + types + u")");
-    const CString inAmount =
-        shape.roundPeriodAmounts ? RoundedToCents(u"s.InAmount") : CString(u"s.InAmount");
-    const CString outAmount =
-        shape.roundPeriodAmounts ? RoundedToCents(u"s.OutAmount") : CString(u"s.OutAmount");
     // The period rows of each listed product through the index (ProductID, BillDate).
     const CString in = u"sum(" + inAmount + u")";
     const CString out = u"sum(" + outAmount + u")";

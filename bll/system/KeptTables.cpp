@@ -19,6 +19,14 @@ Triggers Present(CppSQLite3DB& db, const KeptTable& kept) {
 
 } // namespace
 
+std::vector<CString> CreateSteps(const CString& fill, const Triggers& triggers) {
+    std::vector<CString> statements{fill};
+    for (const auto& trigger : triggers) {
+        statements.push_back(trigger.second);
+    }
+    return statements;
+}
+
 bool Kept(CppSQLite3DB& db, const KeptTable& kept) {
     // Names are enough here: the texts are checked when the account set opens.
     Triggers present;

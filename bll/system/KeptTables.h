@@ -19,6 +19,9 @@ struct KeptTable {
     const Triggers& triggers;
 };
 
+// The statements that follow the table's creation: the one that fills it from the rows, then
+// its triggers.
+std::vector<CString> CreateSteps(const CString& fill, const Triggers& triggers);
 // The table and all its triggers are in the database (by name); false too when sqlite_master
 // cannot be read.
 bool Kept(CppSQLite3DB& db, const KeptTable& kept);
