@@ -9,6 +9,7 @@
 
 #include "SQLiteTransaction.h"
 #include "ServiceSupport.h"
+#include "StockSortBreaks.h"
 
 #include <algorithm>
 #include <array>
@@ -817,6 +818,7 @@ int RunProduct(CStocksBLL& stocks, CppSQLite3DB& db, int productID, bool reset,
     stocks.GetInitStock(db, opening.count, opening.price, opening.amount, productID);
     if (!reset && stocks.IsFinishCal(db, productID)) {
         FinishWithoutPass(stocks, db, productID);
+        stock_sort_breaks::Recheck(db, productID);
         transaction.commit();
         return 1;
     }
@@ -865,6 +867,8 @@ int RunProduct(CStocksBLL& stocks, CppSQLite3DB& db, int productID, bool reset,
             break;
         }
     }
+    // The rows as numbered now may follow their dates again.
+    stock_sort_breaks::Recheck(db, productID);
     transaction.commit();
     return 1;
 }

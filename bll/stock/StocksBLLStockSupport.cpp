@@ -5,6 +5,7 @@
 #include "BaseBLL.h"
 #include "CStringArray.h"
 #include "ServiceSupport.h"
+#include "StockSortBreaks.h"
 #include "StocksBLL.h"
 #include "SysBLL.h"
 
@@ -26,6 +27,15 @@ CString Placeholder(std::size_t index) {
 CString RoundedToCents(const CString& column) {
     return u"case when " + column + u"=0 then 0.0 when typeof(" + column +
            u")='integer' then cast(" + column + u" as real) else round(" + column + u", 2) end";
+}
+
+// The greatest SortID of the product's rows before the date that pass the filter, for a
+// product whose rows follow their dates (see StockSortBreaks.h): that of its last such row by
+// date, one seek into the index (ProductID, BillDate, SortID).
+CString LastSortIDInOrder(const CString& product, const CString& before, const CString& filter) {
+    return u"(select x.SortID from Stocks x where x.ProductID=" + product + u" and x.BillDate<" +
+           before + u" and x.SortID is not null" + filter +
+           u" order by x.BillDate desc, x.SortID desc limit 1)";
 }
 
 } // namespace
@@ -127,23 +137,30 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
             return u"(" + names + u" and " + row + u".TypeName in (" + types + u"))";
         };
         // The tuples hold '' for a NULL name, which matches as the row's NULL does.
+        // InOrder when the product's rows follow their dates; Plain when also each of its
+        // period rows has a SortID, so that its period rows in date order are in the order of
+        // their sums.
         const CString products =
-            u"k as materialized (select null as ProductID, 0 as AllMatch union all select "
-            u"d.ProductID, not exists (select 1 from StockNames z where "
-            u"z.ProductID=d.ProductID and not " +
-            matches(u"z") +
-            u") as AllMatch from (select distinct n.ProductID from StockNames n where " +
-            matches(u"n") + u") d)";
+            u"k as materialized (select null as ProductID, 0 as AllMatch, 0 as InOrder, 0 as "
+            u"Plain union all select e.ProductID, e.AllMatch, e.InOrder, e.InOrder and not "
+            u"exists (select 1 from Stocks u where u.ProductID=e.ProductID and u.SortID is null "
+            u"and +u.BillDate>=?1 and +u.BillDate<=?2) from (select d.ProductID, not exists "
+            u"(select 1 from StockNames z where z.ProductID=d.ProductID and not " +
+            matches(u"z") + u") as AllMatch, " + stock_sort_breaks::InOrder(u"d.ProductID") +
+            u" as InOrder from (select distinct n.ProductID from StockNames n where " +
+            matches(u"n") + u") d) e)";
         const auto rowMatches = [&](const CString& row) {
             return u" and (k.AllMatch or " + matches(row) + u")";
         };
-        // The greatest SortID first, then its first row by date and StockID: the walk down
-        // the index needs no sort.
+        // The greatest SortID first (by one seek when the rows follow their dates, else by
+        // a walk down the index, which needs no sort), then its first row by date and StockID.
         opening = u"select k.ProductID, s.SortID as LastSortID, " + openingColumns +
                   u" from k join Stocks s on s.StockID=coalesce((select z.StockID from Stocks "
-                  u"z where z.ProductID is k.ProductID and z.SortID=(select max(x.SortID) from "
-                  u"Stocks x where x.ProductID is k.ProductID and +x.BillDate<?1" +
-                  rowMatches(u"x") + u") and +z.BillDate<?1" + rowMatches(u"z") +
+                  u"z where z.ProductID is k.ProductID and z.SortID=(case when k.InOrder then " +
+                  LastSortIDInOrder(u"k.ProductID", u"?1", rowMatches(u"x")) +
+                  u" else (select max(x.SortID) from Stocks x where x.ProductID is k.ProductID "
+                  u"and +x.BillDate<?1" +
+                  rowMatches(u"x") + u") end) and +z.BillDate<?1" + rowMatches(u"z") +
                   u" order by z.BillDate, z.StockID limit 1), (select y.StockID from Stocks y "
                   u"where y.ProductID is k.ProductID and y.SortID is null and +y.BillDate<?1" +
                   rowMatches(u"y") + u" order by y.BillDate desc, y.StockID desc limit 1))";
@@ -151,23 +168,33 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
                                       u"AllMatch) or " +
                                       matches(u"s") + u")";
         // Each product's period rows are summed in the order of the index (ProductID, SortID,
-        // BillDate), as the grouping of the whole ledger added them. The products whose period
-        // rows all have a SortID are read from that index between the least and the greatest
-        // SortID of those rows, so the grouping needs no sort (the "+" keeps the index
-        // (ProductID, BillDate), which gives another order, from being used). The others' rows
-        // are put in that order by a window. The bounds come from an IN list of k, which
-        // gives the rows in ProductID order: no sort, and no Bloom filter, which a join with
-        // k can get and which reads the period's rows of every product.
+        // BillDate), as the grouping of the whole ledger added them. Of a Plain product that
+        // is the order of the index (ProductID, BillDate, SortID): its period rows are read
+        // as one range of it, with a test of their names only when not all its names match.
+        // The rows of the other products that all have a SortID are read from the index
+        // (ProductID, SortID, BillDate) between the least and the greatest SortID of those
+        // rows, so the grouping needs no sort (the "+" keeps the index (ProductID, BillDate),
+        // which gives another order, from being used). The others' rows are put in that order
+        // by a window. The bounds come from an IN list of k, which gives the rows in ProductID
+        // order: no sort, and no Bloom filter, which a join with k can get and which reads
+        // the period's rows of every product.
         const CString bounds =
             u"r as materialized (select b.ProductID, min(b.SortID) as Lo, max(b.SortID) as Hi, "
             u"count(*) - count(b.SortID) as Unnumbered from Stocks b where b.ProductID in "
-            u"(select ProductID from k) and b.BillDate>=?1 and b.BillDate<=?2 group by "
-            u"b.ProductID)";
+            u"(select ProductID from k where not Plain) and b.BillDate>=?1 and b.BillDate<=?2 "
+            u"group by b.ProductID)";
+        const CString sums = u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
+                             u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
+                             u") as OutAmount from Stocks s where s.ProductID in ";
+        const auto plain = [&](const CString& which, const CString& rows) {
+            return sums + u"(select ProductID from k where Plain and " + which +
+                   u") and s.BillDate>=?1 and s.BillDate<=?2" + rows + u" group by s.ProductID";
+        };
         const CString numbered = u"select ProductID from r where Unnumbered=0";
         const CString period =
-            u"select s.ProductID, sum(s.InCount) as InCount, sum(" + inAmount +
-            u") as InAmount, sum(s.OutCount) as OutCount, sum(" + outAmount +
-            u") as OutAmount from Stocks s where s.ProductID in (" + numbered +
+            plain(u"AllMatch", CString()) + u" union all " +
+            plain(u"not AllMatch", u" and " + matches(u"s")) + u" union all " + sums + u"(" +
+            numbered +
             u") and s.SortID>=(select min(Lo) from r where Unnumbered=0) and s.SortID<=(select "
             u"max(Hi) from r where Unnumbered=0) and +s.BillDate>=?1 and +s.BillDate<=?2" +
             periodMatches +
@@ -195,22 +222,30 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
     }
     // Without a key each enabled product's opening row is its row of the greatest SortID
     // before the period, the first by date and StockID on a tie (as "order by SortID desc,
-    // BillDate, StockID limit 1" picks it): one seek into the index (ProductID, SortID,
-    // BillDate) at its top, then back over the index entries of the product's rows of and
-    // after the period, however long its history. When every SortID is NULL the first row by
-    // date and StockID is taken. A type filter takes the products of those types and of their
+    // BillDate, StockID limit 1" picks it). When the product's rows follow their dates that
+    // SortID is found by one seek and then its row by another; else by one seek into the
+    // index (ProductID, SortID, BillDate) at its top, then back over the index entries of the
+    // product's rows of and after the period. When every SortID is NULL the first row by date
+    // and StockID is taken. A type filter takes the products of those types and of their
     // rows only those of the product's current type.
     const CString sameType = types.IsEmpty() ? CString() : CString(u" and x.TypeName=p.TypeName");
     const CString sameTypeY = types.IsEmpty() ? CString() : CString(u" and y.TypeName=p.TypeName");
+    const CString sameTypeZ = types.IsEmpty() ? CString() : CString(u" and z.TypeName=p.TypeName");
     // The product's ID from Products, whose rows come in ID order: the grouping below then
     // needs no sort of the period rows.
     opening = u"select p.ProductID, s.SortID as LastSortID, p.TypeName as CurrentType, " +
               openingColumns +
-              u" from Products p join Stocks s on s.StockID=coalesce((select x.StockID from "
-              u"Stocks x where x.ProductID=p.ProductID and +x.BillDate<?1" +
+              u" from Products p join Stocks s on s.StockID=coalesce(case when " +
+              stock_sort_breaks::InOrder(u"p.ProductID") +
+              u" then (select z.StockID from Stocks z where z.ProductID=p.ProductID and "
+              u"z.SortID=" +
+              LastSortIDInOrder(u"p.ProductID", u"?1", sameType) + u" and +z.BillDate<?1" +
+              sameTypeZ +
+              u" order by z.BillDate, z.StockID limit 1) else (select x.StockID from Stocks x "
+              u"where x.ProductID=p.ProductID and +x.BillDate<?1" +
               sameType +
               u" and x.SortID is not null order by x.SortID desc, x.BillDate, x.StockID limit "
-              u"1), (select y.StockID from Stocks y where y.ProductID=p.ProductID and "
+              u"1) end, (select y.StockID from Stocks y where y.ProductID=p.ProductID and "
               u"y.BillDate<?1" +
               sameTypeY + u" order by y.BillDate, y.StockID limit 1)) where p.IsDisable=0" +
               (types.IsEmpty() ? CString() : u" and p.TypeName in (" + types + u")");
@@ -243,12 +278,17 @@ void CostProductIfNew(CppSQLite3DB& db, CStocksBLL& stocks, int iProductID) {
 BoundQuery ProductLedger(CppSQLite3DB& db, int iProductID, const CString& strFrom,
                          const CString& strTo) {
     // The row with the greatest SortID before the period, as the summary's opening part finds
-    // it: through the index (ProductID, SortID, BillDate) from its top, the first by date and
-    // StockID on a tie; when every SortID is NULL the first by date and StockID.
+    // it: by seeks when the rows follow their dates, else through the index (ProductID,
+    // SortID, BillDate) from its top, the first by date and StockID on a tie; when every
+    // SortID is NULL the first by date and StockID.
     CppSQLite3Statement source = db.compileStatement(
-        u"select coalesce((select StockID from Stocks where ProductID=?1 and +BillDate<?2 and "
-        u"SortID is not null order by SortID desc, BillDate, StockID limit 1), (select StockID "
-        u"from Stocks where ProductID=?1 and BillDate<?2 order by BillDate, StockID limit 1))");
+        u"select coalesce(case when " + stock_sort_breaks::InOrder(u"?1") +
+        u" then (select z.StockID from Stocks z where z.ProductID=?1 and z.SortID=" +
+        LastSortIDInOrder(u"?1", u"?2", CString()) +
+        u" and +z.BillDate<?2 order by z.BillDate, z.StockID limit 1) else (select StockID "
+        u"from Stocks where ProductID=?1 and +BillDate<?2 and SortID is not null order by "
+        u"SortID desc, BillDate, StockID limit 1) end, (select StockID from Stocks where "
+        u"ProductID=?1 and BillDate<?2 order by BillDate, StockID limit 1))");
     source.bindAll(iProductID, strFrom);
     const int iSourceID = ScalarInt(source);
 

@@ -3,6 +3,7 @@
 #include "DebtTotals.h"
 #include "SchemaTables.h"
 #include "StockNames.h"
+#include "StockSortBreaks.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -122,10 +123,10 @@ const std::vector<std::pair<CString, std::vector<CString>>>& SchemaColumns() {
             return tables;
         }
         for (const SchemaTable& table : AccountSetSchema()) {
-            // The debt sums and the ledger's names are built from the rows when a file
-            // without them opens.
+            // The debt sums, the ledger's names and its sort breaks are built from the rows
+            // when a file without them opens.
             if (table.file != SchemaFile::Account || table.name == debt_totals::kTable ||
-                table.name == stock_names::kTable ||
+                table.name == stock_names::kTable || table.name == stock_sort_breaks::kTable ||
                 sqlite3_exec(db, table.createSql.ToUtf8().c_str(), nullptr, nullptr, nullptr) !=
                     SQLITE_OK) {
                 continue;
@@ -215,6 +216,9 @@ bool ForeignTrigger(sqlite3* db, CString& name, bool& hasRow, CString& strError)
             own = own || known == trigger;
         }
         for (const auto& known : stock_names::Triggers()) {
+            own = own || known == trigger;
+        }
+        for (const auto& known : stock_sort_breaks::Triggers()) {
             own = own || known == trigger;
         }
         if (!own) {

@@ -8,6 +8,7 @@
 #include "SQLiteTransaction.h"
 #include "SchemaTables.h"
 #include "StockNames.h"
+#include "StockSortBreaks.h"
 #include "Util.h"
 #include "WebSettings.h"
 
@@ -263,6 +264,7 @@ bool CAccountSetDB::CreateTable(CString& strError) {
         // Sums whose triggers are gone are built again below.
         debt_totals::DropWhenBroken(m_db);
         stock_names::DropWhenBroken(m_db);
+        stock_sort_breaks::DropWhenBroken(m_db);
         for (const SchemaTable& table : AccountSetSchema()) {
             CppSQLite3DB& db = table.file == SchemaFile::Web ? m_dbWeb : m_db;
             if (db.tableExists(table.name)) {

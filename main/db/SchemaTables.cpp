@@ -3,6 +3,7 @@
 #include "DebtTotals.h"
 #include "SchemaSeedData.h"
 #include "StockNames.h"
+#include "StockSortBreaks.h"
 
 namespace {
 
@@ -1222,6 +1223,16 @@ std::vector<SchemaTable> BuildSchema() {
             SchemaFile::Account,
             stock_names::CreateTableSql(),
             stock_names::AfterCreateSql(),
+            {},
+            {},
+        },
+        {
+            // The products whose numbered rows may not follow their dates; kept by its
+            // triggers.
+            stock_sort_breaks::kTable,
+            SchemaFile::Account,
+            stock_sort_breaks::CreateTableSql(),
+            stock_sort_breaks::AfterCreateSql(),
             {},
             {},
         },

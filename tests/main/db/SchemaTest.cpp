@@ -56,6 +56,7 @@ const std::vector<ExpectedTable> kTables = {
     {u"OnlineProducts", false, 2, 1},
     {u"Stocks", false, 8, 0},
     {u"StockNames", false, 0, 0},
+    {u"StockSortBreaks", false, 0, 0},
     {u"BillCode", false, 0, 6},
     {u"User", false, 0, 2},
     {u"Resource", false, 0, 98},
@@ -112,7 +113,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
         ExpectComplete(table, DataPath(), WebPath());
     }
     // 45 tables of the pass and the catalogue in data.lmr, two in web.info.
-    EXPECT_EQ(RowCounts(DataPath()).size(), 46u);
+    EXPECT_EQ(RowCounts(DataPath()).size(), 47u);
     EXPECT_TRUE(HasTable(DataPath(), u"SystemProdType"));
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
@@ -125,7 +126,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger' and "
                                  u"name like 'stocknames%'"),
               2);
-    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger'"), 11);
+    EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger'"), 13);
 }
 
 // The ledger of a product by name reads that product's rows before the date through the
