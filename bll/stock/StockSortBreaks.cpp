@@ -88,8 +88,9 @@ void Recheck(CppSQLite3DB& db, int iProductID) {
 }
 
 CString InOrder(const CString& productID) {
-    return u"(" + productID + u" is not null and not exists (select 1 from StockSortBreaks "
-                              u"where ProductID=" +
+    return u"(" + productID +
+           u" is not null and not exists (select 1 from StockSortBreaks "
+           u"where ProductID=" +
            productID + u"))";
 }
 

@@ -234,8 +234,7 @@ BoundQuery StockSummary(const SummaryShape& shape, const CString& strKey, const 
     // The product's ID from Products, whose rows come in ID order: the grouping below then
     // needs no sort of the period rows.
     opening = u"select p.ProductID, s.SortID as LastSortID, p.TypeName as CurrentType, " +
-              openingColumns +
-              u" from Products p join Stocks s on s.StockID=coalesce(case when " +
+              openingColumns + u" from Products p join Stocks s on s.StockID=coalesce(case when " +
               stock_sort_breaks::InOrder(u"p.ProductID") +
               u" then (select z.StockID from Stocks z where z.ProductID=p.ProductID and "
               u"z.SortID=" +

@@ -5,7 +5,6 @@
 
 #include "StockReportsFixture.h"
 
-#include "AccountSetDB.h"
 #include "QueryPlans.h"
 #include "StockNames.h"
 #include "StocksBLLStockSupport.h"
@@ -410,18 +409,8 @@ TEST_F(StockKeySummaryTest, OpeningBuildsMissingOrBrokenNamesFromTheLedger) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        for (const char16_t* sql : c.statements) {
-            m_db.execDML(sql);
-        }
-        EXPECT_EQ(c.kept, stock_names::Kept(m_db));
-        CAccountSetDB accountSet(m_db, m_dbWeb, CString(m_folder.str()));
-        CString error;
-        ASSERT_TRUE(accountSet.OpenDataBase(error)) << error.ToUtf8();
-        EXPECT_TRUE(stock_names::Kept(m_db));
-        for (const auto& trigger : stock_names::Triggers()) {
-            EXPECT_EQ(trigger.second,
-                      Text(u"select sql from sqlite_master where name='" + trigger.first + u"'"));
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ReopenAfter(c.statements, c.kept, stock_names::Kept, stock_names::Triggers()));
         EXPECT_EQ(0, Int(u"select count(*) from (" + kTuplesOfTheRows +
                          u" except select * from StockNames)"));
         EXPECT_EQ(Int(u"select count(*) from (" + kTuplesOfTheRows + u")"),

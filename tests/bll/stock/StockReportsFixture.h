@@ -5,6 +5,7 @@
 
 #include "ShopFixture.h"
 
+#include "AccountSetDB.h"
 #include "BaseBLL.h"
 #include "CustomerBLL.h"
 #include "ProductsBLL.h"
@@ -167,6 +168,26 @@ protected:
             u"select KeyWordValue from SysPrintData where EntryNo=? and KeyWordName=?", entry,
             name);
         return query.eof() ? std::string("none") : CString(query.getStringField(0)).ToUtf8();
+    }
+
+    // Runs the statements, then opens the account set as the program does at its start;
+    // keptBefore is what kept tells before the opening. After it the table that triggers keep
+    // is there with each of its triggers in its own text.
+    void ReopenAfter(const std::vector<const char16_t*>& statements, bool keptBefore,
+                     bool (*kept)(CppSQLite3DB&),
+                     const std::vector<std::pair<CString, CString>>& triggers) {
+        for (const char16_t* sql : statements) {
+            m_db.execDML(sql);
+        }
+        EXPECT_EQ(keptBefore, kept(m_db));
+        CAccountSetDB accountSet(m_db, m_dbWeb, CString(m_folder.str()));
+        CString error;
+        ASSERT_TRUE(accountSet.OpenDataBase(error)) << error.ToUtf8();
+        EXPECT_TRUE(kept(m_db));
+        for (const auto& trigger : triggers) {
+            EXPECT_EQ(trigger.second,
+                      Text(u"select sql from sqlite_master where name='" + trigger.first + u"'"));
+        }
     }
 
     int m_bills = 0;

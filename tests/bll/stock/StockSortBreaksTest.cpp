@@ -6,7 +6,6 @@
 
 #include "StockReportsFixture.h"
 
-#include "AccountSetDB.h"
 #include "QueryPlans.h"
 #include "StockSortBreaks.h"
 #include "StocksBLLStockSupport.h"
@@ -134,26 +133,31 @@ TEST_F(StockSortBreaksTest, TriggersListTheWritesThatBreakTheOrder) {
         {"numbered without a date", u"(?1, null, 7)", true},
         {"a blob for a date", u"(?1, x'00', 7)", true},
         {"back-dated without a number", u"(?1, '2023-01-01', null)", false},
-        {"renumbered against its date", u"update Stocks set SortID=2 where ProductID=?1 and "
-                                         u"SortID=5",
+        {"renumbered against its date",
+         u"update Stocks set SortID=2 where ProductID=?1 and "
+         u"SortID=5",
          true},
         {"renumbered in date order", u"update Stocks set SortID=4 where ProductID=?1 and SortID=5",
          false},
-        {"moved to a later date", u"update Stocks set BillDate='2024-05-01' where ProductID=?1 "
-                                  u"and SortID=3",
+        {"moved to a later date",
+         u"update Stocks set BillDate='2024-05-01' where ProductID=?1 "
+         u"and SortID=3",
          true},
-        {"moved to an earlier date in order", u"update Stocks set BillDate='2024-01-15' where "
-                                              u"ProductID=?1 and SortID=3",
+        {"moved to an earlier date in order",
+         u"update Stocks set BillDate='2024-01-15' where "
+         u"ProductID=?1 and SortID=3",
          false},
         {"a date taken away", u"update Stocks set BillDate=null where ProductID=?1 and SortID=3",
          true},
         {"a number taken away", u"update Stocks set SortID=null where ProductID=?1 and SortID=3",
          false},
-        {"a row of another product moved in", u"update Stocks set ProductID=?1 where "
-                                              u"ProductID=?2",
+        {"a row of another product moved in",
+         u"update Stocks set ProductID=?1 where "
+         u"ProductID=?2",
          true},
-        {"renumbering all rows in one statement", u"update Stocks set SortID=SortID+2 where "
-                                                  u"ProductID=?1",
+        {"renumbering all rows in one statement",
+         u"update Stocks set SortID=SortID+2 where "
+         u"ProductID=?1",
          false},
         {"the last rows deleted", u"delete from Stocks where ProductID=?1 and SortID>1", false},
     };
@@ -231,8 +235,8 @@ TEST_F(StockSortBreaksTest, ReportsAgreeWhetherOrNotAProductIsListed) {
             for (const char16_t* key : keys) {
                 for (const auto& type : types) {
                     for (const auto& period : periods) {
-                        BoundQuery query = stock_reports::StockSummary(
-                            shape, key, period.first, period.second, type);
+                        BoundQuery query = stock_reports::StockSummary(shape, key, period.first,
+                                                                       period.second, type);
                         query.sql = u"select * from (" + query.sql + u") order by ProductID";
                         all.push_back(Exact(query.Query(m_db)));
                     }
@@ -284,8 +288,8 @@ TEST_F(StockSortBreaksTest, ProductsInDateOrderAreReadBySeeks) {
         {
             StatementRecorder recorder(m_db);
             long count = -1;
-            CppSQLite3Query rows =
-                CStocksBLL().GetStocks(m_db, c.key, u"2024-03-01", u"2024-03-31", count, c.type, {});
+            CppSQLite3Query rows = CStocksBLL().GetStocks(m_db, c.key, u"2024-03-01", u"2024-03-31",
+                                                          count, c.type, {});
             EXPECT_GT(count, 0);
             statements = recorder.statements();
         }
@@ -339,18 +343,8 @@ TEST_F(StockSortBreaksTest, OpeningBuildsAMissingOrBrokenListFromTheLedger) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        for (const char16_t* sql : c.statements) {
-            m_db.execDML(sql);
-        }
-        EXPECT_EQ(c.kept, stock_sort_breaks::Kept(m_db));
-        CAccountSetDB accountSet(m_db, m_dbWeb, CString(m_folder.str()));
-        CString error;
-        ASSERT_TRUE(accountSet.OpenDataBase(error)) << error.ToUtf8();
-        EXPECT_TRUE(stock_sort_breaks::Kept(m_db));
-        for (const auto& trigger : stock_sort_breaks::Triggers()) {
-            EXPECT_EQ(trigger.second,
-                      Text(u"select sql from sqlite_master where name='" + trigger.first + u"'"));
-        }
+        ASSERT_NO_FATAL_FAILURE(ReopenAfter(c.statements, c.kept, stock_sort_breaks::Kept,
+                                            stock_sort_breaks::Triggers()));
         EXPECT_EQ(Broken(), Listed());
         EXPECT_GT(Listed().size(), 1u);
     }
