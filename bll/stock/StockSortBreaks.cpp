@@ -77,10 +77,7 @@ void DropWhenBroken(CppSQLite3DB& db) {
 }
 
 void Recheck(CppSQLite3DB& db, int iProductID) {
-    if (db.execScalar(u"select exists (select 1 from StockSortBreaks where ProductID=?)",
-                      iProductID) == 0) {
-        return;
-    }
+    // The key finds the product's entry first: the rows are read only when it is listed.
     db.execDML(u"delete from StockSortBreaks where ProductID=?1 and not exists (select 1 from "
                u"Stocks a where a.ProductID=?1 and a.SortID is not null and " +
                    BreaksAfterLower(u"a", u"?1") + u")",
