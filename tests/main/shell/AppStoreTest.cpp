@@ -88,9 +88,8 @@ protected:
         // A loaded machine may take more than the loopback default of a second to answer.
         SetWebSetting(u"HttpIdleTimeout", CString(u"10000"));
         LogInAndShow();
-        // The quick-search lists load after the login under the busy flag; the catalogue
-        // timer finding it held runs no download.
-        ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_dialog->m_bBusy.load(); }, 60000));
+        // The catalogue timer finding the busy flag held runs no download.
+        ASSERT_TRUE(WaitForQuickSearchLists());
         SetFuncs({});
     }
 

@@ -6,6 +6,8 @@
 #include "AWMainDlg.h"
 #include "AccountSetDB.h"
 #include "AllPages.h"
+#include "MainTimers.h"
+#include "MainWorkers.h"
 #include "ProgramFolderFixture.h"
 #include "SkinImageCache.h"
 #include "SkinnedTestSupport.h"
@@ -14,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -83,6 +86,20 @@ protected:
             login->OnButtonLogin();
         });
         return dialog->OnInitDialog();
+    }
+
+    // The quick-search lists load after the login under the busy flag, from a timer of
+    // 10 ms that a loaded machine may fire late: waits until that timer has run and its
+    // loader has given the flag back, so a worker of the test does not find it held.
+    bool WaitForQuickSearchLists(int timeoutMs = 60000) {
+        CAWMainDlg* dialog = m_dialog.get();
+        return QTest::qWaitFor(
+            [dialog]() {
+                return dialog->TimerPeriod(main_timer::ProdCache) == 0 &&
+                       dialog->Workers().Running("ProdListCacheThreadProc") == 0 &&
+                       !dialog->m_bBusy.load();
+            },
+            timeoutMs);
     }
 
     // The uses of a function code recorded in web.info.

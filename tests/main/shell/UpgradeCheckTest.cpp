@@ -53,13 +53,14 @@ protected:
                      });
         });
         UseLoopbackWebSettings(m_server->Host());
+        // A loaded machine may take more than the loopback default of a second to answer.
+        SetWebSetting(u"HttpIdleTimeout", CString(u"10000"));
         ASSERT_TRUE(upgrade_handoff::NewPublisherKeyPair(m_publicKey, m_secretKey));
         WritePrivateProfileString(u"UPGRADE", u"PublisherKey", CString(m_publicKey),
                                   u"\\AWMain.ini");
         ASSERT_TRUE(LogIn());
-        // The quick-search lists load after the login under the busy flag; a check that
-        // finds the flag held is put off for a minute.
-        ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_dialog->m_bBusy.load(); }, 60000));
+        // A check that finds the busy flag held is put off for a minute.
+        ASSERT_TRUE(WaitForQuickSearchLists());
         m_dialog->SetProcessStarter([this](const CString& program, const CString& argument) {
             m_started.emplace_back(program, argument);
             return m_startSucceeds;

@@ -66,8 +66,7 @@ protected:
         ASSERT_TRUE(m_bridge.Start());
         m_bridge.PointSettingsAtMe();
         ASSERT_TRUE(LogIn());
-        // The quick-search lists load after the login under the busy flag.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_dialog->m_bBusy.load(); }, 60000));
+        ASSERT_TRUE(WaitForQuickSearchLists());
         m_dialog->SetTBAccount(kAccount);
         m_dialog->m_nCountDecimal = 0;
     }
