@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -483,6 +485,9 @@ void PostSaleBills(benchmark::State& state, int bills, int billsPerTransaction, 
         WriteHistory(db, journalHistory, billHistory);
         CSaleBLL sales;
         RawSalePosting writer(rawDB);
+        // The history on disk first: its pages written back during the postings would slow
+        // their commits, which wait for the disk.
+        ::sync();
         state.ResumeTiming();
 
         // Every row the postings insert, update or delete (bill, lines, ledger, stock, journal).

@@ -27,15 +27,20 @@ CString March2024(const char16_t* date) {
     return CString(u" and ") + date + u">='2024-03-01' and " + date + u"<='2024-03-31'";
 }
 
+// The orders of the profit detail: by customer, and by product (whose lines of one product
+// and day are many, so the ledger row's number orders them as in the report).
+const CString kCustomerOrder = u" order by S.CompanyName, S.BillDate, S.ProductName";
+const CString kProductOrder = u" order by S.ProductName, S.BillDate, S.StockID";
+
 // The sales lines of the ledger with the bill line and the bill that the profit detail reads
-// for each (its shown count and discounted price), in the order of the detail by customer,
-// with a further condition.
-CString JoinedLedgerLines(const CString& condition) {
+// for each (its shown count and discounted price), with a further condition, in the order of
+// the detail they stand beside.
+CString JoinedLedgerLines(const CString& condition, const CString& order = kCustomerOrder) {
     return u"select S.BillDate, S.BillCode, S.ProductName, S.CompanyName, I.ShowItemCount, "
            u"I.ShowPrice*B.DiscountRate, S.SaleAmount, S.OutAmount from Stocks S left join "
            u"SaleBillItems I on I.BillCode=S.BillCode and I.SaleItemID=S.BillItemID left join "
            u"SaleBills B on B.SaleID=I.SaleID where S.BillType='出货'" +
-           condition + u" order by S.CompanyName, S.BillDate, S.ProductName";
+           condition + order;
 }
 
 // The sales or purchase statistics of the whole period as plain SQLite reads them: the
@@ -130,6 +135,7 @@ const std::vector<std::pair<const char*, Report>>& Reports() {
         {"PlainAggregateOnePartnerLines",
          BillStatistics(u"SaleBills", u"SaleBillItems", u"CompanyName like '%客户100%'")},
         {"PlainLedgerLinesJoinedSorted", Plain(JoinedLedgerLines(u""))},
+        {"PlainLedgerLinesJoinedByProduct", Plain(JoinedLedgerLines(u"", kProductOrder))},
         {"PlainLedgerLinesJoinedOneMonth", Plain(JoinedLedgerLines(March2024(u"S.BillDate")))},
         {"PlainSaleLinesSorted",
          Plain(u"select I.ProductName, B.BillDate, B.BillCode, B.CompanyName, "
