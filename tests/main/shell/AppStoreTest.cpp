@@ -83,10 +83,8 @@ protected:
                          response.set_content("BM icon bytes", "image/bmp");
                      });
         });
-        UseLoopbackWebSettings(m_server->Host());
+        UseLoopbackWebSettings(m_server->Host(), 10000);
         SetWebSetting(u"PortalHost", m_server->Host());
-        // A loaded machine may take more than the loopback default of a second to answer.
-        SetWebSetting(u"HttpIdleTimeout", CString(u"10000"));
         LogInAndShow();
         // The catalogue timer finding the busy flag held runs no download.
         ASSERT_TRUE(WaitForQuickSearchLists());

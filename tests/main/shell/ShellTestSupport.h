@@ -28,8 +28,10 @@ inline void SetWebSetting(const char16_t* key, const CString& value) {
     WritePrivateProfileString(CWebSettings::kSection, key, value, CWebSettings::GetIniPath());
 }
 
-// Short time-outs, and no probe of an outside site when a request fails.
-inline void UseLoopbackWebSettings(const CString& host) {
+// Short time-outs, and no probe of an outside site when a request fails. A test whose
+// server always answers may wait longer for the reply (idleMs): a loaded machine can take
+// more than a second.
+inline void UseLoopbackWebSettings(const CString& host, int idleMs = 1000) {
     unsetenv("http_proxy");
     unsetenv("HTTP_PROXY");
     SetWebSetting(u"ForumHost", host);
@@ -37,7 +39,7 @@ inline void UseLoopbackWebSettings(const CString& host) {
     SetWebSetting(u"DownloadHost", host);
     SetWebSetting(u"ConnectivityProbeUrl", host + u"/probe");
     SetWebSetting(u"HttpConnectTimeout", CString(u"1000"));
-    SetWebSetting(u"HttpIdleTimeout", CString(u"1000"));
+    SetWebSetting(u"HttpIdleTimeout", CString(std::to_string(idleMs)));
 }
 
 class LoopbackServer {

@@ -52,9 +52,7 @@ protected:
                          response.set_content(m_body, "text/xml");
                      });
         });
-        UseLoopbackWebSettings(m_server->Host());
-        // A loaded machine may take more than the loopback default of a second to answer.
-        SetWebSetting(u"HttpIdleTimeout", CString(u"10000"));
+        UseLoopbackWebSettings(m_server->Host(), 10000);
         ASSERT_TRUE(upgrade_handoff::NewPublisherKeyPair(m_publicKey, m_secretKey));
         WritePrivateProfileString(u"UPGRADE", u"PublisherKey", CString(m_publicKey),
                                   u"\\AWMain.ini");
