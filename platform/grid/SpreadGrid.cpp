@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 CSpreadGrid::CSpreadGrid(QWidget* parent) : QWidget(parent) {
     m_model = new CSpreadGridModel(this);
@@ -125,11 +126,11 @@ int CSpreadGrid::GetDataRowCount() const {
 // ---------------------------------------------------------------------------------------
 // Texts
 
-void CSpreadGrid::SetText(int col, int row, const QString& text) {
+void CSpreadGrid::SetText(int col, int row, QString text) {
     if (!m_model->IsCell(col, row)) {
         return;
     }
-    m_model->SetRawText(col, row, text);
+    m_model->SetRawText(col, row, std::move(text));
     if (m_editor && col == m_editCol && row == m_editRow) {
         // The page writes into the cell being edited: the editor shows it and keeps it.
         m_editor->setText(m_model->ValueText(col, row));
@@ -477,6 +478,27 @@ void CSpreadGrid::SetBorderVisible(bool visible) {
 
 void CSpreadGrid::ApplyStyleSheet() {
     m_model->NoteLayoutChange();
+    // Each sheet polishes the view and its bars again: until the grid is polished itself
+    // (shown, or sized by a layout), only the last one is set.
+    m_sheetPending = true;
+    if (testAttribute(Qt::WA_WState_Polished)) {
+        FlushStyleSheet();
+    }
+}
+
+bool CSpreadGrid::event(QEvent* event) {
+    // The grid is polished before its children: they meet the sheet on their first polish.
+    if (event->type() == QEvent::Polish) {
+        FlushStyleSheet();
+    }
+    return QWidget::event(event);
+}
+
+void CSpreadGrid::FlushStyleSheet() {
+    if (!m_sheetPending || !m_view) {
+        return;
+    }
+    m_sheetPending = false;
     const SpreadLook& look = m_model->Look();
     const QString track = m_scrollTrack.name();
     const QString face = m_scrollFace.name();

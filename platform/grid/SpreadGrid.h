@@ -81,7 +81,7 @@ public:
 
     // Cell texts. A number cell hands out its plain value text ("1234.50", no separators),
     // a tick box "1" or "0"; the cell being edited answers with the editor's live text.
-    void SetText(int col, int row, const QString& text);
+    void SetText(int col, int row, QString text);
     void SetText(int col, int row, const CString& text);
     void SetText(int col, int row, const char* utf8);
     // A text as a result set hands it out; null is an empty text.
@@ -242,6 +242,9 @@ signals:
     void userSorted(int col, bool ascending);
     void focusChanged(bool hasFocus);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     friend class CSpreadGridView;
     friend class CSpreadGridDelegate;
@@ -255,6 +258,7 @@ private:
     void ScheduleSpans();
     void FlushSpans() const;
     void ApplyStyleSheet();
+    void FlushStyleSheet();
     void ActivateClickable(int col, int row);
 
     // Hooks of the view, the delegate and the header.
@@ -304,4 +308,5 @@ private:
     QColor m_scrollTrack{0xE6, 0xF0, 0xFF};
     QColor m_scrollFace{0xC8, 0xD2, 0xE0};
     mutable bool m_spansPending = false;
+    bool m_sheetPending = false;
 };

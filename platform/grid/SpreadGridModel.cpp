@@ -10,6 +10,7 @@
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -294,12 +295,12 @@ const QString& CSpreadGridModel::RawText(int col, int row) const {
     return cell ? cell->text : EmptyText();
 }
 
-void CSpreadGridModel::SetRawText(int col, int row, const QString& text) {
+void CSpreadGridModel::SetRawText(int col, int row, QString text) {
     SpreadCell* cell = CellPtr(col, row);
     if (!cell || cell->text == text) {
         return;
     }
-    cell->text = text;
+    cell->text = std::move(text);
     NotifyCell(col, row);
     if (m_redraw && HasMerges()) {
         emit spansChanged();

@@ -46,7 +46,7 @@ public:
     bool IsCell(int col, int row) const;
 
     const QString& RawText(int col, int row) const;
-    void SetRawText(int col, int row, const QString& text);
+    void SetRawText(int col, int row, QString text);
     QString ValueText(int col, int row) const;
     QString DisplayText(int col, int row) const;
     const QString& Tag(int col, int row) const;

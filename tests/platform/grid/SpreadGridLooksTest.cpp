@@ -319,4 +319,35 @@ TEST_F(SpreadGridLooksTest, ResultSetTextsLandAsTheProgramConvertsThem) {
     EXPECT_EQ(grid->GetText(1, 1), QString());
 }
 
+// The bars' colours and the gray area set before a grid is first shown reach it when it shows
+// (the last of each), and a change on a shown grid shows at once.
+TEST(SpreadGridSheetTest, BarAndAreaColoursSetBeforeOrAfterShowingReachTheGrid) {
+    EnsureGridTestApp();
+    constexpr COLORREF kGreen = 0x00C000;
+    constexpr COLORREF kPurple = 0x800080;
+    CSpreadGrid grid;
+    grid.resize(300, 200);
+    grid.SetMaxCols(2);
+    grid.SetMaxRows(40);
+    grid.SetColWidth(-1, 60);
+    grid.SetScrollBarColors(kRed, kRed);
+    grid.SetScrollBarColors(kGreen, kGreen);
+    grid.SetGrayAreaColor(kPurple, kPurple);
+    grid.show();
+    QCoreApplication::processEvents();
+    // Low in the vertical bar stands its track; right of the few columns the gray area.
+    const auto pixel = [&grid](int x, int y) {
+        return CSpreadGrid::ColorToRef(grid.grab().toImage().pixelColor(x, y));
+    };
+    const QPoint track(grid.width() - 9, grid.height() - 12);
+    const QPoint area(grid.width() - 60, grid.height() - 40);
+    EXPECT_EQ(kGreen, pixel(track.x(), track.y()));
+    EXPECT_EQ(kPurple, pixel(area.x(), area.y()));
+    grid.SetScrollBarColors(kBlue, kBlue);
+    grid.SetGrayAreaColor(kWhite, kWhite);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kBlue, pixel(track.x(), track.y()));
+    EXPECT_EQ(kWhite, pixel(area.x(), area.y()));
+}
+
 } // namespace
