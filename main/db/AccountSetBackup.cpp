@@ -236,7 +236,8 @@ bool ForeignTrigger(sqlite3* db, CString& name, bool& hasRow, CString& strError)
 }
 
 // The checks of an account set on an open connection of the file.
-bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
+bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError,
+                        const CAccountSetBackup::SchemaAllowance& mayLack = {}) {
     CString value;
     bool hasRow = false;
     if (!FirstText(db, "SELECT COUNT(*) FROM sqlite_master;", value, hasRow, strError)) {
@@ -265,6 +266,13 @@ bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
         strError = u"不是本程序的账套，含有触发器 " + value;
         return false;
     }
+    // The version decides what an older file may lack; a file without SystemInfo fails
+    // below for that table.
+    CString fileVersion;
+    if (mayLack) {
+        CString ignored;
+        FirstText(db, " SELECT Version FROM SystemInfo LIMIT 1;", fileVersion, hasRow, ignored);
+    }
     std::vector<CString> names;
     for (const auto& table : SchemaColumns()) {
         if (!FileColumns(db, table.first, names, strError)) {
@@ -272,11 +280,15 @@ bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
             return false;
         }
         if (names.empty()) {
+            if (mayLack && mayLack(fileVersion, table.first, CString())) {
+                continue;
+            }
             strError = u"不是完整的账套，缺少数据表 " + table.first;
             return false;
         }
         for (const CString& column : table.second) {
-            if (!HasColumn(names, column)) {
+            if (!HasColumn(names, column) &&
+                !(mayLack && mayLack(fileVersion, table.first, column))) {
                 strError = u"不是完整的账套，数据表 " + table.first + u" 缺少字段 " + column;
                 return false;
             }
@@ -340,6 +352,23 @@ bool CAccountSetBackup::CheckIntegrity(const CString& path, CString& strError) {
         return false;
     }
     return true;
+}
+
+bool CAccountSetBackup::CheckOlderAccountSet(const CString& path, const SchemaAllowance& mayLack,
+                                             CString& strVersion, CString& strError) {
+    strError.Empty();
+    strVersion.Empty();
+    struct stat info {};
+    if (!CheckRegularFile(path, info, strError)) {
+        return false;
+    }
+    FileConnection db(path, false);
+    if (!db.ok()) {
+        strError = u"无法打开文件：" + Message(db.get(), db.code());
+        return false;
+    }
+    sqlite3_busy_timeout(db.get(), 0);
+    return ValidateAccountSet(db.get(), strVersion, strError, mayLack);
 }
 
 struct CRestoreSource::Connection {
