@@ -303,8 +303,7 @@ void CAWMainDlg::OnStartUpgrade() {
             throw MigrationFailure(why);
         }
         CString fileVersion;
-        if (!CAccountSetBackup::CheckOlderAccountSet(
-                copy.Path(), &CMigrationRunner::OlderFileMayLack, fileVersion, why)) {
+        if (!CAccountSetBackup::CheckRestorableFile(copy.Path(), fileVersion, why)) {
             WriteLogLine(why);
             throw MigrationFailure(u"所选文件不能迁移，" + ShownReason(why));
         }

@@ -38,14 +38,6 @@ CString CMigrationRunner::MigratedVersion(const CString& mainVersion) {
     return CompareVersion(mainVersion, g_strBuiltinVersion) < 0 ? mainVersion : g_strBuiltinVersion;
 }
 
-bool CMigrationRunner::OlderFileMayLack(const CString& fileVersion, const CString& table,
-                                        const CString& column) {
-    // The tool's script of 2.0.9.0 adds the column; it runs only on a file whose version is older
-    // than the tool's.
-    return table == u"SysPrintData" && column.CompareNoCase(u"KeyWordType") == 0 &&
-           CompareVersion(g_strBuiltinVersion + u".0", fileVersion + u".0") > 0;
-}
-
 bool CMigrationRunner::FindScripts(CStringArray& found, CString& error) const {
     const CString folder = ScriptFolder();
     std::error_code code;

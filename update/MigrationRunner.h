@@ -34,9 +34,6 @@ public:
     // The version a migrated account set is left at: the tool's built-in version (or the
     // main program's, were it older), below the main program's own update scripts.
     static CString MigratedVersion(const CString& mainVersion);
-    // What a chosen file older than the tool's version may lack, since a script adds it.
-    static bool OlderFileMayLack(const CString& fileVersion, const CString& table,
-                                 const CString& column);
     // The names of the regular "*.sql" files of the folder, in the folder's order; false
     // when the folder exists and cannot be read. A missing folder holds no script.
     bool FindScripts(CStringArray& found, CString& error) const;

@@ -236,8 +236,7 @@ bool ForeignTrigger(sqlite3* db, CString& name, bool& hasRow, CString& strError)
 }
 
 // The checks of an account set on an open connection of the file.
-bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError,
-                        const CAccountSetBackup::SchemaAllowance& mayLack = {}) {
+bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
     CString value;
     bool hasRow = false;
     if (!FirstText(db, "SELECT COUNT(*) FROM sqlite_master;", value, hasRow, strError)) {
@@ -266,13 +265,6 @@ bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError,
         strError = u"不是本程序的账套，含有触发器 " + value;
         return false;
     }
-    // The version decides what an older file may lack; a file without SystemInfo fails
-    // below for that table.
-    CString fileVersion;
-    if (mayLack) {
-        CString ignored;
-        FirstText(db, " SELECT Version FROM SystemInfo LIMIT 1;", fileVersion, hasRow, ignored);
-    }
     std::vector<CString> names;
     for (const auto& table : SchemaColumns()) {
         if (!FileColumns(db, table.first, names, strError)) {
@@ -280,15 +272,11 @@ bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError,
             return false;
         }
         if (names.empty()) {
-            if (mayLack && mayLack(fileVersion, table.first, CString())) {
-                continue;
-            }
             strError = u"不是完整的账套，缺少数据表 " + table.first;
             return false;
         }
         for (const CString& column : table.second) {
-            if (!HasColumn(names, column) &&
-                !(mayLack && mayLack(fileVersion, table.first, column))) {
+            if (!HasColumn(names, column)) {
                 strError = u"不是完整的账套，数据表 " + table.first + u" 缺少字段 " + column;
                 return false;
             }
@@ -354,8 +342,8 @@ bool CAccountSetBackup::CheckIntegrity(const CString& path, CString& strError) {
     return true;
 }
 
-bool CAccountSetBackup::CheckOlderAccountSet(const CString& path, const SchemaAllowance& mayLack,
-                                             CString& strVersion, CString& strError) {
+bool CAccountSetBackup::CheckRestorableFile(const CString& path, CString& strVersion,
+                                            CString& strError) {
     strError.Empty();
     strVersion.Empty();
     struct stat info {};
@@ -368,7 +356,7 @@ bool CAccountSetBackup::CheckOlderAccountSet(const CString& path, const SchemaAl
         return false;
     }
     sqlite3_busy_timeout(db.get(), 0);
-    return ValidateAccountSet(db.get(), strVersion, strError, mayLack);
+    return ValidateAccountSet(db.get(), strVersion, strError);
 }
 
 struct CRestoreSource::Connection {

@@ -21,16 +21,10 @@ public:
     // when SQLite answers "ok". A missing file or one that is no database fails.
     static bool CheckIntegrity(const CString& path, CString& strError);
 
-    // Whether a file of an older version may lack a table (column empty) or a column of the
-    // schema, because a script of a later version adds it.
-    using SchemaAllowance = std::function<bool(const CString& fileVersion, const CString& table,
-                                               const CString& column)>;
-
-    // The checks of a file to restore (CRestoreSource::Open) for a file that scripts bring
-    // up to date afterwards: opened read-only and never changed; what mayLack allows may be
-    // missing. Its version into strVersion; false with the reason for the user.
-    static bool CheckOlderAccountSet(const CString& path, const SchemaAllowance& mayLack,
-                                     CString& strVersion, CString& strError);
+    // The checks of a file to restore (CRestoreSource::Open) for a file taken in by other
+    // means: opened read-only, never changed, and closed again. Its version into
+    // strVersion; false with the reason for the user.
+    static bool CheckRestorableFile(const CString& path, CString& strVersion, CString& strError);
 
     // Called between the steps of a restore; returning false ends the restore there, as a
     // failure would.
