@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,6 +78,12 @@ protected:
     void SetUp() override {
         EnsureTestApplication();
         ProgramFolderTest::SetUp();
+        // The tool's private copies go to a temporary folder of this test alone (the
+        // template of the account sets stays in the usual one for the whole program).
+        NewAccountSetTemplate();
+        m_previousTemp = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+        fs::create_directories(m_folder.path() / "tmp");
+        setenv("TMPDIR", (m_folder.path() / "tmp").c_str(), 1);
         SetInstallFolder(CString(m_folder.str()));
         WriteStandInMainProgram(m_folder.path());
         m_data = (m_folder.path() / "data.lmr").string();
@@ -97,6 +104,11 @@ protected:
         m_dlg.reset();
         smallui::SetMsgBoxHook(m_previousHook);
         SetInstallFolder(CString());
+        if (m_previousTemp.empty()) {
+            unsetenv("TMPDIR");
+        } else {
+            setenv("TMPDIR", m_previousTemp.c_str(), 1);
+        }
     }
 
     // An older account set of another industry with sale lines, as the user would pick it.
@@ -131,6 +143,7 @@ protected:
         EXPECT_FALSE(fs::exists(m_data + "-wal"));
     }
 
+    std::string m_previousTemp;
     std::string m_data;
     std::string m_before;
     std::string m_beforeDump;
