@@ -1,13 +1,15 @@
 // The migration tool on an account set of 1,000,000 goods rows at 2.0.8.0: the chosen file
-// copied in through the tool's safe replacement and migrated by three scripts in its
-// window's run, beside the same copy, VACUUM and statements on raw SQLite. Goal: at most
-// 3x the raw run.
+// copied privately, checked as a restore file is, migrated by three scripts in its window's
+// run and put in place through the tool's safe replacement, beside the same copy, VACUUM
+// and statements on raw SQLite. Goal: at most 3x the raw run.
 
 #include "AWMainDlg.h"
+#include "AccountSetDB.h"
 #include "BenchApplication.h"
 #include "CppSQLite3.h"
 #include "ProgramFolder.h"
 #include "ScriptFixture.h"
+#include "UpdateFolders.h"
 #include "smallui/MsgBoxDlg.h"
 #include "smallui/SkinEdit.h"
 
@@ -45,6 +47,7 @@ public:
         m_folder = pattern;
         setenv("LUMARO_HOME", m_folder.c_str(), 1);
         SetProgramFolder(CString(m_folder.string()) + u"/");
+        lumaro_update::SetInstallFolder(CString(m_folder.string()) + u"/");
         std::ofstream(m_folder / "LumaroMain", std::ios::binary) << "LumaroFileVersion=2.1.0.5;";
         fs::create_directories(m_folder / "scripts");
         const char* names[] = {"2.0.8.1.0.sql", "2.0.8.2.0.sql", "2.0.9.0.0.sql"};
@@ -63,11 +66,23 @@ public:
     double Bytes() const { return static_cast<double>(fs::file_size(Chosen())); }
 
 private:
+    // A whole account set of that version, as the tool accepts only such files.
     void WriteQutavoFile() {
+        const fs::path made = m_folder / "made";
+        fs::create_directories(made);
+        {
+            CppSQLite3DB db;
+            CppSQLite3DB dbWeb;
+            CAccountSetDB accountSet(db, dbWeb, CString(made.string()) + u"/");
+            CString error;
+            if (!accountSet.OpenDataBase(error)) {
+                throw std::runtime_error(error.ToUtf8());
+            }
+        }
+        fs::rename(made / "data.lmr", Chosen());
         CppSQLite3DB db;
         db.open(CString::FromUtf8(Chosen()));
-        db.execDML(u"CREATE TABLE SystemInfo (Version TEXT, Industry TEXT)");
-        db.execDML(u"INSERT INTO SystemInfo VALUES ('2.0.8.0', '百货')");
+        db.execDML(u"UPDATE SystemInfo SET Version = '2.0.8.0', Industry = '百货'");
         db.execDML(u"CREATE TABLE Goods (ID INTEGER PRIMARY KEY, Code TEXT, Name TEXT, "
                    u"Price REAL)");
         db.execDML(u"begin transaction;");

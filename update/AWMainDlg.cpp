@@ -2,9 +2,12 @@
 
 #include "AWMainDlg.h"
 
+#include "AccountSetBackup.h"
 #include "AccountSetReplacement.h"
+#include "ChosenFileCopy.h"
 #include "LogLine.h"
 #include "MigrationRunner.h"
+#include "MigrationTexts.h"
 #include "ProgramFolder.h"
 #include "QtText.h"
 #include "UpdateLook.h"
@@ -31,6 +34,7 @@ namespace {
 constexpr int kIconKindInfo = 0x60;
 constexpr int kButtonsOk = 0;
 constexpr int kChannelWaitMs = 1000;
+constexpr COLORREF kProgressTextColor = RGB(0, 32, 96);
 
 // Dialog units of the template at its 宋体 9 point: 1.5 pixels each way.
 int Du(int units) {
@@ -102,7 +106,8 @@ void CAWMainDlg::CreateControls() {
 }
 
 BOOL CAWMainDlg::OnInitDialog() {
-    m_lblProgress->SetProgressMode(RGB(0, 0, 255));
+    // Dark text stays readable over the green runs and the white box alike.
+    m_lblProgress->SetProgressMode(kProgressTextColor);
     m_lblProgress->SetShowPercent(TRUE);
     m_lblProgress->hide();
 
@@ -218,7 +223,7 @@ void CAWMainDlg::OnBrowse() {
 }
 
 void CAWMainDlg::Report(const CString& message) {
-    ShowMsgBox(u"Lumaro", message, kIconKindInfo, kButtonsOk);
+    ShowMsgBox(u"Lumaro", message, kIconKindInfo, kButtonsOk, this);
     WriteLogLine(message);
 }
 
@@ -266,7 +271,7 @@ bool CAWMainDlg::RunMigrationScripts(const CString& dataVersion, CString& error)
 void CAWMainDlg::OnStartUpgrade() {
     const CString path = m_editPath->GetWindowText();
     if (path.IsEmpty()) {
-        ShowMsgBox(u"Lumaro", u"请选择要升级的账套！", kIconKindInfo, kButtonsOk);
+        ShowMsgBox(u"Lumaro", u"请选择要升级的账套！", kIconKindInfo, kButtonsOk, this);
         m_lblProgress->hide();
         return;
     }
@@ -284,14 +289,25 @@ void CAWMainDlg::OnStartUpgrade() {
         return;
     }
 
+    // The chosen file is only read: a private copy is recovered, checked and migrated, and
+    // only a migrated copy that is whole takes the account set's place, so a refused or
+    // failed run leaves data.lmr as it was.
+    CChosenFileCopy copy;
     CAccountSetReplacement replacement(folder);
+    bool replaced = false;
     try {
         CString why;
-        if (!replacement.Replace(path, target, why)) {
+        CString detail;
+        if (!copy.Make(path, why, detail)) {
+            WriteLogLine(detail.IsEmpty() ? why : why + u" " + detail);
             throw MigrationFailure(why);
         }
-        ClearReadOnly(target);
-        m_db.open(target);
+        CString fileVersion;
+        if (!CAccountSetBackup::CheckRestorableFile(copy.Path(), fileVersion, why)) {
+            WriteLogLine(why);
+            throw MigrationFailure(u"所选文件不能迁移，" + ShownReason(why));
+        }
+        m_db.open(copy.Path());
         m_db.execDML(u"VACUUM;");
 
         CString builtin5;
@@ -311,9 +327,6 @@ void CAWMainDlg::OnStartUpgrade() {
         }
         if (!refusal.IsEmpty()) {
             CloseConnection();
-            if (!replacement.Restore(why)) {
-                refusal += u"\r\n" + why;
-            }
             Report(refusal);
             return;
         }
@@ -331,21 +344,33 @@ void CAWMainDlg::OnStartUpgrade() {
             msg = u"升级成功!";
         }
         m_db.execDML(u" Commit  transaction ;");
+        CloseConnection();
+        if (!CAccountSetBackup::CheckIntegrity(copy.Path(), why)) {
+            WriteLogLine(why);
+            throw MigrationFailure(u"迁移后的数据未通过完整性检查");
+        }
+        if (!replacement.Replace(copy.Path(), target, why)) {
+            throw MigrationFailure(why);
+        }
         replacement.Commit();
+        replaced = true;
     } catch (const CppSQLite3Exception& e) {
-        msg.Format(u"Error:%s", e.errorMessage());
+        WriteLogLine(e.databaseMessage());
+        msg.Format(u"Error:%s", DatabaseErrorText(e));
     } catch (const MigrationFailure& e) {
         msg.Format(u"Error:%s", e.Reason());
     } catch (const std::exception&) {
         msg = u"升级数据库异常!";
     }
-    if (replacement.IsPending()) {
-        // Refused or failed: the account set goes back as it was.
+    if (!replaced) {
         RollbackQuietly();
         CloseConnection();
-        CString why;
-        if (!replacement.Restore(why)) {
-            msg += u"\r\n" + why;
+    } else {
+        // The connection stays on the account set until the window closes.
+        try {
+            m_db.open(target);
+        } catch (const CppSQLite3Exception& e) {
+            WriteLogLine(e.databaseMessage());
         }
     }
     DeleteCatalogueFiles(folder);

@@ -19,12 +19,36 @@ namespace {
 
 constexpr const char* kJournal = "-journal";
 
+// The system's reason in Chinese; its own English text goes to the log.
+CString ErrorText(int error) {
+    WriteLogLine(CString::FromUtf8(std::strerror(error)));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return u"磁盘空间不足";
+    case EACCES:
+    case EPERM:
+        return u"没有访问权限";
+    case EROFS:
+        return u"磁盘只读";
+    case ENOENT:
+        return u"文件不存在";
+    case EIO:
+        return u"读写磁盘时出错";
+    default: {
+        CString text;
+        text.Format(u"系统错误%d", error);
+        return text;
+    }
+    }
+}
+
 CString Reason(const std::error_code& code) {
-    return CString::FromUtf8(code.message());
+    return ErrorText(code.value());
 }
 
 CString ErrnoReason() {
-    return CString::FromUtf8(std::strerror(errno));
+    return ErrorText(errno);
 }
 
 // Writes the file's data to the disk, so that a rename never publishes a partial copy.

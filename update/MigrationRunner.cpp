@@ -3,8 +3,10 @@
 #include "AccountSetDB.h"
 #include "CommonTool.h"
 #include "LogLine.h"
+#include "MigrationTexts.h"
 #include "ProgramFolder.h"
 #include "SysBLL.h"
+#include "UpdateFolders.h"
 #include "UpdateVersion.h"
 
 #include <filesystem>
@@ -23,7 +25,17 @@ CMigrationRunner::CMigrationRunner(CppSQLite3DB& db, const CString& programFolde
     : m_db(db), m_strFolder(programFolder) {}
 
 CString CMigrationRunner::ScriptFolder() const {
-    return ResolveProgramPath(m_strFolder + u"scripts\\");
+    const CString folder = ResolveProgramPath(m_strFolder + u"scripts\\");
+    if (PathIsDirectory(folder)) {
+        return folder;
+    }
+    // A data folder of its own may lack the resource folders: the installation ships them.
+    const CString shipped = ResolveProgramPath(GetInstallFolder() + u"scripts/");
+    return PathIsDirectory(shipped) ? shipped : folder;
+}
+
+CString CMigrationRunner::MigratedVersion(const CString& mainVersion) {
+    return CompareVersion(mainVersion, g_strBuiltinVersion) < 0 ? mainVersion : g_strBuiltinVersion;
 }
 
 bool CMigrationRunner::FindScripts(CStringArray& found, CString& error) const {
@@ -71,7 +83,10 @@ bool CMigrationRunner::RunMigrationScripts(const CString& dataVersion, const Pro
             if (CompareVersion(version, dataVersion) <= 0) {
                 continue;
             }
-            if (!accountSet.ExecSrciptFile(folder + name, error)) {
+            CString detail;
+            if (!accountSet.ExecSrciptFile(folder + name, detail)) {
+                WriteLogLine(detail);
+                error.Format(u"迁移脚本%s执行失败", name);
                 return false;
             }
             // The first script that runs fixes the step for all later ones.
@@ -87,25 +102,30 @@ bool CMigrationRunner::RunMigrationScripts(const CString& dataVersion, const Pro
             progress(100);
         }
 
-        const CString programVersion = CCommonTool::GetMainProgramVersion();
+        // The tool lies beside the main program, in the installation.
+        const CString programVersion = CCommonTool::GetMainProgramVersionIn(GetInstallFolder());
         if (programVersion.IsEmpty()) {
-            error.Format(u"主程序%s没有版本信息", CCommonTool::GetMainProgramFile());
+            error.Format(u"主程序%s没有版本信息",
+                         CCommonTool::GetMainProgramFileIn(GetInstallFolder()));
             WriteLogLine(error);
             return false;
         }
+        // The version the scripts brought the data to, not the main program's: the main
+        // program runs its own later update scripts at its next start.
         CSysBLL sysBLL;
-        if (sysBLL.SaveNewAppVersion(m_db, programVersion) < 1) {
+        if (sysBLL.SaveNewAppVersion(m_db, MigratedVersion(programVersion)) < 1) {
             error = u"SystemInfo没有可写入版本的记录";
             WriteLogLine(error);
             return false;
         }
     } catch (const CppSQLite3Exception& e) {
-        error = e.errorMessage();
-        WriteLogLine(CString(u"CAWMainDlg::RunMigrationScripts Err:") + error);
+        WriteLogLine(CString(u"CAWMainDlg::RunMigrationScripts Err:") + e.databaseMessage());
+        error = DatabaseErrorText(e);
         return false;
     } catch (const std::exception& e) {
-        error = CString::FromUtf8(e.what());
-        WriteLogLine(CString(u"CAWMainDlg::RunMigrationScripts Err:") + error);
+        WriteLogLine(CString(u"CAWMainDlg::RunMigrationScripts Err:") +
+                     CString::FromUtf8(e.what()));
+        error = u"升级数据库异常!";
         return false;
     }
     return true;

@@ -2,8 +2,8 @@
 
 // The migration scripts of the tool: the "*.sql" files of the folder "scripts" in the
 // program folder, sorted by version; every script newer than the account set runs on the
-// caller's connection, inside the caller's transaction, and the main program's version is
-// stored last. No widgets: progress goes to a callback.
+// caller's connection, inside the caller's transaction, and the version reached is stored
+// last. No widgets: progress goes to a callback.
 
 #include "CString.h"
 #include "CStringArray.h"
@@ -28,8 +28,12 @@ public:
     // Never throws.
     bool RunMigrationScripts(const CString& dataVersion, const Progress& progress, CString& error);
 
-    // The script folder with its trailing separator.
+    // The script folder with its trailing separator: "scripts" of the program folder, or
+    // of the installation when the program folder has none.
     CString ScriptFolder() const;
+    // The version a migrated account set is left at: the tool's built-in version (or the
+    // main program's, were it older), below the main program's own update scripts.
+    static CString MigratedVersion(const CString& mainVersion);
     // The names of the regular "*.sql" files of the folder, in the folder's order; false
     // when the folder exists and cannot be read. A missing folder holds no script.
     bool FindScripts(CStringArray& found, CString& error) const;

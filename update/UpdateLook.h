@@ -6,6 +6,12 @@
 #include "CString.h"
 #include "smallui/SmallControlOptions.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
 namespace lumaro_update {
 
 QFont SongFont(int pixelHeight = 12);
@@ -17,7 +23,11 @@ smallui::FrameOptions FrameLook();
 smallui::MsgBoxOptions MsgBoxLook();
 
 // The tool's message box: the tool's look, title "Lumaro"; 1 for the first button, 2 for
-// the second, the close cross or Esc (button set 0 shows only the second, "确 定").
-int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet);
+// the second, the close cross or Esc (button set 0 shows only the second, "确 定"). Centred
+// on the window of over when given.
+int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet,
+               QWidget* over = nullptr);
+// The top left corner that centres a box of that size on the window's frame.
+QPoint CentredOn(const QRect& window, const QSize& box);
 
 } // namespace lumaro_update

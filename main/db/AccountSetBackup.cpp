@@ -342,6 +342,23 @@ bool CAccountSetBackup::CheckIntegrity(const CString& path, CString& strError) {
     return true;
 }
 
+bool CAccountSetBackup::CheckRestorableFile(const CString& path, CString& strVersion,
+                                            CString& strError) {
+    strError.Empty();
+    strVersion.Empty();
+    struct stat info {};
+    if (!CheckRegularFile(path, info, strError)) {
+        return false;
+    }
+    FileConnection db(path, false);
+    if (!db.ok()) {
+        strError = u"无法打开文件：" + Message(db.get(), db.code());
+        return false;
+    }
+    sqlite3_busy_timeout(db.get(), 0);
+    return ValidateAccountSet(db.get(), strVersion, strError);
+}
+
 struct CRestoreSource::Connection {
     explicit Connection(const CString& path) : file(path, false) {}
     FileConnection file;

@@ -5,6 +5,7 @@
 #include "MigrationRunner.h"
 #include "ProgramFolderFixture.h"
 #include "ScriptFixture.h"
+#include "UpdateFolders.h"
 #include "UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,13 @@ class MigrationRunnerTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        // Installed where the data is, unless a test says otherwise.
+        SetInstallFolder(CString(m_folder.str()));
         WriteStandInMainProgram(m_folder.path());
         m_data = (m_folder.path() / "data.lmr").string();
     }
+
+    void TearDown() override { SetInstallFolder(CString()); }
 
     void WriteScripts(const std::vector<Script>& scripts) {
         const std::filesystem::path folder = m_folder.path() / "scripts";
@@ -169,7 +174,7 @@ TEST_F(MigrationRunnerTest, RunsTheNewerScriptsInVersionOrder) {
          {},
          {50},
          {},
-         "no such table: nosuch"},
+         "迁移脚本2.0.8.2.0.sql执行失败"},
         {"a damaged line takes the run back",
          u"2.0.8.0",
          {{"2.0.8.1.0.sql", {ScriptLine(Ran("881")), u"not*base64"}, {}, true}},
@@ -177,7 +182,7 @@ TEST_F(MigrationRunnerTest, RunsTheNewerScriptsInVersionOrder) {
          {},
          {},
          {},
-         "LineError"},
+         "迁移脚本2.0.8.1.0.sql执行失败"},
     };
     for (const RunnerCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -194,7 +199,8 @@ TEST_F(MigrationRunnerTest, RunsTheNewerScriptsInVersionOrder) {
         }
         EXPECT_NE(error.ToUtf8().find(c.errorPart), std::string::npos) << error.ToUtf8();
         const std::string stored = QueryText(m_data, u"SELECT Version FROM SystemInfo");
-        EXPECT_EQ(stored, c.succeeds ? kStandInMainVersion : "2.0.8.0");
+        // Left at the tool's version, below the main program's own update scripts.
+        EXPECT_EQ(stored, c.succeeds ? "2.0.9.0" : "2.0.8.0");
         if (!c.succeeds) {
             EXPECT_EQ(QueryText(m_data, u"SELECT Name FROM Goods"), "旧货品");
         }
@@ -207,7 +213,7 @@ TEST_F(MigrationRunnerTest, WithoutAScriptFolderOnlyTheVersionIsStored) {
     CString error;
     EXPECT_TRUE(Run(u"2.0.8.0", progress, error)) << error.ToUtf8();
     EXPECT_EQ(progress, std::vector<int>{100});
-    EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), kStandInMainVersion);
+    EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), "2.0.9.0");
 }
 
 TEST_F(MigrationRunnerTest, AFolderNamedLikeAScriptIsNoScript) {
@@ -244,5 +250,42 @@ TEST_F(MigrationRunnerTest, FailsWhenTheVersionCannotBeStored) {
         EXPECT_FALSE(Run(u"2.0.8.0", progress, error));
         EXPECT_FALSE(error.IsEmpty());
         EXPECT_TRUE(RanNames().empty());
+    }
+}
+
+TEST_F(MigrationRunnerTest, TheMainProgramAndShippedScriptsAreFoundInTheInstallation) {
+    // The account set in a data folder of its own, the executables and the scripts in the
+    // installation, as with LUMARO_HOME.
+    TempFolder install;
+    SetInstallFolder(CString(install.str()));
+    std::filesystem::remove(m_folder.path() / "LumaroMain");
+    WriteStandInMainProgram(install.path(), "2.1.0.8");
+    std::filesystem::create_directories(install.path() / "scripts");
+    WriteUpdateScript((install.path() / "scripts" / "2.0.8.1.0.sql").string(), {Ran("881")});
+    WriteAccountSet(m_data, u"2.0.8.0");
+    std::vector<int> progress;
+    CString error;
+    EXPECT_TRUE(Run(u"2.0.8.0", progress, error)) << error.ToUtf8();
+    EXPECT_EQ(RanNames(), std::vector<std::string>{"881"});
+    EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), "2.0.9.0");
+
+    // Scripts of the program folder come first.
+    WriteAccountSet(m_data, u"2.0.8.0");
+    WriteScripts({{"2.0.8.2.0.sql", {Ran("882")}}});
+    EXPECT_TRUE(Run(u"2.0.8.0", progress, error)) << error.ToUtf8();
+    EXPECT_EQ(RanNames(), std::vector<std::string>{"882"});
+}
+
+TEST_F(MigrationRunnerTest, TheMigratedVersionStaysBelowTheMainProgramsScripts) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"2.1.0.8", "2.0.9.0"},
+        {u"3.0.0.0", "2.0.9.0"},
+        {u"2.0.9.0", "2.0.9.0"},
+        // A main program older than the tool keeps its own version.
+        {u"2.0.8.5", "2.0.8.5"},
+    };
+    for (const auto& [mainVersion, stored] : cases) {
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(CMigrationRunner::MigratedVersion(mainVersion).ToUtf8(), stored);
     }
 }

@@ -7,6 +7,7 @@
 #include "ProgramFolderFixture.h"
 #include "QtTestApplication.h"
 #include "ScriptFixture.h"
+#include "UpdateFolders.h"
 #include "UpdateTestSupport.h"
 #include "UpgradeHandOff.h"
 #include "smallui/MsgBoxDlg.h"
@@ -56,6 +57,7 @@ protected:
     void SetUp() override {
         EnsureTestApplication();
         ProgramFolderTest::SetUp();
+        SetInstallFolder(CString(m_folder.str()));
         m_data = (m_folder.path() / "data.lmr").string();
         WriteStandInMainProgram(m_folder.path());
         WriteAccountSet(m_data, u"2.1.0.5", u"零售");
@@ -81,6 +83,7 @@ protected:
     void TearDown() override {
         m_dlg.reset();
         smallui::SetMsgBoxHook(m_previousHook);
+        SetInstallFolder(CString());
     }
 
     void WriteCatalogueFiles() {
@@ -196,7 +199,7 @@ TEST_F(UpdateDialogTest, AnOlderFileOfAnotherIndustryIsMigrated) {
     ClickStart();
     EXPECT_EQ(LastMessage(), CString(u"升级成功!"));
     EXPECT_NE(ReadLogs().find(Utf16Bytes(u"升级成功!")), std::string::npos);
-    EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), kStandInMainVersion);
+    EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), "2.0.9.0");
     EXPECT_EQ(QueryText(m_data, u"SELECT x FROM Migrated"), "1");
     EXPECT_EQ(QueryText(m_data, u"SELECT Name FROM Goods"), "旧货品");
     EXPECT_EQ(CatalogueFilesLeft(), 0);
@@ -219,7 +222,7 @@ TEST_F(UpdateDialogTest, FailuresReportAnErrorAndPutTheAccountSetBack) {
              std::ofstream(path) << std::string(4096, 'x');
              return path;
          },
-         "file is not a database"},
+         "文件不是有效的数据库"},
         {"a file without SystemInfo",
          [this] {
              const std::string path = (m_folder.path() / "other.db").string();
@@ -230,7 +233,7 @@ TEST_F(UpdateDialogTest, FailuresReportAnErrorAndPutTheAccountSetBack) {
              db.close();
              return path;
          },
-         "no such table: SystemInfo"},
+         "缺少数据表"},
         {"a file that is not there", [this] { return (m_folder.path() / "missing.db").string(); },
          "missing.db"},
         {"a folder",
@@ -246,7 +249,7 @@ TEST_F(UpdateDialogTest, FailuresReportAnErrorAndPutTheAccountSetBack) {
                  {u"INSERT INTO Goods (Name) VALUES ('迁移中')", u"INSERT INTO nosuch VALUES (1)"});
              return Chosen(u"2.0.8.0");
          },
-         "no such table: nosuch"},
+         "迁移脚本2.0.8.2.0.sql执行失败"},
         {"a SystemInfo without a row to take the version",
          [this] {
              const std::string path = (m_folder.path() / "norow.db").string();
@@ -287,7 +290,7 @@ TEST_F(UpdateDialogTest, ASecondAttemptWorksOnTheNewFile) {
     TypePath(Chosen(u"2.0.8.0"));
     ClickStart();
     EXPECT_EQ(LastMessage(), CString(u"升级成功!"));
-    EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), kStandInMainVersion);
+    EXPECT_EQ(QueryText(m_data, u"SELECT Version FROM SystemInfo"), "2.0.9.0");
     // And once more over the account set the second attempt left.
     TypePath(Chosen(u"3.0.0.0"));
     ClickStart();

@@ -3,8 +3,10 @@
 // The migration tool's tests: small account sets written by the test, the main program's
 // stand-in file with its version, and the files of a program folder read back.
 
+#include "AccountSetDB.h"
 #include "CString.h"
 #include "CppSQLite3.h"
+#include "TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,15 +25,34 @@ inline void WriteStandInMainProgram(const std::filesystem::path& folder,
         << version << ";" << std::string(64, '\0');
 }
 
-// An account set of that version and industry, with a table of its own rows.
+// A new account set as the main program makes it, made once per test program in a folder
+// of its own; its path.
+inline const std::string& NewAccountSetTemplate() {
+    static TempFolder folder;
+    static const std::string path = [] {
+        CppSQLite3DB db;
+        CppSQLite3DB dbWeb;
+        CAccountSetDB accountSet(db, dbWeb, CString(folder.str()));
+        CString error;
+        const bool opened = accountSet.OpenDataBase(error);
+        db.close();
+        dbWeb.close();
+        return opened ? folder.file("data.lmr") : std::string();
+    }();
+    return path;
+}
+
+// An account set of that version and industry, with a table of its own rows (and the
+// table "ran" that test scripts write into).
 inline void WriteAccountSet(const std::string& path, const CString& version,
                             const CString& industry = u"零售", bool withRow = true) {
     std::filesystem::remove(path);
+    std::filesystem::copy_file(NewAccountSetTemplate(), path);
     CppSQLite3DB db;
     db.open(CString::FromUtf8(path));
-    db.execDML(u"CREATE TABLE SystemInfo (Version TEXT, Industry TEXT)");
-    if (withRow) {
-        db.execDML(u"INSERT INTO SystemInfo (Version, Industry) VALUES (?, ?)", version, industry);
+    db.execDML(u"UPDATE SystemInfo SET Version = ?, Industry = ?", version, industry);
+    if (!withRow) {
+        db.execDML(u"DELETE FROM SystemInfo");
     }
     db.execDML(u"CREATE TABLE ran (name TEXT)");
     db.execDML(u"CREATE TABLE Goods (Name TEXT)");

@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 using namespace lumaro_update;
 
 namespace {
@@ -99,6 +103,75 @@ TEST_F(UpdateWindowTest, ProgressBarDuringARun) {
         green = colour.green() > 200 && colour.red() < 60 && colour.blue() < 60;
     }
     EXPECT_TRUE(green);
+}
+
+TEST_F(UpdateWindowTest, TheFullBarKeepsItsPercentageReadable) {
+    CAWMainDlg dlg;
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* bar = static_cast<smallui::CSkinLabel*>(dlg.Control(IDC_LBL_PROGRESS));
+    bar->show();
+    bar->SetProgress(100);
+    Save(Shown(dlg), QStringLiteral("update-window-progress-100"));
+    // The text's pixels in the middle of the full bar stand out from the green runs: each
+    // is far darker than the runs (a contrast ratio of at least 7, as small text needs).
+    const QImage image = bar->grab().toImage();
+    auto luminance = [](const QColor& colour) {
+        auto channel = [](double value) {
+            value /= 255.0;
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
+               0.0722 * channel(colour.blue());
+    };
+    // The runs' colour: the commonest colour of the bar's middle.
+    std::map<QRgb, int> counts;
+    for (int x = 0; x < image.width(); ++x) {
+        ++counts[image.pixel(x, image.height() / 2)];
+    }
+    const QRgb runs = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                          return a.second < b.second;
+                      })->first;
+    const double brightest = luminance(QColor(runs));
+    int readable = 0;
+    const QRect middle(image.width() / 2 - 20, 2, 40, image.height() - 4);
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            const double text = luminance(image.pixelColor(x, y));
+            readable += (brightest + 0.05) / (text + 0.05) >= 7.0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(readable, 20);
+}
+
+TEST_F(UpdateWindowTest, TheResultBoxIsCentredOnTheWindow) {
+    CAWMainDlg dlg;
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.move(dlg.screen()->availableGeometry().center() - QPoint(100, 60));
+    QTest::qWait(0);
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<smallui::CMsgBoxDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        Save(window_pictures::Shown(dlg), QStringLiteral("update-window-with-box"));
+        const QPoint offset = box->frameGeometry().center() - dlg.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 4)
+            << offset.x() << "," << offset.y() << " box " << box->frameGeometry().x() << ","
+            << box->frameGeometry().y() << " window " << dlg.frameGeometry().x() << ","
+            << dlg.frameGeometry().y();
+        checked = true;
+        QWidget* ok = box->SecondButton();
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    // An empty path: the tool asks for a file in its box.
+    QWidget* start = dlg.Control(IDC_BTN_START);
+    QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(UpdateWindowTest, MessageBoxShowsTheResult) {
