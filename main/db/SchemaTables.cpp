@@ -96,7 +96,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"num_iid VARCHAR(100), "
             u"sku_id VARCHAR(100), "
             u"prodid VARCHAR(100))",
-            {},
+            {
+                // An item's link to its product: every order line and item row looks it up.
+                u"CREATE INDEX net_tbprodqtv_index_item ON net_tbprodqtv (num_iid, sku_id)",
+            },
             {},
             {},
         },
@@ -125,7 +128,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"sku_val VARCHAR(100), "
             u"last_update VARCHAR(100), "
             u"has_warranty VARCHAR(100))",
-            {},
+            {
+                // An item by its number: each item stored replaces its earlier row.
+                u"CREATE INDEX net_tbprod_index_item ON net_tbprod (num_iid, sku_id)",
+            },
             {},
             {},
         },
@@ -165,7 +171,16 @@ std::vector<SchemaTable> BuildSchema() {
             u"local_billcode VARCHAR(100), "
             u"local_date VARCHAR(100), "
             u"creatdatetime varchar(30))",
-            {},
+            {
+                // An order by its number: storing, converting and delivering look it up.
+                u"CREATE INDEX net_tbbillmain_index_tid ON net_tbbillmain (tid)",
+                // The orders not yet turned into bills, which the orders page lists and a new read
+                // replaces.
+                u"CREATE INDEX net_tbbillmain_index_open ON net_tbbillmain (seller_nick, tid) "
+                u"WHERE local_status<>'1'",
+                // The newest download time.
+                u"CREATE INDEX net_tbbillmain_index_created ON net_tbbillmain (creatdatetime)",
+            },
             {},
             {},
         },
@@ -188,7 +203,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"status VARCHAR(100), "
             u"local_prodid VARCHAR(100), "
             u"cid VARCHAR(100))",
-            {},
+            {
+                // An order's lines in their state.
+                u"CREATE INDEX net_tbbillitem_index_tid ON net_tbbillitem (tid, status)",
+            },
             {},
             {},
         },
@@ -201,7 +219,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"name VARCHAR(100), "
             u"parent_id VARCHAR(100), "
             u"type VARCHAR(100))",
-            {},
+            {
+                // The regions under a region.
+                u"CREATE INDEX net_tbcity_index_parent ON net_tbcity (parent_id)",
+            },
             {},
             {},
         },
