@@ -781,7 +781,8 @@ std::vector<SchemaTable> BuildSchema() {
             u"LastUpdateDate VARCHAR(30) DEFAULT '', "
             u"Remark VARCHAR(300) DEFAULT '')",
             {
-                u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate)",
+                // By date, and within a day in the bill list's order: no sort of a period's bills.
+                u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate, BillCode)",
                 u"CREATE INDEX SaleBills_INDEX_FULL ON SaleBills (BillCode, CompanyName, "
                 u"CompanyCode)",
                 // A partner's bills in a range of dates: its ledger, and its opening debt from the
@@ -858,7 +859,8 @@ std::vector<SchemaTable> BuildSchema() {
             u"LastUpdateDate VARCHAR(30) DEFAULT '', "
             u"Remark VARCHAR(300) DEFAULT '')",
             {
-                u"CREATE INDEX PurBills_Date ON PurBills (BillDate)",
+                // By date, and within a day in the bill list's order: no sort of a period's bills.
+                u"CREATE INDEX PurBills_Date ON PurBills (BillDate, BillCode)",
                 u"CREATE INDEX PurBills_FULL ON PurBills (BillCode, CompanyName, CompanyCode)",
                 // A partner's bills in a range of dates: its ledger, and its opening debt from the
                 // index alone.

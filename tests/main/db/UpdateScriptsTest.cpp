@@ -266,7 +266,8 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
     struct Index {
         const char16_t* name;
         const char16_t* sql;
-        const char16_t* since; // the version whose script adds it
+        const char16_t* since;            // the version whose script adds it
+        const char16_t* before = nullptr; // its form before that version, when it had one
     };
     const std::vector<Index> indexes = {
         {u"account_index_day",
@@ -326,6 +327,11 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
          u"CREATE INDEX net_tbprod_index_item ON net_tbprod (num_iid, sku_id)", u"2.1.0.9"},
         {u"net_tbcity_index_parent",
          u"CREATE INDEX net_tbcity_index_parent ON net_tbcity (parent_id)", u"2.1.0.9"},
+        {u"SaleBills_INDEX_Date",
+         u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate, BillCode)", u"2.1.0.9",
+         u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate)"},
+        {u"PurBills_Date", u"CREATE INDEX PurBills_Date ON PurBills (BillDate, BillCode)",
+         u"2.1.0.9", u"CREATE INDEX PurBills_Date ON PurBills (BillDate)"},
     };
     int folder = 0;
     for (const char16_t* version : {u"2.1.0.8", u"2.1.0.7", u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
@@ -343,6 +349,9 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
                                            CString(index.name)));
             if (CString(index.since) > CString(version)) {
                 set.db.execDML(u"drop index " + CString(index.name));
+                if (index.before != nullptr) {
+                    set.db.execDML(index.before);
+                }
             }
         }
         set.db.execDML(u"insert into Account (AccountID, AccountDate, ProjectType, AccountType) "
