@@ -1,6 +1,9 @@
 // The sales bill list over 10,000 bills (goal: under 100 ms): opened, it reads the page of
 // bills in view and the totals of all; scrolled through, every page. Beside each, plain
-// queries of the same rows without a grid; also after 90,000 earlier bills.
+// queries of the same rows without a grid; also after 90,000 earlier bills. And over a period
+// of 100,000 bills: opened, scrolled through, beside a plain read of the rows it shows (the
+// bills of the period in the list's order, and their sums) with nothing of the list's
+// conditions (goal: at most 3x).
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
@@ -20,7 +23,7 @@ constexpr int kBills = 10000;
 
 // The bills with one line each over 2024 and on, by direct inserts in one transaction, after
 // the given number of earlier bills (from 2014 on, outside the listed period).
-void InsertBills(CppSQLite3DB& db, int earlier = 0) {
+void InsertBills(CppSQLite3DB& db, int earlier = 0, int bills = kBills) {
     CSQLiteTransaction transaction(db);
     CppSQLite3Statement header = db.compileStatement(
         u"insert into SaleBills (BillCode, BillType, CompanyID, CompanyName, BillAmount, "
@@ -39,9 +42,10 @@ void InsertBills(CppSQLite3DB& db, int earlier = 0) {
         line.execDML();
         line.reset();
     }
-    for (int i = 0; i < kBills; ++i) {
+    for (int i = 0; i < bills; ++i) {
         const CString code = Text(u"XSD2024%06d", i);
-        header.bindAll(code, DayText(i, 2024));
+        // Ten bills a day over a period of 100,000.
+        header.bindAll(code, bills > kBills ? DayText(i / 10, 2024) : DayText(i, 2024));
         header.execDML();
         header.reset();
         line.bindAll(static_cast<int>(db.lastRowId()), code);
@@ -72,8 +76,8 @@ public:
 // The bills' list page opened on the period of the 10,000 bills.
 class OpenList {
 public:
-    explicit OpenList(int earlier) {
-        InsertBills(m_set.db, earlier);
+    explicit OpenList(int earlier, int bills = kBills) {
+        InsertBills(m_set.db, earlier, bills);
         m_context = std::make_unique<BenchPageContext>();
         m_list = std::make_unique<CBillListDlg>(*m_context, nullptr);
         m_list->m_strKind = u"销售";
@@ -93,8 +97,8 @@ private:
 };
 
 // The rows a list read: those it put into the grid and those it summed for the totals.
-double ListRows(CBillListDlg& list) {
-    return list.ListedBills() == kBills ? list.ReadRows() + list.ListedBills() : 0;
+double ListRows(CBillListDlg& list, int bills = kBills) {
+    return list.ListedBills() == bills ? list.ReadRows() + list.ListedBills() : 0;
 }
 
 // The plain reads of a list: the period's bills newest first (limit rows of them, or all),
@@ -191,5 +195,97 @@ BENCHMARK(BM_BillListPlainAll)
     ->Arg(0)
     ->Arg(90000)
     ->Unit(benchmark::kMillisecond);
+
+// ---- A period of 100,000 bills ----
+
+constexpr int kPeriodBills = 100000;
+
+// Opened: the page in view and the totals.
+void BM_BillListPeriodOpen(benchmark::State& state) {
+    BenchApplication();
+    OpenList open(0, kPeriodBills);
+    CBillListDlg& list = open.list();
+    for (auto _ : state) {
+        list.QueryBills();
+    }
+    state.counters["rows"] = ListRows(list, kPeriodBills);
+}
+BENCHMARK(BM_BillListPeriodOpen)->Unit(benchmark::kMillisecond);
+
+// Opened and scrolled through to the last bill, a screenful at a time.
+void BM_BillListPeriodScrollAll(benchmark::State& state) {
+    BenchApplication();
+    OpenList open(0, kPeriodBills);
+    CBillListDlg& list = open.list();
+    CSpreadGrid* grid = list.m_pGridBills;
+    for (auto _ : state) {
+        list.QueryBills();
+        for (int top = 1; top <= kPeriodBills; top += list.m_nVisibleRows) {
+            grid->SetTopRow(top);
+        }
+    }
+    state.counters["rows"] = ListRows(list, kPeriodBills);
+}
+BENCHMARK(BM_BillListPeriodScrollAll)->Unit(benchmark::kMillisecond);
+
+// The rows the list shows, read plainly: the period's bills newest first (the first limit of
+// them, or all) with the fields shown, and their number and sums; the rows read.
+long PlainRowsShown(CppSQLite3DB& db, int limit) {
+    CppSQLite3Query query = db.execQuery(
+        u"select BillDate, BillCode, CompanyName, BillAmount, DiscountAmount, GetAmount, "
+        u"SettleAcctName, Remark, UserID, SaleID from SaleBills where BillDate>=? and "
+        u"BillDate<=? order by BillDate desc, BillCode desc, SaleID desc limit ?",
+        CString(u"2024-01-01"), CString(u"2099-12-31"), limit);
+    long rows = 0;
+    for (; !query.eof(); query.nextRow()) {
+        for (int field = 0; field < 10; ++field) {
+            benchmark::DoNotOptimize(query.getStringField(field));
+        }
+        ++rows;
+    }
+    CppSQLite3Query totals = db.execQuery(
+        u"select count(*), total(BillAmount), total(DiscountAmount), total(GetAmount) from "
+        u"SaleBills where BillDate>=? and BillDate<=? and IsSystem=0",
+        CString(u"2024-01-01"), CString(u"2099-12-31"));
+    benchmark::DoNotOptimize(totals.getFloatField(1));
+    return rows + totals.getIntField(0);
+}
+
+BenchAccountSet& PeriodShop() {
+    static BenchAccountSet* set = [] {
+        auto* made = new BenchAccountSet();
+        InsertBills(made->db, 0, kPeriodBills);
+        return made;
+    }();
+    return *set;
+}
+
+// The page the list opens on: as many rows as it read.
+void BM_BillListPlainRowsShown(benchmark::State& state) {
+    BenchApplication();
+    int shown = 0;
+    {
+        OpenList open(0, kPeriodBills);
+        open.list().QueryBills();
+        shown = static_cast<int>(open.list().ReadRows());
+    }
+    CppSQLite3DB& db = PeriodShop().db;
+    long rows = 0;
+    for (auto _ : state) {
+        rows = PlainRowsShown(db, shown);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BillListPlainRowsShown)->Unit(benchmark::kMillisecond);
+
+void BM_BillListPlainAllShown(benchmark::State& state) {
+    CppSQLite3DB& db = PeriodShop().db;
+    long rows = 0;
+    for (auto _ : state) {
+        rows = PlainRowsShown(db, -1);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BillListPlainAllShown)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The product quick-pick refilled from a quick-search cache of 100,000 products, once per
-// keystroke of a name being typed (goal: under 30 ms a keystroke), beside a plain query of
-// the same products for the same texts.
+// keystroke of a name being typed (goal: under 30 ms a keystroke), beside the plain filter of
+// the same cached lines in memory for the same texts (goal: at most 3x), and, for scale, a
+// plain query of the same products.
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,7 @@ public:
         m_cache.SearchProdListCache(m_accountSet.db, text, limit, result, category);
     }
     CppSQLite3DB& Db() { return m_accountSet.db; }
+    CStringArray CachedLines() const { return m_cache.LocalList(); }
 
 private:
     BenchAccountSet m_accountSet;
@@ -105,5 +108,40 @@ void BM_PlainProductSearchPerKeystroke(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_PlainProductSearchPerKeystroke)->Unit(benchmark::kMillisecond);
+
+// The same keystrokes over the cache's own lines, lowered once beforehand: each keystroke
+// lowers its text and keeps, in list order, up to as many lines holding it as the pick lists.
+void BM_PlainCacheFilterPerKeystroke(benchmark::State& state) {
+    CacheContext& context = Context();
+    const CStringArray lines = context.CachedLines();
+    std::vector<CString> lowered;
+    for (const CString& line : lines) {
+        CString lower = line;
+        lower.MakeLower();
+        lowered.push_back(lower);
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const char16_t* typed : kTyped) {
+            CString text = typed;
+            text.MakeLower();
+            CStringArray found;
+            for (size_t i = 0; i < lowered.size() && found.GetSize() < CProdSelectDlg::kMaxRows;
+                 ++i) {
+                if (lowered[i].Find(text) >= 0) {
+                    found.Add(lines[static_cast<int>(i)]);
+                }
+            }
+            benchmark::DoNotOptimize(found);
+            rows += found.GetSize();
+        }
+    }
+    state.counters["keystrokes"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * std::size(kTyped),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PlainCacheFilterPerKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace

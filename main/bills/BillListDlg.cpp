@@ -347,23 +347,21 @@ void CBillListDlg::FillPage(int page) {
     const int limit = last - first;
     if (IsSale()) {
         CSaleBLL sale;
-        query = anchored ? sale.QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
-                                                     m_strKeyword, anchor, limit, error)
-                : fromEnd ? sale.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate,
-                                                         m_strToDate, m_strKeyword, distance,
-                                                         limit, error)
+        query = anchored  ? sale.QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                      m_strKeyword, anchor, limit, error)
+                : fromEnd ? sale.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate, m_strToDate,
+                                                         m_strKeyword, distance, limit, error)
                           : sale.QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
                                                   m_strKeyword, first, limit, error);
     } else if (IsPurchase()) {
         CPurBLL purchase;
-        query = anchored ? purchase.QuryBillListRowsFrom(m_context.m_db, m_strFromDate,
-                                                         m_strToDate, m_strKeyword, anchor, limit,
-                                                         error)
-                : fromEnd ? purchase.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate,
-                                                             m_strToDate, m_strKeyword, distance,
-                                                             limit, error)
-                          : purchase.QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
-                                                      m_strKeyword, first, limit, error);
+        query = anchored ? purchase.QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                         m_strKeyword, anchor, limit, error)
+                : fromEnd
+                    ? purchase.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate, m_strToDate,
+                                                       m_strKeyword, distance, limit, error)
+                    : purchase.QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
+                                                m_strKeyword, first, limit, error);
     }
     if (query.isNull()) {
         return;
@@ -374,16 +372,17 @@ void CBillListDlg::FillPage(int page) {
     // row up.
     const bool upwards = fromEnd || (anchored && anchor.before);
     int read = 0;
-    // The columns by position, in the order of the statement.
+    // The columns by position, in the order of the statement; amounts formatted from their
+    // stored numbers.
     for (; !query.eof() && read < limit; query.nextRow()) {
         const int row = upwards ? last - read : first + read + 1;
         ++read;
         grid->SetText(1, row, CString(query.getStringField(0)));
         grid->SetText(2, row, CString(query.getStringField(1)));
         grid->SetText(3, row, CString(query.getStringField(2)));
-        grid->SetText(4, row, CUtil::FormatDecimal(_wtof(query.getStringField(3)), moneyDecimals));
-        grid->SetText(5, row, CUtil::FormatDecimal(_wtof(query.getStringField(4)), moneyDecimals));
-        grid->SetText(6, row, CUtil::FormatDecimal(_wtof(query.getStringField(5)), moneyDecimals));
+        grid->SetText(4, row, CUtil::FormatDecimal(query.getFloatField(3), moneyDecimals));
+        grid->SetText(5, row, CUtil::FormatDecimal(query.getFloatField(4), moneyDecimals));
+        grid->SetText(6, row, CUtil::FormatDecimal(query.getFloatField(5), moneyDecimals));
         grid->SetText(7, row, CString(query.getStringField(6)));
         grid->SetText(8, row, CString(query.getStringField(7)));
         grid->SetText(9, row, CString(query.getStringField(8)));

@@ -96,7 +96,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"num_iid VARCHAR(100), "
             u"sku_id VARCHAR(100), "
             u"prodid VARCHAR(100))",
-            {},
+            {
+                // An item's link to its product: every order line and item row looks it up.
+                u"CREATE INDEX net_tbprodqtv_index_item ON net_tbprodqtv (num_iid, sku_id)",
+            },
             {},
             {},
         },
@@ -125,7 +128,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"sku_val VARCHAR(100), "
             u"last_update VARCHAR(100), "
             u"has_warranty VARCHAR(100))",
-            {},
+            {
+                // An item by its number: each item stored replaces its earlier row.
+                u"CREATE INDEX net_tbprod_index_item ON net_tbprod (num_iid, sku_id)",
+            },
             {},
             {},
         },
@@ -165,7 +171,16 @@ std::vector<SchemaTable> BuildSchema() {
             u"local_billcode VARCHAR(100), "
             u"local_date VARCHAR(100), "
             u"creatdatetime varchar(30))",
-            {},
+            {
+                // An order by its number: storing, converting and delivering look it up.
+                u"CREATE INDEX net_tbbillmain_index_tid ON net_tbbillmain (tid)",
+                // The orders not yet turned into bills, which the orders page lists and a new read
+                // replaces.
+                u"CREATE INDEX net_tbbillmain_index_open ON net_tbbillmain (seller_nick, tid) "
+                u"WHERE local_status<>'1'",
+                // The newest download time.
+                u"CREATE INDEX net_tbbillmain_index_created ON net_tbbillmain (creatdatetime)",
+            },
             {},
             {},
         },
@@ -188,7 +203,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"status VARCHAR(100), "
             u"local_prodid VARCHAR(100), "
             u"cid VARCHAR(100))",
-            {},
+            {
+                // An order's lines in their state.
+                u"CREATE INDEX net_tbbillitem_index_tid ON net_tbbillitem (tid, status)",
+            },
             {},
             {},
         },
@@ -201,7 +219,10 @@ std::vector<SchemaTable> BuildSchema() {
             u"name VARCHAR(100), "
             u"parent_id VARCHAR(100), "
             u"type VARCHAR(100))",
-            {},
+            {
+                // The regions under a region.
+                u"CREATE INDEX net_tbcity_index_parent ON net_tbcity (parent_id)",
+            },
             {},
             {},
         },
@@ -760,7 +781,8 @@ std::vector<SchemaTable> BuildSchema() {
             u"LastUpdateDate VARCHAR(30) DEFAULT '', "
             u"Remark VARCHAR(300) DEFAULT '')",
             {
-                u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate)",
+                // By date, and within a day in the bill list's order: no sort of a period's bills.
+                u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate, BillCode)",
                 u"CREATE INDEX SaleBills_INDEX_FULL ON SaleBills (BillCode, CompanyName, "
                 u"CompanyCode)",
                 // A partner's bills in a range of dates: its ledger, and its opening debt from the
@@ -837,7 +859,8 @@ std::vector<SchemaTable> BuildSchema() {
             u"LastUpdateDate VARCHAR(30) DEFAULT '', "
             u"Remark VARCHAR(300) DEFAULT '')",
             {
-                u"CREATE INDEX PurBills_Date ON PurBills (BillDate)",
+                // By date, and within a day in the bill list's order: no sort of a period's bills.
+                u"CREATE INDEX PurBills_Date ON PurBills (BillDate, BillCode)",
                 u"CREATE INDEX PurBills_FULL ON PurBills (BillCode, CompanyName, CompanyCode)",
                 // A partner's bills in a range of dates: its ledger, and its opening debt from the
                 // index alone.

@@ -18,6 +18,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +85,8 @@ CProdSelectDlg::CProdSelectDlg(QWidget* parent)
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int) { OnListClick(row); });
     connect(m_list, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { OnListDblClk(row); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { MakeCellsInView(); });
     connect(m_btnOK, &QPushButton::clicked, this, [this] { GetSelectedRows(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { hide(); });
     resize(kPopupWidth, kPopupHeight);
@@ -142,20 +147,43 @@ void CProdSelectDlg::BeginFill() {
     LayoutControls();
     m_list->clearContents();
     m_list->setRowCount(0);
+    m_rows.clear();
+    m_cellsMade.clear();
     m_nCurSel = -1;
     m_nItemCount = 0;
 }
 
 void CProdSelectDlg::AddRow(const CString& name, const CString& unit, const CString& price,
                             int icon) {
-    const int row = m_list->rowCount();
-    m_list->setRowCount(row + 1);
-    auto* first = new QTableWidgetItem(RowIcon(icon), QStringOf(name));
-    first->setToolTip(QStringOf(name));
-    m_list->setItem(row, ColName, first);
-    m_list->SetCellText(row, ColCode, QStringOf(name));
-    m_list->SetCellText(row, ColUnit, QStringOf(unit));
-    m_list->SetCellText(row, ColPrice, QStringOf(price));
+    m_rows.push_back({name, unit, price, icon});
+}
+
+void CProdSelectDlg::MakeCells(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(m_rows.size()) - 1);
+    for (int row = first; row <= last; ++row) {
+        if (m_cellsMade[row]) {
+            continue;
+        }
+        m_cellsMade[row] = true;
+        const PickRow& pick = m_rows[row];
+        auto* cell = new QTableWidgetItem(RowIcon(pick.icon), QStringOf(pick.name));
+        cell->setToolTip(QStringOf(pick.name));
+        m_list->setItem(row, ColName, cell);
+        m_list->SetCellText(row, ColCode, QStringOf(pick.name));
+        m_list->SetCellText(row, ColUnit, QStringOf(pick.unit));
+        m_list->SetCellText(row, ColPrice, QStringOf(pick.price));
+    }
+}
+
+void CProdSelectDlg::MakeCellsInView() {
+    if (m_rows.empty()) {
+        return;
+    }
+    const int top = std::max(m_list->rowAt(0), 0);
+    // The list's own height: a hidden list's viewport learns its size only when shown.
+    const int rowsInView = std::max(m_list->height(), kPopupHeight) / kRowHeight + 2;
+    MakeCells(top, top + rowsInView);
 }
 
 void CProdSelectDlg::FillFromCache(CString text, CString category) {
@@ -179,7 +207,7 @@ void CProdSelectDlg::FillFromCache(CString text, CString category) {
         // The first product only when every listed name holds the text; else the first row.
         if (!text.IsEmpty() && name.Find(text) >= 0) {
             if (highlight == -1) {
-                highlight = m_list->rowCount() - 1;
+                highlight = static_cast<int>(m_rows.size()) - 1;
             }
         } else {
             highlight = 0;
@@ -223,7 +251,7 @@ void CProdSelectDlg::FillWithUnits(CString text, CString category) {
         AddRow(name, unit, u"0", 1);
         if (!text.IsEmpty() && name.Find(text) >= 0) {
             if (highlight == -1) {
-                highlight = m_list->rowCount() - 1;
+                highlight = static_cast<int>(m_rows.size()) - 1;
             }
         } else {
             highlight = 0;
@@ -234,6 +262,9 @@ void CProdSelectDlg::FillWithUnits(CString text, CString category) {
 
 void CProdSelectDlg::FinishFill(int highlight) {
     m_list->setFont(SkinFontNormal());
+    m_cellsMade.assign(m_rows.size(), false);
+    m_list->setRowCount(static_cast<int>(m_rows.size()));
+    MakeCellsInView();
     m_nItemCount = m_list->rowCount();
     if (m_nItemCount > 0) {
         m_nCurSel = highlight < 0 ? 0 : highlight;
@@ -246,6 +277,7 @@ void CProdSelectDlg::MarkRow(int row) {
     if (row < 0 || row >= m_list->rowCount()) {
         return;
     }
+    MakeCells(row, row);
     m_list->scrollToItem(m_list->item(row, ColName));
     m_list->setCurrentCell(row, ColName, QItemSelectionModel::NoUpdate);
     m_list->selectRow(row);
@@ -318,6 +350,7 @@ void CProdSelectDlg::LayoutControls() {
 void CProdSelectDlg::resizeEvent(QResizeEvent* event) {
     CDropDownPopup::resizeEvent(event);
     LayoutControls();
+    MakeCellsInView();
 }
 
 void CProdSelectDlg::changeEvent(QEvent* event) {
@@ -378,22 +411,24 @@ int CProdSelectDlg::MoveSelection(int delta) {
 }
 
 CString CProdSelectDlg::RowName(int row) const {
-    return CStringOf(m_list->CellText(row, ColName));
+    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[row].name : CString();
 }
 
 CString CProdSelectDlg::RowPiece(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) {
+        return u",,,~";
+    }
+    const PickRow& pick = m_rows[row];
     CString piece;
-    piece.Format(u"%s,%s,%s,%s~", CStringOf(m_list->CellText(row, ColCode)), RowName(row),
-                 CStringOf(m_list->CellText(row, ColUnit)),
-                 CStringOf(m_list->CellText(row, ColPrice)));
+    piece.Format(u"%s,%s,%s,%s~", pick.name, pick.name, pick.unit, pick.price);
     return piece;
 }
 
 void CProdSelectDlg::GetSelectedRows() {
     CString result;
+    const QItemSelectionModel* selection = m_list->selectionModel();
     for (int row = 0; row < m_nItemCount; ++row) {
-        const QTableWidgetItem* item = m_list->item(row, ColName);
-        if (item != nullptr && item->isSelected()) {
+        if (selection->isSelected(m_list->model()->index(row, ColName))) {
             result += RowPiece(row);
         }
     }

@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <vector>
+
 class CPageContext;
 class CPickerList;
 class CSkinBtn;
@@ -82,8 +84,13 @@ private:
     // Empties the list for a new fill.
     void BeginFill();
     void AddRow(const CString& name, const CString& unit, const CString& price, int icon);
-    // Selects and shows the highlighted row once the rows are in.
+    // Sizes the list for the rows, puts in the cells of those in view, then selects and
+    // shows the highlighted row.
     void FinishFill(int highlight);
+    // The cells of the rows first to last that have none yet; the others are put in when
+    // the list shows them.
+    void MakeCells(int first, int last);
+    void MakeCellsInView();
     void PlaceBelowOwner();
     void LayoutControls();
     void MarkRow(int row);
@@ -96,4 +103,14 @@ private:
 
     // The owner's focus holder when the pop-up was placed (a grid's cell editor).
     QPointer<QWidget> m_focusBefore;
+
+    // The listed rows; a keystroke's fill makes cells only for the rows in view.
+    struct PickRow {
+        CString name;
+        CString unit;
+        CString price;
+        int icon;
+    };
+    std::vector<PickRow> m_rows;
+    std::vector<bool> m_cellsMade;
 };

@@ -51,6 +51,42 @@ CString Lower(CString text) {
     return text;
 }
 
+std::vector<CString> LowerLines(const CStringArray& lines) {
+    std::vector<CString> lower;
+    lower.reserve(lines.GetSize());
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        lower.push_back(Lower(lines[i]));
+    }
+    return lower;
+}
+
+// The candidates (with their lower-case forms) ordered by the position of the lowered text
+// in them, as OrderProdMatches says.
+void OrderLoweredMatches(const CStringArray& candidates, const std::vector<CString>& lowered,
+                         CStringArray& result, const CString& text) {
+    result.RemoveAll();
+    const bool inName = !text.IsEmpty() && text[text.GetLength() - 1] > 0xFF;
+    std::vector<std::pair<int, int>> matched;
+    std::vector<int> others;
+    for (int i = 0; i < candidates.GetSize(); ++i) {
+        const CString& lower = lowered[i];
+        const int position = inName ? NamePartOf(lower).Find(text) : lower.Find(text);
+        if (position < 0) {
+            others.push_back(i);
+        } else {
+            matched.emplace_back(position, i);
+        }
+    }
+    std::stable_sort(matched.begin(), matched.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& match : matched) {
+        result.Add(candidates[match.second]);
+    }
+    for (int index : others) {
+        result.Add(candidates[index]);
+    }
+}
+
 int IndexOf(const CStringArray& list, const CString& line) {
     for (int i = 0; i < list.GetSize(); ++i) {
         if (list[i] == line) {
@@ -124,29 +160,26 @@ bool CProdListCache::WaitForBusy(bool take) {
     }
 }
 
-namespace {
-
-// Puts freshly read lists in place of the ones the mode reloads.
-void Install(int mode, CStringArray& local, CStringArray& net, CStringArray& ownList,
-             CStringArray& netList) {
+void CProdListCache::Install(int mode, CStringArray& local, std::vector<CString>& lowerLocal,
+                             CStringArray& net) {
     switch (mode) {
     case 0:
-        std::swap(ownList, local);
-        std::swap(netList, net);
+        std::swap(m_arrLocal, local);
+        std::swap(m_lowerLocal, lowerLocal);
+        std::swap(m_arrNet, net);
         break;
     case 1:
     case 9:
-        std::swap(ownList, local);
+        std::swap(m_arrLocal, local);
+        std::swap(m_lowerLocal, lowerLocal);
         break;
     case 2:
-        std::swap(netList, net);
+        std::swap(m_arrNet, net);
         break;
     default:
         break;
     }
 }
-
-} // namespace
 
 void CProdListCache::LoadProdListCache(int mode, const CString& dataPath, CWorkerContext& context) {
     CWorkerChannel& channel = context.Channel();
@@ -174,8 +207,9 @@ void CProdListCache::LoadProdListCache(int mode, const CString& dataPath, CWorke
             CProductsBLL().ReadProdListCache(db, local, net, mode, mark);
             db.close();
         }
+        std::vector<CString> lowerLocal = LowerLines(local);
         std::lock_guard<std::mutex> lock(m_mutex);
-        Install(mode, local, net, m_arrLocal, m_arrNet);
+        Install(mode, local, lowerLocal, net);
         m_bLogPending = true;
         m_nPendingMode = mode;
         m_llPendingMark = mark;
@@ -196,9 +230,10 @@ void CProdListCache::ReloadProdListCache(CppSQLite3DB& db, int mode) {
     CStringArray local;
     CStringArray net;
     CProductsBLL().GetProdListCache(db, local, net, mode);
+    std::vector<CString> lowerLocal = LowerLines(local);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Install(mode, local, net, m_arrLocal, m_arrNet);
+        Install(mode, local, lowerLocal, net);
     }
     if (held) {
         m_busy = false;
@@ -240,6 +275,7 @@ void CProdListCache::SearchProdListCache(CppSQLite3DB& db, CString text, int lim
     }
 
     CStringArray candidates;
+    std::vector<CString> lowered;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (int i = 0; i < m_arrLocal.GetSize() && candidates.GetSize() < limit; ++i) {
@@ -254,52 +290,39 @@ void CProdListCache::SearchProdListCache(CppSQLite3DB& db, CString text, int lim
                     continue;
                 }
             }
-            if (!text.IsEmpty() && Lower(line).Find(text) < 0) {
+            if (!text.IsEmpty() && m_lowerLocal[i].Find(text) < 0) {
                 continue;
             }
             candidates.Add(line + u"|1");
+            if (!text.IsEmpty()) {
+                lowered.push_back(m_lowerLocal[i]);
+            }
         }
     }
     if (text.IsEmpty()) {
         result.Copy(candidates);
     } else {
-        OrderProdMatches(candidates, result, text);
+        OrderLoweredMatches(candidates, lowered, result, text);
     }
 }
 
 void CProdListCache::OrderProdMatches(const CStringArray& candidates, CStringArray& result,
                                       CString text) {
-    result.RemoveAll();
     text.MakeLower();
-    const bool inName = !text.IsEmpty() && text[text.GetLength() - 1] > 0xFF;
-    std::vector<std::pair<int, CString>> matched;
-    CStringArray others;
-    for (const CString& candidate : candidates) {
-        const CString lower = Lower(candidate);
-        const int position = inName ? NamePartOf(lower).Find(text) : lower.Find(text);
-        if (position < 0) {
-            others.Add(candidate);
-        } else {
-            matched.emplace_back(position, candidate);
-        }
-    }
-    std::stable_sort(matched.begin(), matched.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& match : matched) {
-        result.Add(match.second);
-    }
-    result.Append(others);
+    OrderLoweredMatches(candidates, LowerLines(candidates), result, text);
 }
 
 void CProdListCache::ApplyLogRow(int flag, const CString& value, const CString& oldValue) {
     switch (flag) {
     case 1:
         m_arrLocal.Add(value);
+        m_lowerLocal.push_back(Lower(value));
         break;
     case 2: {
         const int index = IndexOf(m_arrLocal, oldValue);
         if (index >= 0) {
             m_arrLocal[index] = value;
+            m_lowerLocal[index] = Lower(value);
         }
         break;
     }
@@ -307,6 +330,7 @@ void CProdListCache::ApplyLogRow(int flag, const CString& value, const CString& 
         const int index = IndexOf(m_arrLocal, value);
         if (index >= 0) {
             m_arrLocal.RemoveAt(index);
+            m_lowerLocal.erase(m_lowerLocal.begin() + index);
         }
         break;
     }

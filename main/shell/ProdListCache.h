@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class CWorkerContext;
 
@@ -79,10 +80,15 @@ private:
     // when the flag is held (take) or clear (no take) at the end.
     bool WaitForBusy(bool take);
     void ApplyLogRow(int flag, const CString& value, const CString& oldValue);
+    // Puts freshly read lists (and the own list lowered) in place of those the mode reloads.
+    void Install(int mode, CStringArray& local, std::vector<CString>& lowerLocal,
+                 CStringArray& net);
 
     std::atomic<bool>& m_busy;
     mutable std::mutex m_mutex;
     CStringArray m_arrLocal;
+    // m_arrLocal's lines in lower case, line for line: a keystroke lowers only its text.
+    std::vector<CString> m_lowerLocal;
     CStringArray m_arrNet;
     // The log rows up to the mark, read by the loader's last load, wait for the UI thread.
     bool m_bLogPending = false;

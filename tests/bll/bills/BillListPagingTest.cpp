@@ -382,7 +382,7 @@ TEST_F(BillListPagingTest, PagesFromAnyEdgeOverEarlierBillsAreTheWholeListsBills
 
 // Every statement of both lists, with and without a keyword, from the top, the end or a bill,
 // read the period's bills by their date index and no history table whole; without a keyword
-// they sort no more than a date's ties.
+// they sort nothing.
 TEST_F(BillListPagingTest, PagesAndTotalsReadThePeriodByTheDateIndex) {
     for (const ListCalls& calls : Calls()) {
         for (const CString key : {CString(), CString(u"苹果")}) {
@@ -416,10 +416,11 @@ TEST_F(BillListPagingTest, PagesAndTotalsReadThePeriodByTheDateIndex) {
                     plan += line + "\n";
                 }
                 EXPECT_NE(std::string::npos, plan.find(calls.dateIndex)) << plan;
-                // Without a keyword ties of a date are sorted, never the period's bills as a
-                // whole (with one, the bills that match are: the keyword reads them all).
+                // Without a keyword the date index gives the list's order, ties of a date
+                // included: nothing is sorted (with one, the bills that match are: the
+                // keyword reads them all).
                 if (key.IsEmpty()) {
-                    EXPECT_EQ(std::string::npos, plan.find("TEMP B-TREE FOR ORDER BY")) << plan;
+                    EXPECT_EQ(std::string::npos, plan.find("TEMP B-TREE")) << plan;
                 }
                 for (const std::string& scan : FullScans(m_db, sql)) {
                     ADD_FAILURE() << scan << "\n" << plan;

@@ -9,6 +9,7 @@
 #include "SkinLabel.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace {
 
@@ -73,7 +74,8 @@ protected:
     QStringList Selected() const {
         QStringList rows;
         for (int row = 0; row < m_pick->m_nItemCount; ++row) {
-            if (m_pick->m_list->item(row, 0)->isSelected()) {
+            if (m_pick->m_list->selectionModel()->isSelected(
+                    m_pick->m_list->model()->index(row, 0))) {
                 rows << QStringOf(m_pick->RowName(row));
             }
         }
@@ -174,6 +176,62 @@ TEST_F(ProdSelectTest, TheHighlightWrapsAtBothEnds) {
     QTest::keyClick(m_host->narrow, Qt::Key_Up);
     QTest::keyClick(m_host->narrow, Qt::Key_Up);
     EXPECT_EQ(4, m_pick->m_nCurSel);
+}
+
+// A long list shows the text of every row it scrolls to, and a click far down takes the
+// row under the pointer.
+TEST_F(ProdSelectTest, ALongListShowsEveryRowItScrollsToAndAClickTakesIt) {
+    std::vector<CString> names;
+    for (int i = 0; i < 300; ++i) {
+        CString name;
+        name.Format(u"笔记本%03d", i);
+        names.push_back(name);
+    }
+    CString error;
+    for (const CString& name : names) {
+        bool exists = false;
+        CProductsBLL().AddProducts(Db(), name, CString(), CString(), u"本", u"0", u"1", u"2", u"2",
+                                   u"", CString(), false, CString(), exists);
+    }
+    m_dialog->UpdateProdListCache();
+    m_host->narrow->setFocus();
+    m_pick->ShowForEdit(u"笔记本", m_host->narrow, m_dialog.get(), CString(), FALSE);
+    ASSERT_EQ(300, m_pick->m_nItemCount);
+    CPickerList* list = m_pick->m_list;
+    auto expectRowsInViewShown = [&] {
+        const QRect view = list->viewport()->rect();
+        int shown = 0;
+        for (int row = 0; row < m_pick->m_nItemCount; ++row) {
+            if (!list->visualRect(list->model()->index(row, 0)).intersects(view)) {
+                continue;
+            }
+            SCOPED_TRACE(row);
+            ++shown;
+            EXPECT_EQ(QStringOf(m_pick->RowName(row)), list->CellText(row, 0));
+            EXPECT_FALSE(list->CellText(row, 0).isEmpty());
+        }
+        EXPECT_GT(shown, 5);
+    };
+    expectRowsInViewShown();
+    // Up from the first row: the last, scrolled into view.
+    QTest::keyClick(m_host->narrow, Qt::Key_Up);
+    EXPECT_EQ(299, m_pick->m_nCurSel);
+    expectRowsInViewShown();
+    // The bar dragged to the middle.
+    QScrollBar* bar = list->verticalScrollBar();
+    const QRect track = bar->rect();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(track.center().x(), 2));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(track.center().x(), 2));
+    QApplication::processEvents();
+    ASSERT_LT(bar->value(), bar->maximum());
+    expectRowsInViewShown();
+    const int row = list->rowAt(list->viewport()->height() / 2);
+    ASSERT_GE(row, 0);
+    const CString name = m_pick->RowName(row);
+    ClickRow(row);
+    ASSERT_EQ(1u, m_host->picks.size());
+    EXPECT_EQ(name + u"," + name + u",,0~", m_host->picks[0]);
+    EXPECT_EQ(QStringOf(name), m_host->narrow->text());
 }
 
 TEST_F(ProdSelectTest, UnderAnEditAClickTakesTheRowAsPlainText) {

@@ -25,11 +25,11 @@ const std::vector<ExpectedTable> kTables = {
     {u"StoreMgrInfo", true, 0, 0},
     {u"ActiveNotes", false, 2, 0},
     {u"net_tbshop", false, 0, 0},
-    {u"net_tbprodqtv", false, 0, 0},
-    {u"net_tbprod", false, 0, 0},
-    {u"net_tbbillmain", false, 0, 0},
-    {u"net_tbbillitem", false, 0, 0},
-    {u"net_tbcity", false, 0, 0},
+    {u"net_tbprodqtv", false, 1, 0},
+    {u"net_tbprod", false, 1, 0},
+    {u"net_tbbillmain", false, 3, 0},
+    {u"net_tbbillitem", false, 1, 0},
+    {u"net_tbcity", false, 1, 0},
     {u"net_tblogst", false, 0, 0},
     {u"net_tbaddress", false, 0, 0},
     {u"net_tbrefund", false, 1, 0},
@@ -118,7 +118,7 @@ TEST_F(SchemaTest, NewFolderGetsEveryTableIndexAndSeedRow) {
     EXPECT_EQ(RowCounts(WebPath()).size(), 2u);
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='index' and "
                                  u"name not like 'sqlite_autoindex%'"),
-              50);
+              57);
     // The triggers that keep the partners' debt sums and the ledger's names, and no other.
     EXPECT_EQ(Scalar(DataPath(), u"select count(*) from sqlite_master where type='trigger' and "
                                  u"name like 'companydebts%'"),

@@ -258,15 +258,16 @@ TEST_F(UpdateScriptsTest, FailingScriptAtStartIsReportedAndRetriedLater) {
 }
 
 // The shipped scripts give a set of an earlier version the look-up indexes of the journal,
-// the ledger, the partners' bills, the stored refunds and the memos that came after it, as a
-// new set has them, with its rows kept.
+// the ledger, the partners' bills, the stored refunds, the memos and the downloaded orders
+// and items that came after it, as a new set has them, with its rows kept.
 TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion) {
     const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
     ASSERT_NE(bin, nullptr);
     struct Index {
         const char16_t* name;
         const char16_t* sql;
-        const char16_t* since; // the version whose script adds it
+        const char16_t* since;            // the version whose script adds it
+        const char16_t* before = nullptr; // its form before that version, when it had one
     };
     const std::vector<Index> indexes = {
         {u"account_index_day",
@@ -309,9 +310,31 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
          u"CREATE INDEX activenotes_index_open ON ActiveNotes (UserName, ActiveNoteTime) WHERE "
          u"IsRead=0 AND IsCancel=0",
          u"2.1.0.8"},
+        {u"net_tbbillmain_index_tid",
+         u"CREATE INDEX net_tbbillmain_index_tid ON net_tbbillmain (tid)", u"2.1.0.9"},
+        {u"net_tbbillmain_index_open",
+         u"CREATE INDEX net_tbbillmain_index_open ON net_tbbillmain (seller_nick, tid) WHERE "
+         u"local_status<>'1'",
+         u"2.1.0.9"},
+        {u"net_tbbillmain_index_created",
+         u"CREATE INDEX net_tbbillmain_index_created ON net_tbbillmain (creatdatetime)",
+         u"2.1.0.9"},
+        {u"net_tbbillitem_index_tid",
+         u"CREATE INDEX net_tbbillitem_index_tid ON net_tbbillitem (tid, status)", u"2.1.0.9"},
+        {u"net_tbprodqtv_index_item",
+         u"CREATE INDEX net_tbprodqtv_index_item ON net_tbprodqtv (num_iid, sku_id)", u"2.1.0.9"},
+        {u"net_tbprod_index_item",
+         u"CREATE INDEX net_tbprod_index_item ON net_tbprod (num_iid, sku_id)", u"2.1.0.9"},
+        {u"net_tbcity_index_parent",
+         u"CREATE INDEX net_tbcity_index_parent ON net_tbcity (parent_id)", u"2.1.0.9"},
+        {u"SaleBills_INDEX_Date",
+         u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate, BillCode)", u"2.1.0.9",
+         u"CREATE INDEX SaleBills_INDEX_Date ON SaleBills (BillDate)"},
+        {u"PurBills_Date", u"CREATE INDEX PurBills_Date ON PurBills (BillDate, BillCode)",
+         u"2.1.0.9", u"CREATE INDEX PurBills_Date ON PurBills (BillDate)"},
     };
     int folder = 0;
-    for (const char16_t* version : {u"2.1.0.7", u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
+    for (const char16_t* version : {u"2.1.0.8", u"2.1.0.7", u"2.1.0.6", u"2.1.0.5", u"2.1.0.3"}) {
         SCOPED_TRACE(CString(version).ToUtf8());
         AccountSet set(CaseFolder(folder++));
         for (const auto& entry :
@@ -326,6 +349,9 @@ TEST_F(UpdateScriptsTest, ShippedScriptsAddTheLookUpIndexesToThePreviousVersion)
                                            CString(index.name)));
             if (CString(index.since) > CString(version)) {
                 set.db.execDML(u"drop index " + CString(index.name));
+                if (index.before != nullptr) {
+                    set.db.execDML(index.before);
+                }
             }
         }
         set.db.execDML(u"insert into Account (AccountID, AccountDate, ProjectType, AccountType) "

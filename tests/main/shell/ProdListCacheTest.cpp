@@ -260,6 +260,45 @@ TEST_F(ProdListCacheTest, TheReplayChangesOnlyEqualLinesInWriteOrder) {
     }
 }
 
+// The lower-case lines a search reads follow every change of the log: a changed line is
+// found by its new text in any case and no longer by its old one, a removed one not at all.
+TEST_F(ProdListCacheTest, SearchesAfterAReplayFindTheChangedLinesInAnyCase) {
+    AddProduct(u"APPLE", u"苹果", u"水果");
+    AddProduct(u"Pear", u"梨", u"水果");
+    AddProduct(u"plum", u"李子", u"水果");
+    m_cache.ReloadProdListCache(m_db, 0);
+    const struct {
+        int flag;
+        const char16_t* value;
+        const char16_t* oldValue;
+    } log[] = {{1, u"Peach|桃|水果", u""},
+               {2, u"PEAR2|雪梨|水果", u"Pear|梨|水果"},
+               {3, u"plum|李子|水果", u""}};
+    for (const auto& row : log) {
+        m_db.execDML(u"insert into ProdCache (Flag, UpdateValue, OldValue) values (?, ?, ?)",
+                     row.flag, CString(row.value), CString(row.oldValue));
+    }
+    m_cache.UpdateProdListCache(m_db);
+    const struct {
+        const char16_t* text;
+        std::vector<CString> found;
+    } cases[] = {
+        {u"apple", {u"APPLE|苹果|水果|1"}},
+        {u"PEACH", {u"Peach|桃|水果|1"}},
+        {u"pear2", {u"PEAR2|雪梨|水果|1"}},
+        {u"Pear", {u"PEAR2|雪梨|水果|1"}},
+        {u"雪梨", {u"PEAR2|雪梨|水果|1"}},
+        {u"plum", {}},
+        {u"李子", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        CStringArray result;
+        m_cache.SearchProdListCache(m_db, c.text, 1000, result, u"");
+        EXPECT_EQ(Lines(result), c.found);
+    }
+}
+
 TEST_F(ProdListCacheTest, AReplayWithoutALogChangesNothingAndReleasesTheFlag) {
     AddProduct(u"a", u"苹果", u"水果");
     m_cache.ReloadProdListCache(m_db, 0);
