@@ -1,11 +1,10 @@
 #include "TBItemReader.h"
 
+#include "JsonReply.h"
 #include "NetDataBLL.h"
 #include "Profile.h"
 #include "SuperLog.h"
 #include "TBItemRecord.h"
-
-#include <json/reader.h>
 
 namespace {
 
@@ -20,13 +19,7 @@ bool IsOnSale(const CString& status) {
 // The null value for an empty text or one that is not JSON.
 Json::Value ParseReply(const CString& text) {
     Json::Value root;
-    if (text.IsEmpty()) {
-        return root;
-    }
-    const std::string bytes = text.ToUtf8();
-    if (!Json::Reader().parse(bytes.data(), bytes.data() + bytes.size(), root, false)) {
-        return Json::Value();
-    }
+    ReadJsonReply(text.ToUtf8(), root);
     return root;
 }
 

@@ -25,6 +25,8 @@ struct TBSaleBillResult {
     CString payment;    // sum of the payments: after discount and received
     CString rate;
     CString remark;
+    // Refused for a figure of the wrong sign: the reason; empty otherwise.
+    CString reason;
     // Made only: why the postage row could not be added (empty when it was, or when
     // there was no postage).
     CString postageError;

@@ -386,6 +386,17 @@ TEST_F(TBRefundDlgTest, TheGridTakesOnlyTheQuantityOfAListedRefund) {
         ClickCell(grid, Dlg::ColTitle, 3);
         EXPECT_EQ(Cell(page, Dlg::ColAmount, 4), "37.50");
         EXPECT_EQ(Active(page), std::make_pair(int(Dlg::ColRefundID), 3));
+        // Zero is refused as well: it stays 0 and is not taken as the least quantity.
+        TypeQuantity(grid, 4, QStringLiteral("0"));
+        ClickCell(grid, Dlg::ColTitle, 2);
+        EXPECT_EQ(page.Balloon()->ShownText().ToUtf8(), "请输入大于0的整数！");
+        EXPECT_EQ(Active(page), std::make_pair(int(Dlg::ColQuantity), 4));
+        EXPECT_EQ(Cell(page, Dlg::ColQuantity, 4), "0");
+        EXPECT_EQ(Cell(page, Dlg::ColAmount, 4), "37.50");
+        TypeQuantity(grid, 4, QStringLiteral("3"));
+        ClickCell(grid, Dlg::ColTitle, 3);
+        EXPECT_EQ(Active(page), std::make_pair(int(Dlg::ColRefundID), 3));
+        page.Balloon()->HideHint();
         // Emptied: the hint, the cell keeps the focus, the amount stays.
         TypeQuantity(grid, 8, QString());
         ClickCell(grid, Dlg::ColTitle, 2);
