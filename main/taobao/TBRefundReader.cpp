@@ -56,15 +56,6 @@ const RecordField kFields[kTBRefundTexts] = {
 
 } // namespace
 
-CString TBRefundPageUrl(const CString& account, int page, int pageSize, bool forLog) {
-    CString pageText, sizeText;
-    pageText.Format(u"%d", page);
-    sizeText.Format(u"%d", pageSize);
-    const std::vector<CString> values = {pageText, sizeText};
-    return forLog ? TBLogUrl(TBOperation::Refunds, values)
-                  : TBRequestUrl(TBOperation::Refunds, account, values);
-}
-
 CStringArray TBRefundRecord(const Json::Value& refund) {
     CStringArray record;
     for (const RecordField& field : kFields) {

@@ -34,7 +34,7 @@ int NestingDepth(const std::string& bytes) {
                     return deepest;
                 }
             }
-        } else if (ch == ']' || ch == '}') {
+        } else if ((ch == ']' || ch == '}') && depth > 0) {
             --depth;
         }
     }
