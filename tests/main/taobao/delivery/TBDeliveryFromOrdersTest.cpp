@@ -12,6 +12,7 @@
 #include "TBRegionRows.h"
 
 #include "AccountBLL.h"
+#include "LogWatch.h"
 #include "SaleBLL.h"
 #include "TBRefundBill.h"
 #include "refunds/TBRefundRows.h"
@@ -128,11 +129,13 @@ TEST_F(TBDeliveryFromOrdersTest, PostageMovesTheCashBalanceWithItsJournal) {
     ASSERT_EQ(0, CNetDataBLL().UpdateCompany(Db(), companies, 1, error));
     CNetDataBLL().UpdateSenderAddr(Db(), u"小店掌柜", u"13800000000", u"518000", u"广东省",
                                    u"深圳市", u"南山区", u"科技园1号");
-    m_bridge.SetReply(kOrdersPath, FakeTradesReply(std::vector<Json::Value>{
-                                       FakeTrade("T3001", "买家甲",
-                                                 {FakeOrderLine("O1", "连衣裙", "10", "2", "18"),
-                                                  FakeOrderLine("O2", "帽子", "30", "1", "27")},
-                                                 "10.00")}));
+    // A trade without a buyer message.
+    Json::Value trade = FakeTrade("T3001", "买家甲",
+                                  {FakeOrderLine("O1", "连衣裙", "10", "2", "18"),
+                                   FakeOrderLine("O2", "帽子", "30", "1", "27")},
+                                  "10.00");
+    trade.removeMember("buyer_message");
+    m_bridge.SetReply(kOrdersPath, FakeTradesReply(std::vector<Json::Value>{trade}));
     m_bridge.SetReply(kReceiverPath, ReceiverUpdated("T3001"));
     m_bridge.SetReply(kDeliveryPath, Delivered(false));
     auto journal = [this]() {
@@ -149,11 +152,15 @@ TEST_F(TBDeliveryFromOrdersTest, PostageMovesTheCashBalanceWithItsJournal) {
     ASSERT_NEAR(start, journal(), 1e-6);
 
     CScriptedMsgBox boxes;
+    LogWatch log;
     bool confirmed = false;
     RunPage<CTBOrderDlg>([&](CTBOrderDlg& page) {
         Click(page.ReadButton());
         const int row = RowOf(page.Grid(), "T3001");
         ASSERT_GT(row, 0);
+        // The missing message shows as nothing on the order's lines.
+        EXPECT_EQ("", Cell(page.Grid(), CTBOrderDlg::ColMessage, row + 1));
+        EXPECT_EQ("连衣裙", Cell(page.Grid(), CTBOrderDlg::ColName, row + 1));
         ModalDriver<CTBDeliveryDlg> delivery([&](CTBDeliveryDlg& dlg) {
             QTest::keyClick(dlg.Combo(CTBDeliveryDlg::IDC_COMPANY), Qt::Key_Down);
             CSkinEdit* waybill = dlg.Edit(CTBDeliveryDlg::IDC_WAYBILL);
@@ -170,6 +177,11 @@ TEST_F(TBDeliveryFromOrdersTest, PostageMovesTheCashBalanceWithItsJournal) {
         EXPECT_TRUE(delivery.Seen());
     });
     ASSERT_TRUE(confirmed);
+    // The journal rows were posted without their statements in the log.
+    EXPECT_FALSE(log.Logged(u"insert into Account"));
+    // Nothing of a missing message in the bill's remark.
+    EXPECT_EQ(CString(u"淘宝订单号：T3001 买家昵称：买家甲"),
+              Text(u"select Remark from SaleBills where BillType='3'"));
     // 45 received and the buyer's 10.00 postage, in the journal and in the balance.
     EXPECT_NEAR(start + 55, journal(), 1e-6);
     EXPECT_NEAR(journal(), account(), 1e-6);
