@@ -14,10 +14,14 @@
 #include "AccountBLL.h"
 #include "LogWatch.h"
 #include "SaleBLL.h"
+#include "SettleAcctDlg.h"
+#include "SpreadGrid.h"
 #include "TBRefundBill.h"
 #include "refunds/TBRefundRows.h"
 
 #include <QKeyEvent>
+
+#include <cstdio>
 
 namespace {
 
@@ -148,6 +152,25 @@ TEST_F(TBDeliveryFromOrdersTest, PostageMovesTheCashBalanceWithItsJournal) {
     auto account = [this]() {
         return _wtof(Text(u"select CurAmount from SettleAcct where SettleAcctName='现金'"));
     };
+    // What 结算账户 shows for 现金, opened (or brought back) through the router.
+    auto shown = [this]() {
+        m_dialog->OpenFunction(1, u"结算账户");
+        Flush();
+        auto* page = dynamic_cast<CSettleAcctDlg*>(m_dialog->FindTabWindow(u"结算账户"));
+        EXPECT_NE(nullptr, page);
+        CSpreadGrid* grid = page == nullptr ? nullptr : page->m_pGrid;
+        for (int row = 1; grid != nullptr && row <= grid->GetMaxRows(); ++row) {
+            if (grid->GetText(CSettleAcctDlg::kColName, row) == QStringLiteral("现金")) {
+                return grid->GetDisplayText(CSettleAcctDlg::kColAmount, row).toStdString();
+            }
+        }
+        return std::string("<none>");
+    };
+    auto money = [](double value) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
     const double start = account();
     ASSERT_NEAR(start, journal(), 1e-6);
 
@@ -185,6 +208,7 @@ TEST_F(TBDeliveryFromOrdersTest, PostageMovesTheCashBalanceWithItsJournal) {
     // 45 received and the buyer's 10.00 postage, in the journal and in the balance.
     EXPECT_NEAR(start + 55, journal(), 1e-6);
     EXPECT_NEAR(journal(), account(), 1e-6);
+    EXPECT_EQ(money(start + 55), shown());
 
     // A return of one piece at 50.00 with 80.00 refunded.
     TBTestRefund refund;
@@ -205,6 +229,7 @@ TEST_F(TBDeliveryFromOrdersTest, PostageMovesTheCashBalanceWithItsJournal) {
     ASSERT_EQ(1, CSaleBLL().DeleteBillByID(Db(), saleID, error)) << error.ToUtf8();
     EXPECT_NEAR(start + 10 - 80, journal(), 1e-6);
     EXPECT_NEAR(journal(), account(), 1e-6);
+    EXPECT_EQ(money(start + 10 - 80), shown());
 }
 
 } // namespace
