@@ -247,6 +247,19 @@ void CTBDeliveryDlg::OnConfirm() {
         ShowMsgBox(u"", u"订单生成销售单异常！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
         return;
     }
+    // An order that cannot become a bill is not sent either.
+    try {
+        const CString fault = TBOrderFiguresFault(m_context.m_db, m_strTid);
+        if (!fault.IsEmpty()) {
+            ShowMsgBox(u"", CString(u"订单生成销售单失败！") + fault, MSGBOX_ICON_WARNING,
+                       MSGBOX_BUTTONS_OK, this);
+            return;
+        }
+    } catch (const CppSQLite3Exception& e) {
+        Log(CString(u"订单生成销售单异常！") + e.errorMessage());
+        ShowMsgBox(u"", u"订单生成销售单异常！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        return;
+    }
     ReadFields();
     if (!CheckFields()) {
         return;

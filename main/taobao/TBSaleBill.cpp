@@ -129,6 +129,31 @@ CString TBBillRemark(const CString& tid, const CString& buyerNick, const CString
     return remark;
 }
 
+CString TBOrderFiguresFault(CppSQLite3DB& db, const CString& tid) {
+    CNetDataBLL net;
+    CString strError;
+    long count = 0;
+    CString fault;
+    {
+        CppSQLite3Query query = net.GetOrderBillItemByID(db, tid, count, strError);
+        if (query.isNull()) {
+            return CString();
+        }
+        for (const OrderLine& line : ReadLines(query)) {
+            if (fault.IsEmpty()) {
+                fault = TBOrderLineFault(line.num, line.price, line.payment);
+            }
+        }
+    }
+    if (fault.IsEmpty()) {
+        CppSQLite3Query header = net.GetOrderBillByID(db, tid, strError);
+        if (!header.isNull() && !header.eof()) {
+            fault = TBPostageFault(header.getStringField(u"post_fee"));
+        }
+    }
+    return fault;
+}
+
 TBSaleBillResult TBCreateSaleBill(CppSQLite3DB& db, const CString& tid, int moneyDecimals,
                                   const CString& userName) {
     TBSaleBillResult result;

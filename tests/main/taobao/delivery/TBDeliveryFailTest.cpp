@@ -133,6 +133,13 @@ TEST_F(TBDeliveryFailTest, ABillThatCannotBeMadeLeavesTheDialogOpen) {
              t.StoreOrder(again);
          },
          u"该订单已生成销售单（销售单号XSD-0001）！", false},
+        // Stored before the figures were checked: neither sent nor posted.
+        {"a stored line of quantity 0",
+         [](TBDeliveryFailTest&, TBTestOrder& o) { o.lines[1].num = u"0"; }, nothing,
+         u"订单生成销售单失败！数量必须大于0！", false},
+        {"a stored negative postage",
+         [](TBDeliveryFailTest&, TBTestOrder& o) { o.postFee = u"-12.5"; }, nothing,
+         u"订单生成销售单失败！运费不能为负数！", false},
         {"a line without product",
          [](TBDeliveryFailTest& t, TBTestOrder&) {
              t.Db().execDML(u"insert into net_tbprodqtv (num_iid, prodid, sku_id) values "
