@@ -241,7 +241,6 @@ int CAccountBLL::InsertAccount(CppSQLite3DB& db, CString strSettleAcctName, int 
                             u"?, ?, ?, ?, ?, ?, ?, 0, 0, '', '', ?, ?, '' from Project P, "
                             u"Companies C where P.ProjectName=? and C.CompanyName=? "
                             u"order by P.AccountType<>?, P.ProjectID, C.CompanyID limit 1";
-        WriteLogLine(sql);
         CppSQLite3Statement insert = db.compileStatement(sql);
         insert.bindAll(iAccountID, strAccountDate, strAccountCode, strCompanyName, iSettleAcctID,
                        strSettleAcctName, strProjectName, iProjectType, strAccountType, inAmount,

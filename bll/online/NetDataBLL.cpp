@@ -186,6 +186,26 @@ CppSQLite3Query CNetDataBLL::GetOrderBillByID(CppSQLite3DB& db, CString strTid, 
     }
 }
 
+bool CNetDataBLL::IsOrderConverted(CppSQLite3DB& db, CString strTid, CString& strBillCode,
+                                   CString& strError) {
+    strBillCode.Empty();
+    try {
+        CppSQLite3Query query =
+            db.execQuery(u"select local_billcode from net_tbbillmain where tid=? and "
+                         u"local_status='1' limit 1",
+                         strTid);
+        if (query.eof()) {
+            return false;
+        }
+        strBillCode = query.getStringField(0);
+        return true;
+    } catch (const CppSQLite3Exception& e) {
+        strError.Format(u"IsOrderConverted,%s", e.errorMessage());
+        WriteLogLine(strError);
+        return false;
+    }
+}
+
 CppSQLite3Query CNetDataBLL::GetOrderBillItemByID(CppSQLite3DB& db, CString strTid, long& lCount,
                                                   CString& strError) {
     try {

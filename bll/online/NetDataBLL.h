@@ -58,6 +58,10 @@ public:
                                       CString strIgnored1, CString strIgnored2, long& lTotal,
                                       CString& strError);
     CppSQLite3Query GetOrderBillByID(CppSQLite3DB& db, CString strTid, CString& strError);
+    // Whether the order has become a sales bill already (a stored header marked converted),
+    // with that bill's number. False also on a database error, which strError then holds.
+    bool IsOrderConverted(CppSQLite3DB& db, CString strTid, CString& strBillCode,
+                          CString& strError);
     CppSQLite3Query GetOrderBillItemByID(CppSQLite3DB& db, CString strTid, long& lCount,
                                          CString& strError);
     CppSQLite3Query GetLastDT(CppSQLite3DB& db);
@@ -135,7 +139,11 @@ public:
     CppSQLite3Query GetDeliveryComInfo(CppSQLite3DB& db, CString strName, CString& strError);
     // The regions below the named one (below region "1" when the name is unknown).
     CppSQLite3Query GetCityInfo(CppSQLite3DB& db, CString strName, CString& strError);
-    // The id of the district found through the province and city names.
+    // The regions whose parent is the region with that id ("1": the provinces), in table
+    // order.
+    CppSQLite3Query GetRegionsBelow(CppSQLite3DB& db, CString strParentID, CString& strError);
+    // The id of the district found through the province and city names, each level looked
+    // up among the children of the level above.
     CppSQLite3Query GetCityInfoByName(CppSQLite3DB& db, CString strProvince, CString strCity,
                                       CString strDistrict, CString& strError);
     // Copies the region tree of the area file (table net_tbcity) into the account set's

@@ -129,22 +129,29 @@ CppSQLite3Query CNetDataBLL::GetCityInfo(CppSQLite3DB& db, CString strName, CStr
     }
 }
 
+CppSQLite3Query CNetDataBLL::GetRegionsBelow(CppSQLite3DB& db, CString strParentID,
+                                             CString& strError) {
+    try {
+        return db.execQuery(u"select * from net_tbcity where parent_id=?", strParentID);
+    } catch (const CppSQLite3Exception& e) {
+        strError.Format(u"GetRegionsBelow,%s", e.errorMessage());
+        return CppSQLite3Query();
+    }
+}
+
 CppSQLite3Query CNetDataBLL::GetCityInfoByName(CppSQLite3DB& db, CString strProvince,
                                                CString strCity, CString strDistrict,
                                                CString& strError) {
     try {
-        CString strID =
-            FirstText(db, u"select id from net_tbcity where name like ? order by indexid limit 1",
-                      strProvince);
-        const CString strCityID = FirstText(db,
-                                            u"select id from net_tbcity where name like ? and "
-                                            u"parent_id=? order by indexid limit 1",
-                                            strCity, strID);
-        if (!strCityID.IsEmpty()) {
-            strID = strCityID;
-        }
-        return db.execQuery(u"select id from net_tbcity where name like ? and parent_id=?",
-                            strDistrict, strID);
+        // Names repeat across the tree (every municipality's city level is "市辖区"): each
+        // level is a child of the one found above it.
+        const CString below =
+            u"select id from net_tbcity where name=? and parent_id=? order by indexid limit 1";
+        const CString strProvinceID = FirstText(db, below, strProvince, CString(u"1"));
+        const CString strCityID = FirstText(db, below, strCity, strProvinceID);
+        // An unknown city: the district is looked for below the province.
+        return db.execQuery(u"select id from net_tbcity where name=? and parent_id=?", strDistrict,
+                            strCityID.IsEmpty() ? strProvinceID : strCityID);
     } catch (const CppSQLite3Exception& e) {
         strError.Format(u"GetCityInfoByName,%s", e.errorMessage());
         return CppSQLite3Query();
@@ -153,9 +160,8 @@ CppSQLite3Query CNetDataBLL::GetCityInfoByName(CppSQLite3DB& db, CString strProv
 
 int CNetDataBLL::ImportCityInfo(CppSQLite3DB& db, CString strAreaFile, CString& strError) {
     std::error_code fileError;
-    if (strAreaFile.IsEmpty() ||
-        !std::filesystem::is_regular_file(std::filesystem::u8path(strAreaFile.ToUtf8()),
-                                          fileError)) {
+    if (strAreaFile.IsEmpty() || !std::filesystem::is_regular_file(
+                                     std::filesystem::u8path(strAreaFile.ToUtf8()), fileError)) {
         return 0;
     }
     CppSQLite3DB area;

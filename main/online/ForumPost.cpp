@@ -1,11 +1,8 @@
 #include "ForumPost.h"
 
 #include "CommonTool.h"
+#include "JsonReply.h"
 #include "Md5.h"
-
-#include <json/json.h>
-
-#include <memory>
 
 namespace {
 
@@ -47,13 +44,10 @@ std::string MakeForumPostBody(const ForumQuestion& question, const CTime& day,
 
 bool IsForumPostAccepted(const CString& reply) {
     const std::string text = CCommonTool::WideToOem(reply);
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (text.empty() || !reader->parse(text.data(), text.data() + text.size(), &root, &errors) ||
-        !root.isObject()) {
+    JsonReplyOptions options;
+    options.allowComments = false;
+    if (ReadJsonReply(text, root, options) != JsonRefusal::None || !root.isObject()) {
         return false;
     }
     const Json::Value& type = root["type"];

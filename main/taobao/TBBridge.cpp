@@ -128,14 +128,3 @@ CString TBGet(const CString& url) {
     QApplication::restoreOverrideCursor();
     return reply;
 }
-
-CString TBValueText(const Json::Value& object, const char* key) {
-    if (!object.isObject() || !object.isMember(key)) {
-        return CString();
-    }
-    const Json::Value& value = object[key];
-    if (value.isNull() || value.isArray() || value.isObject()) {
-        return CString();
-    }
-    return CString::FromUtf8(value.asString());
-}

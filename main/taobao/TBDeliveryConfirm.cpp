@@ -231,6 +231,35 @@ bool CTBDeliveryDlg::CheckFields() {
 
 void CTBDeliveryDlg::OnConfirm() {
     m_balloon->HideHint();
+    // An order billed before and listed again goes to the platform no second time.
+    CString billCode;
+    CString strError;
+    if (CNetDataBLL().IsOrderConverted(m_context.m_db, m_strTid, billCode, strError)) {
+        CString text = u"该订单已生成销售单";
+        if (!billCode.IsEmpty()) {
+            text += u"（销售单号" + billCode + u"）";
+        }
+        text += u"！";
+        ShowMsgBox(u"", text, MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, this);
+        return;
+    }
+    if (!strError.IsEmpty()) {
+        ShowMsgBox(u"", u"订单生成销售单异常！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        return;
+    }
+    // An order that cannot become a bill is not sent either.
+    try {
+        const CString fault = TBOrderFiguresFault(m_context.m_db, m_strTid);
+        if (!fault.IsEmpty()) {
+            ShowMsgBox(u"", CString(u"订单生成销售单失败！") + fault, MSGBOX_ICON_WARNING,
+                       MSGBOX_BUTTONS_OK, this);
+            return;
+        }
+    } catch (const CppSQLite3Exception& e) {
+        Log(CString(u"订单生成销售单异常！") + e.errorMessage());
+        ShowMsgBox(u"", u"订单生成销售单异常！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        return;
+    }
     ReadFields();
     if (!CheckFields()) {
         return;
@@ -333,7 +362,10 @@ void CTBDeliveryDlg::CreateSaleBill() {
         ShowMsgBox(u"", u"订单无明细!", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, this);
         return;
     case TBSaleBillResult::Refused:
-        ShowMsgBox(u"", u"订单生成销售单失败！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(u"",
+                   result.reason.IsEmpty() ? CString(u"订单生成销售单失败！")
+                                           : CString(u"订单生成销售单失败！") + result.reason,
+                   MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
         return;
     case TBSaleBillResult::Failed:
         ShowMsgBox(u"", u"订单生成销售单异常！", MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);

@@ -117,6 +117,14 @@ CString SelectedText(const CSkinComboBox* combo) {
     return combo->currentIndex() < 0 ? CString() : CStringOf(combo->currentText());
 }
 
+// The region id of the selected item; empty when none is selected, so that nothing is
+// listed below it.
+CString SelectedRegion(const CSkinComboBox* combo) {
+    return combo->currentIndex() < 0 ? CString() : CStringOf(combo->currentData().toString());
+}
+
+constexpr const char16_t* kTopRegion = u"1";
+
 } // namespace
 
 CTBDeliveryDlg::CTBDeliveryDlg(CPageContext& context, QWidget* parent, CTBSyncDlg* hub,
@@ -266,15 +274,19 @@ void CTBDeliveryDlg::LayoutControls() {
     Button(IDC_CANCEL)->setGeometry(width - 87, height - 35, 77, 25);
 }
 
-void CTBDeliveryDlg::FillRegionCombo(CSkinComboBox* combo, const CString& name) {
+void CTBDeliveryDlg::FillRegionCombo(CSkinComboBox* combo, const CString& parentID) {
+    combo->clear();
+    if (parentID.IsEmpty()) {
+        return;
+    }
     CString strError;
-    CppSQLite3Query regions = CNetDataBLL().GetCityInfo(m_context.m_db, name, strError);
+    CppSQLite3Query regions = CNetDataBLL().GetRegionsBelow(m_context.m_db, parentID, strError);
     if (regions.isNull()) {
         return;
     }
-    combo->clear();
     for (; !regions.eof(); regions.nextRow()) {
-        combo->insertItem(combo->count(), QStringOf(regions.getStringField(u"name")));
+        combo->insertItem(combo->count(), QStringOf(regions.getStringField(u"name")),
+                          QStringOf(regions.getStringField(u"id")));
     }
 }
 
@@ -282,12 +294,12 @@ void CTBDeliveryDlg::InitPickers() {
     const int sides[2][3] = {{IDC_BUYER_PROVINCE, IDC_BUYER_CITY, IDC_BUYER_DISTRICT},
                              {IDC_SELLER_PROVINCE, IDC_SELLER_CITY, IDC_SELLER_DISTRICT}};
     for (const auto& side : sides) {
-        CString parent;
+        CString parent = kTopRegion;
         for (int id : side) {
             CSkinComboBox* combo = Combo(id);
             FillRegionCombo(combo, parent);
             combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-            parent = SelectedText(combo);
+            parent = SelectedRegion(combo);
         }
     }
     CSkinComboBox* form = Combo(IDC_DELIVERY_FORM);
@@ -314,27 +326,27 @@ void CTBDeliveryDlg::LoadCompanyList() {
 
 void CTBDeliveryDlg::OnSellerProvinceChange() {
     CSkinComboBox* city = Combo(IDC_SELLER_CITY);
-    FillRegionCombo(city, SelectedText(Combo(IDC_SELLER_PROVINCE)));
+    FillRegionCombo(city, SelectedRegion(Combo(IDC_SELLER_PROVINCE)));
     city->setCurrentIndex(city->count() > 0 ? 0 : -1);
     OnSellerCityChange();
 }
 
 void CTBDeliveryDlg::OnSellerCityChange() {
     CSkinComboBox* district = Combo(IDC_SELLER_DISTRICT);
-    FillRegionCombo(district, SelectedText(Combo(IDC_SELLER_CITY)));
+    FillRegionCombo(district, SelectedRegion(Combo(IDC_SELLER_CITY)));
     district->setCurrentIndex(district->count() > 0 ? 0 : -1);
 }
 
 void CTBDeliveryDlg::OnBuyerProvinceChange() {
     CSkinComboBox* city = Combo(IDC_BUYER_CITY);
-    FillRegionCombo(city, SelectedText(Combo(IDC_BUYER_PROVINCE)));
+    FillRegionCombo(city, SelectedRegion(Combo(IDC_BUYER_PROVINCE)));
     city->setCurrentIndex(city->count() > 0 ? 0 : -1);
     OnBuyerCityChange();
 }
 
 void CTBDeliveryDlg::OnBuyerCityChange() {
     CSkinComboBox* district = Combo(IDC_BUYER_DISTRICT);
-    FillRegionCombo(district, SelectedText(Combo(IDC_BUYER_CITY)));
+    FillRegionCombo(district, SelectedRegion(Combo(IDC_BUYER_CITY)));
     district->setCurrentIndex(district->count() > 0 ? 0 : -1);
 }
 

@@ -94,7 +94,8 @@ private:
     void CreateControls();
     void LayoutControls();
     void InitPickers();
-    void FillRegionCombo(CSkinComboBox* combo, const CString& name);
+    // The regions below the parent id ("1": the provinces), each item carrying its id.
+    void FillRegionCombo(CSkinComboBox* combo, const CString& parentID);
     // Selects the first item beginning with the text and runs that level's cascade; false
     // (the selection kept) when no item begins with it.
     bool SelectRegion(CSkinComboBox* combo, const CString& text);

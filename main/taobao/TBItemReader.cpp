@@ -1,11 +1,10 @@
 #include "TBItemReader.h"
 
+#include "JsonReply.h"
 #include "NetDataBLL.h"
 #include "Profile.h"
 #include "SuperLog.h"
 #include "TBItemRecord.h"
-
-#include <json/reader.h>
 
 namespace {
 
@@ -20,13 +19,7 @@ bool IsOnSale(const CString& status) {
 // The null value for an empty text or one that is not JSON.
 Json::Value ParseReply(const CString& text) {
     Json::Value root;
-    if (text.IsEmpty()) {
-        return root;
-    }
-    const std::string bytes = text.ToUtf8();
-    if (!Json::Reader().parse(bytes.data(), bytes.data() + bytes.size(), root, false)) {
-        return Json::Value();
-    }
+    ReadJsonReply(text.ToUtf8(), root);
     return root;
 }
 
@@ -274,20 +267,31 @@ void CTBItemReader::StoreRecord(CStringArray& record, const CString& status) {
 }
 
 void CTBItemReader::FillLink(CppSQLite3Query& link, CTBGridRows::Row& cells) {
-    if (!link.isNull()) {
-        if (link.eof()) {
-            ++m_counts.unlinked;
-        } else {
-            CString code = link.getStringField(u"ProductCode");
-            CString name = link.getStringField(u"ProductName");
-            code.TrimRight();
-            name.TrimRight();
-            cells[TBColCode] = code;
-            cells[TBColName] = name;
-            cells[TBColSync] =
-                CString(link.getStringField(u"Status")) == u"1" ? kTBLinked : kTBUnlinked;
-            cells[TBColProdID] = link.getStringField(u"ProductID");
-            cells[TBColValue] = code + name;
-        }
+    if (link.isNull()) {
+        return;
     }
+    // A product found only by the item's outer id belongs to the item, not to one variant:
+    // a SKU row takes it only when it bears that row's own name.
+    const bool skuRow = !cells[TBColSkuID].IsEmpty();
+    CString rowName = cells[TBColTitle];
+    rowName.Trim();
+    for (; !link.eof(); link.nextRow()) {
+        CString code = link.getStringField(u"ProductCode");
+        CString name = link.getStringField(u"ProductName");
+        code.TrimRight();
+        name.TrimRight();
+        const bool linked = CString(link.getStringField(u"Status")) == u"1";
+        CString bareName = name;
+        bareName.Trim();
+        if (!linked && skuRow && bareName != rowName) {
+            continue;
+        }
+        cells[TBColCode] = code;
+        cells[TBColName] = name;
+        cells[TBColSync] = linked ? kTBLinked : kTBUnlinked;
+        cells[TBColProdID] = link.getStringField(u"ProductID");
+        cells[TBColValue] = code + name;
+        return;
+    }
+    ++m_counts.unlinked;
 }

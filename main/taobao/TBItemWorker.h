@@ -15,7 +15,9 @@ class CTBItemWorker : public QThread {
 
 public:
     using Body = std::function<void(CTBItemWorker& worker)>;
-    explicit CTBItemWorker(Body body);
+    // failure runs in the worker instead of the rest of body when body throws: it reports
+    // the end of the run so that the page goes back to idle.
+    explicit CTBItemWorker(Body body, Body failure = Body());
 
 signals:
     void statusText(const QString& text);
@@ -32,4 +34,5 @@ protected:
 
 private:
     Body m_body;
+    Body m_failure;
 };

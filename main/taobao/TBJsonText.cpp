@@ -1,10 +1,19 @@
 #include "TBJsonText.h"
 
+#include "JsonReply.h"
 #include "TBBridge.h"
 
-#include <json/reader.h>
-
-#include <memory>
+// Beside the bridge requests in the header, but without Qt, so that the readers build alone.
+CString TBValueText(const Json::Value& object, const char* key) {
+    if (!object.isObject() || !object.isMember(key)) {
+        return CString();
+    }
+    const Json::Value& value = object[key];
+    if (value.isNull() || value.isArray() || value.isObject()) {
+        return CString();
+    }
+    return CString::FromUtf8(value.asString());
+}
 
 CString TBJsonText(const Json::Value& object, const char* key, const char16_t* fallback) {
     if (!object.isObject() || !object.isMember(key) || object[key].isNull()) {
@@ -14,14 +23,7 @@ CString TBJsonText(const Json::Value& object, const char* key, const char16_t* f
 }
 
 Json::Value TBParseReply(const CString& text) {
-    const std::string bytes = text.ToUtf8();
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (bytes.empty() ||
-        !reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors)) {
-        return Json::Value();
-    }
+    ReadJsonReply(text.ToUtf8(), root);
     return root;
 }

@@ -208,14 +208,10 @@ void CTBLoginDlg::GenerateKey() {
     const int length = static_cast<int>(std::strlen(buffer.data()));
     UserSecrets::WipeText(body);
 
-    CString host = TBBridgeBase();
-    const int scheme = host.Find(u"://");
-    if (scheme >= 0) {
-        host = host.Mid(scheme + 3);
-    }
-    const CString loginUrl = u"http://" + host + kLoginPath;
+    // The secret goes over the scheme the setting names ("https://" stays https).
+    const CString loginUrl = TBBridgeBase() + kLoginPath;
     CString reply;
-    if (!CCommonTool::HttpPost(host, kLoginPath, buffer.data(), length, reply)) {
+    if (!CCommonTool::HttpPostUrl(loginUrl, buffer.data(), length, reply)) {
         reply.Empty();
     }
     std::fill(buffer.begin(), buffer.end(), '\0');

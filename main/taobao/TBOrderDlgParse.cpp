@@ -7,6 +7,7 @@
 #include "PageContext.h"
 #include "SkinBitmapButton.h"
 #include "TBBridge.h"
+#include "TBFigureCheck.h"
 #include "TBJsonText.h"
 
 #include <exception>
@@ -28,12 +29,15 @@ constexpr const char* kLineKeys[13] = {"num",       "title",   "price",
                                        "sku_id",    "cid",     "tid",
                                        "outer_id"};
 constexpr int kTradeTid = 11;
+constexpr int kTradePostFee = 18;
+constexpr int kLineNum = 0;
+constexpr int kLinePrice = 2;
+constexpr int kLinePayment = 3;
 constexpr int kLineTid = 11;
 
+// A missing buyer message stays empty: it is neither listed nor put into the bill's remark.
 const char16_t* TradeDefault(int index) {
     switch (index) {
-    case 3: // buyer_message
-        return u"0";
     case 15: // status
         return u"false";
     default:
@@ -112,6 +116,19 @@ int CTBOrderDlg::ParseTBData(const CString& strData) {
                                       : TBJsonText(line, kLineKeys[i], i == 3 ? u"0" : u"");
                     CSysBLL::GetSafeString(lines[n][i]);
                 }
+            }
+            // A line that would sell no or a negative quantity, or money of the wrong sign:
+            // nothing of the order is stored.
+            CString fault = TBPostageFault(header[kTradePostFee]);
+            for (int n = 0; n < nLines && fault.IsEmpty(); ++n) {
+                fault = TBOrderLineFault(lines[n][kLineNum], lines[n][kLinePrice],
+                                         lines[n][kLinePayment]);
+            }
+            if (!fault.IsEmpty()) {
+                CString text;
+                text.Format(u"订单号%s的数据有误：%s该订单没有读取。", header[kTradeTid], fault);
+                Refuse(text, text);
+                continue;
             }
             CString error;
             if (m_netBll.SaveOrderBill(m_context.m_db, header, lines.get(), nLines, error) < 0) {

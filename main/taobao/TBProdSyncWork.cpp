@@ -158,23 +158,26 @@ void CTBProdSyncDlg::StartRead() {
     ITBClock* clock = m_pClock;
     const CString path = DataPath();
     const CString start = m_strStartModified;
-    auto* worker = new CTBItemWorker([=](CTBItemWorker& self) {
-        CppSQLite3DB db;
-        if (!OpenOwnConnection(db, path, self)) {
-            emit self.readFinished(0, 0, 0, false);
-            return;
-        }
-        CWorkerSink sink(self);
-        CTBItemReader reader(
-            db, *cancel, *clock, sink,
-            [=](const CString& status, int page, bool forLog) {
-                return TBItemPageUrl(account, status, page, CTBItemReader::kPageSize, start,
-                                     forLog);
-            },
-            [](const CString& url) { return CCommonTool::HttpPostAndRespone(url, FALSE); });
-        const TBReadCounts counts = reader.Read();
-        emit self.readFinished(counts.onSale, counts.inStock, counts.unlinked, counts.cancelled);
-    });
+    auto* worker = new CTBItemWorker(
+        [=](CTBItemWorker& self) {
+            CppSQLite3DB db;
+            if (!OpenOwnConnection(db, path, self)) {
+                emit self.readFinished(0, 0, 0, false);
+                return;
+            }
+            CWorkerSink sink(self);
+            CTBItemReader reader(
+                db, *cancel, *clock, sink,
+                [=](const CString& status, int page, bool forLog) {
+                    return TBItemPageUrl(account, status, page, CTBItemReader::kPageSize, start,
+                                         forLog);
+                },
+                [](const CString& url) { return CCommonTool::HttpPostAndRespone(url, FALSE); });
+            const TBReadCounts counts = reader.Read();
+            emit self.readFinished(counts.onSale, counts.inStock, counts.unlinked,
+                                   counts.cancelled);
+        },
+        [](CTBItemWorker& self) { emit self.readFinished(0, 0, 0, true); });
     connect(worker, &CTBItemWorker::rowRead, this, &CTBProdSyncDlg::OnReadRow);
     connect(worker, &CTBItemWorker::readFinished, this, &CTBProdSyncDlg::OnReadFinished);
     StartWorker(worker);
@@ -207,37 +210,39 @@ void CTBProdSyncDlg::StartSync() {
     const std::shared_ptr<CTBCancelEvent> cancel = m_cancel;
     ITBClock* clock = m_pClock;
     const CString path = DataPath();
-    auto* worker = new CTBItemWorker([=](CTBItemWorker& self) {
-        CppSQLite3DB db;
-        if (!OpenOwnConnection(db, path, self)) {
-            emit self.syncFinished(0, 0, 0, true);
-            return;
-        }
-        CTBItemSync sync(db, *rows, *cancel, *clock);
-        sync.onRowStart = [&self](int row) {
-            CString text;
-            text.Format(u"正在处理第%d行商品信息...", row);
-            emit self.statusText(QStringOf(text));
-        };
-        sync.onRowChanged = [&self, &rows](int row) {
-            emit self.rowSynced(row, QStringOf(rows->Text(TBColCode, row)),
-                                QStringOf(rows->Text(TBColName, row)),
-                                QStringOf(rows->Text(TBColSync, row)));
-        };
-        const TBSyncCounts counts = sync.Run();
-        // The time moves on only after every row went through without a failure, so that
-        // the next read of recent changes still brings the items that failed.
-        if (!counts.cancelled && counts.failed == 0) {
-            try {
-                CSysBLL sysBll;
-                sysBll.UpdateSysSetting(db, u"TBProdLastUpdate", sysBll.GetTimeNowLong());
-            } catch (const CppSQLite3Exception& e) {
-                emit self.message(QStringLiteral("Lumaro"), QStringOf(CString(e.errorMessage())),
-                                  MSGBOX_ICON_WARNING);
+    auto* worker = new CTBItemWorker(
+        [=](CTBItemWorker& self) {
+            CppSQLite3DB db;
+            if (!OpenOwnConnection(db, path, self)) {
+                emit self.syncFinished(0, 0, 0, true);
+                return;
             }
-        }
-        emit self.syncFinished(counts.onSale, counts.inStock, counts.failed, counts.cancelled);
-    });
+            CTBItemSync sync(db, *rows, *cancel, *clock);
+            sync.onRowStart = [&self](int row) {
+                CString text;
+                text.Format(u"正在处理第%d行商品信息...", row);
+                emit self.statusText(QStringOf(text));
+            };
+            sync.onRowChanged = [&self, &rows](int row) {
+                emit self.rowSynced(row, QStringOf(rows->Text(TBColCode, row)),
+                                    QStringOf(rows->Text(TBColName, row)),
+                                    QStringOf(rows->Text(TBColSync, row)));
+            };
+            const TBSyncCounts counts = sync.Run();
+            // The time moves on only after every row went through without a failure, so that
+            // the next read of recent changes still brings the items that failed.
+            if (!counts.cancelled && counts.failed == 0) {
+                try {
+                    CSysBLL sysBll;
+                    sysBll.UpdateSysSetting(db, u"TBProdLastUpdate", sysBll.GetTimeNowLong());
+                } catch (const CppSQLite3Exception& e) {
+                    emit self.message(QStringLiteral("Lumaro"),
+                                      QStringOf(CString(e.errorMessage())), MSGBOX_ICON_WARNING);
+                }
+            }
+            emit self.syncFinished(counts.onSale, counts.inStock, counts.failed, counts.cancelled);
+        },
+        [](CTBItemWorker& self) { emit self.syncFinished(0, 0, 0, true); });
     connect(worker, &CTBItemWorker::rowSynced, this, &CTBProdSyncDlg::OnSyncRow);
     connect(worker, &CTBItemWorker::syncFinished, this, &CTBProdSyncDlg::OnSyncFinished);
     StartWorker(worker);

@@ -5,6 +5,7 @@
 #include "SQLiteTransaction.h"
 #include "SuperLog.h"
 #include "SysBLL.h"
+#include "TBFigureCheck.h"
 #include "Util.h"
 
 #include <cmath>
@@ -63,6 +64,10 @@ TBRefundResult TBCreateRefundBill(CppSQLite3DB& db, const TBRefundInput& input,
     if (_tstof(input.quantity) < 0.1) {
         result.outcome = TBRefundResult::QuantityRefused;
         return result;
+    }
+    const CString fault = TBRefundFault(input.refundAmount, input.price, input.quantity);
+    if (!fault.IsEmpty()) {
+        return Failure(result, fault.GetString());
     }
     CNetDataBLL net;
     CSysBLL sys;

@@ -45,7 +45,7 @@ void CTBRefundDlg::InitGridHeader() {
 
 void CTBRefundDlg::InitGridCellTypes() {
     m_grid->SetCellType(CSpreadGrid::AllCols, CSpreadGrid::AllRows, TextCell());
-    m_grid->SetCellType(ColQuantity, CSpreadGrid::AllRows, CSpreadCellType::Number(0, 1, 9999999));
+    m_grid->SetCellType(ColQuantity, CSpreadGrid::AllRows, CSpreadCellType::Number(0, 0, 9999999));
     const CSpreadCellType money = CSpreadCellType::Currency(2, -kMoneyRange, kMoneyRange, true);
     for (int col : {ColPrice, ColAmount, ColRefunded}) {
         m_grid->SetCellType(col, CSpreadGrid::AllRows, money);

@@ -4,6 +4,7 @@
 #include "SuperLog.h"
 #include "SysBLL.h"
 #include "TBBridge.h"
+#include "TBFigureCheck.h"
 #include "TBJsonText.h"
 
 namespace {
@@ -11,6 +12,10 @@ namespace {
 constexpr const char16_t* kNoDataBox = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr const char16_t* kLapsedLogin = u"淘宝网账户登录信息失效，请重启Lumaro后重新登录淘宝网！";
 constexpr int kIconStop = 16;
+// Positions of the record.
+constexpr int kRefundFee = 2;
+constexpr int kRefundNum = 12;
+constexpr int kRefundPrice = 23;
 constexpr int kIconHint = 64;
 
 struct RecordField {
@@ -50,15 +55,6 @@ const RecordField kFields[kTBRefundTexts] = {
 };
 
 } // namespace
-
-CString TBRefundPageUrl(const CString& account, int page, int pageSize, bool forLog) {
-    CString pageText, sizeText;
-    pageText.Format(u"%d", page);
-    sizeText.Format(u"%d", pageSize);
-    const std::vector<CString> values = {pageText, sizeText};
-    return forLog ? TBLogUrl(TBOperation::Refunds, values)
-                  : TBRequestUrl(TBOperation::Refunds, account, values);
-}
 
 CStringArray TBRefundRecord(const Json::Value& refund) {
     CStringArray record;
@@ -168,6 +164,16 @@ int CTBRefundReader::ParseRefundReply(const CString& text) {
                 continue;
             }
             CStringArray record = TBRefundRecord(refund);
+            // A refund that would take money in or return a negative line is not listed.
+            const CString fault =
+                TBRefundFault(record[kRefundFee], record[kRefundPrice], record[kRefundNum]);
+            if (!fault.IsEmpty()) {
+                CString message;
+                message.Format(u"退款单%s的数据有误：%s该退款单没有读取。", record[0], fault);
+                Log(message);
+                m_sink.OnMessage(u"Lumaro", message, kIconHint);
+                continue;
+            }
             AddRefund(record);
         }
     } catch (const CppSQLite3Exception& e) {

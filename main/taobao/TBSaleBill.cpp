@@ -1,11 +1,13 @@
 #include "TBSaleBill.h"
 
+#include "AccInfoBLL.h"
 #include "AccountBLL.h"
 #include "NetDataBLL.h"
 #include "ProductsBLL.h"
 #include "SQLiteTransaction.h"
 #include "SuperLog.h"
 #include "SysBLL.h"
+#include "TBFigureCheck.h"
 #include "Util.h"
 
 #include <cmath>
@@ -51,7 +53,8 @@ std::vector<OrderLine> ReadLines(CppSQLite3Query& query) {
     return lines;
 }
 
-// The postage journal row and its number, together or not at all. Empty, or the reason.
+// The postage journal row, the account's balance and the row's number, together or not at
+// all. Empty, or the reason.
 CString AddPostageRow(CppSQLite3DB& db, const CString& date, const CString& remark,
                       double postage) {
     CSysBLL sys;
@@ -67,6 +70,13 @@ CString AddPostageRow(CppSQLite3DB& db, const CString& date, const CString& rema
             u"运费", -postage, strError, 3);
         if (added < 1) {
             return strError.IsEmpty() ? CString(u"邮费记入资金流水失败！") : strError;
+        }
+        // The account's balance moves with its journal, as an entry of the cash page does:
+        // an expense of -postage raises it by the postage.
+        strError.Empty();
+        if (CAccInfoBLL().UpdateBaseAccount(db, kCash, -postage, strError, 1) < 0 ||
+            !strError.IsEmpty()) {
+            return strError.IsEmpty() ? CString(u"邮费记入账户余额失败！") : strError;
         }
         sys.UpDateBillCode(db, kEntryPrefix, date);
         transaction.commit();
@@ -119,6 +129,31 @@ CString TBBillRemark(const CString& tid, const CString& buyerNick, const CString
     return remark;
 }
 
+CString TBOrderFiguresFault(CppSQLite3DB& db, const CString& tid) {
+    CNetDataBLL net;
+    CString strError;
+    long count = 0;
+    CString fault;
+    {
+        CppSQLite3Query query = net.GetOrderBillItemByID(db, tid, count, strError);
+        if (query.isNull()) {
+            return CString();
+        }
+        for (const OrderLine& line : ReadLines(query)) {
+            if (fault.IsEmpty()) {
+                fault = TBOrderLineFault(line.num, line.price, line.payment);
+            }
+        }
+    }
+    if (fault.IsEmpty()) {
+        CppSQLite3Query header = net.GetOrderBillByID(db, tid, strError);
+        if (!header.isNull() && !header.eof()) {
+            fault = TBPostageFault(header.getStringField(u"post_fee"));
+        }
+    }
+    return fault;
+}
+
 TBSaleBillResult TBCreateSaleBill(CppSQLite3DB& db, const CString& tid, int moneyDecimals,
                                   const CString& userName) {
     TBSaleBillResult result;
@@ -139,6 +174,7 @@ TBSaleBillResult TBCreateSaleBill(CppSQLite3DB& db, const CString& tid, int mone
             lines = ReadLines(query);
         }
         CString remark;
+        CString postageText;
         double postage = 0.0;
         double payments = 0.0;
         {
@@ -152,12 +188,26 @@ TBSaleBillResult TBCreateSaleBill(CppSQLite3DB& db, const CString& tid, int mone
                 result.outcome = TBSaleBillResult::Refused;
                 return result;
             }
-            postage = _tstof(header.getStringField(u"post_fee"));
+            postageText = header.getStringField(u"post_fee");
+            postage = _tstof(postageText);
             remark = TBBillRemark(tid, header.getStringField(u"buyer_nick"),
                                   header.getStringField(u"buyer_message"));
         }
         if (lines.empty()) {
             result.outcome = TBSaleBillResult::NoLines;
+            return result;
+        }
+        // Figures of the wrong sign are not posted: nothing of the order is.
+        CString fault = TBPostageFault(postageText);
+        for (const OrderLine& line : lines) {
+            if (fault.IsEmpty()) {
+                fault = TBOrderLineFault(line.num, line.price, line.payment);
+            }
+        }
+        if (!fault.IsEmpty()) {
+            Log(CString(u"订单生成销售单失败！订单") + tid + u"：" + fault);
+            result.outcome = TBSaleBillResult::Refused;
+            result.reason = fault;
             return result;
         }
 

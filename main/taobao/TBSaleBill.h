@@ -25,6 +25,8 @@ struct TBSaleBillResult {
     CString payment;    // sum of the payments: after discount and received
     CString rate;
     CString remark;
+    // Refused for a figure of the wrong sign: the reason; empty otherwise.
+    CString reason;
     // Made only: why the postage row could not be added (empty when it was, or when
     // there was no postage).
     CString postageError;
@@ -38,6 +40,11 @@ void FillTBBillLine(BillItemRow& row, const CString& productCode, const CString&
 CString TBDiscountRate(double payment, double amount);
 // "淘宝订单号：<tid> 买家昵称：<nick>  ", then "买家留言：<message>" when there is one.
 CString TBBillRemark(const CString& tid, const CString& buyerNick, const CString& buyerMessage);
+
+// Why the stored order tid cannot be posted: the first line (waiting for delivery) or the
+// postage whose figure has the wrong sign; empty when there is none. Database errors reach
+// the caller.
+CString TBOrderFiguresFault(CppSQLite3DB& db, const CString& tid);
 
 // Posts the order tid as a sales bill (all or nothing, inside one transaction: products
 // made for its lines go again when the bill cannot be posted), then the postage row with

@@ -171,6 +171,9 @@ public:
     // reply's lines are joined without their line ends.
     static BOOL HttpPost(const CString& server, const CString& object, const char* body,
                          int bodyLength, CString& response);
+    // The same to a whole URL, over the scheme it names (http or https).
+    static BOOL HttpPostUrl(const CString& url, const char* body, int bodyLength,
+                            CString& response);
 
     // GET with the time-outs of the settings: the body whatever the status, decoded as
     // UTF-8 (ANSI with the flag); "Error" when no reply could be read.

@@ -311,6 +311,11 @@ BOOL CCommonTool::HttpPost(const CString& server, const CString& object, const c
     return Post(url.ToUtf8(), LoggableUrl(url), body, bodyLength, true, response);
 }
 
+BOOL CCommonTool::HttpPostUrl(const CString& url, const char* body, int bodyLength,
+                              CString& response) {
+    return Post(url.ToUtf8(), LoggableUrl(url), body, bodyLength, true, response);
+}
+
 CHttpGetWorker::~CHttpGetWorker() {
     Stop();
 }

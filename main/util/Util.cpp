@@ -1,11 +1,8 @@
 #include "Util.h"
 
 #include "CommonTool.h"
+#include "JsonReply.h"
 #include "SuperLog.h"
-
-#include <json/reader.h>
-
-#include <exception>
 
 int CUtil::SplitString(const CString& text, char16_t separator, CStringArray& pieces) {
     pieces.RemoveAll();
@@ -26,17 +23,13 @@ Json::Value CUtil::ParseJsonData(const CString& text) {
     if (text.IsEmpty()) {
         return Json::Value();
     }
-    try {
-        const std::string bytes = text.ToUtf8();
-        Json::Reader reader;
-        Json::Value root;
-        if (!reader.parse(bytes.data(), bytes.data() + bytes.size(), root, false)) {
-            CSuperLog::WriteLog(u"CUtil::ParseJsonData: 数据格式不正确\r\n", enLogLevelInfo, true);
-            return Json::Value();
-        }
-        return root;
-    } catch (const std::exception&) {
-        CSuperLog::WriteLog(u"CUtil::ParseJsonData: 解析JSon数据异常", enLogLevelInfo, true);
-        return Json::Value();
+    Json::Value root;
+    const JsonRefusal refusal = ReadJsonReply(text.ToUtf8(), root);
+    if (refusal == JsonRefusal::NotJson) {
+        CSuperLog::WriteLog(u"CUtil::ParseJsonData: 数据格式不正确\r\n", enLogLevelInfo, true);
+    } else if (refusal != JsonRefusal::None) {
+        CSuperLog::WriteLog(CString(u"CUtil::ParseJsonData: ") + JsonRefusalText(refusal),
+                            enLogLevelInfo, true);
     }
+    return root;
 }

@@ -4,6 +4,12 @@
 #include "TBHubTestSupport.h"
 #include "UserSecrets.h"
 
+#include <httplib.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 class TBLoginDlgTest : public TBHubTest {
@@ -107,6 +113,8 @@ TEST_F(TBLoginDlgTest, TheFirstEmptyFieldIsNamedAndGetsTheFocus) {
 
 TEST_F(TBLoginDlgTest, AFailedLoginShowsLogsAndKeepsTheDialogOpen) {
     const CString unreachable = u"无法连接到Ardnet，请确认网络是否畅通！";
+    const std::u16string deepLogged =
+        u"ERR_001:" + std::u16string(2000, u'[') + std::u16string(2000, u']');
     struct Case {
         const char* name;
         std::string reply;
@@ -126,6 +134,9 @@ TEST_F(TBLoginDlgTest, AFailedLoginShowsLogsAndKeepsTheDialogOpen) {
          u"AppKey无效", false, true},
         {"no result", R"({"other":{"axaccount":"x"}})", false,
          u"ERR_004:{\"other\":{\"axaccount\":\"x\"}}", u"错误信息", unreachable, true, false},
+        // Nested past any reply of the bridge: refused as no JSON, and the program goes on.
+        {"nested 2,000 levels", std::string(2000, '[') + std::string(2000, ']'), false,
+         deepLogged.c_str(), u"错误信息", unreachable, true, true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -169,6 +180,54 @@ TEST_F(TBLoginDlgTest, AFailedLoginShowsLogsAndKeepsTheDialogOpen) {
         EXPECT_TRUE(m_hub->Account().IsEmpty());
         EXPECT_EQ(LoginDialogsAlive(), 0);
     }
+}
+
+// A BridgeHost that names https: the login and its AppSecret go over TLS to that host.
+TEST_F(TBLoginDlgTest, AnHttpsBridgeHostGetsTheLoginOverTls) {
+    const std::string cert = m_folder.file("bridge.pem");
+    const std::string key = m_folder.file("bridge.key");
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        GTEST_SKIP() << "openssl cannot make a test certificate";
+    }
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    std::mutex mutex;
+    std::vector<std::string> bodies;
+    tls.Post("/lmr/generatekey", [&](const httplib::Request& request, httplib::Response& reply) {
+        std::lock_guard<std::mutex> lock(mutex);
+        bodies.push_back(request.body);
+        reply.set_content(kLoginOk, "application/json; charset=utf-8");
+    });
+    tls.Get(R"(/.*)", [](const httplib::Request&, httplib::Response& reply) {
+        reply.set_content("{}", "application/json; charset=utf-8");
+    });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread server([&] { tls.listen_after_bind(); });
+    WritePrivateProfileString(CWebSettings::kSection, u"BridgeHost",
+                              CString("https://127.0.0.1:" + std::to_string(port)),
+                              CWebSettings::GetIniPath());
+    WritePrivateProfileString(CWebSettings::kSection, u"HttpsCaFile", CString(cert),
+                              CWebSettings::GetIniPath());
+    CScriptedMsgBox boxes;
+    QString page;
+    {
+        ModalSteps steps({LogInAsShop(), ClosePage(&page)});
+        m_hub->ShowLogin(CTBSyncDlg::ActionShopInfo);
+        EXPECT_TRUE(steps.AllRan());
+    }
+    tls.stop();
+    server.join();
+    // Nothing went to the plain bridge; the secret arrived over TLS.
+    EXPECT_TRUE(m_bridge.RequestsTo("/lmr/generatekey").empty());
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_TRUE(bodies[0] == "appkey=K1&appsecret=Sec%237Qz&nick=%E5%B0%8F%E5%BA%97")
+        << "the posted body differs";
+    EXPECT_EQ(m_hub->Account(), CString(u"acc9Z"));
 }
 
 TEST_F(TBLoginDlgTest, APlainAppSecretOfBeforeLogsInAndIsThenStoredSealed) {

@@ -265,7 +265,8 @@ TEST_F(TBOrderDlgTest, RepliesWithoutUsableTradesAreToldAndStoreWhatIsWhole) {
         }
         EXPECT_EQ(c.stored, stored);
         if (std::string(c.name) == "defaults") {
-            EXPECT_EQ(CString(u"0|false"),
+            // A missing buyer message stays empty.
+            EXPECT_EQ(CString(u"|false"),
                       Text(u"select buyer_message||'|'||status from net_tbbillmain"));
         }
         // Nothing of a trade that was not stored is left behind.

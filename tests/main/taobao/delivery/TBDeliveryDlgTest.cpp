@@ -360,5 +360,101 @@ TEST_F(TBDeliveryDlgTest, TheShippedRegionFileFillsThePickers) {
     EXPECT_EQ("", ValueOf(receiver, "receiver_district"));
 }
 
+// Names repeat across the shipped tree: every municipality's city level is "市辖区", and
+// "省直辖县级行政区划" is a city of three provinces. Each level is looked up below the one
+// above it, so the receiver's district and the seller's area id are the province's own.
+TEST_F(TBDeliveryDlgTest, MunicipalitiesAndSharedCityNamesKeepTheirOwnDistricts) {
+    const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
+    ASSERT_NE(nullptr, bin);
+    Db().execDML(u"delete from net_tbcity");
+    CString error;
+    ASSERT_GT(CNetDataBLL().ImportCityInfo(Db(), CString::FromUtf8(std::string(bin) + "/area.lmr"),
+                                           error),
+              3000)
+        << error.ToUtf8();
+    // The seller in the second 省直辖县级行政区划 of the file (湖北省's).
+    CNetDataBLL().UpdateSenderAddr(Db(), u"好运小店", u"13800000000", u"433000", u"湖北省",
+                                   u"省直辖县级行政区划", u"仙桃市", u"沔阳大道1号");
+    struct Case {
+        const char16_t* state;
+        const char16_t* city; // as the platform sends it
+        const char16_t* district;
+        const char* shownCity;
+        const char* firstDistrict; // the list below the city starts with the province's own
+    };
+    const Case cases[] = {
+        {u"北京市", u"北京市", u"朝阳区", "市辖区", "东城区"},
+        {u"天津市", u"天津市", u"和平区", "市辖区", "和平区"},
+        {u"上海市", u"上海市", u"浦东新区", "市辖区", "黄浦区"},
+        {u"重庆市", u"重庆市", u"渝中区", "市辖区", "万州区"},
+        {u"河南省", u"省直辖县级行政区划", u"济源市", "省直辖县级行政区划", "济源市"},
+        {u"吉林省", u"吉林市", u"船营区", "吉林市", "昌邑区"},
+    };
+    int tid = 6000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.state).ToUtf8() + CString(c.district).ToUtf8());
+        TBTestOrder order = TwoLineTBOrder();
+        order.tid.Format(u"%d", ++tid);
+        order.receiverState = c.state;
+        order.receiverCity = c.city;
+        order.receiverDistrict = c.district;
+        StoreOrder(order);
+        m_bridge.ClearRequests();
+        CScriptedMsgBox boxes;
+        QString province, city, district, firstDistrict, sellerDistrict;
+        const Outcome outcome = Deliver(
+            [&](Dlg& dlg) {
+                province = dlg.Combo(Dlg::IDC_BUYER_PROVINCE)->currentText();
+                city = dlg.Combo(Dlg::IDC_BUYER_CITY)->currentText();
+                district = dlg.Combo(Dlg::IDC_BUYER_DISTRICT)->currentText();
+                firstDistrict = dlg.Combo(Dlg::IDC_BUYER_DISTRICT)->itemText(0);
+                sellerDistrict = dlg.Combo(Dlg::IDC_SELLER_DISTRICT)->currentText();
+                CompleteLogistics(dlg);
+                Click(dlg.Button(Dlg::IDC_CONFIRM));
+            },
+            order.tid);
+        EXPECT_EQ(QStringOf(c.state), province);
+        EXPECT_EQ(QString::fromUtf8(c.shownCity), city);
+        EXPECT_EQ(QStringOf(c.district), district);
+        EXPECT_EQ(QString::fromUtf8(c.firstDistrict), firstDistrict);
+        EXPECT_EQ(QStringLiteral("仙桃市"), sellerDistrict);
+        EXPECT_TRUE(outcome.billed);
+        ASSERT_EQ((std::vector<std::string>{kReceiverPath, kDeliveryPath}), Paths());
+        const auto receiver = QueryPairs(m_bridge.Requests()[0].query);
+        EXPECT_EQ(CString(c.state).ToUtf8(), ValueOf(receiver, "receiver_state"));
+        EXPECT_EQ(std::string(c.shownCity), ValueOf(receiver, "receiver_city"));
+        EXPECT_EQ(CString(c.district).ToUtf8(), ValueOf(receiver, "receiver_district"));
+        const auto delivery = QueryPairs(m_bridge.Requests()[1].query);
+        EXPECT_EQ("429004", ValueOf(delivery, "seller_area_id"));
+    }
+    // The area id of the seller's district through the names, for every province's own.
+    struct Chain {
+        const char16_t* province;
+        const char16_t* city;
+        const char16_t* district;
+        const char16_t* id;
+    };
+    const Chain chains[] = {
+        {u"上海市", u"市辖区", u"浦东新区", u"310115"},
+        {u"北京市", u"市辖区", u"朝阳区", u"110105"},
+        {u"天津市", u"市辖区", u"和平区", u"120101"},
+        {u"重庆市", u"市辖区", u"渝中区", u"500103"},
+        {u"河南省", u"省直辖县级行政区划", u"济源市", u"419001"},
+        {u"上海市", u"市辖区", u"东城区", nullptr},
+    };
+    for (const Chain& c : chains) {
+        SCOPED_TRACE(CString(c.province).ToUtf8() + CString(c.district).ToUtf8());
+        CppSQLite3Query area =
+            CNetDataBLL().GetCityInfoByName(Db(), c.province, c.city, c.district, error);
+        ASSERT_FALSE(area.isNull());
+        if (c.id == nullptr) {
+            EXPECT_TRUE(area.eof());
+        } else {
+            ASSERT_FALSE(area.eof());
+            EXPECT_EQ(CString(c.id), CString(area.getStringField(u"id")));
+        }
+    }
+}
+
 } // namespace
 } // namespace delivery_test

@@ -107,6 +107,7 @@ TEST_F(TBDeliveryFailTest, ABillThatCannotBeMadeLeavesTheDialogOpen) {
         std::function<void(TBDeliveryFailTest&, TBTestOrder&)> prepare;
         std::function<void(TBDeliveryFailTest&)> beforeConfirm;
         const char16_t* box;
+        bool sent = true; // the receiver address and the delivery went to the bridge
     };
     const auto nothing = [](TBDeliveryFailTest&) {};
     const Case cases[] = {
@@ -121,7 +122,24 @@ TEST_F(TBDeliveryFailTest, ABillThatCannotBeMadeLeavesTheDialogOpen) {
          [](TBDeliveryFailTest& t) {
              t.Db().execDML(u"update net_tbbillmain set local_status='1' where tid='3001'");
          },
-         u"订单生成销售单失败！"},
+         u"该订单已生成销售单！", false},
+        // Billed before, listed again by the platform: told before anything is sent.
+        {"order billed before and listed again", [](TBDeliveryFailTest&, TBTestOrder&) {},
+         [](TBDeliveryFailTest& t) {
+             TBTestOrder again = TwoLineTBOrder();
+             again.tid = u"3001";
+             t.Db().execDML(u"update net_tbbillmain set local_status='1', "
+                            u"local_billcode='XSD-0001' where tid='3001'");
+             t.StoreOrder(again);
+         },
+         u"该订单已生成销售单（销售单号XSD-0001）！", false},
+        // Stored before the figures were checked: neither sent nor posted.
+        {"a stored line of quantity 0",
+         [](TBDeliveryFailTest&, TBTestOrder& o) { o.lines[1].num = u"0"; }, nothing,
+         u"订单生成销售单失败！数量必须大于0！", false},
+        {"a stored negative postage",
+         [](TBDeliveryFailTest&, TBTestOrder& o) { o.postFee = u"-12.5"; }, nothing,
+         u"订单生成销售单失败！运费不能为负数！", false},
         {"a line without product",
          [](TBDeliveryFailTest& t, TBTestOrder&) {
              t.Db().execDML(u"insert into net_tbprodqtv (num_iid, prodid, sku_id) values "
@@ -147,6 +165,7 @@ TEST_F(TBDeliveryFailTest, ABillThatCannotBeMadeLeavesTheDialogOpen) {
         const int products = Int(u"select count(*) from Products");
         const int sales = Counter(u"XSD");
         const int entries = Counter(u"SZD");
+        const size_t requests = m_bridge.Requests().size();
         CScriptedMsgBox boxes;
         const Outcome outcome = Deliver(
             [&](Dlg& dlg) {
@@ -161,6 +180,7 @@ TEST_F(TBDeliveryFailTest, ABillThatCannotBeMadeLeavesTheDialogOpen) {
         ASSERT_EQ(1u, boxes.Calls().size());
         EXPECT_EQ(CString(c.box), boxes.Calls()[0].text);
         EXPECT_EQ(CString(), boxes.Calls()[0].caption);
+        EXPECT_EQ(c.sent ? requests + 2 : requests, m_bridge.Requests().size());
         EXPECT_EQ(bills, Int(u"select count(*) from SaleBills"));
         EXPECT_EQ(products, Int(u"select count(*) from Products"));
         EXPECT_EQ(sales, Counter(u"XSD"));

@@ -61,10 +61,13 @@ TEST_F(TBSaleBillTest, TwoLinesWithPostageBecomeOneBillAndOneJournalRow) {
     Store(order);
     const int sales = Counter(u"XSD");
     const int entries = Counter(u"SZD");
+    const double cash = CurAmount(u"SettleAcct", u"SettleAcctName", u"现金");
 
     const TBSaleBillResult result = Create();
     ASSERT_EQ(TBSaleBillResult::Made, result.outcome);
     EXPECT_EQ(CString(), result.postageError);
+    // The 45 received and the buyer's 12.5 postage are in the cash balance.
+    EXPECT_NEAR(cash + 57.5, CurAmount(u"SettleAcct", u"SettleAcctName", u"现金"), 1e-6);
     EXPECT_EQ(CString(u"50.00"), result.billAmount);
     EXPECT_EQ(CString(u"45.00"), result.payment);
     EXPECT_EQ(CString(u"90.00"), result.rate);
@@ -151,6 +154,17 @@ TEST_F(TBSaleBillTest, FailuresLeaveTheAccountSetAsItWas) {
              m_db.execDML(u"insert into net_tbprodqtv (num_iid, prodid, sku_id) values "
                           u"('502', 99999, '')");
          }},
+        // Figures that would raise the stock on a sale or pay the buyer.
+        {"a line of quantity 0", TBSaleBillResult::Refused,
+         [](TBTestOrder& o) { o.lines[0].num = u"0"; }},
+        {"a line of quantity -1", TBSaleBillResult::Refused,
+         [](TBTestOrder& o) { o.lines[1].num = u"-1"; }},
+        {"a negative price", TBSaleBillResult::Refused,
+         [](TBTestOrder& o) { o.lines[0].price = u"-10"; }},
+        {"a negative payment", TBSaleBillResult::Refused,
+         [](TBTestOrder& o) { o.lines[0].payment = u"-18"; }},
+        {"a negative postage", TBSaleBillResult::Refused,
+         [](TBTestOrder& o) { o.postFee = u"-12.5"; }},
         {"posting refused", TBSaleBillResult::Refused,
          [this](TBTestOrder&) { FailOn(u"insert", u"SaleBills"); }},
         {"database error while linking", TBSaleBillResult::Failed,

@@ -130,6 +130,55 @@ TEST_F(TBItemReaderTest, ALinkedItemShowsItsProductAsLinked) {
                                   std::to_string(localID) + "|s7|L1已有货品");
 }
 
+// A product found by the item's outer id is proposed for a SKU row only when it bears that
+// row's own name; another variant's product leaves the row unlinked.
+TEST_F(TBItemReaderTest, ASkuRowIsOfferedOnlyAProductOfItsOwnName) {
+    const int red = NewProduct(u"紫砂壶 泥料:朱泥 8", u"HU", 0, 1);
+    const int plain = NewProduct(u"茶盘", u"TP", 0, 1);
+    m_bridge.SetReply(
+        kOnSalePath, Page(2, {Item("8", "紫砂壶", "HU", {{"s1", "泥料:朱泥"}, {"s2", "泥料:段泥"}}),
+                              Item("9", "茶盘", "TP", {})}));
+    const TBReadCounts counts = Read();
+    EXPECT_EQ(counts.unlinked, 1);
+    EXPECT_EQ(m_sink.rows,
+              (std::vector<std::string>{
+                  "1|8|销售中|HU-1|紫砂壶 泥料:朱泥 8|HU|紫砂壶 泥料:朱泥 8||未关联|" +
+                      std::to_string(red) + "|s1|HU紫砂壶 泥料:朱泥 8",
+                  "2|8|销售中|HU-2|紫砂壶 泥料:段泥 8||||||s2|",
+                  // An item without SKUs keeps the product of its outer id.
+                  "3|9|销售中|TP|茶盘 9|TP|茶盘||未关联|" + std::to_string(plain) + "||TP茶盘"}));
+}
+
+// Replies nested too deep or too large are no JSON: nothing is read or stored, and the
+// reader neither throws nor ends the program.
+TEST_F(TBItemReaderTest, HostileRepliesStoreNothing) {
+    auto nested = [](int depth) {
+        return "{\"item_get_response\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    const struct {
+        const char* name;
+        std::string reply;
+    } cases[] = {
+        {"1,001 levels", nested(1001)},
+        {"100,000 levels", nested(100000)},
+        {"65 levels", nested(64)},
+        {"an unclosed million", std::string(1000000, '[')},
+        {"17 MB", "{\"item_get_response\":\"" + std::string(17u << 20, 'x') + "\"}"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string before = Dump();
+        m_bridge.SetReply(kOnSalePath, row.reply);
+        m_bridge.SetReply(kInStockPath, row.reply);
+        m_sink = RecordingSink();
+        TBReadCounts counts;
+        EXPECT_NO_THROW(counts = Read());
+        EXPECT_EQ(counts.rows, 0);
+        EXPECT_TRUE(m_sink.rows.empty());
+        EXPECT_EQ("", Diff(before, Dump()));
+    }
+}
+
 struct PagingCase {
     const char* name;
     std::vector<std::string> onSale; // replies in the order they are asked for

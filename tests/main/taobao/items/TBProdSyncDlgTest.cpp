@@ -236,6 +236,35 @@ TEST_F(TBProdSyncDlgTest, LinksTypedIntoTheGridAreSynced) {
               0);
 }
 
+// A local product coded with the item's outer id and named after one variant: only that
+// variant's row offers it; 同步至数据库 links the other variant to a product of its own.
+TEST_F(TBProdSyncDlgTest, AVariantIsNotOfferedAnotherVariantsProduct) {
+    const int red = NewProduct(m_dialog->m_db, u"紫砂壶 泥料:朱泥 301", u"HU", 0, 1);
+    m_bridge.SetReply(kOnSalePath, Page(1, {Item("301", "紫砂壶", "HU",
+                                                 {{"z1", "泥料:朱泥"}, {"z2", "泥料:段泥"}})}));
+    m_bridge.SetReply(kInStockPath, NoItems());
+    CScriptedMsgBox boxes;
+    RunPage([&](CTBProdSyncDlg& page) {
+        RunMainAction(page);
+        EXPECT_EQ(Cell(page, TBColName, 1), "紫砂壶 泥料:朱泥 301");
+        EXPECT_EQ(Cell(page, TBColSync, 1), "未关联");
+        EXPECT_EQ(Cell(page, TBColName, 2), "");
+        EXPECT_EQ(Cell(page, TBColCode, 2), "");
+        EXPECT_EQ(Cell(page, TBColSync, 2), "");
+        RunMainAction(page);
+        EXPECT_EQ(page.ViewState(), 6);
+        EXPECT_EQ(Cell(page, TBColName, 2), "紫砂壶 泥料:段泥 301");
+        EXPECT_EQ(Cell(page, TBColSync, 2), "已关联");
+    });
+    CppSQLite3DB& db = m_dialog->m_db;
+    EXPECT_EQ(db.execScalar(u"select prodid from net_tbprodqtv where sku_id='z1'"), red);
+    const int other = db.execScalar(u"select prodid from net_tbprodqtv where sku_id='z2'");
+    EXPECT_NE(other, red);
+    EXPECT_EQ(db.execScalarStr(CString(u"select ProductName from Products where ProductID=") +
+                               CString(std::to_string(other).c_str())),
+              CString(u"紫砂壶 泥料:段泥 301"));
+}
+
 TEST_F(TBProdSyncDlgTest, NothingCanBeEditedOrClosedWhileAReadRuns) {
     CScriptedMsgBox boxes({MSGBOX_RESULT_OK});
     m_bridge.Hold(kOnSalePath);

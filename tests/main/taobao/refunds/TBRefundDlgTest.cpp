@@ -4,6 +4,7 @@
 // turned into sales returns by 退货 and 批量退货. The worker's pauses do not wait.
 
 #include "TBRefundDlg.h"
+#include "DatabaseDump.h"
 #include "FakeBridgeRefunds.h"
 #include "LogWatch.h"
 #include "MainWindowTestSupport.h"
@@ -17,6 +18,7 @@
 #include "ShopBuilders.h"
 #include "SkinBtn.h"
 #include "SpreadGrid.h"
+#include "TBFigureCheck.h"
 #include "TBLoginDlg.h"
 #include "TBRefundWorker.h"
 #include "TBSyncDlg.h"
@@ -243,6 +245,78 @@ TEST_F(TBRefundDlgTest, NoRefundsAndAConvertedOneListNothing) {
               CString(u"XSD-OLD"));
 }
 
+// Hostile replies: nested too deep, and refunds that would take money in or return a
+// negative line. Nothing is listed or stored, and the dialog reads on.
+TEST_F(TBRefundDlgTest, HostileRepliesListAndStoreNothing) {
+    auto nested = [](int depth) {
+        return "{\"refunds_receive_get_response\":" + std::string(depth, '[') +
+               std::string(depth, ']') + "}";
+    };
+    const std::string refused = "该退款单没有读取。";
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string box; // empty: no box of the refund's own
+    };
+    const std::vector<Case> cases = {
+        {"nested 1,001 levels", nested(1001), ""},
+        {"nested 100,000 levels", nested(100000), ""},
+        {"negative refund", RefundPage("1", {RefundWith("5", "refund_fee", "-80.00")}),
+         "退款单5的数据有误：实退金额不能为负数！" + refused},
+        {"refund no number", RefundPage("1", {RefundWith("5", "refund_fee", "nan")}),
+         "退款单5的数据有误：实退金额无效，请输入正确的数字！" + refused},
+        {"negative price", RefundPage("1", {RefundWith("5", "price", "-50.00")}),
+         "退款单5的数据有误：单价不能为负数！" + refused},
+        {"negative quantity", RefundPage("1", {RefundWith("5", "num", "-2")}),
+         "退款单5的数据有误：数量不能为负数！" + refused},
+    };
+    CScriptedMsgBox boxes;
+    RunPage([&](Dlg& page) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_bridge.SetReply(kRefundsPath, c.reply);
+            const std::string before = DumpDatabase(m_dialog->m_db);
+            const size_t shown = boxes.Calls().size();
+            Read(page);
+            EXPECT_TRUE(page.isVisible());
+            EXPECT_EQ(page.Blocks(), 0);
+            EXPECT_TRUE(DumpDatabase(m_dialog->m_db) == before) << "the account set changed";
+            if (!c.box.empty()) {
+                ASSERT_EQ(boxes.Calls().size(), shown + 1);
+                EXPECT_EQ(boxes.Calls()[shown].text.ToUtf8(), c.box);
+            }
+        }
+        // A sound refund is still read and listed.
+        m_bridge.SetReply(kRefundsPath, RefundPage("1", {Refund("6")}));
+        Read(page);
+        EXPECT_EQ(page.Blocks(), 1);
+    });
+    EXPECT_EQ(Count(u"select count(*) from net_tbrefund"), 1);
+}
+
+// A return whose figures went wrong in the grid is refused before anything is posted.
+TEST(TBRefundFigureTest, FiguresOfTheWrongSignAreRefused) {
+    struct Case {
+        const char16_t* fee;
+        const char16_t* price;
+        const char16_t* num;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {u"80.00", u"50.00", u"2", ""},
+        {u"", u"false", u"", ""},
+        {u"-80.00", u"50.00", u"2", "实退金额不能为负数！"},
+        {u"80.00", u"-0.01", u"2", "单价不能为负数！"},
+        {u"80.00", u"50.00", u"-1", "数量不能为负数！"},
+        {u"inf", u"50.00", u"1", "实退金额无效，请输入正确的数字！"},
+        {u"1e400", u"50.00", u"1", "实退金额超出范围！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(TBRefundFault(c.fee, c.price, c.num).ToUtf8(), c.fault);
+    }
+}
+
 TEST_F(TBRefundDlgTest, CancelNoGoesOnAndYesStopsBeforeTheThirdPage) {
     const std::vector<std::string> replies = {RefundPage("5", {Refund("1"), Refund("2")}),
                                               RefundPage("5", {Refund("3"), Refund("4")}),
@@ -386,6 +460,17 @@ TEST_F(TBRefundDlgTest, TheGridTakesOnlyTheQuantityOfAListedRefund) {
         ClickCell(grid, Dlg::ColTitle, 3);
         EXPECT_EQ(Cell(page, Dlg::ColAmount, 4), "37.50");
         EXPECT_EQ(Active(page), std::make_pair(int(Dlg::ColRefundID), 3));
+        // Zero is refused as well: it stays 0 and is not taken as the least quantity.
+        TypeQuantity(grid, 4, QStringLiteral("0"));
+        ClickCell(grid, Dlg::ColTitle, 2);
+        EXPECT_EQ(page.Balloon()->ShownText().ToUtf8(), "请输入大于0的整数！");
+        EXPECT_EQ(Active(page), std::make_pair(int(Dlg::ColQuantity), 4));
+        EXPECT_EQ(Cell(page, Dlg::ColQuantity, 4), "0");
+        EXPECT_EQ(Cell(page, Dlg::ColAmount, 4), "37.50");
+        TypeQuantity(grid, 4, QStringLiteral("3"));
+        ClickCell(grid, Dlg::ColTitle, 3);
+        EXPECT_EQ(Active(page), std::make_pair(int(Dlg::ColRefundID), 3));
+        page.Balloon()->HideHint();
         // Emptied: the hint, the cell keeps the focus, the amount stays.
         TypeQuantity(grid, 8, QString());
         ClickCell(grid, Dlg::ColTitle, 2);
