@@ -111,6 +111,8 @@ private:
     void InstallLater();
     // Asks the main program to close, waits, then ends it. Nothing when it does not run.
     void CloseMainProgram();
+    // Starts the installation's main program, detached; says so when it cannot.
+    void StartMainProgram();
     CString MainProgramName() const;
 
     CString m_strVersionUrl;

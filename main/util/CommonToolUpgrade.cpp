@@ -211,7 +211,9 @@ CString CCommonTool::GetMainProgramFile() {
     if (program.IsEmpty()) {
         program = kDefaultProgram;
     }
-    const CString folder = GetProgramFolder();
+    // The executables are in the installation folder, which the program folder (the
+    // account set and the settings) need not be.
+    const CString folder = GetInstallFolder();
     const CString path = folder + program;
     if (!PathFileExists(path) && program.GetLength() > 4 &&
         program.Right(4).CompareNoCase(u".exe") == 0) {

@@ -106,9 +106,13 @@ TEST_F(UpgradeInstallTest, MainProgramClosesOnRequestAndThePackageIsUnpacked) {
     ASSERT_TRUE(Sign(m_archive));
     m_folder.write("Skin2/new.bmp", "old picture");
     StartMainProgram("obey");
-    EXPECT_EQ(InstallNow(m_archive), std::vector<CString>{CString(kQuestion)});
+    EXPECT_EQ(InstallNow(m_archive),
+              (std::vector<CString>{CString(kQuestion), CString(kInstalled)}));
     EXPECT_NE(State().find("closed"), std::string::npos) << "its own exit ran";
     EXPECT_TRUE(WaitUntil([this] { return !MainProgramRuns(); }));
+    // The new main program is started with the same program folder.
+    EXPECT_TRUE(WaitUntil([this] { return !StartedNotes().empty(); }));
+    EXPECT_EQ(StartedNotes(), "started " + m_folder.path().string() + "\n");
     EXPECT_EQ(m_folder.read("bin/tool"), "#!/bin/sh\n");
     EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
     EXPECT_EQ(fs::read_symlink(m_folder.file("bin/tool-link")), fs::path("tool"));
@@ -124,7 +128,8 @@ TEST_F(UpgradeInstallTest, MainProgramThatIgnoresTheRequestIsEndedAfterTheWait) 
     WriteGoodPackage();
     ASSERT_TRUE(Sign(m_archive));
     StartMainProgram("ignore");
-    EXPECT_EQ(InstallNow(m_archive), std::vector<CString>{CString(kQuestion)});
+    EXPECT_EQ(InstallNow(m_archive),
+              (std::vector<CString>{CString(kQuestion), CString(kInstalled)}));
     EXPECT_NE(State().find("ignored"), std::string::npos) << "it was asked first";
     EXPECT_FALSE(MainProgramRuns());
     EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
@@ -135,7 +140,9 @@ TEST_F(UpgradeInstallTest, MainProgramOfAnotherInstallationIsLeftAlone) {
     ASSERT_TRUE(Sign(m_archive));
     TempFolder other;
     const pid_t elsewhere = StartMainProgram("ignore", other.str());
-    EXPECT_EQ(InstallNow(m_archive), std::vector<CString>{CString(kQuestion)});
+    // This installation has no main program to start afterwards: the user is told.
+    EXPECT_EQ(InstallNow(m_archive), (std::vector<CString>{CString(kQuestion), CString(kInstalled),
+                                                           CString(kStartFailed)}));
     EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
     EXPECT_FALSE(upgrade_install::ProcessEnded(elsewhere));
     EXPECT_EQ(other.read("state.txt"), "ready\n") << "not even asked";
@@ -205,7 +212,8 @@ TEST_F(UpgradeInstallTest, ArchivesLeavingTheFolderAreRefusedWhole) {
         {"dot dot inside", {{"a.txt", "a"}, {"sub/../../evil.txt", "x"}}, false},
         {"absolute link", {{"a.txt", "a"}, {"l", "/etc", AE_IFLNK, 0777}}, false},
         {"link up and out", {{"a.txt", "a"}, {"sub/l", "../../x", AE_IFLNK, 0777}}, false},
-        {"empty name", {{"a.txt", "a"}, {"./", "", AE_IFDIR, 0755}}, false},
+        {"the folder itself as ./", {{"./", "", AE_IFDIR, 0755}, {"./a.txt", "a"}}, true},
+        {"a file without a name", {{"a.txt", "a"}, {".", "x"}}, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
