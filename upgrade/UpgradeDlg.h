@@ -70,6 +70,8 @@ public:
     // characters.
     static BOOL IsUpToDate(const CString& newVersion, const CString& currentVersion);
     void CheckVersion();
+    // Whether the check timer has run the check.
+    bool HasChecked() const { return m_bChecked; }
     void OnStartUpgrade();
     // The window's text of a control id, for tests and the screenshot.
     QWidget* Control(int id) const;

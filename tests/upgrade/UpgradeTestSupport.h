@@ -218,11 +218,10 @@ protected:
         std::string why;
         return upgrade_handoff::SignUpgradeArchive(path, m_secretKey, why);
     }
-    // The check without its 500 ms timer.
+    // The check as the program runs it: from the window's own timer after initialisation.
     void Check(CUpgradeDlg& dialog) {
         dialog.OnInitDialog();
-        KillTimer(&dialog, 0);
-        dialog.CheckVersion();
+        ASSERT_TRUE(WaitUntil([&dialog] { return dialog.HasChecked(); }));
     }
     static CString Text(CUpgradeDlg& dialog, int id) {
         QWidget* control = dialog.Control(id);
