@@ -243,6 +243,9 @@ public:
     static int GetExitValue();
     // The end of the desktop session: the exit sequence without hiding or asking.
     void OnEndSession();
+    // The upgrade program's close request: the user's exit (offline report, end of the
+    // bridge login, exit sequence) without the exit question.
+    void CloseForUpgrade();
     // The clean-up of the exit-backup folder: ".db" files older than 7 days.
     void DeleteOldExitBackups();
     // Ends this instance through the whole exit sequence and starts a new one last; the
