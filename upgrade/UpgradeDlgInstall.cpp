@@ -78,6 +78,9 @@ LRESULT CUpgradeDlg::OnDownloadDone(WPARAM wParam, LPARAM) {
         ShowInstallFailed();
         return 0;
     }
+    // The question comes over the upgrade window, which comes to the front first.
+    raise();
+    activateWindow();
     const int answer = smallui::ShowMsgBox(
         u"", u"升级程序下载完成！\r\n安装前需要关闭Lumaro软件。\r\n是否立即安装？", 0x60, 1);
     if (answer == 1) {
