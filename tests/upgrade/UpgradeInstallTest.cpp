@@ -183,6 +183,19 @@ TEST_F(UpgradeInstallTest, BadPackagesCloseNothingAndWriteNothing) {
                  m_archive, {{"Skin2/new.bmp", "picture"}, {"Skin2/etc", "/etc", AE_IFLNK, 0777}}));
              ASSERT_TRUE(Sign(m_archive));
          }},
+        {"a link out through another link",
+         [this] {
+             ASSERT_TRUE(WriteArchive(m_archive, {{"Skin2/new.bmp", "picture"},
+                                                  {"d1/d2/up", "../..", AE_IFLNK, 0777},
+                                                  {"esc", "d1/d2/up/..", AE_IFLNK, 0777}}));
+             ASSERT_TRUE(Sign(m_archive));
+         }},
+        {"the account set's journal",
+         [this] {
+             ASSERT_TRUE(WriteArchive(
+                 m_archive, {{"Skin2/new.bmp", "picture"}, {"data.lmr-journal", "rollback"}}));
+             ASSERT_TRUE(Sign(m_archive));
+         }},
     };
     StartMainProgram("obey");
     for (const auto& row : cases) {
