@@ -103,9 +103,9 @@ CString CUpgradeDlg::MainProgramName() const {
 }
 
 void CUpgradeDlg::CloseMainProgram() {
-    // The main program of this installation.
-    const pid_t pid = upgrade_install::FindProcessByName(MainProgramName().ToUtf8(),
-                                                         {GetInstallFolder().ToUtf8()});
+    // The main program of this installation: in its folder, or in the program folder.
+    const pid_t pid = upgrade_install::FindProcessByName(
+        MainProgramName().ToUtf8(), {GetInstallFolder().ToUtf8(), GetProgramFolder().ToUtf8()});
     if (pid == 0) {
         return;
     }
