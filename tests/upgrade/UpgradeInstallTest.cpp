@@ -42,14 +42,18 @@ protected:
 
     // Starts the stand-in under the main program's name in the folder (the program folder
     // when none is given); waits until it listens.
-    pid_t StartMainProgram(const char* mode, const std::string& in = std::string()) {
+    // The stand-in listens on the channel of the program folder it is told (in's own by
+    // default), as the main program of an installation elsewhere does on its LUMARO_HOME's.
+    pid_t StartMainProgram(const char* mode, const std::string& in = std::string(),
+                           const std::string& channelFolder = std::string()) {
         const std::string folder = in.empty() ? GetProgramFolder().ToUtf8() : in;
         const std::string program = folder + m_program;
         fs::copy_file(LUMARO_STAND_IN_MAIN, program, fs::copy_options::overwrite_existing);
         fs::permissions(program, fs::perms::owner_all);
         const std::string state = folder + "state.txt";
         fs::remove(state);
-        std::vector<std::string> args = {program, mode, folder, state};
+        std::vector<std::string> args = {program, mode,
+                                         channelFolder.empty() ? folder : channelFolder, state};
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(arg.data());
@@ -122,6 +126,30 @@ TEST_F(UpgradeInstallTest, MainProgramClosesOnRequestAndThePackageIsUnpacked) {
     // Started with a path: nothing recorded.
     EXPECT_EQ(UpgradeIni(u"Options", u"DownLoadOK"), CString(u"<none>"));
     EXPECT_TRUE(fs::exists(m_archive));
+}
+
+TEST_F(UpgradeInstallTest, PackageGoesIntoTheInstallationNotTheDataFolder) {
+    // LUMARO_HOME (the program folder) holds the account set and the settings; the
+    // executables are in an installation folder of their own.
+    TempFolder install;
+    SetInstallFolder(CString(install.str()));
+    WriteGoodPackage();
+    ASSERT_TRUE(Sign(m_archive));
+    m_folder.write("data.lmr", "the shop's books");
+    const pid_t main = StartMainProgram("obey", install.str(), GetProgramFolder().ToUtf8());
+    EXPECT_EQ(InstallNow(m_archive),
+              (std::vector<CString>{CString(kQuestion), CString(kInstalled)}));
+    EXPECT_NE(install.read("state.txt").find("closed"), std::string::npos);
+    EXPECT_TRUE(WaitUntil([main] { return upgrade_install::ProcessEnded(main); }));
+    EXPECT_EQ(install.read("Skin2/new.bmp"), "picture");
+    EXPECT_EQ(install.read("bin/tool"), "#!/bin/sh\n");
+    EXPECT_FALSE(fs::exists(m_folder.file("Skin2/new.bmp"))) << "nothing in the data folder";
+    EXPECT_FALSE(fs::exists(m_folder.file("bin")));
+    EXPECT_EQ(m_folder.read("data.lmr"), "the shop's books");
+    // The new main program of the installation starts, with the same program folder.
+    EXPECT_TRUE(WaitUntil([this] { return !StartedNotes().empty(); }));
+    EXPECT_EQ(StartedNotes(), "started " + m_folder.path().string() + "\n");
+    SetInstallFolder(CString(m_folder.str()));
 }
 
 TEST_F(UpgradeInstallTest, MainProgramThatIgnoresTheRequestIsEndedAfterTheWait) {
