@@ -126,7 +126,9 @@ void CUpgradeDlg::ReadSettings() {
 }
 
 BOOL CUpgradeDlg::OnInitDialog() {
-    m_lblProgress->SetProgressMode(RGB(178, 178, 178));
+    // The percentage in the window's dark text colour: a light grey cannot be read over
+    // the green blocks.
+    m_lblProgress->SetProgressMode(kTextColor);
     m_lblProgress->SetShowPercent(TRUE);
     m_lblProgress->hide();
 

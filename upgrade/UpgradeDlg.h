@@ -70,6 +70,8 @@ public:
     // characters.
     static BOOL IsUpToDate(const CString& newVersion, const CString& currentVersion);
     void CheckVersion();
+    // Whether the check timer has run the check.
+    bool HasChecked() const { return m_bChecked; }
     void OnStartUpgrade();
     // The window's text of a control id, for tests and the screenshot.
     QWidget* Control(int id) const;
@@ -111,6 +113,8 @@ private:
     void InstallLater();
     // Asks the main program to close, waits, then ends it. Nothing when it does not run.
     void CloseMainProgram();
+    // Starts the installation's main program, detached; says so when it cannot.
+    void StartMainProgram();
     CString MainProgramName() const;
 
     CString m_strVersionUrl;

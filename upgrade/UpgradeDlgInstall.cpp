@@ -8,6 +8,8 @@
 #include "LogLine.h"
 #include "Profile.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
+#include "SafeUnpack.h"
 #include "UpgradeHandOff.h"
 #include "UpgradeInstall.h"
 #include "smallui/MsgBoxDlg.h"
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QThread>
 
 #include <csignal>
@@ -75,6 +78,9 @@ LRESULT CUpgradeDlg::OnDownloadDone(WPARAM wParam, LPARAM) {
         ShowInstallFailed();
         return 0;
     }
+    // The question comes over the upgrade window, which comes to the front first.
+    raise();
+    activateWindow();
     const int answer = smallui::ShowMsgBox(
         u"", u"升级程序下载完成！\r\n安装前需要关闭Lumaro软件。\r\n是否立即安装？", 0x60, 1);
     if (answer == 1) {
@@ -97,9 +103,9 @@ CString CUpgradeDlg::MainProgramName() const {
 }
 
 void CUpgradeDlg::CloseMainProgram() {
-    // The main program of this installation: beside this program or in the program folder.
+    // The main program of this installation: in its folder, or in the program folder.
     const pid_t pid = upgrade_install::FindProcessByName(
-        MainProgramName().ToUtf8(), {GetExecutableFolder().ToUtf8(), GetProgramFolder().ToUtf8()});
+        MainProgramName().ToUtf8(), {GetInstallFolder().ToUtf8(), GetProgramFolder().ToUtf8()});
     if (pid == 0) {
         return;
     }
@@ -126,7 +132,11 @@ void CUpgradeDlg::InstallNow() {
         ShowInstallFailed(); // nothing is closed or written
         return;
     }
-    if (!upgrade_install::CheckArchive(archive.ToUtf8(), why)) {
+    // The whole package is unpacked and checked beside the installation while the main
+    // program still runs; a refused package closes nothing.
+    safe_unpack::Staged staged;
+    if (!safe_unpack::StageArchive(archive.ToUtf8(), GetInstallFolder().ToUtf8(),
+                                   safe_unpack::Limits(), staged, why)) {
         WriteLogFormat(u"升级文件无法安装: %s", CString(why));
         ShowInstallFailed();
         return;
@@ -135,14 +145,16 @@ void CUpgradeDlg::InstallNow() {
     if (!given) {
         const CString target = ResolveProgramPath(u"\\Upgrade\\" + m_strFileName);
         if (!upgrade_install::MoveWithSignature(archive.ToUtf8(), target.ToUtf8(), why)) {
+            safe_unpack::DiscardStaged(staged);
             WriteLogFormat(u"升级文件无法移动: %s", CString(why));
+            StartMainProgram(); // the old program is as it was
             ShowInstallFailed();
             return;
         }
-        archive = target;
     }
-    if (!upgrade_install::UnpackArchiveOver(archive.ToUtf8(), GetProgramFolder().ToUtf8(), why)) {
+    if (!safe_unpack::CommitStaged(staged, nullptr, why)) {
         WriteLogFormat(u"升级文件无法解开: %s", CString(why));
+        StartMainProgram();
         ShowInstallFailed();
         return;
     }
@@ -150,7 +162,18 @@ void CUpgradeDlg::InstallNow() {
     if (!given) {
         WriteOption(u"DownLoadOK", u"1");
     }
+    smallui::ShowMsgBox(u"", u"Lumaro软件升级成功！\r\n现在启动新版本的Lumaro。", 0x10, 0);
+    StartMainProgram();
     reject();
+}
+
+void CUpgradeDlg::StartMainProgram() {
+    const CString program = CCommonTool::GetMainProgramFile();
+    // The environment goes with it, so the new program finds the same program folder.
+    if (!QProcess::startDetached(QStringOf(program), {})) {
+        WriteLogFormat(u"主程序启动失败: %s", program);
+        smallui::ShowMsgBox(u"", u"Lumaro启动失败，请手动打开Lumaro。", 0x30, 0);
+    }
 }
 
 void CUpgradeDlg::InstallLater() {

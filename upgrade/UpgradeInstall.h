@@ -25,14 +25,14 @@ CString KeptFileName(const CString& name, const CString& version);
 // systems). False with the reason when either cannot be moved.
 bool MoveWithSignature(const std::string& from, const std::string& to, std::string& why);
 
-// True when every entry may be unpacked into a folder (see UnpackArchiveOver).
+// True when every entry's header may be unpacked into a folder (safe_unpack's checks
+// that need no data).
 bool CheckArchive(const std::string& archivePath, std::string& why);
 
-// Checks every entry first: an absolute path, a ".." piece, a link leading out of the
-// folder or an entry that is no file, folder or link refuses the whole archive before
-// anything is written. Then each file is written beside its place and renamed into it,
-// its permission bits kept (without set-id bits); the shop's own files (data.lmr, web.info,
-// *.ini) are written only where they are missing. False with the reason.
+// Unpacks the archive into the folder through a staging folder (safe_unpack): every entry
+// checked, every link by the path it resolves to, and the data read whole, before a file
+// moves into place; the shop's own files (data.lmr, web.info, *.ini) are written only where
+// missing. False with the reason, and the folder as it was.
 bool UnpackArchiveOver(const std::string& archivePath, const std::string& folder, std::string& why);
 
 // The first process of this user (in /proc order, not this one) whose executable's file

@@ -80,12 +80,12 @@ void CAWMainApp::OnInstanceConnection() {
                 return;
             }
             if (request.contains(upgrade_handoff::kCloseRequest)) {
-                // The upgrade program installs over the folder: the normal exit without
-                // a question, after this handler has returned.
+                // The upgrade program installs over the folder: the user's exit without
+                // the question, after this handler has returned.
                 WriteLogLine(u"升级程序请求退出");
                 QTimer::singleShot(0, g_pMainDlg, [] {
                     if (g_pMainDlg != nullptr) {
-                        g_pMainDlg->OnEndSession();
+                        g_pMainDlg->CloseForUpgrade();
                     }
                 });
             } else if (request.contains(upgrade_handoff::kRaiseRequest)) {

@@ -214,6 +214,11 @@ public:
     void OrderProdMatches(const CStringArray& candidates, CStringArray& result, CString text);
     void UpdateProdListCache() override;
     bool ImportNetProducts(CString path);
+    // The product library of a chosen type: downloads the type's address into "\upgrade\",
+    // unpacks it through the checked unpacking of upgrade packages, imports its .db with
+    // ImportNetProducts and records today as the type's price date. False (logged) on any
+    // failure; a refused archive writes nothing. (AWMainDlgNetPrice.cpp)
+    bool DownloadNetPriceData(const CString& typeName);
     CProdListCache& ProdListCache() { return *m_prodListCache; }
     // Shared with the loader, which may outlive the window's bounded wait.
     std::shared_ptr<CProdListCache> m_prodListCache = NewProdListCache(m_bBusy);
@@ -243,6 +248,9 @@ public:
     static int GetExitValue();
     // The end of the desktop session: the exit sequence without hiding or asking.
     void OnEndSession();
+    // The upgrade program's close request: the user's exit (offline report, end of the
+    // bridge login, exit sequence) without the exit question.
+    void CloseForUpgrade();
     // The clean-up of the exit-backup folder: ".db" files older than 7 days.
     void DeleteOldExitBackups();
     // Ends this instance through the whole exit sequence and starts a new one last; the

@@ -123,6 +123,16 @@ void CAWMainDlg::OnEndSession() {
     ExitSequence();
 }
 
+void CAWMainDlg::CloseForUpgrade() {
+    if (m_bExiting || m_bShutDown) {
+        return;
+    }
+    // The user has agreed to the install: no question whether to exit.
+    m_bAskOnExit = 0;
+    m_bExitNoAsk = FALSE;
+    OnClose();
+}
+
 void CAWMainDlg::ExitStep(const char* step) {
     if (m_exitObserver) {
         m_exitObserver(step);

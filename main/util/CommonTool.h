@@ -184,8 +184,9 @@ public:
     static BOOL DownloadWithProgress(const CString& url, const CString& localPath,
                                      const DownloadProgressCallback& progress,
                                      const std::atomic<bool>* stop = nullptr);
-    // The main program's file in the program folder: upgrade.ini [MainApp] Program, empty
-    // meaning "LumaroMain"; a name ending in ".exe" is also looked up without it.
+    // The main program's file in the installation folder (else in the program folder):
+    // upgrade.ini [MainApp] Program, empty meaning "LumaroMain"; a name ending in ".exe" is
+    // also looked up without it.
     static CString GetMainProgramFile();
     // The file version the main program carries as four dotted numbers; "" when the file
     // is missing or carries none.

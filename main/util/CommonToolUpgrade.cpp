@@ -205,22 +205,39 @@ BOOL CCommonTool::DownloadWithProgress(const CString& url, const CString& localP
     return TRUE;
 }
 
+namespace {
+
+// The program's file in the folder, also found without a trailing ".exe"; "" when missing.
+CString ProgramFileIn(const CString& folder, const CString& program) {
+    if (PathFileExists(folder + program)) {
+        return ResolveProgramPath(folder + program);
+    }
+    if (program.GetLength() > 4 && program.Right(4).CompareNoCase(u".exe") == 0) {
+        const CString bare = folder + program.Left(program.GetLength() - 4);
+        if (PathFileExists(bare)) {
+            return ResolveProgramPath(bare);
+        }
+    }
+    return CString();
+}
+
+} // namespace
+
 CString CCommonTool::GetMainProgramFile() {
     CString program = GetPrivateProfileString(u"MainApp", u"Program", u"", kUpgradeIni);
     program.Trim();
     if (program.IsEmpty()) {
         program = kDefaultProgram;
     }
-    const CString folder = GetProgramFolder();
-    const CString path = folder + program;
-    if (!PathFileExists(path) && program.GetLength() > 4 &&
-        program.Right(4).CompareNoCase(u".exe") == 0) {
-        const CString bare = folder + program.Left(program.GetLength() - 4);
-        if (PathFileExists(bare)) {
-            return ResolveProgramPath(bare);
-        }
+    // The executables are in the installation folder, which the program folder (the
+    // account set and the settings) need not be; an installation without the main
+    // program beside its tools keeps it in the program folder.
+    const CString install = GetInstallFolder();
+    CString found = ProgramFileIn(install, program);
+    if (found.IsEmpty()) {
+        found = ProgramFileIn(GetProgramFolder(), program);
     }
-    return ResolveProgramPath(path);
+    return found.IsEmpty() ? ResolveProgramPath(install + program) : found;
 }
 
 CString CCommonTool::GetMainProgramVersion() {

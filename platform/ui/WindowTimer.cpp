@@ -70,7 +70,11 @@ bool OnTargetThread(QObject* target, const char* what) {
 } // namespace
 
 UINT_PTR SetTimer(QObject* target, UINT_PTR id, UINT elapseMs) {
-    if (target == nullptr || id == 0 || !OnTargetThread(target, "SetTimer")) {
+    if (target == nullptr) {
+        std::cerr << "[timer] SetTimer without a target, id " << id << std::endl;
+        return 0;
+    }
+    if (!OnTargetThread(target, "SetTimer")) {
         return 0;
     }
     CTimerHost* host = FindHost(target);
@@ -78,7 +82,7 @@ UINT_PTR SetTimer(QObject* target, UINT_PTR id, UINT elapseMs) {
         host = new CTimerHost(target);
     }
     host->Start(id, elapseMs < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : elapseMs);
-    return id;
+    return id == 0 ? 1 : id;
 }
 
 BOOL KillTimer(QObject* target, UINT_PTR id) {

@@ -30,6 +30,7 @@ const char* const kResourceFiles[] = {
 
 std::mutex g_folderMutex;
 std::optional<CString> g_programFolder;
+std::optional<CString> g_installFolder;
 
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') {
@@ -322,6 +323,22 @@ CString GetExecutableFolder() {
         return CString();
     }
     return CString::FromUtf8(path.substr(0, slash + 1));
+}
+
+CString GetInstallFolder() {
+    {
+        std::lock_guard<std::mutex> lock(g_folderMutex);
+        if (g_installFolder) {
+            return *g_installFolder;
+        }
+    }
+    return GetExecutableFolder();
+}
+
+void SetInstallFolder(const CString& folder) {
+    const std::string absolute = AbsoluteFolder(folder.ToUtf8());
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    g_installFolder = CString::FromUtf8(absolute);
 }
 
 std::string ResolveProgramPathUtf8(const CString& path) {

@@ -29,6 +29,13 @@ bool CopyResourceFolders(const CString& installFolder, const CString& dataFolder
 CString GetExecutableFolder();
 // Full path of the running executable.
 CString GetExecutablePath();
+// The installation folder with a trailing "/": where the executables are (the main
+// program and its version, the folder an upgrade unpacks into). The running
+// executable's folder unless set; it differs from the program folder with $LUMARO_HOME
+// or the user's data folder.
+CString GetInstallFolder();
+// For tests and tools: use this folder as the installation folder from now on.
+void SetInstallFolder(const CString& folder);
 
 // Turns a path of the business code ("\" separators, any case; relative paths and
 // paths with a leading "\" are relative to the program folder) into a "/" path,

@@ -1,6 +1,8 @@
 // A stand-in main program for the upgrade tests: it listens on the single-instance
 // channel of the program folder given and, told "close", ends (obey) or carries on
-// (ignore). It notes what happened in the state file.
+// (ignore). It notes what happened in the state file. Started without arguments (as the
+// upgrade program starts the new main program) it notes "started" and the program folder
+// it was given in started.txt beside itself, and ends.
 //   UpgradeStandInMain obey|ignore <program folder> <state file>
 
 #include "UpgradeHandOff.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <cstdlib>
 
 extern "C" __attribute__((used)) const char kLumaroFileVersion[] = "LumaroFileVersion=2.0.8.0;";
 
@@ -25,6 +29,12 @@ void Note(const QString& path, const QByteArray& state) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
+    if (argc == 1) {
+        const char* home = std::getenv("LUMARO_HOME");
+        Note(QCoreApplication::applicationDirPath() + QStringLiteral("/started.txt"),
+             QByteArray("started ") + (home ? home : ""));
+        return 0;
+    }
     if (argc < 4) {
         return 2;
     }

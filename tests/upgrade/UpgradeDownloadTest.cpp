@@ -215,11 +215,14 @@ TEST_F(UpgradeDownloadTest, InstallLaterKeepsThePackageWithItsVersionAndSignatur
 
 TEST_F(UpgradeDownloadTest, InstallNowUnpacksTheDownloadAndRecordsIt) {
     m_answer = 1;
+    PutStandInMain();
     m_versionFile =
         VersionFile("2.0.9.0", "Lumaro.zip", m_server->Url("/pkg/Lumaro.zip").ToUtf8(), "");
     CUpgradeDlg dialog;
     Download(dialog);
-    EXPECT_EQ(BoxTexts(), std::vector<CString>{CString(kQuestion)});
+    EXPECT_EQ(BoxTexts(), (std::vector<CString>{CString(kQuestion), CString(kInstalled)}));
+    EXPECT_TRUE(WaitUntil([this] { return !StartedNotes().empty(); }))
+        << "the new main program was started";
     EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
     EXPECT_EQ(m_folder.read("Upgrade/Lumaro.zip"), m_package);
     EXPECT_TRUE(fs::exists(Upgrade("Lumaro.zip.sig")));

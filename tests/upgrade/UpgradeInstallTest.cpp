@@ -42,14 +42,18 @@ protected:
 
     // Starts the stand-in under the main program's name in the folder (the program folder
     // when none is given); waits until it listens.
-    pid_t StartMainProgram(const char* mode, const std::string& in = std::string()) {
+    // The stand-in listens on the channel of the program folder it is told (in's own by
+    // default), as the main program of an installation elsewhere does on its LUMARO_HOME's.
+    pid_t StartMainProgram(const char* mode, const std::string& in = std::string(),
+                           const std::string& channelFolder = std::string()) {
         const std::string folder = in.empty() ? GetProgramFolder().ToUtf8() : in;
         const std::string program = folder + m_program;
         fs::copy_file(LUMARO_STAND_IN_MAIN, program, fs::copy_options::overwrite_existing);
         fs::permissions(program, fs::perms::owner_all);
         const std::string state = folder + "state.txt";
         fs::remove(state);
-        std::vector<std::string> args = {program, mode, folder, state};
+        std::vector<std::string> args = {program, mode,
+                                         channelFolder.empty() ? folder : channelFolder, state};
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(arg.data());
@@ -106,9 +110,13 @@ TEST_F(UpgradeInstallTest, MainProgramClosesOnRequestAndThePackageIsUnpacked) {
     ASSERT_TRUE(Sign(m_archive));
     m_folder.write("Skin2/new.bmp", "old picture");
     StartMainProgram("obey");
-    EXPECT_EQ(InstallNow(m_archive), std::vector<CString>{CString(kQuestion)});
+    EXPECT_EQ(InstallNow(m_archive),
+              (std::vector<CString>{CString(kQuestion), CString(kInstalled)}));
     EXPECT_NE(State().find("closed"), std::string::npos) << "its own exit ran";
     EXPECT_TRUE(WaitUntil([this] { return !MainProgramRuns(); }));
+    // The new main program is started with the same program folder.
+    EXPECT_TRUE(WaitUntil([this] { return !StartedNotes().empty(); }));
+    EXPECT_EQ(StartedNotes(), "started " + m_folder.path().string() + "\n");
     EXPECT_EQ(m_folder.read("bin/tool"), "#!/bin/sh\n");
     EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
     EXPECT_EQ(fs::read_symlink(m_folder.file("bin/tool-link")), fs::path("tool"));
@@ -120,11 +128,36 @@ TEST_F(UpgradeInstallTest, MainProgramClosesOnRequestAndThePackageIsUnpacked) {
     EXPECT_TRUE(fs::exists(m_archive));
 }
 
+TEST_F(UpgradeInstallTest, PackageGoesIntoTheInstallationNotTheDataFolder) {
+    // LUMARO_HOME (the program folder) holds the account set and the settings; the
+    // executables are in an installation folder of their own.
+    TempFolder install;
+    SetInstallFolder(CString(install.str()));
+    WriteGoodPackage();
+    ASSERT_TRUE(Sign(m_archive));
+    m_folder.write("data.lmr", "the shop's books");
+    const pid_t main = StartMainProgram("obey", install.str(), GetProgramFolder().ToUtf8());
+    EXPECT_EQ(InstallNow(m_archive),
+              (std::vector<CString>{CString(kQuestion), CString(kInstalled)}));
+    EXPECT_NE(install.read("state.txt").find("closed"), std::string::npos);
+    EXPECT_TRUE(WaitUntil([main] { return upgrade_install::ProcessEnded(main); }));
+    EXPECT_EQ(install.read("Skin2/new.bmp"), "picture");
+    EXPECT_EQ(install.read("bin/tool"), "#!/bin/sh\n");
+    EXPECT_FALSE(fs::exists(m_folder.file("Skin2/new.bmp"))) << "nothing in the data folder";
+    EXPECT_FALSE(fs::exists(m_folder.file("bin")));
+    EXPECT_EQ(m_folder.read("data.lmr"), "the shop's books");
+    // The new main program of the installation starts, with the same program folder.
+    EXPECT_TRUE(WaitUntil([this] { return !StartedNotes().empty(); }));
+    EXPECT_EQ(StartedNotes(), "started " + m_folder.path().string() + "\n");
+    SetInstallFolder(CString(m_folder.str()));
+}
+
 TEST_F(UpgradeInstallTest, MainProgramThatIgnoresTheRequestIsEndedAfterTheWait) {
     WriteGoodPackage();
     ASSERT_TRUE(Sign(m_archive));
     StartMainProgram("ignore");
-    EXPECT_EQ(InstallNow(m_archive), std::vector<CString>{CString(kQuestion)});
+    EXPECT_EQ(InstallNow(m_archive),
+              (std::vector<CString>{CString(kQuestion), CString(kInstalled)}));
     EXPECT_NE(State().find("ignored"), std::string::npos) << "it was asked first";
     EXPECT_FALSE(MainProgramRuns());
     EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
@@ -135,7 +168,9 @@ TEST_F(UpgradeInstallTest, MainProgramOfAnotherInstallationIsLeftAlone) {
     ASSERT_TRUE(Sign(m_archive));
     TempFolder other;
     const pid_t elsewhere = StartMainProgram("ignore", other.str());
-    EXPECT_EQ(InstallNow(m_archive), std::vector<CString>{CString(kQuestion)});
+    // This installation has no main program to start afterwards: the user is told.
+    EXPECT_EQ(InstallNow(m_archive), (std::vector<CString>{CString(kQuestion), CString(kInstalled),
+                                                           CString(kStartFailed)}));
     EXPECT_EQ(m_folder.read("Skin2/new.bmp"), "picture");
     EXPECT_FALSE(upgrade_install::ProcessEnded(elsewhere));
     EXPECT_EQ(other.read("state.txt"), "ready\n") << "not even asked";
@@ -176,6 +211,19 @@ TEST_F(UpgradeInstallTest, BadPackagesCloseNothingAndWriteNothing) {
                  m_archive, {{"Skin2/new.bmp", "picture"}, {"Skin2/etc", "/etc", AE_IFLNK, 0777}}));
              ASSERT_TRUE(Sign(m_archive));
          }},
+        {"a link out through another link",
+         [this] {
+             ASSERT_TRUE(WriteArchive(m_archive, {{"Skin2/new.bmp", "picture"},
+                                                  {"d1/d2/up", "../..", AE_IFLNK, 0777},
+                                                  {"esc", "d1/d2/up/..", AE_IFLNK, 0777}}));
+             ASSERT_TRUE(Sign(m_archive));
+         }},
+        {"the account set's journal",
+         [this] {
+             ASSERT_TRUE(WriteArchive(
+                 m_archive, {{"Skin2/new.bmp", "picture"}, {"data.lmr-journal", "rollback"}}));
+             ASSERT_TRUE(Sign(m_archive));
+         }},
     };
     StartMainProgram("obey");
     for (const auto& row : cases) {
@@ -205,7 +253,8 @@ TEST_F(UpgradeInstallTest, ArchivesLeavingTheFolderAreRefusedWhole) {
         {"dot dot inside", {{"a.txt", "a"}, {"sub/../../evil.txt", "x"}}, false},
         {"absolute link", {{"a.txt", "a"}, {"l", "/etc", AE_IFLNK, 0777}}, false},
         {"link up and out", {{"a.txt", "a"}, {"sub/l", "../../x", AE_IFLNK, 0777}}, false},
-        {"empty name", {{"a.txt", "a"}, {"./", "", AE_IFDIR, 0755}}, false},
+        {"the folder itself as ./", {{"./", "", AE_IFDIR, 0755}, {"./a.txt", "a"}}, true},
+        {"a file without a name", {{"a.txt", "a"}, {".", "x"}}, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

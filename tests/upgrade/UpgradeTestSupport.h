@@ -33,11 +33,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+// What install now says once the package is in place.
+constexpr const char16_t* kInstalled = u"Lumaro软件升级成功！\r\n现在启动新版本的Lumaro。";
+constexpr const char16_t* kStartFailed = u"Lumaro启动失败，请手动打开Lumaro。";
 
 class LoopbackServer {
 public:
@@ -153,6 +158,8 @@ class UpgradeTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        // One folder for the executables and the data unless a test separates them.
+        SetInstallFolder(CString(m_folder.str()));
         EnsureTestApplication();
         for (const char* name :
              {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "no_proxy"}) {
@@ -195,15 +202,26 @@ protected:
                                          "ELF....") +
                                  upgrade_handoff::kFileVersionMarker + version + ";....");
     }
+    // The stand-in main program under the main program's name in the installation folder.
+    void PutStandInMain() {
+        const std::string program = GetInstallFolder().ToUtf8() + m_program;
+        std::filesystem::copy_file(LUMARO_STAND_IN_MAIN, program,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    // What the started main program noted: "started <LUMARO_HOME>" lines.
+    std::string StartedNotes() const {
+        std::ifstream in(GetInstallFolder().ToUtf8() + "started.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     bool Sign(const std::string& path) {
         std::string why;
         return upgrade_handoff::SignUpgradeArchive(path, m_secretKey, why);
     }
-    // The check without its 500 ms timer.
+    // The check as the program runs it: from the window's own timer after initialisation.
     void Check(CUpgradeDlg& dialog) {
         dialog.OnInitDialog();
-        KillTimer(&dialog, 0);
-        dialog.CheckVersion();
+        ASSERT_TRUE(WaitUntil([&dialog] { return dialog.HasChecked(); }));
     }
     static CString Text(CUpgradeDlg& dialog, int id) {
         QWidget* control = dialog.Control(id);

@@ -154,6 +154,41 @@ TEST_F(UpgradeVersionCheckTest, MainProgramVersionComesFromItsFile) {
     EXPECT_EQ(CCommonTool::GetMainProgramVersion(), CString(LUMARO_VERSION_TEXT));
 }
 
+TEST_F(UpgradeVersionCheckTest, TheWindowChecksByItselfAfterItOpens) {
+    // Nothing calls the check: the window's timer does, as when the program starts.
+    InstallMainProgram("2.0.9.0");
+    m_reply = VersionFile("2.0.9.7", "Lumaro.zip", "http://h/d/Lumaro.zip", "新功能");
+    CUpgradeDlg dialog;
+    dialog.SetVersionUrl(m_server->Url("/version.xml"));
+    dialog.OnInitDialog();
+    dialog.show();
+    EXPECT_FALSE(dialog.HasChecked());
+    ASSERT_TRUE(
+        WaitUntil([&] { return Text(dialog, IDC_LBL_RESULT) == u"您可以升级至：V2.0.9.7"; }));
+    EXPECT_EQ(Text(dialog, IDC_EDIT_DESCRIPTION), CString(u"新功能"));
+    EXPECT_EQ(dialog.GetVersionUrl(), CString(u"http://h/d/Lumaro.zip")) << "the download source";
+    EXPECT_FALSE(dialog.Control(IDC_BTN_START)->isHidden());
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(UpgradeVersionCheckTest, MainProgramIsTheInstallationsNotTheProgramFolders) {
+    // LUMARO_HOME names the program folder; the executables are elsewhere.
+    TempFolder install;
+    SetInstallFolder(CString(install.str()));
+    InstallMainProgram("1.0.0.1"); // a stray file in the data folder
+    install.write(m_program, std::string("\x7f"
+                                         "ELF....") +
+                                 upgrade_handoff::kFileVersionMarker + "2.0.9.0;....");
+    m_reply = VersionFile("2.0.9.0", "Lumaro.zip", "http://h/d/Lumaro.zip", "");
+    CUpgradeDlg dialog;
+    dialog.SetVersionUrl(m_server->Url("/version.xml"));
+    Check(dialog);
+    EXPECT_EQ(CCommonTool::GetMainProgramFile(), CString(install.file(m_program)));
+    EXPECT_EQ(Text(dialog, IDC_LBL_VERSION), CString(u"您的当前版本是：V2.0"));
+    EXPECT_EQ(Text(dialog, IDC_LBL_RESULT), CString(u"您的Lumaro软件已经是最新版本，无需升级"));
+    SetInstallFolder(CString(m_folder.str()));
+}
+
 TEST_F(UpgradeVersionCheckTest, GivenInstallerPathGoesStraightToTheInstallQuestion) {
     InstallMainProgram("2.0.9.0");
     const std::string archive = m_folder.file("Upgrade/Lumaro2.0.9.5.zip");

@@ -77,6 +77,19 @@ TEST_F(UpgradeWindowTest, WindowShowsItsSkinAndTexts) {
     EXPECT_EQ(Text(dialog, IDC_LBL_RESULT), CString(u"您可以升级至：V2.1.0.0"));
     const QImage shown = Shown(dialog);
     Save(shown, QStringLiteral("upgrade-window"));
+    {
+        // The percentage stays readable over the full bar: dark on the green blocks.
+        progress->SetProgress(100);
+        const QImage bar = progress->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < bar.height(); ++y) {
+            for (int x = bar.width() / 2 - 20; x < bar.width() / 2 + 20; ++x) {
+                dark += bar.pixelColor(x, y).lightness() < 110 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 15) << "the 100% text is drawn dark";
+        progress->SetProgress(40);
+    }
     EXPECT_GT(Colours(shown), 30);
     EXPECT_LT(DarkShare(shown), 0.2);
     // The five buttons keep their places at the client edges.
@@ -193,6 +206,55 @@ TEST_F(UpgradeWindowTest, BoxIconAndTextPlaces) {
         EXPECT_EQ(box.TextRect().bottom(), box.height() - 48);
         QTest::keyClick(&box, Qt::Key_Escape);
     });
+}
+
+TEST_F(UpgradeWindowTest, BoxComesCentredOnItsWindowAndOnTop) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    const struct {
+        const char* name;
+        bool withWindow;
+        QPoint windowAt; // from the screen's top left
+    } cases[] = {
+        {"over its window", true, QPoint(area.width() / 2 - 100, area.height() / 3)},
+        {"its window at the top left", true, QPoint(0, 0)},
+        {"its window at the bottom right", true, QPoint(area.width() - 150, area.height() - 100)},
+        {"no window", false, QPoint()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QDialog window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        window.resize(420, 300);
+        if (row.withWindow) {
+            window.move(area.topLeft() + row.windowAt);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        QRect placed;
+        bool onTop = false;
+        RunBox(0x60, 1, u"是否立即安装？", [&](smallui::CMsgBoxDlg& box) {
+            ASSERT_TRUE(WaitUntil([&] { return box.isActiveWindow(); }));
+            placed = box.frameGeometry();
+            onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            if (OnRealScreen()) {
+                Save(Shown(box), QStringLiteral("upgrade-box-placed"));
+            }
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(onTop);
+        EXPECT_TRUE(area.contains(placed)) << "wholly on the screen";
+        const QPoint wanted = row.withWindow ? window.frameGeometry().center() : area.center();
+        const bool atEdge = !area.adjusted(placed.width() / 2, placed.height() / 2,
+                                           -placed.width() / 2, -placed.height() / 2)
+                                 .contains(wanted);
+        if (!atEdge) {
+            EXPECT_LE((placed.center() - wanted).manhattanLength(), 4)
+                << placed.center().x() << "," << placed.center().y();
+        }
+        EXPECT_GT((placed.topLeft() - area.topLeft()).manhattanLength(), 20)
+            << "not at the screen's top left";
+    }
 }
 
 TEST_F(UpgradeWindowTest, ProgressBarTakesOnlyPercentages) {

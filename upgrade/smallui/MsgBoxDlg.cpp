@@ -5,9 +5,14 @@
 #include "SkinBtn.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace smallui {
 
@@ -31,6 +36,19 @@ QFont TextFont() {
     QFont font(QStringLiteral("宋体"));
     font.setPointSize(10);
     return font;
+}
+
+// The window a box belongs to: the active one, else the program's visible window.
+QWidget* BoxOwner() {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && !top->isMinimized() && qobject_cast<QDialog*>(top) != nullptr) {
+            return top;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -105,8 +123,34 @@ void CMsgBoxDlg::SetContent(const CString&, const CString& text, int iconKind, i
     update();
 }
 
+void CMsgBoxDlg::PlaceOverOwner() {
+    QWidget* owner = parentWidget();
+    QScreen* screen = owner != nullptr && owner->screen() != nullptr
+                          ? owner->screen()
+                          : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(owner != nullptr && owner->isVisible() ? owner->frameGeometry().center()
+                                                            : area.center());
+    if (area.isValid()) {
+        // Wholly on the screen, also when the owner is near an edge.
+        frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                  std::max(area.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), area.top(),
+                                 std::max(area.top(), area.bottom() - frame.height() + 1)));
+    }
+    move(frame.topLeft());
+}
+
 int CMsgBoxDlg::DoModal() {
     m_nResult = 0;
+    PlaceOverOwner();
+    // Above every window, another program's maximised one too, and given the focus.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
     exec();
     return m_nResult;
 }
@@ -214,7 +258,7 @@ int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int bu
     if (Hook()) {
         return Hook()(MsgBoxRequest{caption, text, iconKind, buttonSet});
     }
-    CMsgBoxDlg box(QApplication::activeWindow(), Options());
+    CMsgBoxDlg box(BoxOwner(), Options());
     box.SetContent(caption, text, iconKind, buttonSet);
     return box.DoModal();
 }

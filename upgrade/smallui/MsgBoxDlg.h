@@ -24,8 +24,11 @@ public:
 
     // The caption is accepted and not shown: the title is always the product title.
     void SetContent(const CString& caption, const CString& text, int iconKind, int buttonSet);
-    // Runs the box modally and returns its result.
+    // Runs the box modally, centred on its owner (else on the screen) and above every
+    // window, and returns its result.
     int DoModal();
+    // Centres the box on its owner window, else on the screen, wholly on the screen.
+    void PlaceOverOwner();
     int GetResult() const { return m_nResult; }
 
     CSkinBtn* FirstButton() const { return m_btnFirst; }
@@ -77,7 +80,8 @@ MsgBoxHook SetMsgBoxHook(MsgBoxHook hook);
 // Sets the options of every later box (the program's look); returns the previous ones.
 MsgBoxOptions SetMsgBoxOptions(MsgBoxOptions options);
 
-// Shows the box modally over the active window and returns its result.
+// Shows the box modally over the active window (else the program's visible window) and
+// returns its result.
 int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet);
 
 } // namespace smallui

@@ -1,6 +1,7 @@
 // The single-instance channel of the main program: "close", sent by the upgrade program
-// before it installs, runs the normal exit (the steps in order, the exit backup, the
-// databases closed) without a question; "raise" leaves the program running.
+// before it installs, runs the user's exit (the offline report, the end of the bridge
+// login, the steps in order, the exit backup, the databases closed) without a question;
+// "raise" leaves the program running.
 
 #include "AWMainApp.h"
 #include "ExitBackup.h"
@@ -8,11 +9,14 @@
 #include "Profile.h"
 #include "ProgramFolder.h"
 #include "ScriptedMsgBox.h"
+#include "ShellTestSupport.h"
 #include "UpgradeHandOff.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QThread>
+
+#include <mutex>
 
 namespace {
 
@@ -53,10 +57,31 @@ protected:
 TEST_F(MainInstanceRequestTest, CloseRequestRunsTheNormalExit) {
     // The exit question would be asked on a close by the user.
     WritePrivateProfileString(u"SYSCONFIG", u"ExitMode", u"0", u"\\AWMain.ini");
+    std::mutex mutex;
+    std::vector<std::string> asked;
+    LoopbackServer server([&](httplib::Server& http) {
+        const auto record = [&](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex);
+            asked.push_back(request.path + " " + request.get_param_value("axaccount") +
+                            request.get_param_value("off"));
+            response.set_content("1", "text/plain");
+        };
+        http.Get(R"(/lmr/.*)", record);
+        http.Get("/api/qtv/user_state.php", record);
+    });
+    UseLoopbackWebSettings(server.Host());
+    SetWebSetting(u"BridgeHost", server.Host());
     Open();
+    m_dialog->SetTBAccount(u"shop1");
     CScriptedMsgBox box;
     Send(upgrade_handoff::kCloseRequest);
-    ASSERT_TRUE(ExitsWithin(5000));
+    ASSERT_TRUE(ExitsWithin(10000));
+    {
+        // The user's exit: offline, then the bridge login ended.
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(asked,
+                  (std::vector<std::string>{"/api/qtv/user_state.php true", "/lmr/remove shop1"}));
+    }
     EXPECT_TRUE(box.Calls().empty()) << "nothing asked";
     EXPECT_FALSE(m_steps.empty());
     EXPECT_EQ(m_steps.front(), "automax");

@@ -22,7 +22,7 @@ public:
     }
 
     std::map<UINT_PTR, int> ticks;
-    UINT_PTR killOnFirstTick = 0;
+    UINT_PTR killOnFirstTick = ~UINT_PTR(0);
 };
 
 // Lets the event loop run for a while without expecting anything.
@@ -101,7 +101,6 @@ TEST_F(WindowTimerTest, IdsAreIndependent) {
 TEST_F(WindowTimerTest, RefusedCalls) {
     Ticker target;
     EXPECT_EQ(SetTimer(nullptr, 1, 10), 0u);
-    EXPECT_EQ(SetTimer(&target, 0, 10), 0u);
     EXPECT_FALSE(KillTimer(&target, 77));
     UINT_PTR fromWorker = 1;
     std::thread worker([&]() { fromWorker = SetTimer(&target, 8, 10); });
@@ -109,6 +108,39 @@ TEST_F(WindowTimerTest, RefusedCalls) {
     EXPECT_EQ(fromWorker, 0u);
     RunEvents(50);
     EXPECT_EQ(target.ticks[8], 0);
+}
+
+TEST_F(WindowTimerTest, EveryIdWorksZeroIncluded) {
+    // Windows programs use id 0 too; success is non-zero whatever the id.
+    const UINT_PTR ids[] = {0, 1, 0xFFFF, ~UINT_PTR(0) - 1};
+    Ticker target;
+    for (const UINT_PTR id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(SetTimer(&target, id, 10), 0u);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const UINT_PTR id : ids) {
+                if (target.ticks[id] < 2) {
+                    return false;
+                }
+            }
+            return true;
+        }(),
+        10000);
+    for (const UINT_PTR id : ids) {
+        EXPECT_TRUE(KillTimer(&target, id)) << id;
+    }
+    const std::map<UINT_PTR, int> ticks = target.ticks;
+    RunEvents(100);
+    EXPECT_EQ(target.ticks, ticks);
+    // Id 0 killed by its handler gets one tick, like any other.
+    Ticker once;
+    once.killOnFirstTick = 0;
+    SetTimer(&once, 0, 10);
+    QTRY_COMPARE_WITH_TIMEOUT(once.ticks[0], 1, 10000);
+    RunEvents(100);
+    EXPECT_EQ(once.ticks[0], 1);
 }
 
 TEST_F(WindowTimerTest, ARunningTimerGoesWithItsTarget) {
