@@ -9,7 +9,6 @@
 #include "CppSQLite3.h"
 #include "ProgramFolder.h"
 #include "ScriptFixture.h"
-#include "UpdateFolders.h"
 #include "smallui/MsgBoxDlg.h"
 #include "smallui/SkinEdit.h"
 
@@ -47,7 +46,7 @@ public:
         m_folder = pattern;
         setenv("LUMARO_HOME", m_folder.c_str(), 1);
         SetProgramFolder(CString(m_folder.string()) + u"/");
-        lumaro_update::SetInstallFolder(CString(m_folder.string()) + u"/");
+        SetInstallFolder(CString(m_folder.string()) + u"/");
         std::ofstream(m_folder / "LumaroMain", std::ios::binary) << "LumaroFileVersion=2.1.0.5;";
         fs::create_directories(m_folder / "scripts");
         const char* names[] = {"2.0.8.1.0.sql", "2.0.8.2.0.sql", "2.0.9.0.0.sql"};

@@ -6,7 +6,6 @@
 #include "MigrationTexts.h"
 #include "ProgramFolder.h"
 #include "SysBLL.h"
-#include "UpdateFolders.h"
 #include "UpdateVersion.h"
 
 #include <filesystem>
@@ -103,10 +102,10 @@ bool CMigrationRunner::RunMigrationScripts(const CString& dataVersion, const Pro
         }
 
         // The tool lies beside the main program, in the installation.
-        const CString programVersion = CCommonTool::GetMainProgramVersionIn(GetInstallFolder());
+        const CString programVersion = CCommonTool::GetMainProgramVersion();
         if (programVersion.IsEmpty()) {
             error.Format(u"主程序%s没有版本信息",
-                         CCommonTool::GetMainProgramFileIn(GetInstallFolder()));
+                         CCommonTool::GetMainProgramFile());
             WriteLogLine(error);
             return false;
         }

@@ -191,10 +191,6 @@ public:
     // The file version the main program carries as four dotted numbers; "" when the file
     // is missing or carries none.
     static CString GetMainProgramVersion();
-    // The same for the main program of an installation folder (with its separator): where
-    // the executables lie when the program folder is a data folder elsewhere.
-    static CString GetMainProgramFileIn(const CString& installFolder);
-    static CString GetMainProgramVersionIn(const CString& installFolder);
 
     // The URL as it may be logged: scheme, host and path, without user, query or
     // fragment, since queries carry enciphered requests and account data.

@@ -248,33 +248,3 @@ CString CCommonTool::GetMainProgramVersion() {
     }
     return GetFileVersion(path.GetString());
 }
-
-CString CCommonTool::GetMainProgramFileIn(const CString& installFolder) {
-    CString program = GetPrivateProfileString(u"MainApp", u"Program", u"", kUpgradeIni);
-    program.Trim();
-    if (program.IsEmpty()) {
-        program = kDefaultProgram;
-    }
-    CString folder = installFolder;
-    if (!folder.IsEmpty() && folder.Right(1) != u"/" && folder.Right(1) != u"\\") {
-        folder += u"/";
-    }
-    const CString path = folder + program;
-    if (!PathFileExists(path) && program.GetLength() > 4 &&
-        program.Right(4).CompareNoCase(u".exe") == 0) {
-        const CString bare = folder + program.Left(program.GetLength() - 4);
-        if (PathFileExists(bare)) {
-            return ResolveProgramPath(bare);
-        }
-    }
-    return ResolveProgramPath(path);
-}
-
-CString CCommonTool::GetMainProgramVersionIn(const CString& installFolder) {
-    const CString path = GetMainProgramFileIn(installFolder);
-    const std::string version = ReadVersionMarker(path.ToUtf8());
-    if (!version.empty()) {
-        return CString(version);
-    }
-    return GetFileVersion(path.GetString());
-}

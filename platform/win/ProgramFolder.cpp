@@ -336,6 +336,11 @@ CString GetInstallFolder() {
 }
 
 void SetInstallFolder(const CString& folder) {
+    if (folder.IsEmpty()) {
+        std::lock_guard<std::mutex> lock(g_folderMutex);
+        g_installFolder.reset();
+        return;
+    }
     const std::string absolute = AbsoluteFolder(folder.ToUtf8());
     std::lock_guard<std::mutex> lock(g_folderMutex);
     g_installFolder = CString::FromUtf8(absolute);

@@ -34,7 +34,8 @@ CString GetExecutablePath();
 // executable's folder unless set; it differs from the program folder with $LUMARO_HOME
 // or the user's data folder.
 CString GetInstallFolder();
-// For tests and tools: use this folder as the installation folder from now on.
+// For tests and tools: use this folder as the installation folder from now on; an empty
+// text goes back to the running executable's folder.
 void SetInstallFolder(const CString& folder);
 
 // Turns a path of the business code ("\" separators, any case; relative paths and

@@ -9,7 +9,7 @@
 #include "ProgramFolderFixture.h"
 #include "QtTestApplication.h"
 #include "ScriptFixture.h"
-#include "UpdateFolders.h"
+#include "ProgramFolder.h"
 #include "UpdateTestSupport.h"
 #include "smallui/MsgBoxDlg.h"
 #include "smallui/SkinEdit.h"

@@ -5,7 +5,7 @@
 #include "MigrationRunner.h"
 #include "ProgramFolderFixture.h"
 #include "ScriptFixture.h"
-#include "UpdateFolders.h"
+#include "ProgramFolder.h"
 #include "UpdateTestSupport.h"
 
 #include <gtest/gtest.h>

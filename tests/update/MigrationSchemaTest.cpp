@@ -10,7 +10,6 @@
 #include "ProgramFolder.h"
 #include "ProgramFolderFixture.h"
 #include "QtTestApplication.h"
-#include "UpdateFolders.h"
 #include "UpdateTestSupport.h"
 #include "smallui/MsgBoxDlg.h"
 #include "smallui/SkinEdit.h"

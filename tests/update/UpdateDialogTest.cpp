@@ -7,7 +7,7 @@
 #include "ProgramFolderFixture.h"
 #include "QtTestApplication.h"
 #include "ScriptFixture.h"
-#include "UpdateFolders.h"
+#include "ProgramFolder.h"
 #include "UpdateTestSupport.h"
 #include "UpgradeHandOff.h"
 #include "smallui/MsgBoxDlg.h"
