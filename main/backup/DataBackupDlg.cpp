@@ -27,7 +27,9 @@ namespace {
 constexpr const char16_t* kIniFile = u"\\AWMain.ini";
 constexpr const char16_t* kCaption = u"备份恢复";
 constexpr const char16_t* kBackupFailed = u"数据备份失败，请确认备份路径！";
+constexpr const char16_t* kBackupDiskFull = u"磁盘空间不足，数据未备份。";
 constexpr const char16_t* kRestoreFailed = u"数据恢复失败，当前数据未改变！";
+constexpr const char16_t* kRestoreDiskFull = u"磁盘空间不足，数据未恢复，当前数据未改变！";
 
 // The wait cursor for the length of a scope.
 class WaitCursor {
@@ -200,7 +202,9 @@ void CDataBackupDlg::OnStartBackup() {
     const bool ok = m_service.BackupTo(path, strError);
     wait.End();
     if (!ok) {
-        ShowMsgBox(kCaption, kBackupFailed, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kCaption,
+                   CAccountSetBackup::IsDiskFull(strError) ? kBackupDiskFull : kBackupFailed,
+                   MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
         return;
     }
     const CString stored = ReduceDoubledSeparators(path);
@@ -259,7 +263,9 @@ void CDataBackupDlg::OnStartRestore() {
     WaitCursor wait;
     if (!m_service.RestoreChecked(strError)) {
         wait.End();
-        ShowMsgBox(kCaption, kRestoreFailed, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kCaption,
+                   CAccountSetBackup::IsDiskFull(strError) ? kRestoreDiskFull : kRestoreFailed,
+                   MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
         return;
     }
     // A failed upgrade keeps the restored data; the next start runs the scripts again.
