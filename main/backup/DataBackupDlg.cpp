@@ -282,11 +282,8 @@ void CDataBackupDlg::OnStartRestore() {
 
 void CDataBackupDlg::OnUseNetBackup() {
     m_balloon->HideHint();
-    if (m_openFunction) {
-        m_openFunction(u"网络备份");
-    } else {
-        WriteLogLine(u"CDataBackupDlg: 网络备份 无入口");
-    }
+    // The main window's router: the cloud dialog, or the kit's install balloon.
+    m_context.OpenFunction(4, u"网络备份");
 }
 
 void CDataBackupDlg::OnCancel() {
