@@ -79,7 +79,7 @@ CDataBackupDlg::CDataBackupDlg(CPageContext& context, QObject* mainWindow, QWidg
     m_btnNetBackup = MakeButton(this, IDC_USE_NETBACKUP, u"立即使用");
     const char16_t* hints[4] = {
         u"请先点击\"浏览\"按钮，选择数据储存位置,再点击\"开始备份\"按钮",
-        u"建议：不要备份到C盘，以免数据丢失",
+        u"建议：不要备份到主文件夹所在的磁盘，以免数据丢失",
         u"请先点击\"打开\"按钮，选择备份文件,再点击\"开始恢复\"按钮",
         u"提示：数据恢复将覆盖当前数据",
     };
@@ -111,7 +111,7 @@ void CDataBackupDlg::OnInitDialog() {
     m_btnBrowse->setGeometry(300, 30, 45, 24);
     m_btnStartBackup->setGeometry(355, 30, 70, 24);
     m_hints[0]->setGeometry(10, 68, 400, 18);
-    m_hints[1]->setGeometry(10, 93, 200, 18);
+    m_hints[1]->setGeometry(10, 93, 400, 18);
     m_editRestore->setGeometry(10, 162, 290, 24);
     m_btnOpen->setGeometry(300, 162, 45, 24);
     m_btnStartRestore->setGeometry(355, 162, 70, 24);
