@@ -27,7 +27,9 @@ namespace {
 constexpr const char16_t* kIniFile = u"\\AWMain.ini";
 constexpr const char16_t* kCaption = u"备份恢复";
 constexpr const char16_t* kBackupFailed = u"数据备份失败，请确认备份路径！";
+constexpr const char16_t* kBackupDiskFull = u"磁盘空间不足，数据未备份。";
 constexpr const char16_t* kRestoreFailed = u"数据恢复失败，当前数据未改变！";
+constexpr const char16_t* kRestoreDiskFull = u"磁盘空间不足，数据未恢复，当前数据未改变！";
 
 // The wait cursor for the length of a scope.
 class WaitCursor {
@@ -77,7 +79,7 @@ CDataBackupDlg::CDataBackupDlg(CPageContext& context, QObject* mainWindow, QWidg
     m_btnNetBackup = MakeButton(this, IDC_USE_NETBACKUP, u"立即使用");
     const char16_t* hints[4] = {
         u"请先点击\"浏览\"按钮，选择数据储存位置,再点击\"开始备份\"按钮",
-        u"建议：不要备份到C盘，以免数据丢失",
+        u"建议：不要备份到主文件夹所在的磁盘，以免数据丢失",
         u"请先点击\"打开\"按钮，选择备份文件,再点击\"开始恢复\"按钮",
         u"提示：数据恢复将覆盖当前数据",
     };
@@ -109,7 +111,7 @@ void CDataBackupDlg::OnInitDialog() {
     m_btnBrowse->setGeometry(300, 30, 45, 24);
     m_btnStartBackup->setGeometry(355, 30, 70, 24);
     m_hints[0]->setGeometry(10, 68, 400, 18);
-    m_hints[1]->setGeometry(10, 93, 200, 18);
+    m_hints[1]->setGeometry(10, 93, 400, 18);
     m_editRestore->setGeometry(10, 162, 290, 24);
     m_btnOpen->setGeometry(300, 162, 45, 24);
     m_btnStartRestore->setGeometry(355, 162, 70, 24);
@@ -200,7 +202,9 @@ void CDataBackupDlg::OnStartBackup() {
     const bool ok = m_service.BackupTo(path, strError);
     wait.End();
     if (!ok) {
-        ShowMsgBox(kCaption, kBackupFailed, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kCaption,
+                   CAccountSetBackup::IsDiskFull(strError) ? kBackupDiskFull : kBackupFailed,
+                   MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
         return;
     }
     const CString stored = ReduceDoubledSeparators(path);
@@ -259,7 +263,9 @@ void CDataBackupDlg::OnStartRestore() {
     WaitCursor wait;
     if (!m_service.RestoreChecked(strError)) {
         wait.End();
-        ShowMsgBox(kCaption, kRestoreFailed, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kCaption,
+                   CAccountSetBackup::IsDiskFull(strError) ? kRestoreDiskFull : kRestoreFailed,
+                   MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
         return;
     }
     // A failed upgrade keeps the restored data; the next start runs the scripts again.
@@ -276,11 +282,8 @@ void CDataBackupDlg::OnStartRestore() {
 
 void CDataBackupDlg::OnUseNetBackup() {
     m_balloon->HideHint();
-    if (m_openFunction) {
-        m_openFunction(u"网络备份");
-    } else {
-        WriteLogLine(u"CDataBackupDlg: 网络备份 无入口");
-    }
+    // The main window's router: the cloud dialog, or the kit's install balloon.
+    m_context.OpenFunction(4, u"网络备份");
 }
 
 void CDataBackupDlg::OnCancel() {

@@ -36,11 +36,6 @@ public:
     CDataBackupDlg(CPageContext& context, QObject* mainWindow, QWidget* parent = nullptr);
     ~CDataBackupDlg() override;
 
-    // The router's entry for the cloud link; without one the link only logs.
-    void SetOpenFunction(std::function<void(const CString& name)> openFunction) {
-        m_openFunction = std::move(openFunction);
-    }
-
     void OnBrowse();
     void OnStartBackup();
     void OnOpenFile();
@@ -77,7 +72,6 @@ private:
     CPageContext& m_context;
     QObject* m_pMainWnd; // Not owned.
     CDataBackupService m_service;
-    std::function<void(const CString& name)> m_openFunction;
 
     // Children of the page.
     QLineEdit* m_editBackup;

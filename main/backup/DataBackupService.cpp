@@ -60,7 +60,7 @@ bool CDataBackupService::BackupTo(const CString& targetPath, CString& strError) 
     const std::string temporary = WriteCheckedCopy(target, strError);
     bool ok = !temporary.empty();
     if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        strError = CString::FromUtf8(std::strerror(errno));
+        strError = CAccountSetBackup::SystemError(errno);
         backup_temporaries::Remove(temporary);
         ok = false;
     }

@@ -418,8 +418,13 @@ void CKuaipanAccountDlg::OnBtnRegister() {
         if (ParseResponseStatus(reply) == u"0") {
             const CString userNum = ParseResponseAttr(reply, u"userNum");
             CString error;
-            context.m_sysBll.SaveOnlineUser(context.m_db, name, password, email, userNum,
-                                            context.m_strUserID, context.m_strUserName, error);
+            if (context.m_sysBll.SaveOnlineUser(context.m_db, name, password, email, userNum,
+                                                context.m_strUserID, context.m_strUserName,
+                                                error) < 0) {
+                WriteLogLine(u"保存Ardnet账号失败: " + error);
+            }
+            // The main window takes the new account at once.
+            context.RefreshOnlineAccount();
             PortalSsoLogin(name, password, CString());
             m_bHasWebAccount = true;
         } else {

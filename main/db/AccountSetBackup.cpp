@@ -1,6 +1,7 @@
 #include "AccountSetBackup.h"
 
 #include "DebtTotals.h"
+#include "LogLine.h"
 #include "SchemaTables.h"
 #include "StockNames.h"
 #include "StockSortBreaks.h"
@@ -10,9 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
+
+const char16_t* const kBackupDiskFullText = u"磁盘空间不足";
 
 namespace {
 
@@ -25,6 +30,11 @@ CString Message(sqlite3* db, int code) {
     CString message = CString::FromUtf8(text != nullptr ? text : "");
     if (message.IsEmpty()) {
         message = CString::FromUtf8(sqlite3_errstr(code));
+    }
+    const int full = db != nullptr ? sqlite3_extended_errcode(db) : code;
+    if ((code & 0xff) == SQLITE_FULL || (full & 0xff) == SQLITE_FULL) {
+        WriteLogLine(u"SQLite: " + message);
+        return kBackupDiskFullText;
     }
     return message;
 }
@@ -301,6 +311,19 @@ bool ValidateAccountSet(sqlite3* db, CString& strVersion, CString& strError) {
 }
 
 } // namespace
+
+bool CAccountSetBackup::IsDiskFull(const CString& strError) {
+    return strError.Find(kBackupDiskFullText) >= 0;
+}
+
+CString CAccountSetBackup::SystemError(int error) {
+    const CString text = CString::FromUtf8(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT) {
+        WriteLogLine(u"系统: " + text);
+        return kBackupDiskFullText;
+    }
+    return text;
+}
 
 bool CAccountSetBackup::CopyToFile(CppSQLite3DB& source, const CString& path, CString& strError) {
     strError.Empty();

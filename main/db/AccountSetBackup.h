@@ -11,8 +11,17 @@
 #include <functional>
 #include <memory>
 
+// The reason given for a copy or a file that a full disk refused, in place of SQLite's or
+// the system's English text (which goes to the log).
+extern const char16_t* const kBackupDiskFullText;
+
 class CAccountSetBackup {
 public:
+    // Whether the reason of a failed backup or restore is a full disk.
+    static bool IsDiskFull(const CString& strError);
+    // The reason of a failed system call with that errno.
+    static CString SystemError(int error);
+
     // Writes the whole database of the connection into the file at path, replacing what the
     // file held, as one consistent snapshot. False with the reason.
     static bool CopyToFile(CppSQLite3DB& source, const CString& path, CString& strError);

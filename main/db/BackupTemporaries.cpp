@@ -1,5 +1,6 @@
 #include "BackupTemporaries.h"
 
+#include "AccountSetBackup.h"
 #include "LogLine.h"
 
 #include <fcntl.h>
@@ -78,7 +79,7 @@ std::string Create(const std::string& target, const CString& appDir, CString& st
             continue;
         }
         if (!Note(record, temporary)) {
-            strError = u"无法写入临时文件记录: " + CString::FromUtf8(std::strerror(errno));
+            strError = u"无法写入临时文件记录: " + CAccountSetBackup::SystemError(errno);
             return std::string();
         }
         const int descriptor =
@@ -88,7 +89,7 @@ std::string Create(const std::string& target, const CString& appDir, CString& st
             return temporary;
         }
         if (errno != EEXIST) {
-            strError = CString::FromUtf8(std::strerror(errno));
+            strError = CAccountSetBackup::SystemError(errno);
             return std::string();
         }
     }

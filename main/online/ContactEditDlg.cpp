@@ -15,7 +15,9 @@
 #include "SkinPaint.h"
 #include "SysBLL.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -138,6 +140,12 @@ BOOL CContactEditDlg::OnInitDialog() {
 
 int CContactEditDlg::DoModal() {
     OnInitDialog();
+    // Centred over the address book by the program, so that the window manager keeps it
+    // where the program (and the group list below its field) expects it.
+    if (QWidget* owner = parentWidget()) {
+        const QRect area = owner->window()->frameGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
     return exec();
 }
 
@@ -189,6 +197,12 @@ bool CContactEditDlg::eventFilter(QObject* watched, QEvent* event) {
                 ShowGroupList();
             }
         });
+    }
+    if (watched == m_editGroup && event->type() == QEvent::Wheel && PopupVisible()) {
+        // The wheel goes on in the open list.
+        m_popup->FocusList();
+        QCoreApplication::sendEvent(m_popup->List()->viewport(), event);
+        return true;
     }
     if (watched == m_editGroup && event->type() == QEvent::KeyPress && PopupVisible()) {
         auto* key = static_cast<QKeyEvent*>(event);

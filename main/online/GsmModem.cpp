@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "LogLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -15,9 +16,10 @@ std::shared_ptr<CGsmClock> g_clock;
 
 constexpr int kProbeReplySize = 128;
 constexpr int kPortCount = 24;
-// One message holds 70 UCS-2 characters, a part of a long one 66 beside its header.
-constexpr int kSingleChars = 70;
-constexpr int kPartChars = 66;
+// A text of up to 69 characters goes as one message; a longer one goes in parts of at most
+// 67 UCS-2 characters, which with the 6 octets of the header fill the 140 octets of one.
+constexpr int kSingleChars = 69;
+constexpr int kPartChars = 67;
 constexpr int kPartBytes = 160;
 
 // Keeps the digits of the field, at most 15 of them.
@@ -209,32 +211,24 @@ std::vector<GsmSmsRecord> CGsmModem::SplitSms(const GsmSmsRecord& given) {
     HoldText(record.szText, sizeof(record.szText));
     record.total = 1;
     record.number = 1;
-    // n counts the UTF-16 characters with the terminating NUL.
     std::u16string rest = MultiByteToWide(CP_GBK, record.szText);
-    int n = static_cast<int>(rest.size()) + 1;
-    if (n > kSingleChars) {
-        int parts = 1;
-        for (int left = n; left > kSingleChars; left -= kPartChars) {
-            ++parts;
-        }
-        record.total = static_cast<signed char>(parts);
+    const int chars = static_cast<int>(rest.size());
+    if (chars > kSingleChars) {
+        record.total = static_cast<signed char>((chars + kPartChars - 1) / kPartChars);
     }
     std::vector<GsmSmsRecord> parts;
-    while (true) {
-        if (n > kSingleChars) {
-            PutText(record, rest.substr(0, kPartChars));
-            rest.erase(0, kPartChars);
-            n -= kPartChars;
-        } else {
-            PutText(record, rest);
-            n = 0;
-        }
+    if (record.total == 1) {
+        PutText(record, rest);
+        parts.push_back(record);
+        return parts;
+    }
+    while (!rest.empty()) {
+        PutText(record, rest.substr(0, kPartChars));
+        rest.erase(0, std::min<std::size_t>(rest.size(), kPartChars));
         parts.push_back(record);
         ++record.number;
-        if (n == 0) {
-            return parts;
-        }
     }
+    return parts;
 }
 
 bool CGsmModem::QueueSms(const GsmSmsRecord& given) {

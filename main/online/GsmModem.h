@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +38,8 @@ public:
     static constexpr int kReplySize = 16384;
     static constexpr int kListSize = 256;
     static constexpr int kMaxTries = 10;
+    // Failed deletions of one stored message before the worker leaves it in the store.
+    static constexpr int kDeleteTries = 3;
     // How long ReleaseInstance waits for the worker.
     static constexpr int kReleaseWaitMs = 15000;
 
@@ -54,7 +57,7 @@ public:
     bool QueueSms(const GsmSmsRecord& record);
 
     // The parts QueueSms puts into the ring: numbers held to 15 digits, the text to 2047
-    // bytes, up to 69 characters in one message, longer texts in parts of 66.
+    // bytes, up to 69 characters in one message, longer texts in parts of at most 67.
     static std::vector<GsmSmsRecord> SplitSms(const GsmSmsRecord& record);
 
     // The PDU codec.
@@ -102,6 +105,9 @@ private:
     void DeleteSms(int index);
     int ReadReply();
     void ClearReply();
+    // Counts a failed deletion of the message at the position; true while it may be retried.
+    bool DeleteFailed();
+    void KeepListedMessages();
 
     static bool RingEmpty(int write, int read) { return write == read; }
     static int Next(int index) { return (index + 1) % kRingSize; }
@@ -131,10 +137,14 @@ private:
     std::unique_ptr<char[]> m_reply;
     int m_replyLength = 0;
     bool m_replyOverflow = false;
+    // The modem answered AT+CMGS with something other than its prompt.
+    bool m_sendRefused = false;
     std::unique_ptr<GsmSmsRecord[]> m_listing;
     int m_listed = 0;
     int m_position = 0;
     long long m_noted = 0;
+    // Failed deletions by store index; a message that reached kDeleteTries is left alone.
+    std::map<int, int> m_deleteFailures;
 
     std::thread m_worker;
 };

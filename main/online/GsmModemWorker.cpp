@@ -3,8 +3,12 @@
 
 #include "GsmModem.h"
 
+#include "LogLine.h"
+
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,19 @@ enum WorkerState {
 
 constexpr int kReadSize = 128;
 constexpr char kCtrlZ = 0x1A;
+
+// "+CMS ERROR: n", "+CME ERROR: n", or a last line "ERROR".
+bool IsErrorReply(std::string_view reply) {
+    if (reply.find("+CMS ERROR") != std::string_view::npos ||
+        reply.find("+CME ERROR") != std::string_view::npos) {
+        return true;
+    }
+    constexpr std::string_view kError = "ERROR\r\n";
+    if (reply.size() < kError.size() || reply.substr(reply.size() - kError.size()) != kError) {
+        return false;
+    }
+    return reply.size() == kError.size() || reply[reply.size() - kError.size() - 1] == '\n';
+}
 
 } // namespace
 
@@ -63,6 +80,10 @@ int CGsmModem::RunState(int state) {
         m_noted = m_clock->NowSeconds();
         return kReadSendReply;
     case kReadSendReply: {
+        if (m_sendRefused) {
+            m_sendRefused = false;
+            return kRetry;
+        }
         if (Sleep(100)) {
             return kStop;
         }
@@ -97,8 +118,8 @@ int CGsmModem::RunState(int state) {
         const int reply = ReadReply();
         if (reply == 1) {
             m_listed = ParseInboxList(m_listing.get(), m_reply.get(), m_replyLength);
+            KeepListedMessages();
             if (m_listed > 0) {
-                StoreReceivedSms(m_listing.get(), m_listed);
                 m_position = 0;
                 return kDeleteNext;
             }
@@ -109,7 +130,15 @@ int CGsmModem::RunState(int state) {
         }
         return elapsed() >= 15 ? kNoteTime : kReadListing;
     }
-    case kDeleteNext:
+    case kDeleteNext: {
+        // A message that could not be deleted kDeleteTries times stays in the store.
+        while (m_position < m_listed) {
+            const auto failed = m_deleteFailures.find(m_listing[m_position].index);
+            if (failed == m_deleteFailures.end() || failed->second < kDeleteTries) {
+                break;
+            }
+            ++m_position;
+        }
         if (m_position >= m_listed) {
             return kNoteTime;
         }
@@ -117,19 +146,30 @@ int CGsmModem::RunState(int state) {
         DeleteSms(m_listing[m_position].index);
         m_noted = m_clock->NowSeconds();
         return kReadDeleteReply;
+    }
     case kReadDeleteReply: {
         if (Sleep(100)) {
             return kStop;
         }
         const int reply = ReadReply();
         if (reply == 1) {
+            m_deleteFailures.erase(m_listing[m_position].index);
             ++m_position;
             return kDeleteNext;
         }
         if (reply == -1) {
-            return kDeleteAgain;
+            if (DeleteFailed()) {
+                return kDeleteAgain;
+            }
+            ++m_position;
+            return kDeleteNext;
         }
-        return elapsed() >= 5 ? kNoteTime : kReadDeleteReply;
+        if (elapsed() < 5) {
+            return kReadDeleteReply;
+        }
+        // No answer: the rest of the listing waits for the next one, so the rings go first.
+        DeleteFailed();
+        return kNoteTime;
     }
     case kDeleteAgain:
         return Sleep(500) ? kStop : kDeleteNext;
@@ -138,9 +178,36 @@ int CGsmModem::RunState(int state) {
     }
 }
 
+bool CGsmModem::DeleteFailed() {
+    const int index = m_listing[m_position].index;
+    const int failures = ++m_deleteFailures[index];
+    if (failures == kDeleteTries) {
+        WriteLogFormat(u"短信猫删除第%d条存储短信失败，不再删除", index);
+    }
+    return failures < kDeleteTries;
+}
+
+// Keeps the messages of the listing seen for the first time, and forgets the failed
+// deletions of messages that are no longer in the store.
+void CGsmModem::KeepListedMessages() {
+    std::map<int, int> stillListed;
+    std::vector<GsmSmsRecord> fresh;
+    for (int i = 0; i < m_listed; ++i) {
+        const auto failed = m_deleteFailures.find(m_listing[i].index);
+        if (failed != m_deleteFailures.end()) {
+            stillListed.insert(*failed);
+        } else {
+            fresh.push_back(m_listing[i]);
+        }
+    }
+    m_deleteFailures = std::move(stillListed);
+    StoreReceivedSms(fresh.data(), static_cast<int>(fresh.size()));
+}
+
 void CGsmModem::ClearReply() {
     m_replyLength = 0;
     m_replyOverflow = false;
+    m_sendRefused = false;
     m_reply[0] = '\0';
 }
 
@@ -153,6 +220,8 @@ void CGsmModem::SendPdu(const GsmSmsRecord& record) {
     char answer[kReadSize];
     const int got = ReadOnce(answer, kReadSize);
     if (got != 4 || std::memcmp(answer, "\r\n> ", 4) != 0) {
+        // An error or garbage in place of the prompt fails this try at once.
+        m_sendRefused = got > 0;
         return;
     }
     const std::string message = pdu + kCtrlZ;
@@ -201,5 +270,5 @@ int CGsmModem::ReadReply() {
     if (reply.size() >= 4 && reply.substr(reply.size() - 4) == "OK\r\n") {
         return 1;
     }
-    return reply.find("+CMS ERROR") != std::string_view::npos ? -1 : 0;
+    return IsErrorReply(reply) ? -1 : 0;
 }

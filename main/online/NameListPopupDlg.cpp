@@ -3,6 +3,7 @@
 #include "QtText.h"
 #include "SkinFonts.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,7 +16,9 @@ constexpr int kInset = 2;
 } // namespace
 
 CNameListPopupDlg::CNameListPopupDlg(QWidget* parent) : CSkinPopupDlg(parent) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // Placed and stacked by the program alone: a window manager would put a managed window
+    // where it likes and may keep it under the owner's modal dialog.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_list = new QTableWidget(0, 2, this);
     m_list->setHorizontalHeaderLabels({QStringLiteral("项目ID"), QStringLiteral("项目名称")});
@@ -75,10 +78,18 @@ void CNameListPopupDlg::ShowBelow(QWidget* owner, const std::vector<NameListItem
     if (!showNow || isVisible() || pickOnClick == 0 || owner == nullptr) {
         return;
     }
-    const QPoint corner = owner->mapToGlobal(QPoint(0, owner->height()));
     const int width = owner->width() + 18;
     const int height = owner->width();
-    setGeometry(corner.x(), corner.y(), width, height);
+    resize(width, height);
+    PlaceBelowOwner();
+    // The window manager may still place the owner's dialog after this: the popup follows.
+    if (m_ownerWindow != owner->window()) {
+        if (m_ownerWindow != nullptr) {
+            m_ownerWindow->removeEventFilter(this);
+        }
+        m_ownerWindow = owner->window();
+        m_ownerWindow->installEventFilter(this);
+    }
     const bool overflows = m_nRowCount * RowHeight > height;
     m_list->setColumnWidth(1, width - (overflows ? 25 : 8));
     if (m_nRowCount > 0) {
@@ -169,6 +180,34 @@ void CNameListPopupDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+}
+
+void CNameListPopupDlg::FocusList() {
+    if (!isVisible()) {
+        return;
+    }
+    raise();
+    activateWindow();
+    // At once, not when the platform gets round to it: the next key goes to the list.
+    QApplication::setActiveWindow(this);
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+void CNameListPopupDlg::PlaceBelowOwner() {
+    if (m_owner != nullptr) {
+        move(m_owner->mapToGlobal(QPoint(0, m_owner->height())));
+        if (isVisible()) {
+            raise(); // over the owner's window, which the window manager just moved
+        }
+    }
+}
+
+bool CNameListPopupDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ownerWindow && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        PlaceBelowOwner();
+    }
+    return CSkinPopupDlg::eventFilter(watched, event);
 }
 
 bool CNameListPopupDlg::event(QEvent* event) {

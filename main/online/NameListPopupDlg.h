@@ -37,6 +37,8 @@ public:
     void ReturnSelection();
     // Enter: the selected names joined by "~".
     void ReturnSelectedRows();
+    // The keyboard focus into the list (the wheel over the owner while the popup is open).
+    void FocusList();
 
     QTableWidget* List() const { return m_list; }
     int RowCount() const { return m_nRowCount; }
@@ -49,14 +51,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Right below the owner, where the owner is on the screen now.
+    void PlaceBelowOwner();
     void FillList(const std::vector<NameListItem>& items);
     void Highlight(int row);
     void SendResult(CString name);
 
     QTableWidget* m_list;
     QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_ownerWindow; // watched: the popup follows it when it moves
     int m_nPickOnClick = 0;
     int m_nRowCount = 0;
     int m_nCurrentRow = -1;

@@ -324,7 +324,7 @@ void CSmsSendDlg::OnAddressBook() {
         const CString typed = m_editRecipients->IsHintLook() ? CString() : Recipients();
         m_editRecipients->setText(QStringOf(MergeRecipients(typed, book.m_strSelectedNumbers)));
     }
-    show();
+    ShowKeepingChannel();
     raise();
     activateWindow();
 }
@@ -378,7 +378,15 @@ void CSmsSendDlg::showEvent(QShowEvent* event) {
         m_bDetectPending = false;
         StartDetection();
     }
-    ApplyChannelView();
+    if (!m_bKeepChannel) {
+        ApplyChannelView();
+    }
+}
+
+void CSmsSendDlg::ShowKeepingChannel() {
+    m_bKeepChannel = m_nModemAvailable != 0;
+    show();
+    m_bKeepChannel = false;
 }
 
 void CSmsSendDlg::closeEvent(QCloseEvent* event) {

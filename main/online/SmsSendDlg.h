@@ -127,6 +127,9 @@ private:
     void StartDetection();
     void OnDetectionDone(int found, const QByteArray& smsc, const QByteArray& imsi);
     void ChooseChannel(bool modem);
+    // Shows the window again after the window itself hid it: the channel the user chose
+    // stays.
+    void ShowKeepingChannel();
     void OnContentChanged();
     void OnSignCheck();
     void OnAddressBook();
@@ -159,6 +162,7 @@ private:
     CGsmModem* m_pModem = nullptr; // the process's one modem, not owned
     int m_nModemAvailable = 0;
     bool m_bDetectPending = true;
+    bool m_bKeepChannel = false;
     bool m_bDetecting = false;
     char m_szSmsc[128] = {};
     char m_szImsi[128] = {};

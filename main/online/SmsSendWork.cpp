@@ -261,7 +261,7 @@ void CSmsSendDlg::OnWebSendDone(const WebSendResult& result) {
     if (result.opened && result.withSign) {
         m_sysBll.SaveSMSSign(m_context.m_db, result.sign);
     }
-    show(); // it may have been hidden meanwhile
+    ShowKeepingChannel(); // it may have been hidden meanwhile
     if (!result.opened) {
         ShowHint(m_editContent, u"短信发送失败!");
         FinishSend(u"发送失败!");

@@ -1,7 +1,6 @@
 #include "AppStoreMerge.h"
 
 #include "AppItem.h"
-#include "CommonTool.h"
 #include "CppSQLite3.h"
 #include "LogLine.h"
 #include "ProgramFolder.h"
@@ -9,6 +8,9 @@
 #include "XmlDoc.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -19,8 +21,79 @@ constexpr const char16_t* kIconFolder = u"\\skin2\\FunIcon\\";
 // Longer names are no icon of ours and may not fit the file system.
 constexpr int kMaxIconName = 120;
 
-int IntegerOf(const CString& text) {
-    return std::atoi(text.ToUtf8().c_str());
+// The figures of the catalogue: plain decimal texts, read as far as they go as numbers
+// (as atof and atoi would), within their ranges. An empty text is 0.
+constexpr double kMaxPrice = 1000000.0;
+constexpr int kMaxGrade = 100;
+
+bool ReadDecimal(const CString& given, double low, double high, double& value) {
+    const std::string text = given.ToUtf8();
+    std::size_t at = text.find_first_not_of(" \t\r\n");
+    value = 0;
+    if (at == std::string::npos) {
+        return true;
+    }
+    bool negative = false;
+    if (text[at] == '-' || text[at] == '+') {
+        negative = text[at] == '-';
+        ++at;
+    }
+    std::string number;
+    bool digits = false;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const char ch = text[at];
+        if (ch >= '0' && ch <= '9') {
+            digits = true;
+        } else if (ch == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number += ch;
+        if (number.size() > 40) {
+            return false;
+        }
+    }
+    // "inf", "nan", hexadecimal or exponent forms are no figure of the catalogue.
+    if (!digits || (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at])))) {
+        return false;
+    }
+    value = std::strtod(number.c_str(), nullptr);
+    if (negative) {
+        value = -value;
+    }
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+bool ReadInteger(const CString& text, int low, int high, int& value) {
+    double number = 0;
+    if (!ReadDecimal(text, low, static_cast<double>(high) + 0.999, number)) {
+        return false;
+    }
+    value = static_cast<int>(number); // the fraction is dropped, as atoi drops it
+    return true;
+}
+
+// Whether the text begins as a number does, so that reading it as 0 would be wrong.
+bool IsFigureText(const CString& given) {
+    const std::string text = given.ToUtf8();
+    std::size_t at = text.find_first_not_of(" \t\r\n");
+    if (at != std::string::npos && (text[at] == '-' || text[at] == '+')) {
+        ++at;
+    }
+    return at < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.');
+}
+
+// A diy integer: a text that is no number reads as 0, as atoi reads it; a number past the
+// integers is refused.
+bool ReadDiyInteger(const CString& text, int& value) {
+    if (ReadInteger(text, INT_MIN, INT_MAX, value)) {
+        return true;
+    }
+    value = 0;
+    return !IsFigureText(text);
 }
 
 // The next child of that name after the last one found; a missing child leaves the
@@ -102,24 +175,35 @@ void CAppStoreMerge::Parse(CXmlDoc& catalogue) {
                     item.FuncType = u"3";
                 }
             }
+            // A figure that is no number or out of its range refuses the whole entry, so
+            // that its row keeps what it had.
+            bool figures = true;
             if (ReadChild(catalogue, u"price", text)) {
-                item.Price = static_cast<float>(std::atof(CCommonTool::WideToOem(text).c_str()));
+                double price = 0;
+                figures = ReadDecimal(text, 0, kMaxPrice, price) && figures;
+                item.Price = static_cast<float>(price);
             }
             ReadChild(catalogue, u"desc", item.Desc);
             ReadChild(catalogue, u"newVersionUrl", text);
             ReadChild(catalogue, u"newVersionDate", item.ReleaseDate);
             if (ReadChild(catalogue, u"salesVolume", text)) {
-                item.TotalUsers = IntegerOf(text);
+                figures = ReadInteger(text, 0, INT_MAX, item.TotalUsers) && figures;
             }
             if (ReadChild(catalogue, u"commentCount", text)) {
-                item.TotalComments = IntegerOf(text);
+                figures = ReadInteger(text, 0, INT_MAX, item.TotalComments) && figures;
             }
             if (ReadChild(catalogue, u"grade", text)) {
-                item.Rating = static_cast<float>(IntegerOf(text));
+                int grade = 0;
+                figures = ReadInteger(text, 0, kMaxGrade, grade) && figures;
+                item.Rating = static_cast<float>(grade);
             }
             CString diy;
             ReadChild(catalogue, u"diy", diy);
-            ApplyAppDiyText(&item, diy);
+            figures = ApplyAppDiyText(&item, diy) && figures;
+            if (!figures) {
+                WriteLogFormat(u"应用目录中的应用%s数字无效，未更新", item.FuncCode.GetString());
+                continue;
+            }
             // Without a code the row has no key, without a name the router cannot open it.
             if (!item.FuncCode.IsEmpty() && !item.FuncName.IsEmpty()) {
                 SaveAppFuncInfo(&item);
@@ -138,9 +222,9 @@ CString CAppStoreMerge::GetDiyValue(CString key, CStringArray& pieces) {
     return CString();
 }
 
-void CAppStoreMerge::ApplyAppDiyText(CAppItem* item, CString diy) {
+bool CAppStoreMerge::ApplyAppDiyText(CAppItem* item, CString diy) {
     if (item == nullptr || diy.IsEmpty()) {
-        return;
+        return true;
     }
     CStringArray pieces;
     int start = 0;
@@ -154,7 +238,7 @@ void CAppStoreMerge::ApplyAppDiyText(CAppItem* item, CString diy) {
         start = colon + 1;
     }
     if (pieces.GetSize() < 2) {
-        return;
+        return true;
     }
     struct IntKey {
         const char16_t* key;
@@ -165,10 +249,11 @@ void CAppStoreMerge::ApplyAppDiyText(CAppItem* item, CString diy) {
         {u"IsNetApp", &CAppItem::IsNetStore}, {u"IsRecommentApp", &CAppItem::IsRecommend},
         {u"Width", &CAppItem::Width},         {u"Height", &CAppItem::Height},
     };
+    bool figures = true;
     for (const IntKey& number : numbers) {
         const CString value = GetDiyValue(number.key, pieces);
         if (!value.IsEmpty()) {
-            item->*number.field = IntegerOf(value);
+            figures = ReadDiyInteger(value, item->*number.field) && figures;
         }
     }
     const CString rights = GetDiyValue(u"LocaleRes", pieces);
@@ -177,8 +262,11 @@ void CAppStoreMerge::ApplyAppDiyText(CAppItem* item, CString diy) {
     }
     const CString funcId = GetDiyValue(u"FuncId", pieces);
     if (!funcId.IsEmpty()) {
-        item->FuncId.Format(u"%d", IntegerOf(funcId));
+        int id = 0;
+        figures = ReadDiyInteger(funcId, id) && figures;
+        item->FuncId.Format(u"%d", id);
     }
+    return figures;
 }
 
 int CAppStoreMerge::SaveAppFuncInfo(CAppItem* item) {

@@ -23,7 +23,8 @@ public:
 
     void Parse(CXmlDoc& catalogue);
     int SaveAppFuncInfo(CAppItem* item);
-    static void ApplyAppDiyText(CAppItem* item, CString diy);
+    // False when a figure of the text is past the integers; the item is then not to be kept.
+    static bool ApplyAppDiyText(CAppItem* item, CString diy);
     // The piece after the first piece holding the key; empty when there is none.
     static CString GetDiyValue(CString key, CStringArray& pieces);
     // The last path piece of an icon address; empty when it is empty, "." or "..", too

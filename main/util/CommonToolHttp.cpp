@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -57,6 +58,44 @@ bool IsSuccessStatus(long status) {
     return status >= 200 && status < 300;
 }
 
+// The body the asynchronous GET takes without a Content-Length, and the most the HTTPS POST
+// takes in any case.
+constexpr std::size_t kAsyncGetDefaultLength = 32768;
+constexpr std::size_t kHttpsPostMaxLength = 262144;
+
+// Appends to the body up to its limit; past it the transfer ends and the body is kept as
+// it stands.
+class CappedBody {
+public:
+    explicit CappedBody(std::size_t limit) : m_limit(limit) {}
+    void SetLimit(std::size_t limit) { m_limit = limit; }
+    bool Append(const char* data, std::size_t size) {
+        const std::size_t room = m_limit - std::min(m_limit, m_body.size());
+        if (size > room) {
+            m_body.append(data, room);
+            m_full = true;
+            return false;
+        }
+        m_body.append(data, size);
+        return true;
+    }
+    const std::string& Body() const { return m_body; }
+    bool Full() const { return m_full; }
+
+private:
+    std::size_t m_limit;
+    std::string m_body;
+    bool m_full = false;
+};
+
+// The setting's certificates, trusted besides the system's.
+void TrustSettingCertificates(HttpRequest& request) {
+    const CString caFile = CWebSettings::GetHttpsCaFile();
+    if (!caFile.IsEmpty()) {
+        request.caFile = ResolveProgramPathUtf8(caFile);
+    }
+}
+
 // Whether the machine reaches the probe site at all.
 bool ProbeConnectivity(long connectTimeoutMs, int& code) {
     const CString probe = CWebSettings::GetConnectivityProbeUrl();
@@ -85,17 +124,27 @@ CString HttpGet(const CString& url, BOOL ansi, long connectTimeoutMs, long idleT
         request.connectTimeoutMs = connectTimeoutMs;
         request.idleTimeoutMs = idleTimeoutMs;
         request.stop = stop;
-        std::string body;
+        TrustSettingCertificates(request);
+        // The synchronous GET takes the whole body; the asynchronous one its Content-Length,
+        // or kAsyncGetDefaultLength bytes without one.
+        CappedBody body(async ? kAsyncGetDefaultLength : std::string().max_size());
+        if (async) {
+            request.onResponse = [&body](long, long long contentLength) {
+                if (contentLength >= 0) {
+                    body.SetLimit(static_cast<std::size_t>(contentLength));
+                }
+                return true;
+            };
+        }
         const HttpReply reply =
             PerformHttpRequest(request, [&body](const char* data, std::size_t size) {
-                body.append(data, size);
-                return true;
+                return body.Append(data, size);
             });
         if (reply.stopped) {
             Log(name + u": 已停止. url: " + logUrl);
             return kError;
         }
-        if (!reply.Succeeded()) {
+        if (!reply.Succeeded() && !(body.Full() && reply.connected && !reply.timedOut)) {
             int probeCode = reply.code;
             if (reply.ConnectFailed() && !ProbeConnectivity(connectTimeoutMs, probeCode)) {
                 Log(u"本地连接已断开！code = " + Number(reply.code) + u":");
@@ -117,7 +166,7 @@ CString HttpGet(const CString& url, BOOL ansi, long connectTimeoutMs, long idleT
         if (async && reply.contentLength == 0) {
             return kError;
         }
-        return DecodeBody(body, ansi);
+        return DecodeBody(body.Body(), ansi);
     } catch (const std::exception& error) {
         Log(name + u": 异常. url: " + logUrl + u" " + CString(error.what()));
         return kError;
@@ -150,30 +199,29 @@ BOOL Post(const std::string& url, const CString& logUrl, const char* body, int b
         request.followRedirects = false;
         request.connectTimeoutMs = static_cast<long>(CWebSettings::GetPostConnectTimeout());
         request.idleTimeoutMs = static_cast<long>(CWebSettings::GetPostIdleTimeout());
-        const CString caFile = CWebSettings::GetHttpsCaFile();
-        if (!caFile.IsEmpty()) {
-            request.caFile = ResolveProgramPathUtf8(caFile);
-        }
-        std::string reply;
+        TrustSettingCertificates(request);
+        // The HTTPS POST keeps at most kHttpsPostMaxLength bytes; the HTTP POST takes every
+        // line.
+        CappedBody reply(joinLines ? std::string().max_size() : kHttpsPostMaxLength);
         const HttpReply result =
             PerformHttpRequest(request, [&](const char* data, std::size_t size) {
                 if (!joinLines) {
-                    reply.append(data, size);
-                    return true;
+                    return reply.Append(data, size);
                 }
                 for (std::size_t i = 0; i < size; ++i) {
-                    if (data[i] != '\r' && data[i] != '\n') {
-                        reply += data[i];
+                    if (data[i] != '\r' && data[i] != '\n' && !reply.Append(data + i, 1)) {
+                        return false;
                     }
                 }
                 return true;
             });
-        if (!result.Succeeded() || result.status != 200) {
+        const bool cut = reply.Full() && result.connected && !result.timedOut && !result.stopped;
+        if ((!result.Succeeded() && !cut) || result.status != 200) {
             Log(u"HttpPost: 请求失败 code = " + Number(result.code) + u", status = " +
                 Number(result.status) + u". url: " + logUrl);
             return FALSE;
         }
-        response = DecodeBody(reply, FALSE);
+        response = DecodeBody(reply.Body(), FALSE);
         return TRUE;
     } catch (const std::exception& error) {
         Log(u"HttpPost: 异常. url: " + logUrl + u" " + CString(error.what()));

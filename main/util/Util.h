@@ -8,6 +8,7 @@
 
 #include "CString.h"
 #include "CStringArray.h"
+#include "Registry.h"
 #include "WinTypes.h"
 
 #include <json/value.h>
@@ -138,6 +139,10 @@ public:
     static BOOL IsValidEmail(const CString& text);
     // ASCII letter, digit, "-", ".", "@" or "_".
     static BOOL IsEmailChar(char16_t ch);
+    // The default value of the registry key below the root: TRUE with the text, cut to what
+    // a 1024-byte buffer holds (511 UTF-16 characters and the terminator); FALSE with the text
+    // emptied when the key or its default value is missing.
+    static BOOL ReadRegDefaultValue(HKEY root, const CString& subKey, CString& text);
     // Whether a file matches the path or wildcard pattern (* and ? in the last part).
     static BOOL FileExists(const CString& pattern);
     // Appends the full path of every match of the pattern (the array is not emptied).

@@ -1,4 +1,5 @@
-// CUtil: file matches and the resource-tree document of a user's permissions.
+// CUtil: file matches, the resource-tree document of a user's permissions and registry
+// default values.
 
 #include "Util.h"
 
@@ -9,6 +10,7 @@
 #include <dirent.h>
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -117,4 +119,26 @@ CString CUtil::BuildResourceTreeXml(CppSQLite3DB& db, const CString& userName) {
         xml += u"/>\r\n</item>\r\n";
     }
     return xml;
+}
+
+BOOL CUtil::ReadRegDefaultValue(HKEY root, const CString& subKey, CString& text) {
+    // What a buffer of 1024 bytes holds: 511 UTF-16 characters and the terminator.
+    constexpr int kMaxChars = 1024 / 2 - 1;
+    CRegKey key;
+    CString value;
+    const bool read =
+        key.Open(root, subKey) == ERROR_SUCCESS && key.QueryDefaultValue(value) == ERROR_SUCCESS;
+    key.Close();
+    if (!read) {
+        text.Empty();
+        return FALSE;
+    }
+    int length = std::min(value.GetLength(), kMaxChars);
+    // A surrogate pair is kept whole or not at all.
+    if (length > 0 && length < value.GetLength() && value[length - 1] >= 0xD800 &&
+        value[length - 1] <= 0xDBFF) {
+        --length;
+    }
+    text = value.Left(length);
+    return TRUE;
 }

@@ -72,8 +72,11 @@ CString SectionOf(HKEY root, LPCTSTR subKey) {
     return path.IsEmpty() ? section : section + u"\\" + path;
 }
 
+// The entry of the default value.
+constexpr const char16_t* kDefaultEntry = u"@";
+
 bool IsValidName(LPCTSTR name) {
-    if (name == nullptr || name[0] == 0) {
+    if (name == nullptr || name[0] == 0 || CString(name) == kDefaultEntry) {
         return false;
     }
     for (const char16_t* ch = name; *ch != 0; ++ch) {
@@ -150,6 +153,35 @@ LONG CRegKey::QueryStringValue(LPCTSTR name, CString& value) const {
         return ERROR_FILE_NOT_FOUND;
     }
     const CString text = GetPrivateProfileString(m_strSection, name, kMissing, StoreFile());
+    if (text == kMissing) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    value = text;
+    return ERROR_SUCCESS;
+}
+
+LONG CRegKey::SetDefaultValue(LPCTSTR value) {
+    if (m_strSection.IsEmpty()) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (value == nullptr) {
+        return ERROR_ACCESS_DENIED;
+    }
+    const CString text(value);
+    if (text.Find(u'\n') >= 0 || text.Find(u'\r') >= 0) {
+        return ERROR_ACCESS_DENIED;
+    }
+    return WritePrivateProfileString(m_strSection, kDefaultEntry, text, StoreFile())
+               ? ERROR_SUCCESS
+               : ERROR_ACCESS_DENIED;
+}
+
+LONG CRegKey::QueryDefaultValue(CString& value) const {
+    if (m_strSection.IsEmpty()) {
+        return ERROR_INVALID_HANDLE;
+    }
+    const CString text =
+        GetPrivateProfileString(m_strSection, kDefaultEntry, kMissing, StoreFile());
     if (text == kMissing) {
         return ERROR_FILE_NOT_FOUND;
     }

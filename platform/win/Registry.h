@@ -32,6 +32,9 @@ public:
     LONG SetStringValue(LPCTSTR name, LPCTSTR value);
     LONG QueryStringValue(LPCTSTR name, CString& value) const;
     LONG DeleteValue(LPCTSTR name);
+    // The key's default (unnamed) value, kept as the entry "@" (no named value is called so).
+    LONG SetDefaultValue(LPCTSTR value);
+    LONG QueryDefaultValue(CString& value) const;
 
     // The file behind every key; empty when there is no configuration folder.
     static CString StoreFile();

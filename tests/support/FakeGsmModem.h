@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -84,6 +85,11 @@ public:
     void SetSendReply(const std::string& reply) { Set(m_sendReply, reply); }
     void SetListing(const std::string& reply) { Set(m_listing, reply); }
     void SetFirstCommandCheck(std::function<void()> check) { m_firstCheck = std::move(check); }
+    // Commands that begin with the prefix get this answer; "" leaves them unanswered.
+    void SetAnswer(const std::string& prefix, const std::string& reply) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers.emplace_back(prefix, reply);
+    }
     std::vector<Command> Commands() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_commands;
@@ -142,9 +148,14 @@ private:
             if (m_commands.size() == 1 && m_firstCheck) {
                 m_firstCheck();
             }
+            const auto answer =
+                std::find_if(m_answers.begin(), m_answers.end(),
+                             [&](const auto& a) { return command.rfind(a.first, 0) == 0; });
             if (m_inPdu) {
                 m_inPdu = false;
                 reply = m_sendReply;
+            } else if (answer != m_answers.end()) {
+                reply = answer->second;
             } else if (command.rfind("AT+CMGS=", 0) == 0) {
                 m_inPdu = true;
                 reply = "\r\n> ";
@@ -159,7 +170,7 @@ private:
                 reply = "\r\nOK\r\n";
             }
         }
-        if (!m_silent) {
+        if (!m_silent && !reply.empty()) {
             write(m_master, reply.data(), reply.size());
         }
     }
@@ -176,4 +187,5 @@ private:
     std::string m_sendReply = "\r\n+CMGS: 1\r\n\r\nOK\r\n";
     std::string m_listing = "\r\nOK\r\n";
     std::function<void()> m_firstCheck;
+    std::vector<std::pair<std::string, std::string>> m_answers;
 };

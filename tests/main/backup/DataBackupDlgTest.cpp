@@ -4,6 +4,9 @@
 
 #include "AccountSetBackup.h"
 #include "BackupTestSupport.h"
+#include "ControlId.h"
+
+#include <QLabel>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,6 +155,24 @@ TEST_F(BackupPage, AFolderThatCannotBeWrittenGivesTheFailureTextAndNoFile) {
     EXPECT_EQ(Ini(u"DataBackup", u"PATH"), CString(u"<none>"));
     EXPECT_EQ(Utf8(m_page->RestoreEdit()), "");
     chmod(locked.c_str(), 0755);
+}
+
+// The hints read whole, and the advice names no Windows drive.
+TEST_F(BackupPage, TheHintsAreWholeAndNameNoWindowsDrive) {
+    const char* const expected[] = {
+        "请先点击\"浏览\"按钮，选择数据储存位置,再点击\"开始备份\"按钮",
+        "建议：不要备份到主文件夹所在的磁盘，以免数据丢失",
+        "请先点击\"打开\"按钮，选择备份文件,再点击\"开始恢复\"按钮",
+        "提示：数据恢复将覆盖当前数据",
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto* hint = qobject_cast<QLabel*>(FindDlgItem(m_page.get(), 1751 + i));
+        ASSERT_NE(nullptr, hint);
+        EXPECT_EQ(hint->text().toStdString(), expected[i]);
+        EXPECT_FALSE(hint->text().contains(QStringLiteral("C盘")));
+        EXPECT_GE(hint->width(), hint->fontMetrics().horizontalAdvance(hint->text()));
+    }
 }
 
 TEST_F(BackupPage, BrowsePutsATimeStampedNameOfThePickedFolderIntoTheField) {

@@ -306,4 +306,69 @@ TEST_F(PortalRequests, ARegistrationWhoseLoginFailsSaysSoAtTheAddress) {
                                         "/federation/forkuaipan/kuaipan.do?api=login"}));
 }
 
+// The main window's side of the page context: it reads the bound account again when told.
+class AccountContext : public CPageContext {
+public:
+    void RefreshOnlineAccount() override {
+        ++refreshes;
+        storedAtRefresh = m_db.execScalar(u"select count(*) from OnlineUser where UserName=?",
+                                          CString(u"shop2024")) == 1;
+    }
+    int refreshes = 0;
+    bool storedAtRefresh = false;
+};
+
+TEST_F(PortalRequests, AnArdnetAccountRegisteredHereIsTakenByTheMainWindowAtOnce) {
+    m_service->SetHandler([](const std::string& path, const std::string&) {
+        if (path.find("ajaxCheck.do") != std::string::npos) {
+            return std::string("<response><status>0</status></response>");
+        }
+        if (path.find("servicePortal.do") != std::string::npos) {
+            return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><response><status>0"
+                               "</status><attr name=\"userNum\">20001</attr></response>");
+        }
+        return std::string("<xLive><result>ok</result><token>tok</token>"
+                           "<isRegistered>0</isRegistered></xLive>");
+    });
+    AccountContext context;
+    context.m_db.open(CString::FromUtf8(m_home.file("data.lmr")));
+    context.m_dbWeb.open(CString::FromUtf8(m_home.file("web.info")));
+    context.m_strUserID = u"1";
+    context.m_strUserName = u"admin";
+    m_dialog = std::make_unique<CNetBackupDlg>(context, &m_mainWindow);
+    m_dialog->show();
+    m_dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+    SendMessage(m_dialog.get(), WM_COMMAND, IDC_NB_SWITCH, 245); // to registration
+    CKuaipanAccountDlg* form = m_dialog->AccountForm();
+    ASSERT_EQ(form->Mode(), 1);
+    QWidget* name = form->Control(IDC_KP_ARDNET);
+    ASSERT_TRUE(name->isVisible());
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    QTest::keyClicks(name, "shop2024");
+    // Leaving the field checks the name with the portal.
+    QWidget* email = form->Control(IDC_KP_EMAIL);
+    QTest::mouseClick(email, Qt::LeftButton, {}, email->rect().center());
+    QTest::keyClicks(email, "new@shop.cn");
+    QWidget* password = form->Control(IDC_KP_PASSWORD);
+    QTest::mouseClick(password, Qt::LeftButton, {}, password->rect().center());
+    QTest::keyClicks(password, "secret12");
+    QWidget* confirm = form->Control(IDC_KP_CONFIRM);
+    QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+    QTest::keyClicks(confirm, "secret12");
+    QWidget* agree = form->Control(IDC_KP_AGREE);
+    QTest::mouseClick(agree, Qt::LeftButton, {}, agree->rect().center());
+    EXPECT_EQ(0, context.refreshes);
+    QWidget* reg = form->Control(IDC_KP_REGISTER);
+    QTest::mouseClick(reg, Qt::LeftButton, {}, reg->rect().center());
+    bool synced = false;
+    for (const auto& request : m_service->Requests()) {
+        synced = synced || request.target.find("servicePortal.do") != std::string::npos;
+    }
+    EXPECT_TRUE(synced) << LastTip();
+    EXPECT_EQ(1, context.refreshes);
+    EXPECT_TRUE(context.storedAtRefresh);
+    m_dialog.reset();
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "ContactTestSupport.h"
 
+#include <QWheelEvent>
+
 namespace {
 
 class ContactEditDlgTest : public ContactTest {};
@@ -168,6 +170,25 @@ TEST_F(ContactEditDlgTest, TheGroupListDropsBelowTheField) {
             EXPECT_FALSE(popup->isVisible());
             EXPECT_EQ(QStringLiteral("供应商"), editor->GroupBox()->text());
             EXPECT_EQ(editor->NameBox(), editor->focusWidget());
+
+            // The wheel over the group field while the list is open goes into the list.
+            QTest::mouseClick(editor->DropButton(), Qt::LeftButton);
+            ASSERT_TRUE(popup->isVisible());
+            editor->GroupBox()->setFocus();
+            QWidget* group = editor->GroupBox();
+            const QPointF at = group->rect().center();
+            QWheelEvent wheel(at, group->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(group, &wheel);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return popup->List()->hasFocus(); }, 5000));
+            // Without the list the wheel leaves the focus where it is.
+            popup->hide();
+            editor->NameBox()->setFocus();
+            QTest::qWaitFor([&] { return editor->NameBox()->hasFocus(); }, 2000);
+            QWheelEvent again(at, group->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(group, &again);
+            EXPECT_FALSE(popup->List()->hasFocus());
             QTest::mouseClick(editor->CloseButton(), Qt::LeftButton);
         }));
 }

@@ -483,6 +483,38 @@ TEST_F(SmsSendDlgTest, TheAddressBookAddsEachNumberOnce) {
     EXPECT_EQ(1, Ticked(u"小王"));
 }
 
+// Picking numbers hides the window for the address book; shown again, it keeps the channel
+// the user chose.
+TEST_F(SmsSendDlgTest, TheAddressBookKeepsTheChosenChannel) {
+    AddContact(u"同事", u"小王", u"13700137000");
+    AddModem();
+    CSmsSendDlg* window = Open();
+    ASSERT_NE(nullptr, window);
+    ASSERT_EQ(1, window->ModemAvailable());
+    for (const bool web : {true, false}) {
+        SCOPED_TRACE(web ? "web platform" : "modem");
+        QTest::mouseClick(web ? window->WebRadio() : window->ModemRadio(), Qt::LeftButton);
+        ASSERT_EQ(web ? 1 : 0, window->WebRadio()->GetCheck());
+        ModalDriver<CAddressBookDlg> driver([&](CAddressBookDlg& book) {
+            ClickCell(book.Grid(), CAddressBookDlg::ColSelect, 1);
+            QTest::mouseClick(book.OkButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->AddressBookButton(), Qt::LeftButton);
+        ASSERT_TRUE(driver.Seen());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(web ? 1 : 0, window->WebRadio()->GetCheck());
+        EXPECT_EQ(web ? 0 : 1, window->ModemRadio()->GetCheck());
+        EXPECT_EQ(web, !window->WebNote()->isHidden());
+        EXPECT_EQ(web, window->ModemNote1()->isHidden());
+    }
+    // Opened again from the main window, it starts on the modem as at every opening.
+    QTest::mouseClick(window->WebRadio(), Qt::LeftButton);
+    QTest::mouseClick(window->CloseButton(), Qt::LeftButton);
+    ASSERT_FALSE(window->isVisible());
+    ASSERT_EQ(window, Open());
+    EXPECT_EQ(1, window->ModemRadio()->GetCheck());
+}
+
 TEST_F(SmsSendDlgTest, WithoutAnAccountTheLinkLeadsToTheMemberLogin) {
     CSmsSendDlg* window = Open();
     ASSERT_NE(nullptr, window);

@@ -25,6 +25,8 @@ struct Entry {
     std::string desc = "说明";
     std::string grade = "5";
     std::string diy{};
+    std::string sales = "12";
+    std::string comments = "4";
 };
 
 std::string Catalogue(const std::vector<Entry>& entries, const std::string& code = "0") {
@@ -40,9 +42,10 @@ std::string Catalogue(const std::vector<Entry>& entries, const std::string& code
         body += "<groupName>" + entry.group + "</groupName><price>" + entry.price +
                 "</price><desc>" + entry.desc +
                 "</desc><newVersionUrl>v</newVersionUrl><newVersionDate>2026-11-30"
-                "</newVersionDate><salesVolume>12</salesVolume><commentCount>4</commentCount>"
-                "<grade>" +
-                entry.grade + "</grade><diy>" + entry.diy + "</diy></mainservice>";
+                "</newVersionDate><salesVolume>" +
+                entry.sales + "</salesVolume><commentCount>" + entry.comments +
+                "</commentCount><grade>" + entry.grade + "</grade><diy>" + entry.diy +
+                "</diy></mainservice>";
     }
     return body + "</mainServiceList></reply>";
 }
@@ -245,6 +248,63 @@ TEST_F(AppStoreTest, ARefusedOrHostileCatalogueWritesNothing) {
     OpenCentre();
     Flush();
     EXPECT_EQ(0, m_dialog->m_db.execScalar(u"select count(*) from Func"));
+}
+
+// Figures that are no finite number in their range refuse their entry: its row keeps
+// what it had, and the other entries are still merged.
+TEST_F(AppStoreTest, HostileFiguresLeaveTheirRowAsItWas) {
+    struct Case {
+        const char* name;
+        Entry entry;
+    };
+    const Case cases[] = {
+        {"price inf", {"", "", "店辅管理", "", "inf"}},
+        {"price nan", {"", "", "店辅管理", "", "nan"}},
+        {"price -inf", {"", "", "店辅管理", "", "-inf"}},
+        {"price 1e999", {"", "", "店辅管理", "", "1e999"}},
+        {"price hexadecimal", {"", "", "店辅管理", "", "0x1p8"}},
+        {"price negative", {"", "", "店辅管理", "", "-3.5"}},
+        {"price too high", {"", "", "店辅管理", "", "12345678901234567890"}},
+        {"price no number", {"", "", "店辅管理", "", "abc"}},
+        {"grade nan", {"", "", "店辅管理", "", "1", "说明", "nan"}},
+        {"grade too high", {"", "", "店辅管理", "", "1", "说明", "99999999999"}},
+        {"grade negative", {"", "", "店辅管理", "", "1", "说明", "-1"}},
+        {"sales past the integers",
+         {"", "", "店辅管理", "", "1", "说明", "5", "", "99999999999999999999"}},
+        {"sales negative", {"", "", "店辅管理", "", "1", "说明", "5", "", "-5"}},
+        {"comments inf", {"", "", "店辅管理", "", "1", "说明", "5", "", "12", "inf"}},
+        {"diy width past the integers",
+         {"", "", "店辅管理", "", "1", "说明", "5", "Width:99999999999"}},
+        {"diy function number 1e400", {"", "", "店辅管理", "", "1", "说明", "5", "FuncId:1e400"}},
+    };
+    std::vector<FixtureFunc> rows;
+    std::vector<Entry> entries;
+    int n = 0;
+    for (const Case& c : cases) {
+        Entry entry = c.entry;
+        entry.id = "Q" + std::to_string(++n);
+        entry.name = std::string("应用") + std::to_string(n);
+        entries.push_back(entry);
+        rows.push_back({CString::FromUtf8(entry.id), u"原来的", u"2", 1, 1, u"", u"", 2.5, 4, 3});
+    }
+    entries.push_back({"G1", "好应用", "店辅管理", "", "9.90", "说明", "4"});
+    SetFuncs(rows);
+    const std::string before = FuncRows(m_dialog->m_db);
+    SetCatalogue(Catalogue(entries));
+    DownloadAndOpen();
+    EXPECT_EQ(u"9.9", Text(u"G1", u"Price"));
+    EXPECT_EQ(u"4", Text(u"G1", u"Rating"));
+    m_dialog->m_db.execDML(u"delete from Func where FuncCode='G1'");
+    const std::string after = FuncRows(m_dialog->m_db);
+    EXPECT_EQ(before, after);
+    // Row by row, so that a failure names the case.
+    n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString code = CString::FromUtf8("Q" + std::to_string(++n));
+        EXPECT_EQ(u"原来的", Text(code, u"FuncName"));
+        EXPECT_EQ(u"2.5", Text(code, u"Price"));
+    }
 }
 
 TEST_F(AppStoreTest, MissingIconsAreFetchedOnce) {

@@ -3,7 +3,10 @@
 // registry for the price look-up.
 
 #include "AutoCompleteEdit.h"
+#include "BackupPages.h"
 #include "CommonTool.h"
+#include "ControlId.h"
+#include "DataBackupDlg.h"
 #include "DialogButtons.h"
 #include "ExitConfirmDlg.h"
 #include "LockScreenDlg.h"
@@ -12,6 +15,8 @@
 #include "MainWindowTestSupport.h"
 #include "MessageIds.h"
 #include "ModalTestSupport.h"
+#include "NetBackupEntry.h"
+#include "PPToolTip.h"
 #include "Profile.h"
 #include "ScopedPageFactory.h"
 #include "ScriptedMsgBox.h"
@@ -535,5 +540,39 @@ TEST(MainWindowHotKeys, TheFiveKeysAndNoOthers) {
         EXPECT_EQ(row.id, CAWMainDlg::HotKeyId(event));
     }
 }
+
+// "立即使用" of the backup page reaches the router with "网络备份": without the kit the
+// main window's balloon asks the user to wait while it is installed.
+TEST_F(MainWindowLauncherTest, TheCloudLinkOfTheBackupPageOpensTheCloudBackup) {
+    // The product's entry, as the program registers it.
+    const ScopedPageFactory entry(u"网络备份", CFunctionPages::Factory());
+    RegisterBackupPages();
+    Open();
+    const int uses = UseCount(u"423");
+    bool clicked = false;
+    ModalDriver<CSetCenterDlg> centre([&](CSetCenterDlg& shown) {
+        CDataBackupDlg* page = shown.DataBackupPage();
+        ASSERT_NE(nullptr, page);
+        QWidget* link = FindDlgItem(page, IDC_USE_NETBACKUP);
+        ASSERT_NE(nullptr, link);
+        ASSERT_TRUE(link->isVisible());
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
+        clicked = true;
+        EXPECT_TRUE(PressButton(shown.OkButton()));
+        if (shown.isVisible()) {
+            shown.reject();
+        }
+    });
+    m_dialog->OnLauncherCommand(1024);
+    ASSERT_TRUE(centre.Seen());
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(uses + 1, UseCount(u"423"));
+    CNetBackupEntryState& state = CNetBackupEntryState::Instance();
+    ASSERT_NE(nullptr, state.balloon.data());
+    EXPECT_EQ("首次使用金山快盘需要安装组件，请稍候...", state.balloon->ShownText().ToUtf8());
+    EXPECT_TRUE(state.cloudRequest);
+    state.Join();
+}
+
 
 #include "MainWindowLauncherTest.moc"

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -243,6 +244,113 @@ TEST_F(GsmModemTest, AFullRingRefusesAMessageWhole) {
     EXPECT_TRUE(modem->QueueSms(Hello()));
     EXPECT_TRUE(modem->QueueSms(Hello()));
     EXPECT_FALSE(modem->QueueSms(Hello()));
+}
+
+GsmSmsRecord WithText(const std::u16string& text) {
+    GsmSmsRecord record = Hello();
+    std::memset(record.szText, 0, sizeof(record.szText));
+    const std::string bytes = WideToMultiByte(CP_GBK, text);
+    std::memcpy(record.szText, bytes.data(), bytes.size());
+    return record;
+}
+
+std::size_t Count(const std::vector<std::string>& commands, const std::string& text) {
+    return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), text));
+}
+
+// A store the modem cannot empty: whatever it answers to a deletion, each message is
+// deleted a few times at most, the next one is still deleted, and a queued message is sent.
+TEST_F(GsmModemTest, AStoredMessageThatCannotBeDeletedIsLeftAlone) {
+    const char* const listing = "\r\n+CMGL: 1,0,,28\r\n"
+                                "0891683108100005F0040D91683119325476F800086212701123342304"
+                                "4F60597D\r\n"
+                                "+CMGL: 2,0,,28\r\n"
+                                "0891683108100005F0040D91683119325476F800086212701123342304"
+                                "4F60597D\r\n\r\nOK\r\n";
+    struct Case {
+        const char* name;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"CMS error", "\r\n+CMS ERROR: 321\r\n"},
+        {"plain error", "\r\nERROR\r\n"},
+        {"no answer", ""},
+        {"garbage", "\r\n\x7f#%garbage\x01\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeModem& modem = AddModem();
+        modem.SetAnswer("AT+CMGL", listing);
+        modem.SetAnswer("AT+CMGD=1", c.answer);
+        CGsmModem* gsm = Open();
+        ASSERT_TRUE(WaitUntil([&] { return !modem.CommandsStartingWith("AT+CMGD=1").empty(); }));
+        ASSERT_TRUE(gsm->QueueSms(Hello()));
+        ASSERT_TRUE(WaitUntil([&] { return modem.CommandsStartingWith("0891").size() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return !modem.CommandsStartingWith("AT+CMGD=2").empty(); }));
+        const std::size_t listings = modem.CommandsStartingWith("AT+CMGL").size();
+        ASSERT_TRUE(WaitUntil(
+            [&] { return modem.CommandsStartingWith("AT+CMGL").size() >= listings + 3; }));
+        EXPECT_EQ(static_cast<std::size_t>(CGsmModem::kDeleteTries),
+                  modem.CommandsStartingWith("AT+CMGD=1").size());
+        EXPECT_EQ(1u, modem.CommandsStartingWith("AT+CMGS").size());
+        CGsmModem::ReleaseInstance();
+        m_modems.clear();
+    }
+}
+
+// Whatever the modem answers in place of a send's prompt, or after its PDU, each try fails
+// at once, a message is tried a bounded number of times, and the next one goes on.
+TEST_F(GsmModemTest, ARefusedSendIsBoundedAndTheQueueGoesOn) {
+    const GsmSmsRecord first = Hello();              // AT+CMGS=19
+    const GsmSmsRecord second = WithText(u"你好吗"); // AT+CMGS=21
+    struct Case {
+        const char* name;
+        const char* promptAnswer; // answer to the first message's AT+CMGS, null for the prompt
+        const char* sendReply;    // answer after every PDU, null for a success
+        std::size_t secondSends;
+    };
+    const Case cases[] = {
+        {"error for the prompt", "\r\nERROR\r\n", nullptr, 1},
+        {"CME error for the prompt", "\r\n+CME ERROR: 10\r\n", nullptr, 1},
+        {"garbage for the prompt", "\r\n\x13\x37zz\xfe\r\n", nullptr, 1},
+        {"error after the PDU", nullptr, "\r\nERROR\r\n", 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeModem& modem = AddModem();
+        if (c.promptAnswer != nullptr) {
+            modem.SetAnswer("AT+CMGS=19", c.promptAnswer);
+        }
+        if (c.sendReply != nullptr) {
+            modem.SetSendReply(c.sendReply);
+        }
+        CGsmModem* gsm = Open();
+        ASSERT_TRUE(gsm->QueueSms(first));
+        ASSERT_TRUE(gsm->QueueSms(second));
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto commands = modem.CommandsStartingWith("AT+CMGS");
+            return Count(commands, "AT+CMGS=19") >= 22 && Count(commands, "AT+CMGS=21") >= 1;
+        }));
+        const std::size_t listings = modem.CommandsStartingWith("AT+CMGL").size();
+        ASSERT_TRUE(WaitUntil(
+            [&] { return modem.CommandsStartingWith("AT+CMGL").size() >= listings + 2; }));
+        const auto sends = modem.CommandsStartingWith("AT+CMGS");
+        EXPECT_EQ(22u, Count(sends, "AT+CMGS=19"));
+        EXPECT_EQ(c.secondSends, Count(sends, "AT+CMGS=21"));
+        // The tries of the first pass follow each other without waiting for a time-out.
+        std::vector<long long> at;
+        for (const Command& command : modem.Commands()) {
+            if (command.text == "AT+CMGS=19") {
+                at.push_back(command.atMs);
+            }
+        }
+        ASSERT_GE(at.size(), 11u);
+        for (std::size_t i = 1; i < 11; ++i) {
+            EXPECT_LT(at[i] - at[i - 1], 2000) << i;
+        }
+        CGsmModem::ReleaseInstance();
+        m_modems.clear();
+    }
 }
 
 } // namespace

@@ -59,10 +59,15 @@ TEST(GsmPduTest, LongTextsGoInPartsWithConcatenationHeaders) {
         std::vector<PduFields> parts;
     };
     const Case cases[] = {
+        {67, {{"11", 134, ""}}},
+        {68, {{"11", 136, ""}}},
         {69, {{"11", 138, ""}}},
-        {70, {{"51", 138, "050003020201"}, {"51", 14, "050003020202"}}},
+        {70, {{"51", 140, "050003020201"}, {"51", 12, "050003020202"}}},
+        {134, {{"51", 140, "050003020201"}, {"51", 140, "050003020202"}}},
+        {135,
+         {{"51", 140, "050003020301"}, {"51", 140, "050003020302"}, {"51", 8, "050003020303"}}},
         {200,
-         {{"51", 138, "050003020301"}, {"51", 138, "050003020302"}, {"51", 142, "050003020303"}}},
+         {{"51", 140, "050003020301"}, {"51", 140, "050003020302"}, {"51", 138, "050003020303"}}},
         {1, {{"11", 2, ""}}},
     };
     for (const Case& c : cases) {
@@ -77,6 +82,8 @@ TEST(GsmPduTest, LongTextsGoInPartsWithConcatenationHeaders) {
             EXPECT_EQ(c.parts[i].firstOctet, fields.firstOctet);
             EXPECT_EQ(c.parts[i].udl, fields.udl);
             EXPECT_EQ(c.parts[i].header, fields.header);
+            // No part carries more than the 140 octets of one message.
+            EXPECT_LE(fields.udl, 140);
             EXPECT_EQ(static_cast<int>(parts.size()), parts[i].total);
             EXPECT_EQ(static_cast<int>(i + 1), parts[i].number);
             joined += MultiByteToWide(CP_GBK, parts[i].szText);

@@ -8,6 +8,7 @@
 #include "WebSettings.h"
 
 #include <gtest/gtest.h>
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -82,7 +84,23 @@ private:
     bool m_open = false;
 };
 
+// The first size bytes of the big body, sent in pieces without a Content-Length.
+void SendChunked(const httplib::Request& request, httplib::Response& response) {
+    const std::size_t size = std::stoul(request.get_param_value("size"));
+    response.set_chunked_content_provider(
+        "application/octet-stream", [size](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= size) {
+                sink.done();
+                return true;
+            }
+            const std::size_t piece = std::min<std::size_t>(7000, size - offset);
+            return sink.write(kBigBody.data() + offset, piece);
+        });
+}
+
 void AddRoutes(httplib::Server& server, Gate& gate) {
+    server.Get("/chunked", SendChunked);
+    server.Post("/chunked", SendChunked);
     server.Get("/hello", [](const httplib::Request& request, httplib::Response& response) {
         response.set_header("X-Agent", request.get_header_value("User-Agent"));
         response.set_content("你好 world", "text/plain; charset=utf-8");
@@ -255,6 +273,32 @@ TEST_F(CommonToolHttpTest, BodiesLargerThanEveryBufferArriveWhole) {
     EXPECT_EQ(m_folder.read("big.bin"), kBigBody);
 }
 
+// The asynchronous GET takes the Content-Length, or 32768 bytes without one; the
+// synchronous GET and the plain POST take every byte.
+TEST_F(CommonToolHttpTest, TheAsynchronousGetIsCutAtItsLimit) {
+    struct Case {
+        const char* path;
+        std::size_t async;
+        std::size_t whole;
+    };
+    const Case cases[] = {
+        {"/chunked?size=32767", 32767, 32767},      {"/chunked?size=32768", 32768, 32768},
+        {"/chunked?size=32769", 32768, 32769},      {"/chunked?size=100000", 32768, 100000},
+        {"/big", kBigBody.size(), kBigBody.size()},
+    };
+    CCommonTool tool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(tool.HttpPostAndResponeAsync(m_http->Url(c.path), FALSE, 3000),
+                  CString(kBigBody.substr(0, c.async)));
+        EXPECT_EQ(tool.HttpPostAndRespone(m_http->Url(c.path), FALSE),
+                  CString(kBigBody.substr(0, c.whole)));
+        CString response;
+        ASSERT_TRUE(CCommonTool::HttpPost(m_http->Host(), CString(c.path), "", 0, response));
+        EXPECT_EQ(response, CString(kBigBody.substr(0, c.whole)));
+    }
+}
+
 TEST_F(CommonToolHttpTest, StalledServerTimesOut) {
     CCommonTool tool;
     EXPECT_EQ(tool.HttpPostAndRespone(m_http->Url("/slow"), FALSE), CString(u"Error"));
@@ -391,9 +435,24 @@ TEST_F(CommonToolHttpsTest, PostOverHttpsChecksTheCertificate) {
     SetSetting(u"HttpsCaFile", CString(m_folder.file("localhost.pem")));
     ASSERT_TRUE(CCommonTool::HttpsPost(host, good.Port(), CString(u"/echo"), "a=1", 3, response));
     EXPECT_EQ(response.Left(6), CString(u"613d31"));
-    // Beyond the old 262144-byte buffer.
-    ASSERT_TRUE(CCommonTool::HttpsPost(host, good.Port(), CString(u"/big"), "", 0, response));
-    EXPECT_EQ(response, CString(kBigBody));
+    // At most 262144 bytes of a reply, with or without a Content-Length.
+    struct Case {
+        const char* object;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"/big", 262144},
+        {"/chunked?size=262144", 262144},
+        {"/chunked?size=262145", 262144},
+        {"/chunked?size=300000", 262144},
+        {"/chunked?size=1000", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        response = u"untouched";
+        ASSERT_TRUE(CCommonTool::HttpsPost(host, good.Port(), CString(c.object), "", 0, response));
+        EXPECT_EQ(response, CString(kBigBody.substr(0, c.expected)));
+    }
 
     // A certificate for another host name fails, even when trusted.
     SetSetting(u"HttpsCaFile", CString(m_folder.file("other.example.pem")));
