@@ -433,6 +433,8 @@ private:
     // recorded first when asked): those pages are not in this build.
     bool IsWebFunction(const CString& name, bool recordFuncId);
     void OpenWindowPage(const FunctionEntry& entry);
+    // Centres a free window page over the main window, inside the screen.
+    void CentreWindowPage(QWidget* page);
     void OpenTabPage(const FunctionEntry& entry, int nSource);
     void ShowHomePanel();
     void Shutdown();

@@ -256,11 +256,13 @@ void CActiveNoteDlg::ReadNavigator() {
 
 void CActiveNoteDlg::StepYear(int step) {
     ReadNavigator();
-    const int year = m_tmCurrent.GetYear() + step;
-    // The steps stop at the ends of the year list.
-    if (RowOfValue(m_arrYears, year) < 0) {
+    // The steps wrap within the year list: before its first year comes its last.
+    const int row = RowOfValue(m_arrYears, m_tmCurrent.GetYear());
+    const int count = static_cast<int>(m_arrYears.size());
+    if (row < 0 || count == 0) {
         return;
     }
+    const int year = m_arrYears[static_cast<size_t>(((row + step) % count + count) % count)]->m_nID;
     ShowNavigator(year, m_tmCurrent.GetMonth());
     OnListChosen();
 }

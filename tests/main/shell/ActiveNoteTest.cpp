@@ -577,6 +577,40 @@ TEST_F(ActiveNoteTest, RouterPageStartsInCalendarModeAndMarksNothing) {
     EXPECT_EQ(1, Count(u"1=1"));
 }
 
+TEST_F(ActiveNoteTest, RouterPageKeepsItsFramelessSkinAndIsCentred) {
+    struct Case {
+        const char* name;
+        bool mainShown;
+    };
+    for (const Case& row : {Case{"main window hidden", false}, Case{"main window shown", true}}) {
+        SCOPED_TRACE(row.name);
+        if (row.mainShown) {
+            m_dialog->show();
+            m_dialog->setGeometry(40, 30, 1000, 640);
+        }
+        m_dialog->OpenFunction(1, u"备忘录");
+        auto* page = qobject_cast<CActiveNoteDlg*>(m_dialog->m_pMemoDlg.data());
+        ASSERT_NE(nullptr, page);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        EXPECT_TRUE(page->isWindow());
+        EXPECT_TRUE(page->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_EQ(Qt::Dialog, page->windowFlags() & Qt::WindowType_Mask);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint over = row.mainShown ? m_dialog->frameGeometry().center() : screen.center();
+        const QRect placed = page->frameGeometry();
+        EXPECT_TRUE(screen.contains(placed));
+        // Centred on each axis unless the screen's edge holds it.
+        const bool heldX = placed.left() == screen.left() || placed.right() == screen.right();
+        const bool heldY = placed.top() == screen.top() || placed.bottom() == screen.bottom();
+        EXPECT_TRUE(heldX || std::abs(placed.center().x() - over.x()) <= 1) << placed.x();
+        EXPECT_TRUE(heldY || std::abs(placed.center().y() - over.y()) <= 1) << placed.y();
+        EXPECT_FALSE(heldX && heldY && !row.mainShown);
+        Click(page->CloseButton());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(nullptr, m_dialog->m_pMemoDlg.data());
+    }
+}
+
 TEST_F(ActiveNoteTest, PageNavigation) {
     struct Case {
         const char* name;
@@ -609,33 +643,44 @@ TEST_F(ActiveNoteTest, PageNavigation) {
     }
 }
 
-TEST_F(ActiveNoteTest, PageYearStepsStopAtTheEndsOfTheList) {
+TEST_F(ActiveNoteTest, PageYearStepsWrapWithinTheListAndMonthStepsCarry) {
     auto page = Page(); // 2024: the list holds 2019 to 2028
-    for (int i = 0; i < 7; ++i) {
-        Click(page->PrevYearButton());
+    struct Step {
+        CSkinBtn* (CActiveNoteDlg::*button)() const;
+        int times;
+        const char16_t* year;
+        const char16_t* month;
+    };
+    const Step steps[] = {
+        {&CActiveNoteDlg::PrevYearButton, 5, u"2019年", u"3月"},
+        {&CActiveNoteDlg::PrevYearButton, 1, u"2028年", u"3月"}, // before the first: the last
+        {&CActiveNoteDlg::NextYearButton, 1, u"2019年", u"3月"}, // after the last: the first
+        {&CActiveNoteDlg::NextYearButton, 2, u"2021年", u"3月"},
+        {&CActiveNoteDlg::PrevMonthButton, 3, u"2020年",
+         u"12月"}, // before 1月: 12月 of the year before
+        {&CActiveNoteDlg::NextMonthButton, 1, u"2021年", u"1月"},
+        {&CActiveNoteDlg::PrevYearButton, 2, u"2019年", u"1月"},
+        // The month before would leave the list: the navigator stays.
+        {&CActiveNoteDlg::PrevMonthButton, 1, u"2019年", u"1月"},
+        {&CActiveNoteDlg::PrevYearButton, 1, u"2028年", u"1月"},
+        {&CActiveNoteDlg::PrevMonthButton, 1, u"2027年", u"12月"},
+        {&CActiveNoteDlg::NextYearButton, 1, u"2028年", u"12月"},
+        {&CActiveNoteDlg::NextMonthButton, 1, u"2028年", u"12月"},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        for (int i = 0; i < step.times; ++i) {
+            Click((page.get()->*step.button)());
+        }
+        EXPECT_EQ(Q(step.year), page->YearButton()->text());
+        EXPECT_EQ(Q(step.month), page->MonthButton()->text());
+        // The calendar follows the navigator.
+        EXPECT_EQ(page->m_tmCurrent.GetYear(),
+                  page->CalendarView()->Calendar()->GetDate().GetYear());
+        EXPECT_EQ(page->m_tmCurrent.GetMonth(),
+                  page->CalendarView()->Calendar()->GetDate().GetMonth());
     }
-    EXPECT_EQ(Q(u"2019年"), page->YearButton()->text());
-    page->StepMonth(1);
-    page->StepYear(-1);
-    EXPECT_EQ(Q(u"2019年"), page->YearButton()->text());
-    // January of the first year: the month before would leave the list.
-    m_now = CTime(2019, 1, 5, 9, 0, 0);
-    auto first = Page();
-    for (int i = 0; i < 5; ++i) {
-        first->StepYear(-1);
-    }
-    EXPECT_EQ(Q(u"2014年"), first->YearButton()->text());
-    Click(first->PrevMonthButton());
-    EXPECT_EQ(Q(u"2014年"), first->YearButton()->text());
-    EXPECT_EQ(Q(u"1月"), first->MonthButton()->text());
-    for (int i = 0; i < 12; ++i) {
-        Click(first->NextYearButton());
-    }
-    EXPECT_EQ(Q(u"2023年"), first->YearButton()->text());
-    first->StepMonth(12);
-    EXPECT_EQ(Q(u"2023年"), first->YearButton()->text());
-    page->StepYear(1);
-    EXPECT_EQ(Q(u"2020年"), page->YearButton()->text());
 }
 
 TEST_F(ActiveNoteTest, ReminderForDueMemosReadsExactlyThoseOfTheOpening) {
