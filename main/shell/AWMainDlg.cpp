@@ -476,7 +476,12 @@ void CAWMainDlg::OpenWindowPage(const FunctionEntry& entry) {
 }
 
 void CAWMainDlg::CentreWindowPage(QWidget* page) {
-    QScreen* screen = isVisible() ? this->screen() : QGuiApplication::primaryScreen();
+    // The screen that holds most of the main window; a window dragged off every screen
+    // leaves the primary one.
+    QScreen* screen = isVisible() ? QGuiApplication::screenAt(frameGeometry().center()) : nullptr;
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
     // Over the main window while it is on show, else on the screen; always inside the screen.
     const QRect over = isVisible() ? frameGeometry() : area;

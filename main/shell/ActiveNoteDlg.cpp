@@ -637,7 +637,7 @@ void CActiveNoteDlg::PlaceControls() {
     LayoutAttachBySize(this, m_btnNextMonth, 354, 38, 20, 22);
     LayoutAttach(this, m_btnCalendarMode, -90, 38, -60, 60);
     LayoutAttach(this, m_btnListMode, -56, 38, -26, 60);
-    LayoutAttach(this, m_btnClose, -32, 6, -6, 26);
+    LayoutAttachBySize(this, m_btnClose, -40, 2, 38, 24);
     LayoutAttach(this, m_pListView, 8, 36 + kToolbarHeight - 12, -8, -3);
     LayoutAttach(this, m_pCalendarView, 8, 36 + kToolbarHeight - 12, -8, -3);
     LayoutApply(this);

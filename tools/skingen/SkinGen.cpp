@@ -506,6 +506,23 @@ QImage DrawTabButton(const Picture& pic) {
     return Flatten(image, Qt::white);
 }
 
+// A text field that opens a choice: a framed white face, drawn in three slices, with the
+// glyph in its right end cap. Arguments: glyph name and cap width.
+QImage DrawField(const Picture& pic) {
+    QImage image = Canvas(pic);
+    QPainter p(&image);
+    const bool hot = pic.state == Hot || pic.state == Pressed;
+    FillShape(p, Rounded(Inset(image), 2), QColor(Qt::white), hot ? kAccent : kLine);
+    const qreal cap = Arg(pic, 1, QStringLiteral("10")).toDouble();
+    const qreal glyph = qMin(cap - 2, pic.height - 8.0);
+    DrawGlyph(
+        p, Arg(pic, 0),
+        QRectF(pic.width - cap + (cap - glyph) / 2.0, (pic.height - glyph) / 2.0, glyph, glyph),
+        hot ? kAccentDark : kGlyph);
+    p.end();
+    return Flatten(image, Qt::white);
+}
+
 // A flat button with a glyph and its label: arguments glyph name and label text.
 QImage DrawLabelButton(const Picture& pic) {
     QImage image = Canvas(pic);
@@ -1109,6 +1126,7 @@ const std::map<QString, Painter>& Painters() {
         {"splitright", DrawSplitRight},
         {"tabbutton", DrawTabButton},
         {"labelbutton", DrawLabelButton},
+        {"field", DrawField},
         {"iconbtn", DrawIconButton},
         {"pagebtn", DrawPageButton},
         {"winbtn", DrawWindowButton},

@@ -611,6 +611,112 @@ TEST_F(ActiveNoteTest, RouterPageKeepsItsFramelessSkinAndIsCentred) {
     }
 }
 
+TEST_F(ActiveNoteTest, ReminderPageOpensInsideTheScreenWhereverTheMainWindowIs) {
+    const int id = Add({u"2024-03-15 09:00", u"到期", 1, 5, 0});
+    m_dialog->show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // On the screen, and dragged past its right and bottom edges.
+    for (const QPoint& at : {QPoint(20, 20), QPoint(screen.right() - 100, screen.bottom() - 80)}) {
+        SCOPED_TRACE(at.x());
+        m_dialog->move(at);
+        QRect placed;
+        ModalDriver<CActiveNoteDlg> driver([&placed](CActiveNoteDlg& page) {
+            placed = page.frameGeometry();
+            EXPECT_TRUE(page.windowFlags().testFlag(Qt::FramelessWindowHint));
+            Click(page.CloseButton());
+        });
+        EXPECT_EQ(1, m_dialog->OnReminderAction(3, id));
+        ASSERT_TRUE(driver.Seen());
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+    }
+}
+
+// Pixels of a glyph (blue-grey, darker than the field's frame) inside the area.
+int GlyphPixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > c.red() + 20 && c.lightness() < 170 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(ActiveNoteTest, DialogFieldsAreDrawnWholeWithTheirGlyphAtTheRightEnd) {
+    CAddActiveNoteDlg dialog(*m_dialog, nullptr);
+    dialog.m_info.ActiveNoteID = 0;
+    dialog.m_info.ActiveNoteTime = u"2024-03-15 09:07";
+    dialog.m_info.IsActive = 1;
+    dialog.m_info.Aheadtime = 5;
+    dialog.OnInitDialog();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (CSkinBtn* field : {dialog.DateButton(), dialog.HourButton(), dialog.MinuteButton()}) {
+        SCOPED_TRACE(field->text().toStdString());
+        EXPECT_EQ(20, field->CapWidth());
+        const QImage image = field->grab().toImage();
+        const int w = image.width();
+        const int h = image.height();
+        // The glyph in the right cap only, none at the left end or in the middle.
+        EXPECT_GT(GlyphPixels(image, QRect(w - 20, 0, 20, h)), 8);
+        EXPECT_EQ(0, GlyphPixels(image, QRect(0, 0, 20, h)));
+        // The frame runs along the whole top edge.
+        for (int x = 3; x < w - 3; ++x) {
+            ASSERT_LT(image.pixelColor(x, 0).lightness(), 240) << "frame broken at " << x;
+        }
+    }
+    // The drop arrows of the lead time and the frequency show their arrow.
+    for (CSkinBtn* arrow : {dialog.AheadArrow(), dialog.FrequencyArrow()}) {
+        ASSERT_TRUE(arrow->isVisible());
+        EXPECT_GT(GlyphPixels(arrow->grab().toImage(), arrow->rect()), 8);
+    }
+    dialog.OnCancel();
+}
+
+TEST_F(ActiveNoteTest, CalendarTextsEndInAnEllipsisAndListButtonsHoldTheirWords) {
+    m_now = CTime(2024, 3, 10, 9, 0, 0);
+    Add({u"2024-03-15 09:00", u"进货：螺丝两箱和三盒钉子", 1, 5, 0});
+    Add({u"2024-03-08 09:00", u"短", 1, 5, 0});
+    auto page = Page();
+    CMemoCalendarCtrl* calendar = page->CalendarView()->Calendar();
+    calendar->repaint();
+    const QImage image = calendar->grab().toImage();
+    const QColor memo(0x73, 0x8A, 0xA6); // the memo text's colour
+    auto memoColumns = [&](int day) {
+        const QRect cell = calendar->DayRect(day);
+        int first = -1;
+        int last = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            for (int y = cell.bottom() - 20; y <= cell.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - memo.red()) + std::abs(c.green() - memo.green()) +
+                        std::abs(c.blue() - memo.blue()) <
+                    90) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        return std::make_pair(first - cell.left(), cell.right() - last);
+    };
+    const auto [longLeft, longRight] = memoColumns(15);
+    EXPECT_GE(longLeft, 2) << "clear of the left line";
+    EXPECT_GE(longRight, 2) << "cut at the cell's line instead of ending in an ellipsis";
+    const auto [shortLeft, shortRight] = memoColumns(8);
+    EXPECT_GE(shortLeft, 2);
+    EXPECT_GT(shortRight, 40);
+
+    Click(page->ListModeButton());
+    CSpreadGrid* grid = page->ListView()->Grid();
+    const int words =
+        QFontMetrics(grid->GetDefaultFont()).horizontalAdvance(QStringLiteral("删除"));
+    for (int col : {4, 5, 6}) {
+        SCOPED_TRACE(col);
+        EXPECT_GE(grid->GetColWidth(col), words + 12);
+    }
+}
+
 TEST_F(ActiveNoteTest, PageNavigation) {
     struct Case {
         const char* name;
