@@ -347,23 +347,21 @@ void CBillListDlg::FillPage(int page) {
     const int limit = last - first;
     if (IsSale()) {
         CSaleBLL sale;
-        query = anchored ? sale.QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
-                                                     m_strKeyword, anchor, limit, error)
-                : fromEnd ? sale.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate,
-                                                         m_strToDate, m_strKeyword, distance,
-                                                         limit, error)
+        query = anchored  ? sale.QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                      m_strKeyword, anchor, limit, error)
+                : fromEnd ? sale.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate, m_strToDate,
+                                                         m_strKeyword, distance, limit, error)
                           : sale.QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
                                                   m_strKeyword, first, limit, error);
     } else if (IsPurchase()) {
         CPurBLL purchase;
-        query = anchored ? purchase.QuryBillListRowsFrom(m_context.m_db, m_strFromDate,
-                                                         m_strToDate, m_strKeyword, anchor, limit,
-                                                         error)
-                : fromEnd ? purchase.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate,
-                                                             m_strToDate, m_strKeyword, distance,
-                                                             limit, error)
-                          : purchase.QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
-                                                      m_strKeyword, first, limit, error);
+        query = anchored ? purchase.QuryBillListRowsFrom(m_context.m_db, m_strFromDate, m_strToDate,
+                                                         m_strKeyword, anchor, limit, error)
+                : fromEnd
+                    ? purchase.QuryBillListRowsFromEnd(m_context.m_db, m_strFromDate, m_strToDate,
+                                                       m_strKeyword, distance, limit, error)
+                    : purchase.QuryBillListRows(m_context.m_db, m_strFromDate, m_strToDate,
+                                                m_strKeyword, first, limit, error);
     }
     if (query.isNull()) {
         return;
@@ -545,6 +543,17 @@ void CBillListDlg::mouseReleaseEvent(QMouseEvent* event) {
 void CBillListDlg::resizeEvent(QResizeEvent* event) {
     CMessageWindow<QWidget>::resizeEvent(event);
     LayoutControls();
+    // The title band's key-coloured corners are cut out of the page, as on the bill form.
+    if (!m_hbmTitleBand.isNull() && width() > 0 && height() > 0) {
+        QImage drawing(size(), QImage::Format_RGB32);
+        drawing.fill(Qt::white);
+        QPainter dc(&drawing);
+        dc.fillRect(QRect(0, 0, width(), kTitleHeight), ToQColor(kKey));
+        CCommonTool::DrawBitmapHorz3Alpha(dc, m_hbmTitleBand, QRect(0, 0, width(), kTitleHeight),
+                                          kKey, 255, 4);
+        dc.end();
+        CCommonTool::SetWindowRegionFromCorners(this, drawing, kKey, 0);
+    }
 }
 
 void CBillListDlg::paintEvent(QPaintEvent*) {

@@ -159,6 +159,26 @@ TEST_F(ProdSelectTest, UnderAnEditItIsAtLeast300WideElseTheEditPlus18) {
     }
 }
 
+TEST_F(ProdSelectTest, TheWindowCornersAreCutWhereTheFramePicturesAreKeyed) {
+    for (CSkinEdit* edit : {m_host->narrow, m_host->wide}) {
+        m_pick->ShowForEdit(u"铅", edit, m_dialog.get(), CString(), FALSE);
+        ASSERT_TRUE(m_pick->isVisible());
+        const QRegion shape = m_pick->mask();
+        ASSERT_FALSE(shape.isEmpty());
+        const int w = m_pick->width();
+        const int h = m_pick->height();
+        for (const QPoint& corner :
+             {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
+            EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+        }
+        // The frame's edges and the list stay.
+        for (const QPoint& kept : {QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w / 2, h / 2),
+                                   QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)}) {
+            EXPECT_TRUE(shape.contains(kept)) << kept.x() << "," << kept.y();
+        }
+    }
+}
+
 TEST_F(ProdSelectTest, TheHighlightWrapsAtBothEnds) {
     m_pick->ShowForEdit(u"", m_host->narrow, m_dialog.get(), CString(), FALSE);
     ASSERT_EQ(5, m_pick->m_nItemCount);
