@@ -8,6 +8,7 @@
 #include "SkinBtn.h"
 #include "SkinLabel.h"
 
+#include <QDir>
 #include <QHeaderView>
 
 namespace {
@@ -176,6 +177,17 @@ TEST_F(ProdSelectTest, TheWindowCornersAreCutWhereTheFramePicturesAreKeyed) {
                                    QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)}) {
             EXPECT_TRUE(shape.contains(kept)) << kept.x() << "," << kept.y();
         }
+    }
+    // For review on a real X server: the screen around the pop-up.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        QTest::qWait(200);
+        const QRect around = m_pick->frameGeometry().adjusted(-20, -40, 20, 20);
+        const QImage shot =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                .toImage();
+        QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
+        EXPECT_TRUE(shot.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/quick_pick_corners.png")));
     }
 }
 

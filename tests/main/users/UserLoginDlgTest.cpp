@@ -21,6 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef LUMARO_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#endif
+
 #include <memory>
 
 namespace {
@@ -327,3 +333,36 @@ TEST_F(UserLoginDlgTest, CapsLockKeyAndEmptiedBoxShowTheCapsLockHint) {
     QTest::qWait(800);
     EXPECT_TRUE(dialog->Balloon()->ShownText().IsEmpty());
 }
+
+#ifdef LUMARO_HAVE_XTEST
+// Caps Lock pressed on the X server's keyboard (XTest): the dialog reads the lock from the
+// keyboard's indicators (UserLoginDlgTestX11).
+TEST_F(UserLoginDlgTest, CapsLockIsReadFromTheKeyboard) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "the keyboard is read on a real X server (xvfb-run)";
+    }
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    auto toggle = [display]() {
+        const KeyCode code = XKeysymToKeycode(display, XK_Caps_Lock);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+        XFlush(display);
+    };
+    const bool before = IsCapsLockOn();
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(IsCapsLockOn(), !before, 10000);
+    if (!IsCapsLockOn()) {
+        toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(IsCapsLockOn(), 10000);
+    }
+    {
+        auto dialog = Open();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->CapsHintShown(), 10000);
+        EXPECT_EQ(CAPS_LOCK, dialog->Balloon()->ShownText().str());
+    }
+    toggle();
+    QTRY_VERIFY_WITH_TIMEOUT(!IsCapsLockOn(), 10000);
+    XCloseDisplay(display);
+}
+#endif
