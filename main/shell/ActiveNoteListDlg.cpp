@@ -22,6 +22,7 @@ constexpr int kHeaderHeight = 26;
 constexpr int kDayWidth = 20;
 constexpr int kBarWidth = 15;
 constexpr int kBarCap = 17;
+constexpr int kGridFrame = 1; // the grid's own frame on each side
 
 const char16_t* const kPress = u"\\Skin2\\activenote\\btn_press.bmp";
 const char16_t* const kMonthPress = u"\\Skin2\\activenote\\btn_allmonth_press.bmp";
@@ -430,8 +431,10 @@ void CActiveNoteListDlg::PlaceControls() {
     const int buttonWidth =
         QFontMetrics(m_grid->GetDefaultFont()).horizontalAdvance(QStringLiteral("删除")) + 14;
     const double buttonRatio = std::max(0.05, gridWidth > 0 ? double(buttonWidth) / gridWidth : 0);
-    CUtil::SetColWidthsByRatio(m_grid, gridWidth, 7, 0.07, dateRatio, -1, 0.08, buttonRatio,
-                               buttonRatio, buttonRatio, 0);
+    // Within the grid's frame: a column past it would bring a horizontal scroll bar over
+    // the last row.
+    CUtil::SetColWidthsByRatio(m_grid, gridWidth - 2 * kGridFrame, 8, 0.07, dateRatio, -1, 0.08,
+                               buttonRatio, buttonRatio, buttonRatio, 0);
     const int left = gridWidth;
     m_bars[0]->setGeometry(left, gridTop, kBarWidth, kBarCap);
     m_bars[1]->setGeometry(left, gridTop + kBarCap, kBarWidth,

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdlib>
@@ -715,6 +716,13 @@ TEST_F(ActiveNoteTest, CalendarTextsEndInAnEllipsisAndListButtonsHoldTheirWords)
         SCOPED_TRACE(col);
         EXPECT_GE(grid->GetColWidth(col), words + 12);
     }
+    // The ID column takes no room, and the columns fit: no horizontal scroll bar covers
+    // the last row.
+    EXPECT_EQ(0, grid->GetColWidth(7));
+    auto* view = grid->findChild<QAbstractItemView*>();
+    ASSERT_NE(nullptr, view);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(ActiveNoteTest, PageNavigation) {
