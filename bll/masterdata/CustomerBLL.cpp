@@ -250,10 +250,13 @@ int CCustomerBLL::UpdateCompany(CppSQLite3DB& db, int iCompanyID, CString strNam
         int iStoredType = 0;
         {
             CppSQLite3Query query = db.execQuery(sql, iCompanyID);
-            if (!query.eof()) {
-                storedInit = _tstof(query.getStringField(0));
-                iStoredType = query.getIntField(1, 0);
+            if (query.eof()) {
+                CString text;
+                text.Format(u"查找不到客户/供应商的资料数据，名称=%s", strName);
+                return FailWith(text, strError);
             }
+            storedInit = _tstof(query.getStringField(0));
+            iStoredType = query.getIntField(1, 0);
         }
         strInitAmount.Trim();
         if (strInitAmount.IsEmpty()) {

@@ -28,7 +28,12 @@ CppSQLite3Query CProductsBLL::GetCustProductForWaring(CppSQLite3DB& db, CString&
 }
 
 int CProductsBLL::GetCustProductForWaringCount(CppSQLite3DB& db) {
-    return db.execScalar(CString(u"select count(*) from ProductStock where ") + kEither);
+    try {
+        return db.execScalar(CString(u"select count(*) from ProductStock where ") + kEither);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLogLine(CString(e.errorMessage()));
+        return 0;
+    }
 }
 
 void CProductsBLL::InsertPrintProdData(CppSQLite3DB& db, CString strKey, CString strTypeName,

@@ -12,6 +12,7 @@ class CWebFuncPageWindow : public CAWMainDlg::CWebFuncPage {
 public:
     CWebFuncPageWindow(CPageContext& context, const CString& name) : m_dialog(context, name) {}
     void ShowPage() override { m_dialog.ShowPage(); }
+    bool IsPageVisible() const override { return m_dialog.isVisible(); }
 
 private:
     CWebFuncDlg m_dialog;

@@ -146,6 +146,9 @@ QWidget* CBillEditDlg::FirstVisiblePopup() const {
 
 bool CBillEditDlg::PreTranslateMessage(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (m_tooltip != nullptr && watched->isWidgetType() && IsInside(this, watched)) {
+        m_tooltip->RelayEvent(watched, event);
+    }
     if (type == QEvent::WindowActivate && watched == m_pUnitSelectDlg &&
         !m_unitPickerFocus.isNull()) {
         // A window system that activates the unit picker anyway: the keyboard goes back to

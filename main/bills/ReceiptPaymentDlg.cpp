@@ -10,6 +10,7 @@
 #include "MessageIds.h"
 #include "PPToolTip.h"
 #include "PageContext.h"
+#include "PickerList.h"
 #include "PopupHost.h"
 #include "QtText.h"
 #include "RecPayBLL.h"
@@ -21,11 +22,14 @@
 #include "SpreadGrid.h"
 #include "Util.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -216,6 +220,28 @@ void CReceiptPaymentDlg::ConnectControls() {
                                                             m_btnSave, m_btnClear, m_btnPartner}) {
         watched->installEventFilter(this);
     }
+    // The wheel anywhere over the form reaches the form first (a shown picker takes it).
+    qApp->installEventFilter(this);
+}
+
+bool CReceiptPaymentDlg::OnWheelOverForm(QObject* watched, QWheelEvent* wheel) {
+    if (!isVisible() || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != this && !isAncestorOf(widget)) {
+        return false;
+    }
+    // The partner picker first, else the account picker: its list scrolls, not the form.
+    for (CListPickerDlg* picker : {m_pPartnerPicker, m_pAccountPicker}) {
+        if (picker == nullptr || !picker->isVisible()) {
+            continue;
+        }
+        QScrollBar* bar = picker->List()->verticalScrollBar();
+        bar->setValue(bar->value() - wheel->angleDelta().y() / 120 * 3 * bar->singleStep());
+        return true;
+    }
+    return false;
 }
 
 CString CReceiptPaymentDlg::Right(const char16_t* last) const {
@@ -517,6 +543,16 @@ LRESULT CReceiptPaymentDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 bool CReceiptPaymentDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        return OnWheelOverForm(watched, static_cast<QWheelEvent*>(event)) ||
+               CFunctionPage::eventFilter(watched, event);
+    }
+    // Everything else only from the controls the form watches itself.
+    const bool own = watched == m_editPartner || watched == m_editMemo || watched == m_editCell ||
+                     watched == m_btnSave || watched == m_btnClear || watched == m_btnPartner;
+    if (!own) {
+        return CFunctionPage::eventFilter(watched, event);
+    }
     if (watched == m_editCell && event->type() == QEvent::FocusIn && m_nEditRow >= 1 &&
         m_pGridAccounts->GetActiveRow() != m_nEditRow) {
         m_pGridAccounts->SetActiveCell(ColAccount, m_nEditRow);

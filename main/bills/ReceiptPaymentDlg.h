@@ -31,6 +31,7 @@ class CSkinLabel;
 class CSpreadGrid;
 class QDateEdit;
 class QLabel;
+class QWheelEvent;
 
 class CReceiptPaymentDlg : public CFunctionPage {
     Q_OBJECT
@@ -184,6 +185,8 @@ public:
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // True when a shown picker took the wheel.
+    bool OnWheelOverForm(QObject* watched, QWheelEvent* wheel);
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -5,6 +5,7 @@
 #include "QtText.h"
 #include "SkinFonts.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr COLORREF kDayColor = 0x785A46;
 constexpr COLORREF kLunarColor = 0xA68A73;
 constexpr COLORREF kMemoColor = 0xA68A73;
+constexpr int kMemoInset = 3; // the memo text keeps clear of the cell's lines
 constexpr int kButtonWidth = 70;
 
 // The button area of a cell given by its grid edges.
@@ -89,11 +91,16 @@ void CMemoCalendarCtrl::DrawDayTexts(QPainter& dc, int day, const QRect& inner) 
                  QStringOf(LunarText(day)), Qt::AlignHCenter);
     const CString& text = m_dayTexts[day - 1];
     if (!text.IsEmpty()) {
-        const CString shown = text.GetLength() > 7 ? text.Left(7) + u"..." : text;
+        const QRect box(QPoint(l + kMemoInset, b - 20), QPoint(r - 1 - kMemoInset, b - 1));
+        QString shown = QStringOf(text.GetLength() > 7 ? text.Left(7) + u"..." : text);
+        // What the cell cannot hold ends in an ellipsis instead of being cut.
+        const QFontMetrics metrics(m_memoFont);
+        if (metrics.horizontalAdvance(shown) > box.width()) {
+            shown = metrics.elidedText(QStringOf(text), Qt::ElideRight, box.width());
+        }
         dc.setFont(m_memoFont);
         dc.setPen(ToQColor(kMemoColor));
-        DrawCellText(dc, QRect(QPoint(l, b - 20), QPoint(r - 1, b - 1)), QStringOf(shown),
-                     Qt::AlignLeft);
+        DrawCellText(dc, box, shown, Qt::AlignLeft);
     }
 }
 

@@ -349,6 +349,19 @@ void CPPToolTip::HideHint() {
     hide();
 }
 
+void CPPToolTip::RelayEvent(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) || !isVisible()) {
+        return;
+    }
+    for (QObject* walk = watched; walk != nullptr; walk = walk->parent()) {
+        if (walk == this) {
+            return; // a press on the balloon, its links included
+        }
+    }
+    HideHint();
+}
+
 CString CPPToolTip::ShownText() const {
     return isVisible() ? m_text : CString();
 }

@@ -46,6 +46,9 @@ public:
     // As ShowHelpTooltip, unless the key switches the tip off. TRUE when it is shown.
     BOOL ShowTip(const CString& key, const CString& text, const QPoint& screenPoint);
     void HideHint();
+    // A message of the owner's windows passed on before they handle it: a mouse press
+    // anywhere but on the balloon closes a shown balloon.
+    void RelayEvent(QObject* watched, QEvent* event);
 
     // 3000 ms at construction; 0 keeps tips until hidden.
     void SetAutoHideTime(int milliseconds) { m_autoHideMs = milliseconds; }

@@ -10,6 +10,8 @@
 #include <QEnterEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 CSkinBtn::CSkinBtn(QWidget* parent) : QPushButton(parent) {
     setFont(SkinFont(12, 400));
     setCursor(Qt::PointingHandCursor);
@@ -223,9 +225,19 @@ QFont CSkinBtn::TextFont() const {
     return textFont;
 }
 
+CSkinBtn& CSkinBtn::SetEdgeWidth(int width) {
+    m_capWidth = std::max(0, width);
+    update();
+    return *this;
+}
+
 void CSkinBtn::DrawStateBitmap(QPainter& dc, const QImage& bitmap, const QRect& rect,
                                COLORREF key) {
-    CSkinPaint::DrawBitmapHorz3Alpha(dc, bitmap, rect, key, 255, m_capWidth);
+    // A picture or a button no wider than the two caps has no middle: the picture is drawn
+    // whole, else its halves would show as fragments.
+    const int cap =
+        bitmap.width() > 2 * m_capWidth && rect.width() > 2 * m_capWidth ? m_capWidth : 0;
+    CSkinPaint::DrawBitmapHorz3Alpha(dc, bitmap, rect, key, 255, cap);
 }
 
 void CSkinBtn::PaintButton(QPainter& dc) {

@@ -34,6 +34,9 @@ public:
     // Used by the next paint; weight 0 keeps the font's own.
     void SetFontStyle(int weight, BOOL underline);
     CSkinBtn& SetFontHeight(int height);
+    // The width of the end caps kept unstretched when the state picture is drawn in three
+    // slices (10 unless set); negative widths count as 0.
+    CSkinBtn& SetEdgeWidth(int width);
     CSkinBtn& SetTextLeftAlign(BOOL left);
     CSkinBtn& SetTextAlignRight(BOOL right);
     void SetToolTipText(const CString& text);

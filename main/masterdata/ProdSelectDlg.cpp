@@ -1,5 +1,6 @@
 #include "ProdSelectDlg.h"
 
+#include "CommonTool.h"
 #include "MessageIds.h"
 #include "PageContext.h"
 #include "PickerList.h"
@@ -351,6 +352,40 @@ void CProdSelectDlg::resizeEvent(QResizeEvent* event) {
     CDropDownPopup::resizeEvent(event);
     LayoutControls();
     MakeCellsInView();
+    CutFrameCorners();
+}
+
+void CProdSelectDlg::CutFrameCorners() {
+    if (width() <= 0 || height() <= 0) {
+        return;
+    }
+    // The frame's corner pictures over the key colour: where they are keyed the window goes.
+    QImage drawing(size(), QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QPainter dc(&drawing);
+    const QColor key = ToQColor(SKIN_KEY_COLOR);
+    const struct {
+        int piece;
+        bool right;
+        bool bottom;
+    } corners[] = {{FRAME_TOPLEFT, false, false},
+                   {FRAME_TOPRIGHT, true, false},
+                   {FRAME_BOTTOMLEFT, false, true},
+                   {FRAME_BOTTOMRIGHT, true, true}};
+    for (const auto& corner : corners) {
+        if (const QImage* picture = FramePicture(corner.piece)) {
+            const int x = corner.right ? width() - picture->width() : 0;
+            const int y = corner.bottom ? height() - picture->height() : 0;
+            dc.fillRect(QRect(QPoint(x, y), picture->size()), key);
+        }
+    }
+    const QImage* frame[FRAME_PIECES];
+    for (int piece = 0; piece < FRAME_PIECES; ++piece) {
+        frame[piece] = FramePicture(piece);
+    }
+    DrawPopupFrame(dc, rect(), frame);
+    dc.end();
+    CCommonTool::SetWindowRegionFromCorners(this, drawing, SKIN_KEY_COLOR, 0);
 }
 
 void CProdSelectDlg::changeEvent(QEvent* event) {

@@ -76,6 +76,8 @@ protected:
     QAbstractScrollArea* ScrollArea() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Cuts the window at the keyed pixels of the frame's corner pictures.
+    void CutFrameCorners();
     void changeEvent(QEvent* event) override;
 
 private:

@@ -48,10 +48,11 @@
 #include <QSessionManager>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 CAWMainDlg* g_pMainDlg = nullptr;
 
@@ -463,11 +464,36 @@ void CAWMainDlg::OpenWindowPage(const FunctionEntry& entry) {
     if (page == nullptr) {
         return;
     }
-    page->setWindowFlags(Qt::Window);
+    // The page keeps its own frame (a skinned one draws its caption itself).
+    if (!page->isWindow()) {
+        page->setWindowFlags(page->windowFlags() | Qt::Window);
+    }
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->resize(entry.windowWidth, entry.windowHeight);
+    CentreWindowPage(page);
     m_pMemoDlg = page;
     page->show();
+}
+
+void CAWMainDlg::CentreWindowPage(QWidget* page) {
+    // The screen that holds most of the main window; a window dragged off every screen
+    // leaves the primary one.
+    QScreen* screen = isVisible() ? QGuiApplication::screenAt(frameGeometry().center()) : nullptr;
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    // Over the main window while it is on show, else on the screen; always inside the screen.
+    const QRect over = isVisible() ? frameGeometry() : area;
+    QRect placed(QPoint(0, 0), page->size());
+    placed.moveCenter(over.center());
+    if (area.isValid()) {
+        placed.moveLeft(
+            std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(
+            std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    }
+    page->move(placed.topLeft());
 }
 
 void CAWMainDlg::OpenTabPage(const FunctionEntry& entry, int nSource) {

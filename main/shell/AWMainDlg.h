@@ -276,11 +276,18 @@ public:
         virtual ~CWebFuncPage() = default;
         // Caption, restore, and on the first showing the function's address.
         virtual void ShowPage() = 0;
+        // The page's window is on show; a page the user closed is not.
+        virtual bool IsPageVisible() const = 0;
     };
     using WebFuncPageFactory = std::function<std::unique_ptr<CWebFuncPage>(const CString&)>;
     void SetWebFuncPageFactory(WebFuncPageFactory factory);
     void OpenWebFuncPage(CString name);
     void CloseWebFuncPages();
+    // Destroys the last page of that name, or every page for an empty name; an unknown
+    // name changes nothing.
+    void CloseWebPage(CString name);
+    // Destroys every web function page that is not on show (timer 10).
+    void PurgeHiddenWebPages();
     // F1 runs the help command; false for other keys.
     bool OnHelpKey(QKeyEvent* event);
     WebFuncPageFactory m_webFuncPageFactory;
@@ -434,6 +441,8 @@ private:
     // recorded first when asked): those pages are not in this build.
     bool IsWebFunction(const CString& name, bool recordFuncId);
     void OpenWindowPage(const FunctionEntry& entry);
+    // Centres a free window page over the main window, inside the screen.
+    void CentreWindowPage(QWidget* page);
     void OpenTabPage(const FunctionEntry& entry, int nSource);
     void ShowHomePanel();
     void Shutdown();

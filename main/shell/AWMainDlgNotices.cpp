@@ -110,6 +110,8 @@ LRESULT CAWMainDlg::OnReminderAction(WPARAM wParam, LPARAM lParam) {
                 page.m_tmCurrent = m_sysBll.CString2LongCTime(MessageText(lParam));
             }
             m_pMemoDlg = &page;
+            page.OnInitDialog();
+            CentreWindowPage(&page);
             page.DoModal();
         }
         break;

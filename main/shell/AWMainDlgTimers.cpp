@@ -176,6 +176,7 @@ void CAWMainDlg::RunTimerBranch(UINT_PTR id) {
         break;
     case MemoCheck:
         CheckMemoReminders(m_strUserName);
+        PurgeHiddenWebPages();
         break;
     case TrayMenuRelease:
         // A press outside the tray menu while it was open: the menu goes.

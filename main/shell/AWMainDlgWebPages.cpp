@@ -1,5 +1,5 @@
 // The main window's web function pages: one window per function, shown again on the
-// next opening and destroyed at the exit; the help key and the wheel.
+// next opening, destroyed once closed (timer 10) and at the exit; the help key and the wheel.
 
 #include "AWMainDlg.h"
 #include "MsgBoxDlg.h"
@@ -32,8 +32,32 @@ void CAWMainDlg::OpenWebFuncPage(CString name) {
 }
 
 void CAWMainDlg::CloseWebFuncPages() {
-    m_arrWebFuncNames.RemoveAll();
-    m_vecWebFuncPages.clear();
+    CloseWebPage(CString());
+}
+
+void CAWMainDlg::CloseWebPage(CString name) {
+    if (name.IsEmpty()) {
+        m_arrWebFuncNames.RemoveAll();
+        m_vecWebFuncPages.clear();
+        return;
+    }
+    for (int i = m_arrWebFuncNames.GetSize() - 1; i >= 0; --i) {
+        if (m_arrWebFuncNames[i] == name) {
+            m_arrWebFuncNames.RemoveAt(i);
+            m_vecWebFuncPages.erase(m_vecWebFuncPages.begin() + i);
+            return;
+        }
+    }
+}
+
+void CAWMainDlg::PurgeHiddenWebPages() {
+    for (int i = m_arrWebFuncNames.GetSize() - 1; i >= 0; --i) {
+        const std::unique_ptr<CWebFuncPage>& page = m_vecWebFuncPages[static_cast<size_t>(i)];
+        if (page && !page->IsPageVisible()) {
+            m_arrWebFuncNames.RemoveAt(i);
+            m_vecWebFuncPages.erase(m_vecWebFuncPages.begin() + i);
+        }
+    }
 }
 
 bool CAWMainDlg::OnHelpKey(QKeyEvent* event) {

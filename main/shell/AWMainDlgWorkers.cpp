@@ -13,6 +13,7 @@
 #include "MainWorkers.h"
 #include "MessageIds.h"
 #include "MsgBoxDlg.h"
+#include "PortalAccount.h"
 #include "QtText.h"
 #include "SkinBtn.h"
 #include "Util.h"
@@ -84,9 +85,18 @@ void CAWMainDlg::LoadMsgCount(CString account, CWorkerContext& context) {
     }
     channel.SetMsgCountRunning(true);
     try {
-        // The member's nickname comes with the member services; the account name serves.
+        // The forum knows the member by the nickname, when the member has one.
+        CString lastLogin;
+        const CString nickName =
+            GetUserInfo(account, lastLogin, context.Tool(), CWebSettings::GetHttpIdleTimeout());
+        if (context.StopRequested()) {
+            channel.SetMsgCountRunning(false);
+            channel.ReleaseBusy();
+            return;
+        }
         CString path;
-        path.Format(CWebServiceHosts::kForumMessagePath, EncodeQueryValue(account));
+        path.Format(CWebServiceHosts::kForumMessagePath,
+                    EncodeQueryValue(nickName.IsEmpty() ? account : nickName));
         const CString url = CWebServiceHosts::GetForumHost() + path;
         const CString reply =
             context.Tool().HttpPostAndResponeAsync(url, FALSE, kMsgCountTimeoutMs);

@@ -256,11 +256,13 @@ void CActiveNoteDlg::ReadNavigator() {
 
 void CActiveNoteDlg::StepYear(int step) {
     ReadNavigator();
-    const int year = m_tmCurrent.GetYear() + step;
-    // The steps stop at the ends of the year list.
-    if (RowOfValue(m_arrYears, year) < 0) {
+    // The steps wrap within the year list: before its first year comes its last.
+    const int row = RowOfValue(m_arrYears, m_tmCurrent.GetYear());
+    const int count = static_cast<int>(m_arrYears.size());
+    if (row < 0 || count == 0) {
         return;
     }
+    const int year = m_arrYears[static_cast<size_t>(((row + step) % count + count) % count)]->m_nID;
     ShowNavigator(year, m_tmCurrent.GetMonth());
     OnListChosen();
 }
@@ -635,7 +637,7 @@ void CActiveNoteDlg::PlaceControls() {
     LayoutAttachBySize(this, m_btnNextMonth, 354, 38, 20, 22);
     LayoutAttach(this, m_btnCalendarMode, -90, 38, -60, 60);
     LayoutAttach(this, m_btnListMode, -56, 38, -26, 60);
-    LayoutAttach(this, m_btnClose, -32, 6, -6, 26);
+    LayoutAttachBySize(this, m_btnClose, -40, 2, 38, 24);
     LayoutAttach(this, m_pListView, 8, 36 + kToolbarHeight - 12, -8, -3);
     LayoutAttach(this, m_pCalendarView, 8, 36 + kToolbarHeight - 12, -8, -3);
     LayoutApply(this);

@@ -22,6 +22,7 @@ constexpr int kHeaderHeight = 26;
 constexpr int kDayWidth = 20;
 constexpr int kBarWidth = 15;
 constexpr int kBarCap = 17;
+constexpr int kGridFrame = 1; // the grid's own frame on each side
 
 const char16_t* const kPress = u"\\Skin2\\activenote\\btn_press.bmp";
 const char16_t* const kMonthPress = u"\\Skin2\\activenote\\btn_allmonth_press.bmp";
@@ -58,12 +59,12 @@ CActiveNoteListDlg::CActiveNoteListDlg(QWidget* parent)
     connect(m_btnMonth, &QPushButton::clicked, this, &CActiveNoteListDlg::OnWholeMonth);
     connect(m_btnPrev, &QPushButton::clicked, this, &CActiveNoteListDlg::OnPrevDay);
     connect(m_btnNext, &QPushButton::clicked, this, &CActiveNoteListDlg::OnNextDay);
-    m_btnPrev->SetBitmaps(
-        u"\\Skin2\\activenote\\btn_prev_normal.bmp", u"\\Skin2\\activenote\\btn_prev_press.bmp",
-        u"\\Skin2\\activenote\\btn_prev_press.bmp", u"\\Skin2\\activenote\\btn_prev_normal.bmp");
-    m_btnNext->SetBitmaps(
-        u"\\Skin2\\activenote\\btn_next_normal.bmp", u"\\Skin2\\activenote\\btn_next_press.bmp",
-        u"\\Skin2\\activenote\\btn_next_press.bmp", u"\\Skin2\\activenote\\btn_next_normal.bmp");
+    // The two day steps are push buttons with their words, as the day buttons are.
+    for (CSkinBtn* button : {m_btnPrev, m_btnNext}) {
+        button->SetBitmaps(
+            u"\\Skin2\\activenote\\btn_normal.bmp", u"\\Skin2\\activenote\\btn_on.bmp",
+            u"\\Skin2\\activenote\\btn_press.bmp", u"\\Skin2\\activenote\\btn_disable.bmp");
+    }
     const char16_t* const bars[3] = {u"\\Skin2\\verbar\\verbar_up.bmp",
                                      u"\\Skin2\\verbar\\verbar.bmp",
                                      u"\\Skin2\\verbar\\verbar_down.bmp"};
@@ -426,8 +427,14 @@ void CActiveNoteListDlg::PlaceControls() {
                               .horizontalAdvance(QStringLiteral("2024-03-08 09:00")) +
                           10;
     const double dateRatio = std::max(0.15, gridWidth > 0 ? double(dateWidth) / gridWidth : 0);
-    CUtil::SetColWidthsByRatio(m_grid, gridWidth, 7, 0.07, dateRatio, -1, 0.08, 0.05, 0.05, 0.05,
-                               0);
+    // The button columns keep room for a two-character label inside the button's frame.
+    const int buttonWidth =
+        QFontMetrics(m_grid->GetDefaultFont()).horizontalAdvance(QStringLiteral("删除")) + 14;
+    const double buttonRatio = std::max(0.05, gridWidth > 0 ? double(buttonWidth) / gridWidth : 0);
+    // Within the grid's frame: a column past it would bring a horizontal scroll bar over
+    // the last row.
+    CUtil::SetColWidthsByRatio(m_grid, gridWidth - 2 * kGridFrame, 8, 0.07, dateRatio, -1, 0.08,
+                               buttonRatio, buttonRatio, buttonRatio, 0);
     const int left = gridWidth;
     m_bars[0]->setGeometry(left, gridTop, kBarWidth, kBarCap);
     m_bars[1]->setGeometry(left, gridTop + kBarCap, kBarWidth,

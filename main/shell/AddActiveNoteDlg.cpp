@@ -172,8 +172,10 @@ void CAddActiveNoteDlg::OnInitDialog() {
             u"\\Skin2\\activenote\\btn_time_normal.bmp", u"\\Skin2\\activenote\\btn_time_on.bmp",
             u"\\Skin2\\activenote\\btn_time_on.bmp", u"\\Skin2\\activenote\\btn_time_normal.bmp");
         button->SetTextOffset(-15, 0);
+        button->SetEdgeWidth(20);
     }
     m_btnDate->SetTextOffset(-20, 0);
+    m_btnDate->SetEdgeWidth(20);
     for (CSkinBtn* arrow : {m_btnAheadArrow, m_btnFrequencyArrow}) {
         arrow->SetBitmaps(u"\\Skin2\\droparrow_normal.bmp", u"\\Skin2\\droparrow_on.bmp",
                           u"\\Skin2\\droparrow_press.bmp", u"\\Skin2\\droparrow_disable.bmp");
@@ -233,7 +235,7 @@ void CAddActiveNoteDlg::OnInitDialog() {
     if (!m_bInitialised) {
         m_bInitialised = true;
         AttachWindowSkin(this, TRUE, TRUE);
-        LayoutAttach(this, m_btnClose, -32, 6, -6, 26);
+        LayoutAttachBySize(this, m_btnClose, -40, 2, 38, 24);
         LayoutAttachBySize(this, m_lblTime, 20, 44, 45, 24);
         LayoutAttachBySize(this, m_btnDate, 65, 42, 140, 26);
         LayoutAttachBySize(this, m_btnHour, 215, 42, 70, 26);

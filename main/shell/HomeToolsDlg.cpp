@@ -256,7 +256,10 @@ void CHomeToolsDlg::PaintItems(QPainter& dc) {
         if (m_nDirection == 0 && y + kIconSize > 100) {
             break;
         }
-        if (app != nullptr) {
+        // A row wholly outside the band of cells is another page: its names would show
+        // under the title bar.
+        const bool otherPage = y + kRowHeight <= kCellTop || y >= kCellTop + kRowHeight;
+        if (app != nullptr && !otherPage) {
             if (i == m_nHover) {
                 if (const QImage* hover = Bitmap(app->IsUse == 1 ? kHoverOn : kHoverOff)) {
                     CSkinPaint::DrawBitmapAlpha(dc, *hover,

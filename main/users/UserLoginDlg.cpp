@@ -1,5 +1,6 @@
 #include "UserLoginDlg.h"
 
+#include "CapsLockState.h"
 #include "CommonTool.h"
 #include "GrapChexBox.h"
 #include "LayoutAnchor.h"
@@ -32,12 +33,13 @@
 namespace {
 
 constexpr UINT_PTR TIMER_CHECKBOX = 1; // repaint the check box after a user change
-constexpr UINT_PTR TIMER_HINT = 2;     // the first hint after opening
+constexpr UINT_PTR TIMER_HINT = 2;     // the hint check after opening and after Caps Lock
 
 constexpr const char16_t* BACKGROUND_PICTURE = u"\\skin2\\main\\loginwnd.bmp";
 constexpr const char16_t* FRAME_PICTURE = u"\\Skin2\\seach_price.bmp";
 constexpr const char16_t* HINT_WRONG_PASSWORD = u"密码错误！请确认用户身份和密码是否正确?";
 constexpr const char16_t* HINT_EMPTY_PASSWORD = u"初始密码为空！请直接点击“登录”按钮。";
+constexpr const char16_t* HINT_CAPS_LOCK = u"键盘为Caps Lock大写状态！";
 constexpr const char16_t* HINT_DATABASE = u"数据库未正常关闭，请退出并重新运行程序！";
 constexpr QRgb KEY_COLOUR = 0xFF00FF;
 constexpr int FRAME_LEFT = 107;
@@ -149,6 +151,7 @@ void CUserLoginDlg::CreateControls() {
     m_cmbUser->lineEdit()->installEventFilter(this);
 
     connect(m_btnLogin, &QPushButton::clicked, this, &CUserLoginDlg::OnButtonLogin);
+    connect(m_editPassword, &QLineEdit::textChanged, this, &CUserLoginDlg::OnPasswordChanged);
     connect(m_btnClose, &QPushButton::clicked, this, &CUserLoginDlg::ExitFromLogin);
     connect(m_btnMin, &QPushButton::clicked, this, &CUserLoginDlg::MinimizeToTray);
     connect(m_btnFindPassword, &QPushButton::clicked, this, &CUserLoginDlg::OnFindPassword);
@@ -302,6 +305,11 @@ void CUserLoginDlg::OnSelchangeUser() {
 
 void CUserLoginDlg::CheckEmptyPasswordHint() {
     if (!m_editPassword->text().isEmpty()) {
+        return;
+    }
+    if (IsCapsLockOn()) {
+        ShowHint(HINT_CAPS_LOCK);
+        m_bCapsHint = true;
         return;
     }
     try {
@@ -546,9 +554,18 @@ void CUserLoginDlg::resizeEvent(QResizeEvent* event) {
     update();
 }
 
+void CUserLoginDlg::OnPasswordChanged(const QString& text) {
+    if (text.isEmpty() && m_bCapsHint && IsCapsLockOn()) {
+        ShowHint(HINT_CAPS_LOCK);
+    }
+}
+
 bool CUserLoginDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_CapsLock && watched == m_editPassword && IsCapsLockOn()) {
+            SetTimer(this, TIMER_HINT, 500);
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             OnButtonLogin();
             return true;

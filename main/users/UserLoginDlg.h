@@ -68,6 +68,7 @@ public:
     CSkinLabel* InitialPasswordHint() const { return m_lblHint; }
     CPPToolTip* Balloon() const { return m_balloon; }
     int SelectedUser() const { return m_nSelUser; }
+    bool CapsHintShown() const { return m_bCapsHint; }
 
     static constexpr int Width = 380;
     static constexpr int Height = 268;
@@ -97,7 +98,9 @@ private:
     void ShowHint(const CString& text, int autoHideMs = 0);
     void ShowDbErrorHint();
     void OnFindPassword();
+    // The hint check of timer 2: Caps Lock first, then the empty password.
     void CheckEmptyPasswordHint();
+    void OnPasswordChanged(const QString& text);
     void ShowFromTray();
     void RemoveTrayIcon();
     // A right click on the tray icon: its menu, with the mouse hook reporting to this window.
@@ -112,6 +115,7 @@ private:
     std::vector<UserEntry> m_users;
     int m_nSelUser = 0;
     bool m_bLoginResult = false;
+    bool m_bCapsHint = false; // the Caps Lock hint has been shown
     CSysBLL m_sysBll;
 
     QComboBox* m_cmbUser;

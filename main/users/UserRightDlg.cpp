@@ -488,6 +488,18 @@ void CUserRightDlg::OnExpandAll() {
     m_btnExpand->setText(m_bExpandAll ? QStringLiteral("折叠") : QStringLiteral("展开"));
 }
 
+namespace {
+
+// The mark and the current minute and second, "%d-%d", around the store of a document.
+CString MinuteSecondLine(const char16_t* mark) {
+    const CTime now = CTime::GetCurrentTime();
+    CString line;
+    line.Format(u"%s%d-%d", CString(mark), now.GetMinute(), now.GetSecond());
+    return line;
+}
+
+} // namespace
+
 bool CUserRightDlg::Save() {
     return SaveRights();
 }
@@ -510,10 +522,12 @@ bool CUserRightDlg::SaveRights() {
         return false;
     }
     WriteLogLine(document);
+    WriteLogLine(MinuteSecondLine(u"起始"));
     if (m_bSelectAll) {
         m_bSelectAll = false;
         m_btnSelectAll->setText(QStringLiteral("全选"));
     }
+    WriteLogLine(MinuteSecondLine(u"结束"));
     ShowMsgBox(u"", u"权限设置完毕!", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK);
     setFocus();
     m_btnGrant->setEnabled(true);

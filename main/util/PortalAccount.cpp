@@ -33,13 +33,31 @@ CString UserInfoDocument(const CString& account) {
     return request.GetDocument();
 }
 
-CString GetUserInfo(const CString& account, CString& lastLoginTime) {
+namespace {
+
+CString UserInfoAddress(const CString& account) {
     CPortalRequest request(u"getUserInfo");
     request.AddValue(u"userAccount", account);
-    const CString reply = CCommonTool::HttpPostAndRespone(request.GetAddress(), FALSE);
+    return request.GetAddress();
+}
+
+CString NickNameOf(const CString& reply, CString& lastLoginTime) {
     if (reply == u"Offline" || reply == u"Error" || ParseResponseStatus(reply) != u"0") {
         return CString();
     }
     lastLoginTime = ParseResponseAttr(reply, u"lastLoginTime");
     return ParseResponseAttr(reply, u"nickName");
+}
+
+} // namespace
+
+CString GetUserInfo(const CString& account, CString& lastLoginTime) {
+    return NickNameOf(CCommonTool::HttpPostAndRespone(UserInfoAddress(account), FALSE),
+                      lastLoginTime);
+}
+
+CString GetUserInfo(const CString& account, CString& lastLoginTime, CCommonTool& tool,
+                    DWORD timeout) {
+    return NickNameOf(tool.HttpPostAndResponeAsync(UserInfoAddress(account), FALSE, timeout),
+                      lastLoginTime);
 }

@@ -462,6 +462,28 @@ const std::map<QString, GlyphFunction>& Glyphs() {
                  }
              }
          }},
+        {"switchuser",
+         [](QPainter& p, const QColor& c) {
+             Solid(p, c);
+             p.drawEllipse(QPointF(6, 5), 2.6, 2.6);
+             QPainterPath body;
+             body.moveTo(1, 14.5);
+             body.cubicTo(1, 9.5, 11, 9.5, 11, 14.5);
+             body.closeSubpath();
+             p.drawPath(body);
+             Outline(p, c, 1.3);
+             Polyline(p, {{10.5, 3.5}, {15, 3.5}});
+             Polyline(p, {{13, 1.5}, {15, 3.5}, {13, 5.5}});
+             Polyline(p, {{15, 8}, {10.5, 8}});
+             Polyline(p, {{12.5, 6}, {10.5, 8}, {12.5, 10}});
+         }},
+        {"power",
+         [](QPainter& p, const QColor& c) {
+             Outline(p, c, 1.7);
+             // An open ring with the switch's bar through its gap.
+             p.drawArc(QRectF(2.5, 3, 11, 11), 55 * 16, -290 * 16);
+             p.drawLine(QPointF(8, 1.5), QPointF(8, 8));
+         }},
         {"calendar",
          [](QPainter& p, const QColor& c) {
              Outline(p, c, 1.3);

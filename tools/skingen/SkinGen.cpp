@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -500,6 +502,49 @@ QImage DrawTabButton(const Picture& pic) {
                   QColor(0xB5, 0xCB, 0xEA));
         p.fillRect(QRectF(1, pic.height - 2, pic.width - 2, 2), kAccent);
     }
+    p.end();
+    return Flatten(image, Qt::white);
+}
+
+// A text field that opens a choice: a framed white face, drawn in three slices, with the
+// glyph in its right end cap. Arguments: glyph name and cap width.
+QImage DrawField(const Picture& pic) {
+    QImage image = Canvas(pic);
+    QPainter p(&image);
+    const bool hot = pic.state == Hot || pic.state == Pressed;
+    FillShape(p, Rounded(Inset(image), 2), QColor(Qt::white), hot ? kAccent : kLine);
+    const qreal cap = Arg(pic, 1, QStringLiteral("10")).toDouble();
+    const qreal glyph = qMin(cap - 2, pic.height - 8.0);
+    DrawGlyph(
+        p, Arg(pic, 0),
+        QRectF(pic.width - cap + (cap - glyph) / 2.0, (pic.height - glyph) / 2.0, glyph, glyph),
+        hot ? kAccentDark : kGlyph);
+    p.end();
+    return Flatten(image, Qt::white);
+}
+
+// A flat button with a glyph and its label: arguments glyph name and label text.
+QImage DrawLabelButton(const Picture& pic) {
+    QImage image = Canvas(pic);
+    QPainter p(&image);
+    const bool hot = pic.state != Normal;
+    FillShape(p, Rounded(Inset(image), 3), hot ? kSelect : QColor(Qt::white),
+              hot ? kAccent : kEdge);
+    const QColor ink = hot ? kAccentDark : kInk;
+    const qreal glyph = qMin<qreal>(11, pic.height - 4);
+    QFont font(QStringList{QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPixelSize(12);
+    const QFontMetricsF metrics(font);
+    const QString label = Arg(pic, 1);
+    const qreal gap = 3;
+    const qreal width = glyph + gap + metrics.horizontalAdvance(label);
+    const qreal left = qMax<qreal>(2, (pic.width - width) / 2.0);
+    DrawGlyph(p, Arg(pic, 0), QRectF(left, (pic.height - glyph) / 2.0, glyph, glyph),
+              hot ? kAccent : kGlyph);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(QRectF(left + glyph + gap, 0, pic.width - left - glyph - gap, pic.height),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
     p.end();
     return Flatten(image, Qt::white);
 }
@@ -1080,6 +1125,8 @@ const std::map<QString, Painter>& Painters() {
         {"button", DrawButton},
         {"splitright", DrawSplitRight},
         {"tabbutton", DrawTabButton},
+        {"labelbutton", DrawLabelButton},
+        {"field", DrawField},
         {"iconbtn", DrawIconButton},
         {"pagebtn", DrawPageButton},
         {"winbtn", DrawWindowButton},

@@ -1,6 +1,7 @@
 #include "ShopFixture.h"
 
 #include "CustomerBLL.h"
+#include "LogWatch.h"
 #include "PrintData.h"
 #include "PurBLL.h"
 
@@ -132,6 +133,23 @@ TEST_F(CustomerBLLTest, OpeningDebtMovesCurrentDebtByTheDifference) {
         ASSERT_EQ(1, Update(id, c.type == 1 ? u"客户A" : u"供应商A", u"X1", u"100", error));
         EXPECT_DOUBLE_EQ(100,
                          _tstof(Field(u"select CurAmount from Companies where CompanyID=?", id)));
+    }
+}
+
+TEST_F(CustomerBLLTest, UpdateOfAPartnerThatIsNotThereChangesNothing) {
+    const int contact = Add(u"联系人", 3);
+    ASSERT_GT(contact, 0);
+    // No row of that ID, a deleted row's ID, and a row that is neither customer nor supplier.
+    const int missing = Int(u"select max(CompanyID) from Companies") + 5;
+    for (int id : {missing, 0, contact}) {
+        SCOPED_TRACE(id);
+        const std::string before = Dump();
+        LogWatch log;
+        CString error;
+        EXPECT_EQ(-1, Update(id, u"新名字", u"XM01", u"100", error));
+        EXPECT_EQ(u"查找不到客户/供应商的资料数据，名称=新名字", error.str());
+        EXPECT_TRUE(log.Logged(error));
+        EXPECT_EQ(before, Dump());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ShopFixture.h"
 
 #include "CustomerBLL.h"
+#include "LogWatch.h"
 #include "ProductsBLL.h"
 #include "PurBLL.h"
 #include "StocksBLL.h"
@@ -189,6 +190,14 @@ TEST_F(ProductsBLLProductsTest, WarningModes) {
         EXPECT_EQ(c.rows, Rows(m_products.GetCustProductForWaring(m_db, error, c.mode)));
     }
     EXPECT_EQ(3, m_products.GetCustProductForWaringCount(m_db));
+
+    // A stock table that cannot be read counts nothing and is logged, never thrown.
+    m_db.execDML(u"alter table ProductStock rename to ProductStockGone");
+    LogWatch log;
+    int count = -1;
+    EXPECT_NO_THROW(count = m_products.GetCustProductForWaringCount(m_db));
+    EXPECT_EQ(0, count);
+    EXPECT_TRUE(log.Logged(u"no such table: ProductStock"));
 }
 
 TEST_F(ProductsBLLProductsTest, StockInIsAllOrNothingAndRenamesKeepFlags) {

@@ -119,6 +119,21 @@ TEST_F(BillListTest, ANewListShowsThisMonthWithItsTotals) {
     EXPECT_EQ(CBillListDlg::kColDelete, anchorCol);
 }
 
+TEST_F(BillListTest, TheTitleBandsKeyedCornersAreCutOutOfTheWindow) {
+    CBillListDlg* list = OpenList();
+    ASSERT_NE(nullptr, list);
+    for (const QSize& size : {QSize(860, 520), QSize(1200, 700)}) {
+        list->resize(size);
+        const QRegion shape = list->mask();
+        ASSERT_FALSE(shape.isEmpty());
+        EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+        EXPECT_FALSE(shape.contains(QPoint(size.width() - 1, 0)));
+        EXPECT_TRUE(shape.contains(QPoint(size.width() / 2, 0)));
+        EXPECT_TRUE(shape.contains(QPoint(size.width() / 2, size.height() / 2)));
+        EXPECT_TRUE(shape.contains(QPoint(0, size.height() - 1))) << "the bottom stays square";
+    }
+}
+
 TEST_F(BillListTest, SearchTextsThatMeanEveryPartnerListAll) {
     ASSERT_TRUE(LogIn());
     PostBill(u"销售", u"1", m_today, {{u"铅笔", 2, 5}}, u"100", u"张三");

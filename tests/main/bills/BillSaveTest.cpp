@@ -12,6 +12,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -235,6 +236,34 @@ TEST_F(BillSaveTest, EachCheckStopsTheSaveWithItsBalloon) {
         }
         // Nothing the user typed is lost.
         EXPECT_TRUE(form->m_strBillID.IsEmpty());
+    }
+}
+
+TEST_F(BillSaveTest, APressOnTheFormClosesTheBalloonAndAPressOnItKeepsIt) {
+    CBillEditDlg* form = Form(u"销售单");
+    ASSERT_NE(nullptr, form);
+    SendMessage(form->parentWidget(), WM_BILL_SWITCHVIEW, 2, -1);
+    CPPToolTip* balloon = form->m_tooltip;
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> target; // where the press lands
+        bool stays;
+    };
+    const Case cases[] = {
+        {"on the balloon", [balloon]() -> QWidget* { return balloon; }, true},
+        {"on the partner box", [form]() -> QWidget* { return form->m_editPartner; }, false},
+        {"on the page", [form]() -> QWidget* { return form; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedMsgBox boxes;
+        EXPECT_FALSE(form->DoSave(FALSE)); // no line: the balloon at the grid
+        ASSERT_EQ(u"请输入单据货品明细", balloon->ShownText().str());
+        QWidget* target = c.target();
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(c.stays, !balloon->ShownText().IsEmpty());
+        balloon->HideHint();
     }
 }
 

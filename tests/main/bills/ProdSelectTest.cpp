@@ -8,6 +8,7 @@
 #include "SkinBtn.h"
 #include "SkinLabel.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -158,6 +159,37 @@ TEST_F(ProdSelectTest, UnderAnEditItIsAtLeast300WideElseTheEditPlus18) {
         EXPECT_FALSE(m_pick->m_btnOK->isVisible());
         EXPECT_FALSE(m_pick->m_lblHint->isVisible());
         EXPECT_EQ(QRect(2, 2, width - 4, 196), m_pick->m_list->geometry());
+    }
+}
+
+TEST_F(ProdSelectTest, TheWindowCornersAreCutWhereTheFramePicturesAreKeyed) {
+    for (CSkinEdit* edit : {m_host->narrow, m_host->wide}) {
+        m_pick->ShowForEdit(u"铅", edit, m_dialog.get(), CString(), FALSE);
+        ASSERT_TRUE(m_pick->isVisible());
+        const QRegion shape = m_pick->mask();
+        ASSERT_FALSE(shape.isEmpty());
+        const int w = m_pick->width();
+        const int h = m_pick->height();
+        for (const QPoint& corner :
+             {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
+            EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+        }
+        // The frame's edges and the list stay.
+        for (const QPoint& kept : {QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w / 2, h / 2),
+                                   QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)}) {
+            EXPECT_TRUE(shape.contains(kept)) << kept.x() << "," << kept.y();
+        }
+    }
+    // For review on a real X server: the screen around the pop-up.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        QTest::qWait(200);
+        const QRect around = m_pick->frameGeometry().adjusted(-20, -40, 20, 20);
+        const QImage shot =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                .toImage();
+        QDir().mkpath(QStringLiteral(LUMARO_SCREENSHOT_DIR));
+        EXPECT_TRUE(shot.save(QStringLiteral(LUMARO_SCREENSHOT_DIR "/quick_pick_corners.png")));
     }
 }
 

@@ -4,13 +4,18 @@
 
 #include "ListPickerDlg.h"
 #include "PPToolTip.h"
+#include "PickerList.h"
 #include "Profile.h"
 #include "ReceiptPaymentTestSupport.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinLabel.h"
 
+#include <QAbstractItemView>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -254,6 +259,46 @@ TEST_F(RecPayFormTest, APartnerPickedFromTheListShowsItsBalance) {
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(QStringLiteral("张三"), form->m_editPartner->text());
     EXPECT_EQ(QStringLiteral("应收余额：200.00"), form->m_btnBalance->text());
+}
+
+TEST_F(RecPayFormTest, AShownPickerTakesTheWheelOverTheForm) {
+    for (int i = 0; i < 40; ++i) {
+        AddPartner(CString(u"客户") + CString(std::to_string(100 + i)), 1, u"0");
+    }
+    CReceiptPaymentDlg* form = OpenRecPay(u"收款单");
+    ASSERT_NE(nullptr, form);
+    // A wheel step turned over the accounts grid, as the pointer would send it there.
+    auto wheelOverGrid = [form]() {
+        QWidget* target = form->m_pGridAccounts->findChild<QAbstractItemView*>()->viewport();
+        const QPointF at = QPointF(target->rect().center());
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        return wheel.isAccepted();
+    };
+    QTest::mouseClick(form->m_btnPartner, Qt::LeftButton);
+    QApplication::processEvents();
+    CListPickerDlg* picker = form->m_pPartnerPicker;
+    ASSERT_NE(nullptr, picker);
+    ASSERT_TRUE(picker->isVisible());
+    QScrollBar* bar = picker->List()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the list must be long enough to scroll";
+    const int gridTop = form->m_pGridAccounts->GetTopRow();
+    EXPECT_EQ(0, bar->value());
+    QWidget* focus = QApplication::focusWidget();
+    wheelOverGrid();
+    EXPECT_GT(bar->value(), 0) << "the picker's list scrolls";
+    EXPECT_EQ(gridTop, form->m_pGridAccounts->GetTopRow()) << "the grid under it does not";
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(focus, QApplication::focusWidget()) << "the focus stays where the user types";
+
+    // Without a shown picker the wheel is the grid's own.
+    QTest::keyClick(form->m_editPartner, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(picker->isVisible());
+    const int value = bar->value();
+    wheelOverGrid();
+    EXPECT_EQ(value, bar->value());
 }
 
 TEST_F(RecPayFormTest, ASwitchedOffTipStillStopsTheSave) {

@@ -353,3 +353,67 @@ TEST_F(SkinBtnTest, AHoverEndsWhenTheWindowReturnsWithThePointerElsewhere) {
         EXPECT_EQ(WM_SKINBTN_MOUSELEAVE, m_page.notices.back().message);
     }
 }
+
+TEST_F(SkinBtnTest, EdgeWidthKeepsTheCapsAndStretchesOnlyTheMiddle) {
+    // A picture of three bands: left cap red, middle green, right cap blue (20 px each).
+    QImage bands(60, 10, QImage::Format_RGB32);
+    for (int x = 0; x < 60; ++x) {
+        const QRgb colour = x < 20 ? 0xFF0000 : x < 40 ? 0x00FF00 : 0x0000FF;
+        for (int y = 0; y < 10; ++y) {
+            bands.setPixel(x, y, colour | 0xFF000000);
+        }
+    }
+    WriteImage("Skin2/bands.bmp", bands, "BMP");
+    WriteImage("Skin2/narrow.bmp", bands.scaled(18, 10), "BMP");
+    struct Case {
+        const char* name;
+        const char16_t* picture;
+        int edge; // 0: the default
+        int width;
+        std::vector<std::pair<int, QRgb>> columns; // x inside the button, colour there
+    };
+    const std::vector<Case> cases = {
+        {"caps of 20",
+         u"\\Skin2\\bands.bmp",
+         20,
+         140,
+         {{0, 0xFF0000},
+          {19, 0xFF0000},
+          {20, 0x00FF00},
+          {119, 0x00FF00},
+          {120, 0x0000FF},
+          {139, 0x0000FF}}},
+        {"default caps of 10",
+         u"\\Skin2\\bands.bmp",
+         0,
+         140,
+         {{0, 0xFF0000}, {9, 0xFF0000}, {130, 0x0000FF}, {139, 0x0000FF}}},
+        // No middle between the caps: the picture is drawn whole, stretched.
+        {"button narrower than the caps",
+         u"\\Skin2\\bands.bmp",
+         20,
+         30,
+         {{0, 0xFF0000}, {15, 0x00FF00}, {29, 0x0000FF}}},
+        {"picture narrower than the caps",
+         u"\\Skin2\\narrow.bmp",
+         10,
+         60,
+         {{0, 0xFF0000}, {30, 0x00FF00}, {59, 0x0000FF}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CSkinBtn button(&m_page);
+        button.SetBitmaps(FullPath(row.picture), FullPath(row.picture), FullPath(row.picture),
+                          FullPath(row.picture));
+        if (row.edge > 0) {
+            EXPECT_EQ(&button, &button.SetEdgeWidth(row.edge));
+        }
+        EXPECT_EQ(row.edge > 0 ? row.edge : 10, button.CapWidth());
+        button.setGeometry(10, 60, row.width, 10);
+        button.show();
+        const QImage image = button.grab().toImage();
+        for (const auto& [x, colour] : row.columns) {
+            EXPECT_EQ(colour, Rgb(image, x, 5) & 0xFFFFFF) << "x " << x;
+        }
+    }
+}

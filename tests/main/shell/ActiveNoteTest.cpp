@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdlib>
@@ -577,6 +578,153 @@ TEST_F(ActiveNoteTest, RouterPageStartsInCalendarModeAndMarksNothing) {
     EXPECT_EQ(1, Count(u"1=1"));
 }
 
+TEST_F(ActiveNoteTest, RouterPageKeepsItsFramelessSkinAndIsCentred) {
+    struct Case {
+        const char* name;
+        bool mainShown;
+    };
+    for (const Case& row : {Case{"main window hidden", false}, Case{"main window shown", true}}) {
+        SCOPED_TRACE(row.name);
+        if (row.mainShown) {
+            m_dialog->show();
+            m_dialog->setGeometry(40, 30, 1000, 640);
+        }
+        m_dialog->OpenFunction(1, u"备忘录");
+        auto* page = qobject_cast<CActiveNoteDlg*>(m_dialog->m_pMemoDlg.data());
+        ASSERT_NE(nullptr, page);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        EXPECT_TRUE(page->isWindow());
+        EXPECT_TRUE(page->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_EQ(Qt::Dialog, page->windowFlags() & Qt::WindowType_Mask);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint over = row.mainShown ? m_dialog->frameGeometry().center() : screen.center();
+        const QRect placed = page->frameGeometry();
+        EXPECT_TRUE(screen.contains(placed));
+        // Centred on each axis unless the screen's edge holds it.
+        const bool heldX = placed.left() == screen.left() || placed.right() == screen.right();
+        const bool heldY = placed.top() == screen.top() || placed.bottom() == screen.bottom();
+        EXPECT_TRUE(heldX || std::abs(placed.center().x() - over.x()) <= 1) << placed.x();
+        EXPECT_TRUE(heldY || std::abs(placed.center().y() - over.y()) <= 1) << placed.y();
+        EXPECT_FALSE(heldX && heldY && !row.mainShown);
+        Click(page->CloseButton());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(nullptr, m_dialog->m_pMemoDlg.data());
+    }
+}
+
+TEST_F(ActiveNoteTest, ReminderPageOpensInsideTheScreenWhereverTheMainWindowIs) {
+    const int id = Add({u"2024-03-15 09:00", u"到期", 1, 5, 0});
+    m_dialog->show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // On the screen, and dragged past its right and bottom edges.
+    for (const QPoint& at : {QPoint(20, 20), QPoint(screen.right() - 100, screen.bottom() - 80)}) {
+        SCOPED_TRACE(at.x());
+        m_dialog->move(at);
+        QRect placed;
+        ModalDriver<CActiveNoteDlg> driver([&placed](CActiveNoteDlg& page) {
+            placed = page.frameGeometry();
+            EXPECT_TRUE(page.windowFlags().testFlag(Qt::FramelessWindowHint));
+            Click(page.CloseButton());
+        });
+        EXPECT_EQ(1, m_dialog->OnReminderAction(3, id));
+        ASSERT_TRUE(driver.Seen());
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+    }
+}
+
+// Pixels of a glyph (blue-grey, darker than the field's frame) inside the area.
+int GlyphPixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > c.red() + 20 && c.lightness() < 170 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(ActiveNoteTest, DialogFieldsAreDrawnWholeWithTheirGlyphAtTheRightEnd) {
+    CAddActiveNoteDlg dialog(*m_dialog, nullptr);
+    dialog.m_info.ActiveNoteID = 0;
+    dialog.m_info.ActiveNoteTime = u"2024-03-15 09:07";
+    dialog.m_info.IsActive = 1;
+    dialog.m_info.Aheadtime = 5;
+    dialog.OnInitDialog();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (CSkinBtn* field : {dialog.DateButton(), dialog.HourButton(), dialog.MinuteButton()}) {
+        SCOPED_TRACE(field->text().toStdString());
+        EXPECT_EQ(20, field->CapWidth());
+        const QImage image = field->grab().toImage();
+        const int w = image.width();
+        const int h = image.height();
+        // The glyph in the right cap only, none at the left end or in the middle.
+        EXPECT_GT(GlyphPixels(image, QRect(w - 20, 0, 20, h)), 8);
+        EXPECT_EQ(0, GlyphPixels(image, QRect(0, 0, 20, h)));
+        // The frame runs along the whole top edge.
+        for (int x = 3; x < w - 3; ++x) {
+            ASSERT_LT(image.pixelColor(x, 0).lightness(), 240) << "frame broken at " << x;
+        }
+    }
+    // The drop arrows of the lead time and the frequency show their arrow.
+    for (CSkinBtn* arrow : {dialog.AheadArrow(), dialog.FrequencyArrow()}) {
+        ASSERT_TRUE(arrow->isVisible());
+        EXPECT_GT(GlyphPixels(arrow->grab().toImage(), arrow->rect()), 8);
+    }
+    dialog.OnCancel();
+}
+
+TEST_F(ActiveNoteTest, CalendarTextsEndInAnEllipsisAndListButtonsHoldTheirWords) {
+    m_now = CTime(2024, 3, 10, 9, 0, 0);
+    Add({u"2024-03-15 09:00", u"进货：螺丝两箱和三盒钉子", 1, 5, 0});
+    Add({u"2024-03-08 09:00", u"短", 1, 5, 0});
+    auto page = Page();
+    CMemoCalendarCtrl* calendar = page->CalendarView()->Calendar();
+    calendar->repaint();
+    const QImage image = calendar->grab().toImage();
+    const QColor memo(0x73, 0x8A, 0xA6); // the memo text's colour
+    auto memoColumns = [&](int day) {
+        const QRect cell = calendar->DayRect(day);
+        int first = -1;
+        int last = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            for (int y = cell.bottom() - 20; y <= cell.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - memo.red()) + std::abs(c.green() - memo.green()) +
+                        std::abs(c.blue() - memo.blue()) <
+                    90) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        return std::make_pair(first - cell.left(), cell.right() - last);
+    };
+    const auto [longLeft, longRight] = memoColumns(15);
+    EXPECT_GE(longLeft, 2) << "clear of the left line";
+    EXPECT_GE(longRight, 2) << "cut at the cell's line instead of ending in an ellipsis";
+    const auto [shortLeft, shortRight] = memoColumns(8);
+    EXPECT_GE(shortLeft, 2);
+    EXPECT_GT(shortRight, 40);
+
+    Click(page->ListModeButton());
+    CSpreadGrid* grid = page->ListView()->Grid();
+    const int words =
+        QFontMetrics(grid->GetDefaultFont()).horizontalAdvance(QStringLiteral("删除"));
+    for (int col : {4, 5, 6}) {
+        SCOPED_TRACE(col);
+        EXPECT_GE(grid->GetColWidth(col), words + 12);
+    }
+    // The ID column takes no room, and the columns fit: no horizontal scroll bar covers
+    // the last row.
+    EXPECT_EQ(0, grid->GetColWidth(7));
+    auto* view = grid->findChild<QAbstractItemView*>();
+    ASSERT_NE(nullptr, view);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+}
+
 TEST_F(ActiveNoteTest, PageNavigation) {
     struct Case {
         const char* name;
@@ -609,33 +757,44 @@ TEST_F(ActiveNoteTest, PageNavigation) {
     }
 }
 
-TEST_F(ActiveNoteTest, PageYearStepsStopAtTheEndsOfTheList) {
+TEST_F(ActiveNoteTest, PageYearStepsWrapWithinTheListAndMonthStepsCarry) {
     auto page = Page(); // 2024: the list holds 2019 to 2028
-    for (int i = 0; i < 7; ++i) {
-        Click(page->PrevYearButton());
+    struct Step {
+        CSkinBtn* (CActiveNoteDlg::*button)() const;
+        int times;
+        const char16_t* year;
+        const char16_t* month;
+    };
+    const Step steps[] = {
+        {&CActiveNoteDlg::PrevYearButton, 5, u"2019年", u"3月"},
+        {&CActiveNoteDlg::PrevYearButton, 1, u"2028年", u"3月"}, // before the first: the last
+        {&CActiveNoteDlg::NextYearButton, 1, u"2019年", u"3月"}, // after the last: the first
+        {&CActiveNoteDlg::NextYearButton, 2, u"2021年", u"3月"},
+        {&CActiveNoteDlg::PrevMonthButton, 3, u"2020年",
+         u"12月"}, // before 1月: 12月 of the year before
+        {&CActiveNoteDlg::NextMonthButton, 1, u"2021年", u"1月"},
+        {&CActiveNoteDlg::PrevYearButton, 2, u"2019年", u"1月"},
+        // The month before would leave the list: the navigator stays.
+        {&CActiveNoteDlg::PrevMonthButton, 1, u"2019年", u"1月"},
+        {&CActiveNoteDlg::PrevYearButton, 1, u"2028年", u"1月"},
+        {&CActiveNoteDlg::PrevMonthButton, 1, u"2027年", u"12月"},
+        {&CActiveNoteDlg::NextYearButton, 1, u"2028年", u"12月"},
+        {&CActiveNoteDlg::NextMonthButton, 1, u"2028年", u"12月"},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        for (int i = 0; i < step.times; ++i) {
+            Click((page.get()->*step.button)());
+        }
+        EXPECT_EQ(Q(step.year), page->YearButton()->text());
+        EXPECT_EQ(Q(step.month), page->MonthButton()->text());
+        // The calendar follows the navigator.
+        EXPECT_EQ(page->m_tmCurrent.GetYear(),
+                  page->CalendarView()->Calendar()->GetDate().GetYear());
+        EXPECT_EQ(page->m_tmCurrent.GetMonth(),
+                  page->CalendarView()->Calendar()->GetDate().GetMonth());
     }
-    EXPECT_EQ(Q(u"2019年"), page->YearButton()->text());
-    page->StepMonth(1);
-    page->StepYear(-1);
-    EXPECT_EQ(Q(u"2019年"), page->YearButton()->text());
-    // January of the first year: the month before would leave the list.
-    m_now = CTime(2019, 1, 5, 9, 0, 0);
-    auto first = Page();
-    for (int i = 0; i < 5; ++i) {
-        first->StepYear(-1);
-    }
-    EXPECT_EQ(Q(u"2014年"), first->YearButton()->text());
-    Click(first->PrevMonthButton());
-    EXPECT_EQ(Q(u"2014年"), first->YearButton()->text());
-    EXPECT_EQ(Q(u"1月"), first->MonthButton()->text());
-    for (int i = 0; i < 12; ++i) {
-        Click(first->NextYearButton());
-    }
-    EXPECT_EQ(Q(u"2023年"), first->YearButton()->text());
-    first->StepMonth(12);
-    EXPECT_EQ(Q(u"2023年"), first->YearButton()->text());
-    page->StepYear(1);
-    EXPECT_EQ(Q(u"2020年"), page->YearButton()->text());
 }
 
 TEST_F(ActiveNoteTest, ReminderForDueMemosReadsExactlyThoseOfTheOpening) {

@@ -16,6 +16,7 @@
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinEdit.h"
+#include "SkinImage.h"
 #include "SkinLabel.h"
 #include "SkinMenuManager.h"
 #include "UtilUiHooks.h"
@@ -89,6 +90,42 @@ TEST_F(MainMenuTest, FourRowsMakeAPanel205PixelsHigh) {
     QTest::mouseClick(m_dialog->m_btnMainMenu, Qt::LeftButton);
     EXPECT_EQ(4u, panel->Items().size());
     Save(*panel, "main_menu.png");
+}
+
+TEST_F(MainMenuTest, EveryRowShowsItsIconBeforeItsText) {
+    CMainMenuDlg* panel = OpenPanel();
+    ASSERT_NE(nullptr, panel);
+    auto iconPixels = [](const QImage& image, const QRect& box) {
+        int coloured = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                // The icons are blue glyphs; the panel and the text are not.
+                coloured += c.blue() > c.red() + 60 && c.value() < 230 ? 1 : 0;
+            }
+        }
+        return coloured;
+    };
+    for (bool hovered : {false, true}) {
+        for (const CMainMenuItem& item : panel->Items()) {
+            SCOPED_TRACE(item.m_strName.ToUtf8() + (hovered ? " hovered" : ""));
+            if (hovered) {
+                QTest::mouseMove(panel, item.m_rc.center());
+                ASSERT_EQ(&item, panel->HoverItem());
+            }
+            ASSERT_NE(nullptr, item.m_pIcon);
+            EXPECT_EQ(16, item.m_pIcon->GetWidth());
+            EXPECT_EQ(16, item.m_pIcon->GetHeight());
+            panel->repaint();
+            const QImage image = panel->grab().toImage();
+            const QRect icon(item.m_rc.left() + 2, item.m_rc.top() + 2, 16, 16);
+            EXPECT_GT(iconPixels(image, icon), 12);
+            // Nothing of the icon reaches the text.
+            const QRect gap(icon.right() + 2, item.m_rc.top(), 8, item.m_rc.height());
+            EXPECT_EQ(0, iconPixels(image, gap));
+        }
+    }
+    Save(*panel, "main_menu_icons.png");
 }
 
 TEST_F(MainMenuTest, TheHoverFollowsTheMouseAndGoesWhenItLeaves) {

@@ -306,6 +306,65 @@ TEST_F(ForumBadgeTest, TheReplySetsTheBadgeOnTheUiThread) {
     EXPECT_EQ(0, watch.offThread.load());
 }
 
+TEST_F(ForumBadgeTest, TheMembersNicknameTakesThePlaceOfTheAccount) {
+    std::mutex mutex;
+    std::string portalReply;
+    std::string askedUser;
+    std::string portalTarget;
+    LoopbackServer server([&](httplib::Server& http) {
+        http.Get("/federation/commonservice/servicePortal.do",
+                 [&](const httplib::Request& request, httplib::Response& response) {
+                     std::lock_guard<std::mutex> lock(mutex);
+                     portalTarget = request.target;
+                     response.set_content(portalReply, "text/xml; charset=utf-8");
+                 });
+        http.Get("/api/qtv/msg.php",
+                 [&](const httplib::Request& request, httplib::Response& response) {
+                     std::lock_guard<std::mutex> lock(mutex);
+                     askedUser = request.get_param_value("user");
+                     response.set_content("{\"qty\":2}", "text/plain");
+                 });
+    });
+    UseLoopbackWebSettings(server.Host());
+    BindOnlineAccount();
+    struct Row {
+        const char* name;
+        std::string reply;
+        const char* user;
+    };
+    const Row rows[] = {{"nickname",
+                         "<response><status>0</status><data><attr name=\"nickName\">小店 #2</attr>"
+                         "</data></response>",
+                         "小店 #2"},
+                        {"empty nickname",
+                         "<response><status>0</status><data><attr name=\"nickName\"></attr>"
+                         "</data></response>",
+                         "老 板&1"},
+                        {"refused",
+                         "<response><status>1</status><data><attr name=\"nickName\">x</attr>"
+                         "</data></response>",
+                         "老 板&1"},
+                        {"no portal answer", "", "老 板&1"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            portalReply = row.reply;
+            askedUser.clear();
+            portalTarget.clear();
+        }
+        m_dialog->OnTimer(MsgCount);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this]() { return m_dialog->Workers().Running("MsgCountThreadProc") == 0; }, 5000));
+        Flush();
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(row.user, askedUser);
+        EXPECT_NE(std::string::npos, portalTarget.find("cipherCode=")) << "asked the portal";
+        EXPECT_EQ(QStringLiteral("(2)"), m_dialog->m_btnMsgCount->text());
+        EXPECT_FALSE(m_dialog->m_bBusy.load());
+    }
+}
+
 TEST_F(ForumBadgeTest, NoBoundAccountEmptiesTheBadgeAndStartsNothing) {
     m_dialog->m_btnMsgCount->setText(QStringLiteral("(2)"));
     m_dialog->OnTimer(MsgCount);

@@ -8,6 +8,7 @@
 #include "HomePanelDlg.h"
 #include "MainTabBar.h"
 #include "MainWindowTestSupport.h"
+#include "NoticeDlg.h"
 #include "Profile.h"
 #include "RowHeightDelegate.h"
 #include "SkinBtn.h"
@@ -214,4 +215,29 @@ TEST_F(MainWindowLayoutTest, ClosingATabDeletesItsPageAndShowsThePreviousOne) {
     // Opened again, the page is new and its use is counted again.
     m_dialog->OpenFunction(1, u"销售单");
     EXPECT_EQ(2, UseCount(u"103"));
+}
+
+TEST_F(MainWindowLayoutTest, AStockTableThatCannotBeReadOpensTheWindowWithoutAWarning) {
+    {
+        CppSQLite3DB db;
+        CppSQLite3DB web;
+        CAccountSetDB accountSet(db, web, CString(m_folder.str()));
+        CString error;
+        ASSERT_TRUE(accountSet.OpenDataBase(error)) << error.ToUtf8();
+        CSysBLL sysBll;
+        sysBll.UpdateSysSetting(db, u"IsStockWarning", u"1");
+        // The warning count reads columns that this table has lost.
+        db.execDML(u"drop table ProductStock");
+        db.execDML(u"create table ProductStock (ProductID integer)");
+        db.close();
+        web.close();
+    }
+    bool opened = false;
+    EXPECT_NO_THROW(opened = LogIn());
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(m_dialog->m_bStockWarning);
+    EXPECT_EQ(0, m_dialog->GetStockWarningCount());
+    for (const auto& notice : m_dialog->m_arrNoticeWnds) {
+        EXPECT_NE(u"库存预警提醒", notice->m_strTitle.str());
+    }
 }

@@ -256,6 +256,24 @@ TEST_F(NoticeDlgTest, TwoPopupsStackAndTheNewerMovesDownWhenTheOlderGoes) {
     EXPECT_EQ(lowest, newer->y());
 }
 
+TEST_F(NoticeDlgTest, MemoRemindersStayInsideTheScreen) {
+    // The reminder pop-ups of a check, as the memo timer shows them: each one whole on the
+    // screen, also on a real X server with a window manager (NoticeDlgTestX11).
+    std::vector<QPointer<CNoticeDlg>> shown;
+    for (int i = 0; i < 3; ++i) {
+        shown.push_back(Show(u"备忘录提醒", ThreeMemos(), 0, 3000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.back().data()));
+    }
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(shown[i].isNull());
+        CNoticeDlg* notice = shown[i].data();
+        QTRY_VERIFY_WITH_TIMEOUT(free.contains(notice->frameGeometry()), 5000);
+        EXPECT_EQ(free.right(), notice->frameGeometry().right()) << "at the right edge";
+    }
+}
+
 TEST_F(NoticeDlgTest, ShowNoticeWithoutLinesShowsNothingAndReplacesThePrevious) {
     EXPECT_EQ(nullptr, ShowNotice(u"备忘录提醒", nullptr, nullptr, 0, 0));
     const CStringArray none;

@@ -37,6 +37,7 @@ inline void UseLoopbackWebSettings(const CString& host, int idleMs = 1000) {
     SetWebSetting(u"ForumHost", host);
     SetWebSetting(u"StatisticsHost", host);
     SetWebSetting(u"DownloadHost", host);
+    SetWebSetting(u"PortalHost", host);
     SetWebSetting(u"ConnectivityProbeUrl", host + u"/probe");
     SetWebSetting(u"HttpConnectTimeout", CString(u"1000"));
     SetWebSetting(u"HttpIdleTimeout", CString(std::to_string(idleMs)));

@@ -2,6 +2,7 @@
 // password, cancelling, the remembered user and password, and its look.
 
 #include "UserLoginDlg.h"
+#include "CapsLockState.h"
 #include "GrapChexBox.h"
 #include "PPToolTip.h"
 #include "SkinBitmapButton.h"
@@ -10,6 +11,7 @@
 #include "SkinImageCache.h"
 #include "SkinLabel.h"
 #include "UsersTestSupport.h"
+#include "WindowTimer.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,11 +21,32 @@
 
 #include <gtest/gtest.h>
 
+#ifdef LUMARO_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#endif
+
 #include <memory>
 
 namespace {
 
 constexpr const char16_t* WRONG_PASSWORD = u"密码错误！请确认用户身份和密码是否正确?";
+constexpr const char16_t* CAPS_LOCK = u"键盘为Caps Lock大写状态！";
+constexpr const char16_t* EMPTY_PASSWORD = u"初始密码为空！请直接点击“登录”按钮。";
+
+// The keyboard's Caps Lock state as the test sets it.
+class CapsLockScope {
+public:
+    explicit CapsLockScope(bool on) : m_on(on) {
+        SetCapsLockReader([this]() { return m_on; });
+    }
+    ~CapsLockScope() { SetCapsLockReader({}); }
+    void Set(bool on) { m_on = on; }
+
+private:
+    bool m_on;
+};
 
 class UserLoginDlgTest : public LoginAccountSetFixture {
 protected:
@@ -255,3 +278,91 @@ TEST_F(UserLoginDlgTest, BoxFramesHoldTheBoxesAndTheRememberBoxShowsTheWindowBeh
         EXPECT_EQ(rgb(shot.pixel(point)), rgb(backdrop.pixel(point)));
     }
 }
+
+TEST_F(UserLoginDlgTest, CapsLockHintComesBeforeTheEmptyPasswordHint) {
+    // The seeded administrator has no password: with Caps Lock off the empty-password hint
+    // shows after opening, with it on the Caps Lock hint takes its place.
+    struct Case {
+        bool capsLock;
+        const char16_t* hint;
+    };
+    for (const Case& c : {Case{true, CAPS_LOCK}, Case{false, EMPTY_PASSWORD}}) {
+        SCOPED_TRACE(c.capsLock ? "Caps Lock on" : "Caps Lock off");
+        CapsLockScope caps(c.capsLock);
+        auto dialog = Open();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->Balloon()->ShownText().IsEmpty(), 10000);
+        EXPECT_EQ(c.hint, dialog->Balloon()->ShownText().str());
+        EXPECT_EQ(c.capsLock, dialog->CapsHintShown());
+    }
+}
+
+TEST_F(UserLoginDlgTest, CapsLockKeyAndEmptiedBoxShowTheCapsLockHint) {
+    SetPassword(u"老板", u"abc123");
+    CapsLockScope caps(false);
+    auto dialog = Open();
+    // The opening check has run or will not come: what follows comes from the keys alone.
+    KillTimer(dialog.get(), 2);
+    caps.Set(true);
+    QTest::keyClicks(dialog->PasswordBox(), QStringLiteral("x"));
+    QTest::keyClick(dialog->PasswordBox(), Qt::Key_Backspace);
+    // Emptying the box shows the hint only once it has been shown.
+    EXPECT_FALSE(dialog->CapsHintShown());
+    EXPECT_TRUE(dialog->Balloon()->ShownText().IsEmpty());
+
+    // Caps Lock pressed in the password box: the hint follows the key.
+    QTest::keyClick(dialog->PasswordBox(), Qt::Key_CapsLock);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->Balloon()->ShownText().str(), std::u16string(CAPS_LOCK),
+                              10000);
+    EXPECT_TRUE(dialog->CapsHintShown());
+
+    // Typing and then emptying the box with Backspace shows it again.
+    dialog->Balloon()->HideHint();
+    QTest::keyClicks(dialog->PasswordBox(), QStringLiteral("AB"));
+    EXPECT_TRUE(dialog->Balloon()->ShownText().IsEmpty());
+    QTest::keyClick(dialog->PasswordBox(), Qt::Key_Backspace);
+    EXPECT_TRUE(dialog->Balloon()->ShownText().IsEmpty());
+    QTest::keyClick(dialog->PasswordBox(), Qt::Key_Backspace);
+    EXPECT_EQ(CAPS_LOCK, dialog->Balloon()->ShownText().str());
+
+    // With Caps Lock off again an emptied box shows nothing, and the key starts no check.
+    caps.Set(false);
+    dialog->Balloon()->HideHint();
+    QTest::keyClicks(dialog->PasswordBox(), QStringLiteral("a"));
+    QTest::keyClick(dialog->PasswordBox(), Qt::Key_Backspace);
+    QTest::keyClick(dialog->PasswordBox(), Qt::Key_CapsLock);
+    QTest::qWait(800);
+    EXPECT_TRUE(dialog->Balloon()->ShownText().IsEmpty());
+}
+
+#ifdef LUMARO_HAVE_XTEST
+// Caps Lock pressed on the X server's keyboard (XTest): the dialog reads the lock from the
+// keyboard's indicators (UserLoginDlgTestX11).
+TEST_F(UserLoginDlgTest, CapsLockIsReadFromTheKeyboard) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "the keyboard is read on a real X server (xvfb-run)";
+    }
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    auto toggle = [display]() {
+        const KeyCode code = XKeysymToKeycode(display, XK_Caps_Lock);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+        XFlush(display);
+    };
+    const bool before = IsCapsLockOn();
+    toggle();
+    QTRY_COMPARE_WITH_TIMEOUT(IsCapsLockOn(), !before, 10000);
+    if (!IsCapsLockOn()) {
+        toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(IsCapsLockOn(), 10000);
+    }
+    {
+        auto dialog = Open();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->CapsHintShown(), 10000);
+        EXPECT_EQ(CAPS_LOCK, dialog->Balloon()->ShownText().str());
+    }
+    toggle();
+    QTRY_VERIFY_WITH_TIMEOUT(!IsCapsLockOn(), 10000);
+    XCloseDisplay(display);
+}
+#endif

@@ -3,6 +3,7 @@
 // what a save stores and tells.
 
 #include "UserRightDlg.h"
+#include "LogWatch.h"
 
 #include "PermissionDoc.h"
 #include "RightTree.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -305,6 +307,38 @@ TEST_F(UserRightDlgTest, ASaveStoresOnceAndTheCheckFollowsAtOnce) {
     page->Save();
     EXPECT_FALSE(Holds(u"2", u"0300"));
     EXPECT_FALSE(Holds(u"2", u"0301"));
+}
+
+TEST_F(UserRightDlgTest, AStoreIsLoggedBetweenItsStartAndEndMarks) {
+    CUserRightDlg* page = Open();
+    page->SelectUserRow(2);
+    page->Tree()->expandAll();
+    CScriptedMsgBox boxes;
+    struct Step {
+        const char* name;
+        const char16_t* box; // clicked before 授权, none for a save without a change
+        int marks;
+    };
+    const Step steps[] = {
+        {"first store", nullptr, 1}, {"unchanged", nullptr, 0}, {"changed", u"0401", 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.box != nullptr) {
+            ClickBox(step.box);
+        }
+        LogWatch log;
+        QTest::mouseClick(page->GrantButton(), Qt::LeftButton);
+        // "起始" and "结束" each with the minute and second, "%d-%d".
+        EXPECT_EQ(step.marks, log.Count(u"起始"));
+        EXPECT_EQ(step.marks, log.Count(u"结束"));
+        EXPECT_EQ(step.marks, log.Count(StoredDocument(u"2")));
+        if (step.marks > 0) {
+            // The document, then the start and the end, each with the minute and second.
+            const std::regex order("<[^]*起始[0-9]{1,2}-[0-9]{1,2}[^]*结束[0-9]{1,2}-[0-9]{1,2}");
+            EXPECT_TRUE(std::regex_search(log.Text().ToUtf8(), order)) << log.Text().ToUtf8();
+        }
+    }
+    ASSERT_EQ(2u, boxes.Calls().size());
 }
 
 TEST_F(UserRightDlgTest, AFailedStoreSaysSoAndKeepsTheWorkingCopy) {
