@@ -105,14 +105,11 @@ double ListRows(CBillListDlg& list, int bills = kBills) {
 // the fields the list shows; and their number and sums. A listed bill has a partner and a
 // line, so each read takes the bill's partner and line too (one line a bill here). The rows
 // read.
-long PlainList(CppSQLite3DB& db, int limit) {
-    CppSQLite3Query query = db.execQuery(
-        u"select B.BillDate, B.BillCode, B.CompanyName, B.BillAmount, B.DiscountAmount, "
-        u"B.GetAmount, B.SettleAcctName, B.Remark, B.UserID, B.SaleID from SaleBills B join "
-        u"Companies C on C.CompanyID=B.CompanyID join SaleBillItems A on A.BillCode=B.BillCode "
-        u"where B.BillDate>=? and B.BillDate<=? and B.IsDelete=0 and B.IsSystem=0 order by "
-        u"B.BillDate desc, B.BillCode desc limit ?",
-        CString(u"2024-01-01"), CString(u"2099-12-31"), limit);
+// The rows and fields of the first statement (limit ?3 of them, or all), and the number and
+// sums of the second, over the period; the rows read.
+long PlainReads(CppSQLite3DB& db, const char16_t* rowsSql, const char16_t* totalsSql, int limit) {
+    CppSQLite3Query query =
+        db.execQuery(rowsSql, CString(u"2024-01-01"), CString(u"2099-12-31"), limit);
     long rows = 0;
     for (; !query.eof(); query.nextRow()) {
         for (int field = 0; field < 10; ++field) {
@@ -120,14 +117,25 @@ long PlainList(CppSQLite3DB& db, int limit) {
         }
         ++rows;
     }
-    CppSQLite3Query totals = db.execQuery(
-        u"select count(*), total(B.BillAmount), total(B.DiscountAmount), total(B.GetAmount) "
-        u"from SaleBills B join Companies C on C.CompanyID=B.CompanyID join SaleBillItems A on "
-        u"A.BillCode=B.BillCode where B.BillDate>=? and B.BillDate<=? and B.IsDelete=0 and "
-        u"B.IsSystem=0",
-        CString(u"2024-01-01"), CString(u"2099-12-31"));
+    CppSQLite3Query totals =
+        db.execQuery(totalsSql, CString(u"2024-01-01"), CString(u"2099-12-31"));
     benchmark::DoNotOptimize(totals.getFloatField(1));
     return rows + totals.getIntField(0);
+}
+
+long PlainList(CppSQLite3DB& db, int limit) {
+    return PlainReads(
+        db,
+        u"select B.BillDate, B.BillCode, B.CompanyName, B.BillAmount, B.DiscountAmount, "
+        u"B.GetAmount, B.SettleAcctName, B.Remark, B.UserID, B.SaleID from SaleBills B join "
+        u"Companies C on C.CompanyID=B.CompanyID join SaleBillItems A on A.BillCode=B.BillCode "
+        u"where B.BillDate>=?1 and B.BillDate<=?2 and B.IsDelete=0 and B.IsSystem=0 order by "
+        u"B.BillDate desc, B.BillCode desc limit ?3",
+        u"select count(*), total(B.BillAmount), total(B.DiscountAmount), total(B.GetAmount) "
+        u"from SaleBills B join Companies C on C.CompanyID=B.CompanyID join SaleBillItems A on "
+        u"A.BillCode=B.BillCode where B.BillDate>=?1 and B.BillDate<=?2 and B.IsDelete=0 and "
+        u"B.IsSystem=0",
+        limit);
 }
 
 // Opened: the first page of bills and the totals.
@@ -231,24 +239,15 @@ BENCHMARK(BM_BillListPeriodScrollAll)->Unit(benchmark::kMillisecond);
 // The rows the list shows, read plainly: the period's bills newest first (the first limit of
 // them, or all) with the fields shown, and their number and sums; the rows read.
 long PlainRowsShown(CppSQLite3DB& db, int limit) {
-    CppSQLite3Query query = db.execQuery(
-        u"select BillDate, BillCode, CompanyName, BillAmount, DiscountAmount, GetAmount, "
-        u"SettleAcctName, Remark, UserID, SaleID from SaleBills where BillDate>=? and "
-        u"BillDate<=? order by BillDate desc, BillCode desc, SaleID desc limit ?",
-        CString(u"2024-01-01"), CString(u"2099-12-31"), limit);
-    long rows = 0;
-    for (; !query.eof(); query.nextRow()) {
-        for (int field = 0; field < 10; ++field) {
-            benchmark::DoNotOptimize(query.getStringField(field));
-        }
-        ++rows;
-    }
-    CppSQLite3Query totals = db.execQuery(
-        u"select count(*), total(BillAmount), total(DiscountAmount), total(GetAmount) from "
-        u"SaleBills where BillDate>=? and BillDate<=? and IsSystem=0",
-        CString(u"2024-01-01"), CString(u"2099-12-31"));
-    benchmark::DoNotOptimize(totals.getFloatField(1));
-    return rows + totals.getIntField(0);
+    return PlainReads(db,
+                      u"select BillDate, BillCode, CompanyName, BillAmount, DiscountAmount, "
+                      u"GetAmount, SettleAcctName, Remark, UserID, SaleID from SaleBills where "
+                      u"BillDate>=?1 and BillDate<=?2 order by BillDate desc, BillCode desc, "
+                      u"SaleID desc limit ?3",
+                      u"select count(*), total(BillAmount), total(DiscountAmount), "
+                      u"total(GetAmount) from SaleBills where BillDate>=?1 and BillDate<=?2 and "
+                      u"IsSystem=0",
+                      limit);
 }
 
 BenchAccountSet& PeriodShop() {

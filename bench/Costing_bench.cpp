@@ -9,6 +9,7 @@
 #include "SaleBLL.h"
 #include "ServiceSupport.h"
 #include "StocksBLL.h"
+#include "TableRows.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -374,42 +375,10 @@ private:
     bool m_warehouseMade[kShopProducts] = {};
 };
 
-// Rows of every table, and the rows changed since the connection opened.
-std::vector<std::pair<std::string, int>> TableRows(CppSQLite3DB& db) {
-    std::vector<std::pair<std::string, int>> rows;
-    std::vector<CString> tables;
-    for (CppSQLite3Query query =
-             db.execQuery(u"select name from sqlite_master where type='table' order by name");
-         !query.eof(); query.nextRow()) {
-        tables.push_back(query.getStringField(0));
-    }
-    for (const CString& table : tables) {
-        rows.emplace_back(table.ToUtf8(),
-                          db.execScalar(u"select count(*) from \"" + table + u"\""));
-    }
-    rows.emplace_back("(rows changed)", db.execScalar(u"select total_changes()"));
-    return rows;
-}
-
 // A baseline that wrote other rows than the posting compares nothing: the run stops.
 void CheckSameRows(CppSQLite3DB& posted, CppSQLite3DB& raw) {
-    const auto expected = TableRows(posted);
-    const auto actual = TableRows(raw);
-    bool same = expected.size() == actual.size();
-    for (size_t i = 0; same && i < expected.size(); ++i) {
-        same = expected[i] == actual[i];
-    }
-    if (same) {
-        return;
-    }
-    std::fprintf(stderr, "the raw baseline wrote other rows than the posting:\n");
-    for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-        std::fprintf(stderr, "  %-24s %8d %8d\n",
-                     i < expected.size() ? expected[i].first.c_str() : actual[i].first.c_str(),
-                     i < expected.size() ? expected[i].second : -1,
-                     i < actual.size() ? actual[i].second : -1);
-    }
-    std::abort();
+    AbortOnOtherRows(RowsOf(posted), RowsOf(raw),
+                     "the raw baseline wrote other rows than the posting");
 }
 
 // Ten years of history before the posted bills, the same on both account sets and written

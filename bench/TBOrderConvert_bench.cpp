@@ -12,6 +12,7 @@
 #include "ProductsBLL.h"
 #include "ServiceSupport.h"
 #include "TBSaleBill.h"
+#include "TableRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,25 +108,6 @@ std::unique_ptr<BenchAccountSet> ShopWithOrders(int earlier) {
     }
     db.execDML(u"commit transaction;");
     return set;
-}
-
-using TableRows = std::vector<std::pair<std::string, int>>;
-
-// Rows of every table, and the rows changed since the connection opened.
-TableRows RowsOf(CppSQLite3DB& db) {
-    TableRows rows;
-    std::vector<CString> tables;
-    for (CppSQLite3Query query =
-             db.execQuery(u"select name from sqlite_master where type='table' order by name");
-         !query.eof(); query.nextRow()) {
-        tables.push_back(query.getStringField(0));
-    }
-    for (const CString& table : tables) {
-        rows.emplace_back(table.ToUtf8(),
-                          db.execScalar(u"select count(*) from \"" + table + u"\""));
-    }
-    rows.emplace_back("(rows changed)", db.execScalar(u"select total_changes()"));
-    return rows;
 }
 
 // The rows an order's conversion writes, each by one plain prepared statement, after the
@@ -416,18 +398,8 @@ void BM_TBOrdersConvertPlain(benchmark::State& state) {
 
         state.PauseTiming();
         const int changed = db.execScalar(u"select total_changes()") - before;
-        const TableRows actual = RowsOf(db);
-        if (actual != expected) {
-            std::fprintf(stderr, "the plain writes left other rows than the conversion:\n");
-            for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-                std::fprintf(stderr, "  %-24s %8d %8d\n",
-                             i < expected.size() ? expected[i].first.c_str()
-                                                 : actual[i].first.c_str(),
-                             i < expected.size() ? expected[i].second : -1,
-                             i < actual.size() ? actual[i].second : -1);
-            }
-            std::abort();
-        }
+        AbortOnOtherRows(expected, RowsOf(db),
+                         "the plain writes left other rows than the conversion");
         set.reset();
         state.ResumeTiming();
         state.counters["rows"] = changed;

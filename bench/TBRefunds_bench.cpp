@@ -11,6 +11,7 @@
 #include "ProductsBLL.h"
 #include "ServiceSupport.h"
 #include "TBRefundBill.h"
+#include "TableRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -263,25 +264,6 @@ private:
     bool m_warehouseMade[kItems] = {};
 };
 
-using TableRows = std::vector<std::pair<std::string, int>>;
-
-// Rows of every table, and the rows changed since the connection opened.
-TableRows RowsOf(CppSQLite3DB& db) {
-    TableRows rows;
-    std::vector<CString> tables;
-    for (CppSQLite3Query query =
-             db.execQuery(u"select name from sqlite_master where type='table' order by name");
-         !query.eof(); query.nextRow()) {
-        tables.push_back(query.getStringField(0));
-    }
-    for (const CString& table : tables) {
-        rows.emplace_back(table.ToUtf8(),
-                          db.execScalar(u"select count(*) from \"" + table + u"\""));
-    }
-    rows.emplace_back("(rows changed)", db.execScalar(u"select total_changes()"));
-    return rows;
-}
-
 // An account set with the shop and its stored refunds, the refunds stored in one
 // transaction (outside every timed part).
 std::unique_ptr<BenchAccountSet> ShopWithRefunds() {
@@ -360,18 +342,7 @@ void PlainRefunds(benchmark::State& state, bool oneTransaction) {
 
         state.PauseTiming();
         const int changed = db.execScalar(u"select total_changes()") - before;
-        const TableRows actual = RowsOf(db);
-        if (actual != expected) {
-            std::fprintf(stderr, "the plain writes left other rows than the batch:\n");
-            for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-                std::fprintf(stderr, "  %-24s %8d %8d\n",
-                             i < expected.size() ? expected[i].first.c_str()
-                                                 : actual[i].first.c_str(),
-                             i < expected.size() ? expected[i].second : -1,
-                             i < actual.size() ? actual[i].second : -1);
-            }
-            std::abort();
-        }
+        AbortOnOtherRows(expected, RowsOf(db), "the plain writes left other rows than the batch");
         set.reset();
         state.ResumeTiming();
         state.counters["rows"] = changed;
