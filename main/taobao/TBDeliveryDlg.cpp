@@ -18,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 
@@ -238,10 +239,17 @@ BOOL CTBDeliveryDlg::OnInitDialog() {
         noCompanies = companies.isNull() || companies.eof();
     }
     if (noCompanies) {
-        RefreshCompanies(false);
-        if (m_bClosing) {
-            return FALSE;
-        }
+        // Downloaded once the dialog is up, so that it shows while the bridge answers.
+        m_bOpening = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !m_bClosing) {
+                RefreshCompanies(false);
+                if (!m_bClosing) {
+                    LoadCompanyList();
+                }
+            }
+            m_bOpening = false;
+        });
     }
     InitPickers();
     LoadReceiverAddr();

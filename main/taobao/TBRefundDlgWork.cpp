@@ -101,7 +101,10 @@ void CTBRefundDlg::OnWorkerStatus(const QString& text) {
 }
 
 void CTBRefundDlg::OnWorkerMessage(const QString& caption, const QString& text, int iconKind) {
+    // The box takes the ordinary cursor over the wait cursor of the reading.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
     ShowMsgBox(CStringOf(caption), CStringOf(text), iconKind, MSGBOX_BUTTONS_OK, this);
+    QApplication::restoreOverrideCursor();
 }
 
 void CTBRefundDlg::OnBatchEnabled(bool enabled) {
