@@ -12,8 +12,8 @@
 #include <functional>
 
 // From its making to its end: as soon as a modal dialog of type T is up and takes input,
-// drive gets it (once); drive must end it. After 10 s without one the test fails and the modal dialog
-// that is up is rejected, so that nothing hangs.
+// drive gets it (once); drive must end it. After 10 s without one the test fails and the modal
+// dialog that is up is rejected, so that nothing hangs.
 template <typename T> class ModalDriver {
 public:
     explicit ModalDriver(std::function<void(T&)> drive) : m_drive(std::move(drive)) {
