@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr COLORREF kDisabledText = 0x999999;
+constexpr COLORREF kDisabledFace = 0xF0F0F0;
 constexpr COLORREF kTitleColour = 0xA96500;
 
 struct LabelText {
@@ -227,6 +229,9 @@ BOOL CTBDeliveryDlg::OnInitDialog() {
         Combo(id)->setFont(SkinFontNormal());
         Combo(id)->setMinimumHeight(18);
     }
+    // The logistics fields that a virtual delivery switches off look switched off.
+    Combo(IDC_COMPANY)->SetDisabledColors(kDisabledText, kDisabledFace);
+    Edit(IDC_WAYBILL)->SetDisabledColors(kDisabledText, kDisabledFace);
     SetButtonPictures(Button(IDC_CONFIRM), kOkPictures);
     SetButtonPictures(Button(IDC_CANCEL), kOtherPictures);
     SetButtonPictures(Button(IDC_REFRESH_COMPANIES), kOtherPictures);

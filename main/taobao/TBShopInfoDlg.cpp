@@ -176,7 +176,9 @@ void CTBShopInfoDlg::OnSync() {
     m_labelLastSync->setText(QStringOf(kLastSyncLead + now));
     m_labelLead->setText(QStringLiteral("共同步了"));
     m_sysBll.UpdateSysSetting(m_context.m_db, u"TBShopLastUpdate", now);
-    m_balloon->ShowHelpTooltip(u"恭喜，店铺信息同步成功！", m_btnSync->mapToGlobal(QPoint(0, 0)));
+    // Pointed at the button's middle, so that the balloon stands beside the button itself.
+    m_balloon->ShowHelpTooltip(u"恭喜，店铺信息同步成功！",
+                               m_btnSync->mapToGlobal(m_btnSync->rect().center()));
     m_context.SetShopName(title);
 }
 
