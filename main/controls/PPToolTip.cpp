@@ -3,6 +3,7 @@
 #include "MessageIds.h"
 #include "Profile.h"
 #include "QtText.h"
+#include "ScreenOrigin.h"
 #include "SkinFonts.h"
 #include "WindowMessage.h"
 
@@ -157,16 +158,15 @@ QWidget* ControlAt(QWidget* owner, const QPoint& screenPoint) {
     return QApplication::widgetAt(screenPoint);
 }
 
-// How far the owner's window lies from where its native window says it is. A window manager
-// that places a frameless page itself can leave the native window's position at its frame's
-// corner, so that mapToGlobal() points near the screen's top-left; the page's own geometry
-// holds where it is shown. Nothing for a window whose two agree.
+// How far the owner's window lies from where Qt's native window says it is: a window manager
+// that places a frameless page itself can leave that position at its frame's corner, so that
+// mapToGlobal() points near the screen's top-left. Nothing where the two agree.
 QPoint WindowShift(QWidget* owner) {
     if (owner == nullptr || !owner->window()->isVisible()) {
         return QPoint();
     }
     QWidget* top = owner->window();
-    return top->geometry().topLeft() - top->mapToGlobal(QPoint(0, 0));
+    return ShownClientOrigin(top) - top->mapToGlobal(QPoint(0, 0));
 }
 
 } // namespace

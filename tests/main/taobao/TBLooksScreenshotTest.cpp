@@ -4,6 +4,7 @@
 // with a window manager) for a look.
 
 #include "FakeBridgeRefunds.h"
+#include "ScreenOrigin.h"
 #include "SkinComboBox.h"
 #include "SpreadGridDelegate.h"
 #include "TBDeliveryDlg.h"
@@ -41,14 +42,13 @@ protected:
         const int dy = std::max({rect.top() - point.y(), 0, point.y() - rect.bottom()});
         return static_cast<int>(std::lround(std::sqrt(double(dx * dx + dy * dy))));
     }
-    // Where the widget is shown on the screen: from its window's geometry, which holds where
-    // the window is, rather than from mapToGlobal(), which goes by the native window.
-    static QRect ScreenRect(const QWidget* widget, QRect rect = QRect()) {
+    // Where the widget is shown on the screen, as the display server has its window.
+    static QRect ScreenRect(QWidget* widget, QRect rect = QRect()) {
         if (!rect.isValid()) {
             rect = widget->rect();
         }
-        const QWidget* window = widget->window();
-        return rect.translated(window->geometry().topLeft() + widget->mapTo(window, QPoint(0, 0)));
+        QWidget* window = widget->window();
+        return rect.translated(ShownClientOrigin(window) + widget->mapTo(window, QPoint(0, 0)));
     }
     // The screen around the page, with what floats over it; the page's own drawing offscreen.
     static void SaveAround(QWidget* page, const char* name) {
