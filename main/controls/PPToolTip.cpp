@@ -3,6 +3,7 @@
 #include "MessageIds.h"
 #include "Profile.h"
 #include "QtText.h"
+#include "ScreenOrigin.h"
 #include "SkinFonts.h"
 #include "WindowMessage.h"
 
@@ -143,6 +144,31 @@ QString ToDocumentHtml(const CString& text) {
     return QStringLiteral("<div style=\"white-space:pre-wrap\">") + html + QStringLiteral("</div>");
 }
 
+// The control of the owner's window under the point, before any other window: another
+// window that the window list names first (the main window behind a page) must not take the
+// balloon away from the page. Null for the window's own background.
+QWidget* ControlAt(QWidget* owner, const QPoint& screenPoint) {
+    if (owner != nullptr && owner->window()->isVisible()) {
+        QWidget* top = owner->window();
+        const QPoint local = top->mapFromGlobal(screenPoint);
+        if (top->rect().contains(local)) {
+            return top->childAt(local);
+        }
+    }
+    return QApplication::widgetAt(screenPoint);
+}
+
+// How far the owner's window lies from where Qt's native window says it is: a window manager
+// that places a frameless page itself can leave that position at its frame's corner, so that
+// mapToGlobal() points near the screen's top-left. Nothing where the two agree.
+QPoint WindowShift(QWidget* owner) {
+    if (owner == nullptr || !owner->window()->isVisible()) {
+        return QPoint();
+    }
+    QWidget* top = owner->window();
+    return ShownClientOrigin(top) - top->mapToGlobal(QPoint(0, 0));
+}
+
 } // namespace
 
 CPPToolTip::CPPToolTip(QWidget* owner)
@@ -195,34 +221,37 @@ void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int au
     if (isVisible()) {
         hide();
     }
+    // The point and the controls where they are shown (see WindowShift).
+    const QPoint shift = WindowShift(parentWidget());
+    const QPoint point = screenPoint + shift;
     QRect control;
     std::vector<QRect> others;
     // A window's own background is no control.
-    if (QWidget* under = QApplication::widgetAt(screenPoint);
+    if (QWidget* under = ControlAt(parentWidget(), screenPoint);
         under != nullptr && under != this && !under->isWindow()) {
-        control = PointedRect(under, screenPoint);
+        control = PointedRect(under, screenPoint).translated(shift);
         // The buttons and boxes beside it stay readable too where there is room.
         for (QWidget* other : under->window()->findChildren<QWidget*>()) {
             if (other != under && other->isVisible() && !other->isAncestorOf(under) &&
                 !under->isAncestorOf(other) && IsSmallControl(other)) {
-                others.push_back(GlobalRect(other));
+                others.push_back(GlobalRect(other).translated(shift));
             }
         }
     }
-    QScreen* screen = QGuiApplication::screenAt(screenPoint);
+    QScreen* screen = QGuiApplication::screenAt(point);
     if (screen == nullptr) {
         screen =
             parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     }
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-    m_place = PlaceBalloon(size, screenPoint, control, available, others);
+    m_place = PlaceBalloon(size, point, control, available, others);
     // Where every side covers something, a narrower balloon of more lines may fit between:
     // one character narrower at a time, down to four a line.
     const qreal character = QFontMetricsF(font()).horizontalAdvance(QChar(0x6C49));
     for (qreal width = natural - character;
          !m_place.clear && !control.isEmpty() && width >= 4 * character; width -= character) {
         const QSize narrower = bodyFor(std::ceil(width));
-        const BalloonPlace place = PlaceBalloon(narrower, screenPoint, control, available, others);
+        const BalloonPlace place = PlaceBalloon(narrower, point, control, available, others);
         if (place.clear) {
             m_place = place;
         }

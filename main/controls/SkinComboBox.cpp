@@ -46,6 +46,13 @@ void CSkinComboBox::SetButtonBitmaps(const CString& picture, const CString& seco
     update();
 }
 
+void CSkinComboBox::SetDisabledColors(COLORREF text, COLORREF face) {
+    m_bOwnDisabledLook = true;
+    m_disabledText = text;
+    m_disabledFace = face;
+    update();
+}
+
 void CSkinComboBox::SetBorderColor(COLORREF border) {
     m_border = border;
     update();
@@ -91,14 +98,15 @@ void CSkinComboBox::DrawSelectedText(QPainter& dc) {
         return;
     }
     dc.setFont(m_font);
-    dc.setPen(ToQColor(m_textColor));
+    const bool disabledLook = m_bOwnDisabledLook && !isEnabled();
+    dc.setPen(ToQColor(disabledLook ? m_disabledText : m_textColor));
     dc.drawText(QRect(QPoint(4, 3), QPoint(width() - 23, height() - 4)),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
 }
 
 void CSkinComboBox::paintEvent(QPaintEvent*) {
     QImage buffer(size(), QImage::Format_RGB32);
-    buffer.fill(Qt::white);
+    buffer.fill(m_bOwnDisabledLook && !isEnabled() ? ToQColor(m_disabledFace) : QColor(Qt::white));
     QPainter dc(&buffer);
     DrawFrameAndButton(dc);
     DrawSelectedText(dc);

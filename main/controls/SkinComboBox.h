@@ -30,6 +30,9 @@ public:
     // Full paths; a picture that fails to load leaves the drawn chevron.
     void SetButtonBitmaps(const CString& picture, const CString& secondPicture, COLORREF border);
     void SetBorderColor(COLORREF border);
+    // The face and text while disabled, for a list that must look switched off (by default
+    // it is drawn as when enabled).
+    void SetDisabledColors(COLORREF text, COLORREF face);
     // The combo-box sort style: items are inserted in text order.
     void SetSorted(bool sorted) { m_sorted = sorted; }
 
@@ -54,5 +57,8 @@ private:
     QImage m_buttonOn;
     COLORREF m_border = 0xB2B2B2;
     COLORREF m_textColor = 0x643728;
+    bool m_bOwnDisabledLook = false;
+    COLORREF m_disabledText = 0x643728;
+    COLORREF m_disabledFace = 0xFFFFFF;
     bool m_sorted = false;
 };

@@ -90,6 +90,13 @@ void CSkinEdit::SetFrameColors(COLORREF normal, COLORREF hover, COLORREF disable
     update();
 }
 
+void CSkinEdit::SetDisabledColors(COLORREF text, COLORREF background) {
+    m_bOwnDisabledText = true;
+    m_crDisabledText = text;
+    m_crDisabledBack = background;
+    UpdateLook();
+}
+
 void CSkinEdit::SetClientEdge(bool clientEdge) {
     m_bClientEdge = clientEdge;
     setFrame(!clientEdge);
@@ -312,6 +319,9 @@ bool CSkinEdit::IsHintLook() const {
 COLORREF CSkinEdit::TextColor() const {
     if (IsHintLook()) {
         return HintColor;
+    }
+    if (!isEnabled() && m_bOwnDisabledText) {
+        return m_crDisabledText;
     }
     return (!isEnabled() || m_bHintPutIn) ? m_crAltText : m_crText;
 }

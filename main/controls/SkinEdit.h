@@ -27,6 +27,9 @@ public:
     void SetHintText(const CString& hint);
     // A background of 0 keeps the old one.
     void SetColors(COLORREF text, COLORREF background);
+    // The text and background while disabled, for a field that must look switched off (the
+    // defaults draw it as when enabled).
+    void SetDisabledColors(COLORREF text, COLORREF background);
     // Turns off the vertical centring.
     CSkinEdit& SetMultiLine();
     // Numeric: only digits, a leading sign and '.' are taken; ".5" becomes "0.5" and "5."
@@ -86,6 +89,8 @@ private:
     COLORREF m_crBack = RGB(0xFF, 0xFF, 0xFF);
     COLORREF m_crDisabledBack = RGB(0xFF, 0xFF, 0xFF);
     COLORREF m_crAltText = RGB(0x3C, 0x3C, 0x3C);
+    bool m_bOwnDisabledText = false;
+    COLORREF m_crDisabledText = RGB(0x3C, 0x3C, 0x3C);
     bool m_bTracking = false;
     UINT_PTR m_nFadeTimer = 0;
     int m_nFadeLevel = 0;

@@ -6,14 +6,12 @@
 #include "Util.h"
 #include "WebSettings.h"
 
-#include <QApplication>
-
 namespace {
 
 constexpr const char16_t* kProductTitle = u"Lumaro";
 constexpr const char16_t* kLapsedLoginHead = u"淘宝网账户登录信息失效，请重启";
 constexpr const char16_t* kLapsedLoginTail = u"后重新登录淘宝网！";
-constexpr int kKindNotice = 64;
+constexpr int kKindNotice = kTBNoticeIcon;
 
 const char16_t* OperationPath(TBOperation op) {
     switch (op) {
@@ -122,9 +120,6 @@ TBReply TBReadReply(const CString& text, const char* responseMember, QWidget* pa
     return reply;
 }
 
-CString TBGet(const CString& url) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CString reply = CCommonTool::HttpPostAndRespone(url, FALSE);
-    QApplication::restoreOverrideCursor();
-    return reply;
+bool TBReplyIsJson(const CString& text) {
+    return !CUtil::ParseJsonData(text).isNull();
 }

@@ -31,6 +31,10 @@ CString TBRequestUrl(TBOperation op, const CString& account, const std::vector<C
 // The same URL with an empty axaccount value, as it may be logged.
 CString TBLogUrl(TBOperation op, const std::vector<CString>& values);
 
+// The icon of the bridge pages' notices: the information picture (kind 64 of the box would
+// show the warning picture).
+constexpr int kTBNoticeIcon = 96;
+
 struct TBReply {
     enum Status { Ok, NotJson, BridgeError, NoMember };
     Status status = NotJson;
@@ -44,8 +48,9 @@ struct TBReply {
 // is shown, BridgeError. Without the response member: NoMember. Else Ok with data.
 TBReply TBReadReply(const CString& text, const char* responseMember, QWidget* parent);
 
-// GET of a bridge URL with the wait cursor shown: the body, "Offline" or "Error".
-CString TBGet(const CString& url);
+// Whether the reply text is JSON at all, as TBReadReply reads it ("Offline", "Error" and an
+// empty text are not).
+bool TBReplyIsJson(const CString& text);
 
 // ---- Helpers beside the ones above ----
 

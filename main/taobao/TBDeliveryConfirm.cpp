@@ -15,6 +15,7 @@
 #include "SysBLL.h"
 #include "TBBridge.h"
 #include "TBJsonText.h"
+#include "TBPageRequest.h"
 #include "TBSaleBill.h"
 #include "TBSyncDlg.h"
 #include "Util.h"
@@ -83,7 +84,7 @@ void CTBDeliveryDlg::OnRefreshCompanies() {
 }
 
 void CTBDeliveryDlg::DownloadCompanies(bool replace) {
-    const CString reply = TBGet(TBRequestUrl(TBOperation::Logistics, m_hub->Account(), {}));
+    const CString reply = TBGet(TBRequestUrl(TBOperation::Logistics, m_hub->Account(), {}), this);
     const Json::Value root = CUtil::ParseJsonData(reply);
     if (root.isNull() || !root.isObject()) {
         return;
@@ -293,7 +294,7 @@ void CTBDeliveryDlg::OnConfirm() {
         }
     } catch (const std::exception& e) {
         Log(CString(u"确认淘宝发货：") + CString::FromUtf8(e.what()));
-        ShowMsgBox(kProduct, kNoData, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kProduct, kNoData, kTBNoticeIcon, MSGBOX_BUTTONS_OK, this);
         return;
     }
     CreateSaleBill();
@@ -305,7 +306,7 @@ bool CTBDeliveryDlg::UpdateReceiverAddrOnline() {
         TBRequestUrl(TBOperation::ReceiverAddress, m_hub->Account(),
                      {m_strTid, f.receiverName, f.receiverPhone, f.receiverMobile, f.buyerProvince,
                       f.buyerCity, f.buyerDistrict, f.buyerAddress, f.receiverZip});
-    const CString reply = TBGet(url);
+    const CString reply = TBGet(url, this);
     const Json::Value root = CUtil::ParseJsonData(reply);
     if (root.isNull() || !root.isObject()) {
         return false;
@@ -315,7 +316,7 @@ bool CTBDeliveryDlg::UpdateReceiverAddrOnline() {
     }
     Log(CString(u"develiveraddress/update: ") + reply);
     const CString text = ErrorText(root["error-message"]);
-    ShowMsgBox(text, text, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+    ShowMsgBox(text, text, kTBNoticeIcon, MSGBOX_BUTTONS_OK, this);
     return false;
 }
 
@@ -325,7 +326,7 @@ bool CTBDeliveryDlg::SendDelivery() {
                                      {m_strTid, f.deliveryType, f.waybill, f.companyCode,
                                       f.senderName, f.sellerAreaID, f.sellerAddress, f.senderZip,
                                       f.senderPhone, f.senderMobile, CString()});
-    const CString reply = TBGet(url);
+    const CString reply = TBGet(url, this);
     const Json::Value root = CUtil::ParseJsonData(reply);
     if (root.isNull() || !root.isObject()) {
         return false;
@@ -334,20 +335,20 @@ bool CTBDeliveryDlg::SendDelivery() {
         // A refused delivery makes no bill: the order stays in the list to be sent again.
         Log(CString(u"trade/delivery: ") + reply);
         const CString text = ErrorText(root["error-message"]);
-        ShowMsgBox(text, text, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(text, text, kTBNoticeIcon, MSGBOX_BUTTONS_OK, this);
         return false;
     }
     const char* member = f.deliveryType == kVirtual ? "logistics_dummy_send_response"
                                                     : "logistics_online_send_response";
     const Json::Value& response = root[member];
     if (!response.isObject() || !response["shipping"].isObject()) {
-        ShowMsgBox(kProduct, kNoData, MSGBOX_ICON_WARNING, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kProduct, kNoData, kTBNoticeIcon, MSGBOX_BUTTONS_OK, this);
         return false;
     }
     const CString success = TBJsonText(response["shipping"], "is_success");
     if (success.CompareNoCase(u"true") != 0 && success != u"1") {
         Log(CString(u"trade/delivery: ") + reply);
-        ShowMsgBox(kProduct, u"淘宝网没有确认这次发货，请稍后再试！", MSGBOX_ICON_WARNING,
+        ShowMsgBox(kProduct, u"淘宝网没有确认这次发货，请稍后再试！", kTBNoticeIcon,
                    MSGBOX_BUTTONS_OK, this);
         return false;
     }

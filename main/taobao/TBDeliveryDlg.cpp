@@ -18,9 +18,12 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 
+constexpr COLORREF kDisabledText = 0x999999;
+constexpr COLORREF kDisabledFace = 0xF0F0F0;
 constexpr COLORREF kTitleColour = 0xA96500;
 
 struct LabelText {
@@ -234,6 +237,9 @@ BOOL CTBDeliveryDlg::OnInitDialog() {
         Combo(id)->setFont(SkinFontNormal());
         Combo(id)->setMinimumHeight(18);
     }
+    // The logistics fields that a virtual delivery switches off look switched off.
+    Combo(IDC_COMPANY)->SetDisabledColors(kDisabledText, kDisabledFace);
+    Edit(IDC_WAYBILL)->SetDisabledColors(kDisabledText, kDisabledFace);
     SetButtonPictures(Button(IDC_CONFIRM), kOkPictures);
     SetButtonPictures(Button(IDC_CANCEL), kOtherPictures);
     SetButtonPictures(Button(IDC_REFRESH_COMPANIES), kOtherPictures);
@@ -246,10 +252,17 @@ BOOL CTBDeliveryDlg::OnInitDialog() {
         noCompanies = companies.isNull() || companies.eof();
     }
     if (noCompanies) {
-        RefreshCompanies(false);
-        if (m_bClosing) {
-            return FALSE;
-        }
+        // Downloaded once the dialog is up, so that it shows while the bridge answers.
+        m_bOpening = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !m_bClosing) {
+                RefreshCompanies(false);
+                if (!m_bClosing) {
+                    LoadCompanyList();
+                }
+            }
+            m_bOpening = false;
+        });
     }
     InitPickers();
     LoadReceiverAddr();

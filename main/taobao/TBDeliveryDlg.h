@@ -71,6 +71,8 @@ public:
     CSkinEdit* Edit(int id) const;
     CSkinBtn* Button(int id) const;
     CPPToolTip* Balloon() const { return m_balloon; }
+    // While the company list of the opening is still to be downloaded.
+    bool IsOpening() const { return m_bOpening; }
 
     static constexpr int Width = 740;
     static constexpr int Height = 400;
@@ -122,4 +124,5 @@ private:
     CPPToolTip* m_balloon = nullptr;
     bool m_bInitialised = false;
     bool m_bClosing = false;
+    bool m_bOpening = false;
 };

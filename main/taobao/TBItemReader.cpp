@@ -4,12 +4,15 @@
 #include "NetDataBLL.h"
 #include "Profile.h"
 #include "SuperLog.h"
+#include "TBBridge.h"
 #include "TBItemRecord.h"
 
 namespace {
 
 constexpr const char16_t* kNoDataBox = u"程序无法读取到有效的淘宝数据，请检查网络是否畅通!";
-constexpr int kIconHint = 64;
+constexpr const char16_t* kUnreadable = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
+constexpr int kIconHint = kTBNoticeIcon;
+constexpr int kIconDatabase = 64;
 
 bool IsOnSale(const CString& status) {
     return status == kTBOnSale;
@@ -46,6 +49,7 @@ void CTBItemReader::Log(const CString& text) {
 
 TBReadCounts CTBItemReader::Read() {
     m_counts = TBReadCounts();
+    m_unreadable = false;
     m_sink.OnStatus(u"开始读取销售中的货品...");
     // The setting is kept as it always was; the requests ask for kPageSize items.
     TBReadPageSizeSetting();
@@ -56,14 +60,22 @@ TBReadCounts CTBItemReader::Read() {
         ReadStatus(kTBInStock);
     }
     m_counts.cancelled = m_clock.WaitForCancel(m_cancel, 50);
+    if (m_unreadable && !m_counts.cancelled) {
+        // No answer the bridge would give: the platform was not read, which is not "no items".
+        m_sink.OnMessage(u"Lumaro", kUnreadable, kIconHint);
+    }
     m_sink.OnStatus(Summary());
     return m_counts;
 }
 
 CString CTBItemReader::Summary() const {
+    if (m_counts.failed && !m_counts.cancelled && m_counts.onSale + m_counts.inStock == 0) {
+        return kUnreadable;
+    }
     CString text;
-    text.Format(m_counts.cancelled ? u"部分信息已读取！其中销售中的%d条，仓库中%d条。"
-                                   : u"完成读取！其中销售中的%d条，仓库中%d条。",
+    text.Format(m_counts.cancelled || m_counts.failed
+                    ? u"部分信息已读取！其中销售中的%d条，仓库中%d条。"
+                    : u"完成读取！其中销售中的%d条，仓库中%d条。",
                 m_counts.onSale, m_counts.inStock);
     return text;
 }
@@ -97,6 +109,8 @@ int CTBItemReader::ReadStatus(const CString& status) {
                 continue;
             }
             retries = 0;
+            m_counts.failed = true;
+            m_unreadable = true;
             Log(u"Root IS NULL\r\n" + logUrl);
             if (page * kPageSize < total) {
                 ++page;
@@ -110,14 +124,19 @@ int CTBItemReader::ReadStatus(const CString& status) {
         try {
             result = ReadReplyItems(status, root, reply, logUrl, total);
         } catch (const CppSQLite3Exception& e) {
-            m_sink.OnMessage(u"Lumaro", e.errorMessage(), kIconHint);
+            m_sink.OnMessage(u"Lumaro", e.errorMessage(), kIconDatabase);
             Log(reply);
+            m_counts.failed = true;
             return -1;
         }
         if (result == PageDone) {
             return 0;
         }
         if (result == PageFailed) {
+            m_counts.failed = true;
+            return -1;
+        }
+        if (result == PageCancelled) {
             return -1;
         }
         if (m_cancel.IsSet()) {
@@ -214,14 +233,14 @@ CTBItemReader::PageResult CTBItemReader::ReadReplyItems(const CString& status,
         }
         if (skus.empty()) {
             if (m_clock.WaitForCancel(m_cancel, 50)) {
-                return PageFailed;
+                return PageCancelled;
             }
             CStringArray record = TBItemRecord(item);
             StoreRecord(record, status);
         } else {
             for (Json::ArrayIndex k = 0; k < skus.size(); ++k) {
                 if (m_clock.WaitForCancel(m_cancel, 50)) {
-                    return PageFailed;
+                    return PageCancelled;
                 }
                 if (TBSkuDeleted(skus[k])) {
                     continue;

@@ -33,6 +33,8 @@ struct TBReadCounts {
     int totalInStock = 0;
     int unlinked = 0; // rows with neither a link nor a product of the item's code
     bool cancelled = false;
+    // A page was given up: no answer or no JSON after its retries, or no usable data.
+    bool failed = false;
 };
 
 class CTBItemReader {
@@ -57,11 +59,12 @@ public:
     int ReadStatus(const CString& status);
 
     const TBReadCounts& Counts() const { return m_counts; }
-    // "完成读取！…" or "部分信息已读取！…" with the counts.
+    // "完成读取！…" or "部分信息已读取！…" with the counts; the no-data text when a page
+    // failed before any item was read.
     CString Summary() const;
 
 private:
-    enum PageResult { PageNext, PageDone, PageFailed };
+    enum PageResult { PageNext, PageDone, PageFailed, PageCancelled };
     // The items of one usable reply.
     PageResult ReadReplyItems(const CString& status, const Json::Value& root, const CString& reply,
                               const CString& logUrl, int& total);
@@ -76,6 +79,7 @@ private:
     MakeUrl m_makeUrl;
     Fetch m_fetch;
     TBReadCounts m_counts;
+    bool m_unreadable = false; // a page had no JSON answer after its retries
 };
 
 // [SYSCONFIG] TBPageSize of AWMain.ini, "5" written when it is missing or 0.

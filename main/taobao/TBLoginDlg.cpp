@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char16_t* kLoginPath = u"/lmr/generatekey";
 constexpr const char16_t* kConnectFailure = u"无法连接到Ardnet，请确认网络是否畅通！";
-constexpr int kKindNotice = 64;
+constexpr int kKindNotice = kTBNoticeIcon;
 constexpr int kKindHint = 96;
 constexpr int kBodyBuffer = 8192;
 

@@ -17,6 +17,7 @@
 #include "SpreadGrid.h"
 #include "TBBridge.h"
 #include "TBJsonText.h"
+#include "TBPageRequest.h"
 #include "TBSyncDlg.h"
 #include "Util.h"
 
@@ -24,12 +25,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include <exception>
 
 namespace {
 
 constexpr int kBalloonMs = 3000;
+constexpr const char16_t* kNoData = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr COLORREF kLine = 0xB2B2B2;
 
 } // namespace
@@ -90,9 +93,16 @@ BOOL CTBOrderDlg::OnInitDialog() {
 
     m_netBll.DeleteOrderBill(m_context.m_db);
     ShowLastSyncTime();
-    GetShopNick();
     InitAreaInfo();
     m_grid->show();
+    // The seller name is read once the page is up, so that it shows while the bridge answers.
+    m_bOpening = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) {
+            GetShopNick();
+        }
+        m_bOpening = false;
+    });
     return TRUE;
 }
 
@@ -116,17 +126,28 @@ void CTBOrderDlg::ReadOrders() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_grid->ClearRange(0, 1, kLastCol, m_grid->GetMaxRows(), CSpreadGrid::ClearAll);
-        const CString reply = TBGet(TBRequestUrl(TBOperation::Orders, m_hub->Account(), {}));
-        WriteLogLine(TBLogUrl(TBOperation::Orders, {}));
-        if (!reply.IsEmpty()) {
-            ParseTBData(reply);
-            ShowLastSyncTime();
-            FillOrderGrid();
+        const CString reply = TBGet(TBRequestUrl(TBOperation::Orders, m_hub->Account(), {}), this);
+        if (reply.IsEmpty()) {
+            // The page was closed while the bridge was asked.
+            QApplication::restoreOverrideCursor();
+            return;
         }
+        WriteLogLine(TBLogUrl(TBOperation::Orders, {}));
+        if (!TBReplyIsJson(reply)) {
+            // No answer, or none the bridge would give: not the same as no orders.
+            QApplication::restoreOverrideCursor();
+            m_labelCount->hide();
+            WriteLogFormat(u"CTBOrderDlg::ReadOrders() %s", reply);
+            ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
+            return;
+        }
+        ParseTBData(reply);
+        ShowLastSyncTime();
+        FillOrderGrid();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         WriteLogFormat(u"CTBOrderDlg::ReadOrders() %s", CString::FromUtf8(e.what()));
-        ShowMsgBox(u"Lumaro", u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!", 64, 0, this);
+        ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -136,7 +157,10 @@ bool CTBOrderDlg::GetShopNick() {
     if (m_hub == nullptr) {
         return false;
     }
-    const CString reply = TBGet(TBRequestUrl(TBOperation::Shop, m_hub->Account(), {}));
+    const CString reply = TBGet(TBRequestUrl(TBOperation::Shop, m_hub->Account(), {}), this);
+    if (reply.IsEmpty()) {
+        return false;
+    }
     const Json::Value root = TBParseReply(reply);
     const Json::Value shop =
         root.isObject() ? root.get("shop_get_response", Json::Value()) : Json::Value();
@@ -186,7 +210,7 @@ void CTBOrderDlg::ShowBalloon(QWidget* control, const CString& text) {
 
 void CTBOrderDlg::Refuse(const CString& text, const CString& logText) {
     WriteLogLine(logText);
-    ShowMsgBox(u"Lumaro", text, 64, 0, this);
+    ShowMsgBox(u"Lumaro", text, kTBNoticeIcon, 0, this);
 }
 
 void CTBOrderDlg::keyPressEvent(QKeyEvent* event) {

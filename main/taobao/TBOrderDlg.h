@@ -82,6 +82,8 @@ public:
     CPPToolTip* Balloon() const { return m_balloon; }
     const CString& SellerNick() const { return m_strSellerNick; }
     int HighlightRow() const { return m_nHighlightRow; }
+    // While the seller name of the opening is still to be read.
+    bool IsOpening() const { return m_bOpening; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -105,6 +107,7 @@ private:
     CNetDataBLL m_netBll;
     CString m_strSellerNick;
     int m_nHighlightRow = 1;
+    bool m_bOpening = false;
     std::vector<RowKind> m_rowKinds; // by grid row, 0 unused
     QFont m_boldFont;
 

@@ -63,6 +63,8 @@ void CTBOrderDlg::InitGrid() {
     m_grid->SetCellType(ColAmount, all, ColPayment, all,
                         CSpreadCellType::Number(2, -kPriceLimit, kPriceLimit, true));
     m_grid->SetCellType(ColMessage, all, kLastCol, all, CSpreadCellType::StaticText());
+    // A buyer's note longer than its narrow column shows where it is cut.
+    m_grid->SetCellType(ColMessage, all, CSpreadCellType::StaticText().SetEllipsis(true));
     m_grid->SetLock(-1, -1, true);
     m_boldFont = m_grid->GetDefaultFont();
     m_boldFont.setBold(true);

@@ -135,6 +135,8 @@ private:
     CString DataPath() const;
     void StartWorker(CTBItemWorker* worker);
     void JoinWorker();
+    // The wait cursor while a worker runs; held at most once.
+    void SetWaitCursor(bool wait);
     void ShowBalloon(QWidget* at, const CString& text, int ms);
 
     void OnLeaveCell(int col, int row, int newCol, int newRow);
@@ -163,6 +165,7 @@ private:
     CTBLinkGridModel m_model;
 
     bool m_bRunning = false;
+    bool m_bWaitCursor = false;
     bool m_bHoldsBusy = false;
     bool m_bWaitingForBusy = false;
     int m_nPendingAction = 0; // 1 read, 2 sync, while waiting for the busy flag

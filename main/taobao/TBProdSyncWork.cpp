@@ -17,6 +17,7 @@
 #include "TBItemWorker.h"
 #include "TBSyncDlg.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -253,7 +254,20 @@ void CTBProdSyncDlg::StartWorker(CTBItemWorker* worker) {
     connect(worker, &CTBItemWorker::message, this, &CTBProdSyncDlg::OnWorkerMessage);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     m_pWorker = worker;
+    SetWaitCursor(true);
     worker->start();
+}
+
+void CTBProdSyncDlg::SetWaitCursor(bool wait) {
+    if (wait == m_bWaitCursor) {
+        return;
+    }
+    m_bWaitCursor = wait;
+    if (wait) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void CTBProdSyncDlg::JoinWorker() {
@@ -267,9 +281,11 @@ void CTBProdSyncDlg::JoinWorker() {
     // itself later and deletes itself, holding nothing of the page.
     worker->wait(kJoinMs);
     m_pWorker = nullptr;
+    SetWaitCursor(false);
 }
 
 void CTBProdSyncDlg::EndWork() {
+    SetWaitCursor(false);
     SetRunning(false);
     m_pWorker = nullptr;
     ReleaseBusy();
@@ -300,7 +316,10 @@ void CTBProdSyncDlg::OnWorkerStatus(const QString& text) {
 }
 
 void CTBProdSyncDlg::OnWorkerMessage(const QString& caption, const QString& text, int iconKind) {
+    // The box takes the ordinary cursor over the wait cursor of the reading.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
     ShowMsgBox(CStringOf(caption), CStringOf(text), iconKind, MSGBOX_BUTTONS_OK, this);
+    QApplication::restoreOverrideCursor();
 }
 
 void CTBProdSyncDlg::OnReadRow(int row, const QStringList& cells) {

@@ -19,8 +19,9 @@ constexpr COLORREF kHighlight = 0xFFEBE1;
 constexpr int kTextLength = 100;
 constexpr double kMoneyRange = 999999999999.0;
 
+// A text too long for its cell (a buyer's explanation, a title) shows where it is cut.
 CSpreadCellType TextCell() {
-    return CSpreadCellType::Edit(kTextLength);
+    return CSpreadCellType::Edit(kTextLength).SetEllipsis(true);
 }
 
 // An empty caption: the button shows its cell's text, "退货" and later an error.

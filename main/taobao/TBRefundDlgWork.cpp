@@ -24,6 +24,8 @@
 
 namespace {
 
+// The item row of the first refund block.
+constexpr int kFirstItemRow = 4;
 constexpr const char16_t* kLapsedSession =
     u"很抱歉，由于您很长时间没有操作，淘宝网要求您重新登录一次淘宝账户!";
 
@@ -101,7 +103,10 @@ void CTBRefundDlg::OnWorkerStatus(const QString& text) {
 }
 
 void CTBRefundDlg::OnWorkerMessage(const QString& caption, const QString& text, int iconKind) {
+    // The box takes the ordinary cursor over the wait cursor of the reading.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
     ShowMsgBox(CStringOf(caption), CStringOf(text), iconKind, MSGBOX_BUTTONS_OK, this);
+    QApplication::restoreOverrideCursor();
 }
 
 void CTBRefundDlg::OnBatchEnabled(bool enabled) {
@@ -127,9 +132,12 @@ void CTBRefundDlg::OnReadFinished(int stored, bool completed, bool failed, const
     m_lblMsg1->setText(summary);
     m_lblMsg1->show();
     if (m_nStored > 0) {
-        const QRect cell = m_grid->GetCellRect(ColQuantity, 1);
-        ShowBalloon(u"请修改退货数量！",
-                    m_grid->mapToGlobal(QPoint(cell.left() + 10, cell.bottom() - 5)));
+        // At the quantity of the first refund, the cell to change (row 1 is its header row,
+        // whose text spans the quantity column).
+        m_grid->ShowCell(ColQuantity, kFirstItemRow);
+        const QRect cell = m_grid->GetCellRect(ColQuantity, kFirstItemRow);
+        const QPoint at = cell.isValid() ? cell.center() : m_grid->rect().center();
+        ShowBalloon(u"请修改退货数量！", m_grid->mapToGlobal(at));
     }
     const int blocks = m_nBlockIndex - 1;
     if (blocks > 1) {
@@ -243,7 +251,7 @@ void CTBRefundDlg::CreateRefundBill() {
         if (!batch.lastUpdate.IsEmpty()) {
             ShowLastSync(batch.lastUpdate);
         }
-        ShowBalloon(batch.summary, m_btnBatch->mapToGlobal(QPoint(0, 0)));
+        ShowBalloon(batch.summary, m_btnBatch->mapToGlobal(m_btnBatch->rect().center()));
     }
     QApplication::restoreOverrideCursor();
 }

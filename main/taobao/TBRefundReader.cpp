@@ -16,7 +16,8 @@ constexpr int kIconStop = 16;
 constexpr int kRefundFee = 2;
 constexpr int kRefundNum = 12;
 constexpr int kRefundPrice = 23;
-constexpr int kIconHint = 64;
+constexpr int kIconHint = kTBNoticeIcon;
+constexpr int kIconDatabase = 64;
 
 struct RecordField {
     const char* key;
@@ -76,9 +77,12 @@ void CTBRefundReader::Log(const CString& text) {
 }
 
 CString CTBRefundReader::Summary() const {
+    if (m_failed && m_stored == 0) {
+        return kNoDataBox;
+    }
     CString text;
-    text.Format(m_completed ? u"完成读取！已读取%d条“已完成”退款单"
-                            : u"部分信息已读取！已读取%d条“已完成”退款单",
+    text.Format(m_completed && !m_failed ? u"完成读取！已读取%d条“已完成”退款单"
+                                         : u"部分信息已读取！已读取%d条“已完成”退款单",
                 m_stored);
     return text;
 }
@@ -89,6 +93,8 @@ void CTBRefundReader::Read() {
     m_stored = 0;
     m_block = 1;
     m_completed = true;
+    m_failed = false;
+    m_toldUnreadable = false;
     ReadRefundPage();
 }
 
@@ -103,6 +109,9 @@ void CTBRefundReader::ReadRefundPage() {
         const CString reply = m_fetch(m_makeUrl(m_page, kPageSize, false));
         if (reply.IsEmpty()) {
             m_sink.OnStatus(u"没有退款订单!");
+        } else if (TBParseReply(reply).isNull()) {
+            Unreadable(reply);
+            m_sink.OnBatchEnabled(false);
         } else {
             m_sink.OnBatchEnabled(ParseRefundReply(reply) >= 1);
         }
@@ -115,8 +124,19 @@ void CTBRefundReader::ReadRefundPage() {
 }
 
 void CTBRefundReader::NoData(const CString& reply) {
+    m_failed = true;
     m_sink.OnMessage(u"Lumaro", kNoDataBox, kIconHint);
     Log(reply);
+}
+
+void CTBRefundReader::Unreadable(const CString& reply) {
+    // "Offline", "Error" or garbage: the platform was not read, which is not "no refunds".
+    m_failed = true;
+    Log(CString(u"退款单读取失败：") + reply.Left(200));
+    if (!m_toldUnreadable) {
+        m_toldUnreadable = true;
+        m_sink.OnMessage(u"Lumaro", kNoDataBox, kIconHint);
+    }
 }
 
 int CTBRefundReader::ParseRefundReply(const CString& text) {
@@ -177,7 +197,7 @@ int CTBRefundReader::ParseRefundReply(const CString& text) {
             AddRefund(record);
         }
     } catch (const CppSQLite3Exception& e) {
-        m_sink.OnMessage(CString(), e.errorMessage(), kIconHint);
+        m_sink.OnMessage(CString(), e.errorMessage(), kIconDatabase);
     }
     return total;
 }

@@ -72,13 +72,18 @@ public:
     int Stored() const { return m_stored; }
     int Total() const { return m_total; }
     bool Completed() const { return m_completed; }
-    // "完成读取！…" or "部分信息已读取！…" with the stored count.
+    // Whether a page could not be read (no answer, no JSON or no usable data).
+    bool Failed() const { return m_failed; }
+    // "完成读取！…" or "部分信息已读取！…" with the stored count; the no-data text when a
+    // page failed before any refund was stored.
     CString Summary() const;
 
 private:
     void ReadRefundPage();
     void AddRefund(CStringArray& record);
     void NoData(const CString& reply);
+    // A reply that is no JSON at all: told once a reading.
+    void Unreadable(const CString& reply);
     static void Log(const CString& text);
 
     CppSQLite3DB& m_db;
@@ -92,4 +97,6 @@ private:
     int m_stored = 0;
     int m_block = 1;
     bool m_completed = true;
+    bool m_failed = false;
+    bool m_toldUnreadable = false;
 };

@@ -4,11 +4,12 @@
 #include "CppSQLite3.h"
 #include "QtText.h"
 #include "SuperLog.h"
+#include "TBBridge.h"
 #include "TBRefundReader.h"
 
 namespace {
 
-constexpr int kKindNotice = 64;
+constexpr int kKindNotice = kTBNoticeIcon;
 
 // The reader's reports as the worker's queued signals.
 class CWorkerSink : public ITBRefundSink {

@@ -11,6 +11,7 @@
 #include "SpreadGrid.h"
 #include "TBBridge.h"
 #include "TBJsonText.h"
+#include "TBPageRequest.h"
 #include "TBSyncDlg.h"
 #include "Util.h"
 #include "WindowTimer.h"
@@ -29,6 +30,7 @@ constexpr int kRows = 5;
 constexpr const char* kShopKeys[15] = {"sid",      "cid",     "nick",     "title",   "desc",
                                        "bulletin", "country", "state",    "city",    "district",
                                        "address",  "zip",     "pic_path", "created", "modified"};
+constexpr const char16_t* kNoData = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr const char16_t* kLastSyncLead = u"最后一次同步时间 ：";
 
 } // namespace
@@ -119,9 +121,16 @@ void CTBShopInfoDlg::ReadShopInfo() {
     if (m_hub == nullptr) {
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CString reply = TBGet(TBRequestUrl(TBOperation::Shop, m_hub->Account(), {}));
-    QApplication::restoreOverrideCursor();
+    const CString reply = TBGet(TBRequestUrl(TBOperation::Shop, m_hub->Account(), {}), this);
+    if (reply.IsEmpty()) {
+        // The page was closed while the bridge was asked.
+        return;
+    }
+    if (!TBReplyIsJson(reply)) {
+        // No answer, or none the bridge would give: told, the buttons stay off.
+        ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
+        return;
+    }
     ParseShopInfo(reply);
 }
 
@@ -132,7 +141,7 @@ void CTBShopInfoDlg::ParseShopInfo(const CString& strData) {
     }
     if (reply.status == TBReply::NoMember || !reply.data.isObject() ||
         !reply.data.isMember("nick")) {
-        ShowMsgBox(u"Lumaro", u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!", 64, 0, this);
+        ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
         return;
     }
     ShopInfoRow shop;
@@ -167,7 +176,9 @@ void CTBShopInfoDlg::OnSync() {
     m_labelLastSync->setText(QStringOf(kLastSyncLead + now));
     m_labelLead->setText(QStringLiteral("共同步了"));
     m_sysBll.UpdateSysSetting(m_context.m_db, u"TBShopLastUpdate", now);
-    m_balloon->ShowHelpTooltip(u"恭喜，店铺信息同步成功！", m_btnSync->mapToGlobal(QPoint(0, 0)));
+    // Pointed at the button's middle, so that the balloon stands beside the button itself.
+    m_balloon->ShowHelpTooltip(u"恭喜，店铺信息同步成功！",
+                               m_btnSync->mapToGlobal(m_btnSync->rect().center()));
     m_context.SetShopName(title);
 }
 

@@ -160,6 +160,9 @@ public:
     void StopHttpGetAsync();
     // Synchronous GET with the time-outs of the settings; the body, "Offline" or "Error".
     static CString HttpPostAndRespone(const CString& url, BOOL ansi);
+    // The same, given up with "Error" soon after the flag is set.
+    static CString HttpPostAndRespone(const CString& url, BOOL ansi,
+                                      const std::atomic<bool>* stop);
     // Writes the body into the file only when the whole body arrived with status 200;
     // otherwise the file is left as it was.
     static BOOL DownloadToFile(const CString& url, const CString& localPath);

@@ -254,6 +254,12 @@ CString CCommonTool::HttpPostAndRespone(const CString& url, BOOL ansi) {
                    static_cast<long>(CWebSettings::GetHttpIdleTimeout()), nullptr, false);
 }
 
+CString CCommonTool::HttpPostAndRespone(const CString& url, BOOL ansi,
+                                        const std::atomic<bool>* stop) {
+    return HttpGet(url, ansi, static_cast<long>(CWebSettings::GetHttpConnectTimeout()),
+                   static_cast<long>(CWebSettings::GetHttpIdleTimeout()), stop, false);
+}
+
 CString CCommonTool::HttpPostAndResponeAsync(const CString& url, BOOL ansi, DWORD timeout) {
     std::mutex mutex;
     std::condition_variable reported;

@@ -57,6 +57,11 @@ CSpreadCellType& CSpreadCellType::SetAlignment(Qt::Alignment alignment) {
     return *this;
 }
 
+CSpreadCellType& CSpreadCellType::SetEllipsis(bool ellipsis) {
+    m_ellipsis = ellipsis;
+    return *this;
+}
+
 CSpreadCellType& CSpreadCellType::SetWordWrap(bool wrap) {
     m_wordWrap = wrap;
     return *this;
@@ -195,8 +200,8 @@ bool CSpreadCellType::operator==(const CSpreadCellType& other) const {
            m_decimals == other.m_decimals && m_min == other.m_min && m_max == other.m_max &&
            m_thousands == other.m_thousands && m_symbol == other.m_symbol &&
            m_currencySymbol == other.m_currencySymbol && m_alignment == other.m_alignment &&
-           m_wordWrap == other.m_wordWrap && m_caption == other.m_caption &&
-           m_buttonText == other.m_buttonText && m_buttonFace == other.m_buttonFace &&
-           m_buttonBorder == other.m_buttonBorder && m_buttonShadow == other.m_buttonShadow &&
-           m_buttonHighlight == other.m_buttonHighlight;
+           m_wordWrap == other.m_wordWrap && m_ellipsis == other.m_ellipsis &&
+           m_caption == other.m_caption && m_buttonText == other.m_buttonText &&
+           m_buttonFace == other.m_buttonFace && m_buttonBorder == other.m_buttonBorder &&
+           m_buttonShadow == other.m_buttonShadow && m_buttonHighlight == other.m_buttonHighlight;
 }

@@ -33,6 +33,8 @@ public:
 
     CSpreadCellType& SetAlignment(Qt::Alignment alignment);
     CSpreadCellType& SetWordWrap(bool wrap);
+    // A one-line text too long for its cell ends in "…" where it is cut.
+    CSpreadCellType& SetEllipsis(bool ellipsis);
     CSpreadCellType& SetCurrencySymbol(const QString& symbol);
     // Invalid colours keep the default button look. A white face, border, shadow and highlight
     // make the button look like a link.
@@ -49,6 +51,7 @@ public:
     bool ShowsSymbol() const { return m_symbol; }
     QString GetCurrencySymbol() const { return m_currencySymbol; }
     bool GetWordWrap() const { return m_wordWrap; }
+    bool GetEllipsis() const { return m_ellipsis; }
     QString GetButtonCaption() const { return m_caption; }
     QColor GetButtonTextColor() const { return m_buttonText; }
     QColor GetButtonFaceColor() const { return m_buttonFace; }
@@ -88,6 +91,7 @@ private:
     QString m_currencySymbol = QStringLiteral("\uFFE5");
     Qt::Alignment m_alignment;
     bool m_wordWrap = false;
+    bool m_ellipsis = false;
     QString m_caption;
     QColor m_buttonText;
     QColor m_buttonFace;

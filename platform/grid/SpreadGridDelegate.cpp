@@ -4,6 +4,7 @@
 #include "SpreadGridModel.h"
 #include "SpreadGridView.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -97,10 +98,13 @@ void CSpreadGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         if (!text.isEmpty()) {
             painter->setPen(fore);
             int flags = static_cast<int>(alignment);
+            const QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
             if (type.GetWordWrap()) {
                 flags |= Qt::TextWordWrap;
+            } else if (type.GetEllipsis()) {
+                text = QFontMetrics(style.font).elidedText(text, Qt::ElideRight, textRect.width());
             }
-            painter->drawText(inner.adjusted(kTextMargin, 0, -kTextMargin, 0), flags, text);
+            painter->drawText(textRect, flags, text);
         }
     }
 

@@ -11,9 +11,9 @@
 
 #include <functional>
 
-// From its making to its end: as soon as a modal dialog of type T is up, drive gets it
-// (once); drive must end it. After 10 s without one the test fails and the modal dialog
-// that is up is rejected, so that nothing hangs.
+// From its making to its end: as soon as a modal dialog of type T is up and takes input,
+// drive gets it (once); drive must end it. After 10 s without one the test fails and the modal
+// dialog that is up is rejected, so that nothing hangs.
 template <typename T> class ModalDriver {
 public:
     explicit ModalDriver(std::function<void(T&)> drive) : m_drive(std::move(drive)) {
@@ -30,6 +30,9 @@ private:
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (T* dialog = qobject_cast<T*>(modal)) {
+            if (!dialog->isEnabled()) {
+                return; // busy with a request: driven once it takes input again
+            }
             m_timer.stop();
             m_bSeen = true;
             m_drive(*dialog);

@@ -8,6 +8,7 @@
 #include "QtTestApplication.h"
 #include "ScriptedMsgBox.h"
 #include "TBBridge.h"
+#include "TBPageRequest.h"
 #include "Util.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,8 @@ TEST_F(TBBridgeTest, RepliesAreReadInTheirFourForms) {
             ASSERT_EQ(boxes.Calls().size(), 1u);
             EXPECT_EQ(boxes.Calls()[0].caption, row.caption);
             EXPECT_EQ(boxes.Calls()[0].text, row.text);
-            EXPECT_EQ(boxes.Calls()[0].iconKind, 64);
+            // The information picture, not the warning one.
+            EXPECT_EQ(boxes.Calls()[0].iconKind, 96);
         } else {
             EXPECT_TRUE(boxes.Calls().empty());
         }

@@ -57,6 +57,11 @@ private:
         if (window == nullptr || !window->isVisible() || m_steps.empty()) {
             return;
         }
+        // A page busy with the bridge takes no input; the orders page reads its seller first.
+        auto* orders = qobject_cast<CTBOrderDlg*>(window);
+        if (!window->isEnabled() || (orders != nullptr && orders->IsOpening())) {
+            return;
+        }
         for (const QPointer<QWidget>& seen : m_seen) {
             if (seen == window) {
                 return;

@@ -171,7 +171,7 @@ TEST_F(TBLoginDlgTest, AFailedLoginShowsLogsAndKeepsTheDialogOpen) {
         ASSERT_EQ(boxes.Calls().size(), 1u);
         EXPECT_EQ(boxes.Calls()[0].caption, row.caption);
         EXPECT_EQ(boxes.Calls()[0].text, row.text);
-        EXPECT_EQ(boxes.Calls()[0].iconKind, 64);
+        EXPECT_EQ(boxes.Calls()[0].iconKind, 96); // the information picture
         EXPECT_EQ(status, row.statusShown ? QStringOf(unreachable) : QString());
         EXPECT_TRUE(log.Logged(url));
         EXPECT_TRUE(log.Logged(row.logged));

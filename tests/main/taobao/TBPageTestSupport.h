@@ -74,6 +74,10 @@ protected:
                                                              : CTBSyncDlg::ActionShopInfo;
         ModalDriver<Page> driver([&](Page& page) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+            if constexpr (std::is_same_v<Page, CTBOrderDlg>) {
+                // The seller name is read once the page is up.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !page.IsOpening(); }, 10000));
+            }
             drive(page);
             if (page.isVisible()) {
                 CloseByItsButton(page);

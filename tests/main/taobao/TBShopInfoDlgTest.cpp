@@ -83,10 +83,13 @@ TEST_F(TBShopInfoDlgTest, CopyTakesTitleAndAddressFromTheGridAndIsRemembered) {
 
     // Reopened, the page shows the time of the copy before it reads.
     m_bridge.SetReply(kShopPath, "Offline");
+    CScriptedMsgBox boxes;
     RunPage<CTBShopInfoDlg>([&](CTBShopInfoDlg& page) {
         EXPECT_EQ(QStringOf(CString(u"最后一次同步时间 ：") + stored), page.LastSyncText()->text());
-        // No JSON: nothing happens, the buttons stay off.
-        QTest::qWait(700);
+        // No JSON: the owner is told the shop could not be read; the buttons stay off.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Calls().empty(); }, 5000));
+        EXPECT_EQ(boxes.Calls()[0].text.ToUtf8(),
+                  "Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!");
         EXPECT_FALSE(page.SyncButton()->isEnabled());
     });
 }

@@ -7,6 +7,9 @@
 #include "ShopBuilders.h"
 #include "WindowPictures.h"
 
+#include <QCursor>
+#include <QTimer>
+
 namespace delivery_test {
 namespace {
 
@@ -99,6 +102,45 @@ TEST_F(TBDeliveryFailTest, RefusedOrUnreadableRepliesStoreNothing) {
         EXPECT_EQ(before, Kept());
         EXPECT_EQ(2, Listed());
     }
+}
+
+TEST_F(TBDeliveryFailTest, ASlowBridgeKeepsTheDialogAliveAndDropsClicksMeanwhile) {
+    m_bridge.Hold(kReceiverPath);
+    bool checked = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+        if (dlg == nullptr || m_bridge.RequestsTo(kReceiverPath).empty()) {
+            return;
+        }
+        watch.stop();
+        checked = true;
+        // The dialog is drawn while the bridge is asked, and takes no click meanwhile.
+        const QCursor* cursor = QApplication::overrideCursor();
+        EXPECT_TRUE(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        EXPECT_FALSE(dlg->isEnabled());
+        QTest::mouseClick(dlg->Button(Dlg::IDC_CANCEL), Qt::LeftButton);
+        QTest::mouseClick(dlg->Button(Dlg::IDC_CONFIRM), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg->isVisible());
+        m_bridge.Release();
+    });
+    watch.start();
+    const int billRows = Int(u"select count(*) from SaleBills");
+    CScriptedMsgBox boxes;
+    const Outcome outcome = Deliver([this](Dlg& dlg) {
+        CompleteLogistics(dlg);
+        Click(dlg.Button(Dlg::IDC_CONFIRM));
+    });
+    EXPECT_TRUE(checked);
+    // The one confirmation went through; the cancel and the second confirm were dropped.
+    EXPECT_TRUE(outcome.billed);
+    EXPECT_EQ(m_bridge.RequestsTo(kReceiverPath).size(), 1u);
+    EXPECT_EQ(m_bridge.RequestsTo(kDeliveryPath).size(), 1u);
+    EXPECT_GT(Int(u"select count(*) from SaleBills"), billRows);
+    EXPECT_EQ(Int(u"select count(*) from net_tbbillmain where tid='1001' and local_status='1'"), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(TBDeliveryFailTest, ABillThatCannotBeMadeLeavesTheDialogOpen) {

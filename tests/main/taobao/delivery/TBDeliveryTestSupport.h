@@ -204,6 +204,9 @@ protected:
             if (dlg == nullptr || !dlg->isVisible()) {
                 return;
             }
+            if (dlg->IsOpening()) {
+                return; // the company list of the opening is still downloaded
+            }
             poll->stop();
             outcome.driven = true;
             drive(*dlg);

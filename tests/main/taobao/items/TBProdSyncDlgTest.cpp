@@ -19,12 +19,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
+
+#include <sqlite3.h>
 #include <string>
 
 namespace {
@@ -344,6 +347,82 @@ TEST_F(TBProdSyncDlgTest, AFailedLinkIsShownAndTheLastSyncTimeStays) {
             << page.StatusText().ToUtf8();
     });
     EXPECT_EQ(Setting(u"TBProdLastUpdate"), CString(u"2026-01-01 08:00:00"));
+}
+
+TEST_F(TBProdSyncDlgTest, AnUnreadableBridgeIsToldApartFromAnEmptyShop) {
+    const std::string unreadable = "Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
+    struct Case {
+        const char* name;
+        bool down;
+        std::string reply;
+        std::vector<std::string> boxes;
+        std::string status;
+    };
+    const std::vector<Case> cases = {
+        {"down", true, "", {unreadable}, unreadable},
+        {"garbage", false, "<html>502 Bad Gateway</html>", {unreadable}, unreadable},
+        {"an empty shop", false, NoItems(), {}, "完成读取！其中销售中的0条，仓库中0条。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_bridge.PointSettingsAtMe();
+        m_bridge.SetReply(kOnSalePath, c.reply);
+        m_bridge.SetReply(kInStockPath, c.reply);
+        FakeTaobaoBridge gone;
+        if (c.down) {
+            ASSERT_TRUE(gone.Start());
+            gone.PointSettingsAtMe();
+            gone.Stop();
+        }
+        CScriptedMsgBox boxes;
+        RunPage([&](CTBProdSyncDlg& page) {
+            RunMainAction(page);
+            EXPECT_EQ(page.StatusText().ToUtf8(), c.status);
+            EXPECT_EQ(page.ViewState(), 3);
+        });
+        std::vector<std::string> texts;
+        for (const MsgBoxRequest& box : boxes.Calls()) {
+            texts.push_back(box.text.ToUtf8());
+            EXPECT_EQ(box.iconKind, MSGBOX_ICON_HINT);
+        }
+        EXPECT_EQ(texts, c.boxes);
+        EXPECT_EQ(m_dialog->m_db.execScalar(u"select count(*) from net_tbprod"), 0);
+        EXPECT_TRUE(BusyFreeSoon());
+    }
+}
+
+TEST_F(TBProdSyncDlgTest, TheReadAndTheSyncShowTheWaitCursor) {
+    const auto waitCursor = [] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    };
+    m_bridge.Hold(kOnSalePath);
+    RunPage([&](CTBProdSyncDlg& page) {
+        EXPECT_FALSE(waitCursor());
+        QSignalSpy finished(&page, &CTBProdSyncDlg::WorkerFinished);
+        Click(page, IDC_TBP_MAIN);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !m_bridge.RequestsTo(kOnSalePath).empty(); }, 10000));
+        EXPECT_TRUE(waitCursor());
+        m_bridge.Release();
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_FALSE(waitCursor());
+
+        // The sync waits on a lock of the account set held here, showing the wait cursor.
+        ASSERT_TRUE(BusyFreeSoon());
+        CppSQLite3DB other;
+        other.open(CString::FromUtf8(sqlite3_db_filename(m_dialog->m_db.handle(), "main")));
+        other.execDML(u"begin immediate");
+        Click(page, IDC_TBP_MAIN);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.IsRunning(); }, 5000));
+        EXPECT_EQ(page.ViewState(), 5);
+        EXPECT_TRUE(waitCursor());
+        other.execDML(u"rollback");
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_EQ(page.ViewState(), 6);
+        EXPECT_FALSE(waitCursor());
+    });
+    EXPECT_EQ(m_dialog->m_db.execScalar(u"select count(*) from net_tbprodqtv"), 4);
 }
 
 TEST_F(TBProdSyncDlgTest, ScreenshotAfterARead) {

@@ -317,6 +317,44 @@ TEST(TBRefundFigureTest, FiguresOfTheWrongSignAreRefused) {
     }
 }
 
+TEST_F(TBRefundDlgTest, AnUnreadableBridgeIsToldApartFromNoRefunds) {
+    const std::string unreadable = "Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
+    struct Case {
+        const char* name;
+        bool down;
+        std::string reply;
+        std::string box;
+        std::string msg1;
+    };
+    const std::vector<Case> cases = {
+        {"down", true, "", unreadable, unreadable},
+        {"garbage", false, "<html>502 Bad Gateway</html>", unreadable, unreadable},
+        {"no refunds", false, RefundPage("0", {}), "没有退货单!",
+         "完成读取！已读取0条“已完成”退款单"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_bridge.PointSettingsAtMe();
+        m_bridge.SetReply(kRefundsPath, c.reply);
+        FakeTaobaoBridge gone;
+        if (c.down) {
+            ASSERT_TRUE(gone.Start());
+            gone.PointSettingsAtMe();
+            gone.Stop();
+        }
+        CScriptedMsgBox boxes;
+        RunPage([&](Dlg& page) {
+            Read(page);
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            EXPECT_EQ(boxes.Calls()[0].text.ToUtf8(), c.box);
+            EXPECT_EQ(page.Msg1Text().ToUtf8(), c.msg1);
+            EXPECT_FALSE(page.Control(IDC_TBR_BATCH)->isEnabled());
+            EXPECT_EQ(page.Blocks(), 0);
+        });
+        EXPECT_EQ(Count(u"select count(*) from net_tbrefund"), 0);
+    }
+}
+
 TEST_F(TBRefundDlgTest, CancelNoGoesOnAndYesStopsBeforeTheThirdPage) {
     const std::vector<std::string> replies = {RefundPage("5", {Refund("1"), Refund("2")}),
                                               RefundPage("5", {Refund("3"), Refund("4")}),

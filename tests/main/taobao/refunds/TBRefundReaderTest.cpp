@@ -160,7 +160,7 @@ TEST_F(TBRefundReaderTest, FivePagesOfTwoAreReadOneAfterTheOther) {
 }
 
 TEST_F(TBRefundReaderTest, RepliesThatListNothingOrPartOfThePage) {
-    const std::string noData = "box Lumaro|Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!|64";
+    const std::string noData = "box Lumaro|Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!|96";
     struct Case {
         const char* name;
         std::string reply;
@@ -206,16 +206,18 @@ TEST_F(TBRefundReaderTest, RepliesThatListNothingOrPartOfThePage) {
         {"lapsed login",
          BridgeError("-1", "invalid session"),
          {},
-         "box Lumaro|淘宝网账户登录信息失效，请重启Lumaro后重新登录淘宝网！|64",
+         "box Lumaro|淘宝网账户登录信息失效，请重启Lumaro后重新登录淘宝网！|96",
          nullptr,
          false},
         {"other bridge error",
          BridgeError("27", "系统繁忙"),
          {},
-         "box 系统繁忙|系统繁忙|64",
+         "box 系统繁忙|系统繁忙|96",
          u"系统繁忙",
          false},
-        {"offline", "Offline", {}, "", nullptr, false},
+        // No answer, or garbage: the platform was not read, which is not "no refunds".
+        {"offline", "Offline", {}, noData, u"Offline", false},
+        {"garbage", "<html>502 Bad Gateway</html>", {}, noData, u"502 Bad Gateway", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +242,10 @@ TEST_F(TBRefundReaderTest, RepliesThatListNothingOrPartOfThePage) {
         EXPECT_TRUE(Has(c.batch ? "batch on" : "batch off"));
         if (c.logged != nullptr) {
             EXPECT_TRUE(log.Logged(c.logged));
+        }
+        // A page that could not be read is never summed up as a complete reading.
+        if (c.box == noData && c.blocks.empty()) {
+            EXPECT_EQ(m_summary, "Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!");
         }
     }
     // An empty body says so and leaves 批量退货 as it was.
