@@ -49,9 +49,9 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 CAWMainDlg* g_pMainDlg = nullptr;
 
@@ -764,7 +764,7 @@ void CAWMainDlg::changeEvent(QEvent* event) {
 }
 
 void CAWMainDlg::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || windowHandle() == nullptr) {
+    if (event->button() != Qt::LeftButton) {
         return;
     }
     const QPoint point = event->position().toPoint();
@@ -772,14 +772,34 @@ void CAWMainDlg::mousePressEvent(QMouseEvent* event) {
     if (edges != Qt::Edges()) {
         // The smallest size applies to the user's resizing, not to the first size.
         setMinimumSize(kMinimumWidth, kMinimumHeight);
-        windowHandle()->startSystemResize(edges);
-    } else if (!m_bMaximized) {
-        // Any free point of the window drags it.
-        windowHandle()->startSystemMove();
+        m_drag.Press(event->globalPosition().toPoint(), geometry(), edges, minimumSize());
+    } else if (!m_bMaximized && !PageArea().contains(point)) {
+        // The frame, the top bar and the status line drag the window; a press that a page
+        // or the home panel let through does not.
+        m_drag.Press(event->globalPosition().toPoint(), geometry(), edges, minimumSize());
     }
 }
 
+void CAWMainDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_drag.Release();
+    }
+    CMessageWindow<QDialog>::mouseReleaseEvent(event);
+}
+
 void CAWMainDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (m_drag.Armed()) {
+        const std::optional<QRect> frame =
+            m_drag.Move(event->globalPosition().toPoint(), (event->buttons() & Qt::LeftButton) != 0,
+                        QApplication::startDragDistance());
+        if (frame.has_value()) {
+            setGeometry(*frame);
+            return;
+        }
+        if (m_drag.Dragging()) {
+            return;
+        }
+    }
     const Qt::Edges edges = HitTestBorder(event->position().toPoint(), size(), m_bMaximized);
     Qt::CursorShape shape = Qt::ArrowCursor;
     if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge)) {

@@ -7,6 +7,7 @@
 #include "CString.h"
 #include "CStringArray.h"
 #include "PageContext.h"
+#include "WindowDrag.h"
 #include "WindowMessage.h"
 
 #include <QDialog>
@@ -410,6 +411,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -418,6 +420,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own move and resize by the left button (never a press already released).
+    CWindowDrag m_drag;
+
     void CreateControls();
     void DressTopBar();
     void PaintFrame(QPainter& dc, const QRect& client, int rightBorder, bool content);
