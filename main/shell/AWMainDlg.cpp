@@ -836,6 +836,15 @@ bool CAWMainDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && watched == m_editSearch) {
+        // Enter in the search box runs the price search, its list open or not.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_editSearch->HandleKey(Qt::Key_Return, FALSE);
+            OnPriceSearch();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this &&
@@ -1046,6 +1055,12 @@ LRESULT CAWMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         liveParent->update(liveControl->geometry());
         return 1;
     }
+    case WM_AUTOCOMPLETE_NOTIFY:
+        if (wParam == AUTOCOMPLETE_TEXT_CHANGED && m_editSearch != nullptr &&
+            !m_editSearch->TakingMatch()) {
+            FillSearchDropList();
+        }
+        return 0;
     case WM_PRODCACHE_LOADED:
         // The loader's last steps, on this thread and connection.
         m_prodListCache->SettleLoadedLog(m_db);

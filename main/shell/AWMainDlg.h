@@ -130,6 +130,10 @@ public:
     static BOOL IsInCommaList(CString list, CString entry);
     void LoadCategoryList();
     void ClearSearchDropList();
+    // The search box's type-ahead list: the products of the quick-search cache that hold
+    // the typed text (code or name), refilled on every change of the text.
+    void FillSearchDropList();
+    static constexpr int kSearchDropListLines = 50;
     int GetOnlineUserCount(int* current, int* maximum);
     void CheckChartControl();
     LRESULT OnTabActivated(TabRecord* record);
