@@ -2,6 +2,7 @@
 
 #include "QtText.h"
 #include "SkinFonts.h"
+#include "TaskbarHint.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ constexpr int kInset = 2;
 CNameListPopupDlg::CNameListPopupDlg(QWidget* parent) : CSkinPopupDlg(parent) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    KeepOffTaskbar(this);
     m_list = new QTableWidget(0, 2, this);
     m_list->setHorizontalHeaderLabels({QStringLiteral("项目ID"), QStringLiteral("项目名称")});
     m_list->horizontalHeader()->hide();

@@ -184,6 +184,11 @@ void CAWMainDlg::CreateControls() {
 }
 
 void CAWMainDlg::DressTopBar() {
+    // The window's own buttons take no focus from a click: a focused skinned button is
+    // drawn lit, and these would stay lit after the pointer left them.
+    for (CSkinBtn* button : {m_btnClose, m_btnMax, m_btnMin}) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
     m_btnClose->SetBitmaps(
         u"\\Skin2\\main\\btn_close_normal.bmp", u"\\Skin2\\main\\btn_close_on.bmp",
         u"\\Skin2\\main\\btn_close_press.bmp", u"\\Skin2\\main\\btn_close_normal.bmp");
@@ -301,7 +306,9 @@ bool CAWMainDlg::OnInitDialog() {
 
     const QImage* icon = CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\logo_64.bmp");
     if (icon != nullptr && !icon->isNull()) {
-        setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+        // The picture's key colour is its background: the taskbar and the tray show the
+        // logo alone.
+        setWindowIcon(QIcon(QPixmap::fromImage(CSkinPaint::KeyOut(*icon, SKIN_KEY_COLOR))));
     }
     m_strSkinRoot = CCommonTool().GetAppPath(FALSE);
     setWindowTitle(QStringOf(MainCaption()));
