@@ -17,6 +17,7 @@
 #include "PrintTemplatePage.h"
 #include "QtText.h"
 #include "SkinBtn.h"
+#include "SkinFonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -291,7 +292,8 @@ TEST_F(ShellLooksOnXTest, DropListsStayOffTheTaskbar) {
     Shoot("search_drop_list");
     EXPECT_EQ(before, m_x.TaskbarEntries()) << "the drop list is a taskbar entry";
     EXPECT_EQ(0u, m_x.TaskbarEntries().count(static_cast<unsigned long>(list->winId())));
-    EXPECT_TRUE(m_x.SkipsTaskbar(static_cast<unsigned long>(list->winId())));
+    EXPECT_TRUE(
+        WaitFor([&] { return m_x.SkipsTaskbar(static_cast<unsigned long>(list->winId())); }));
     // Shown again after a hide (the state goes with the withdrawal), it stays off.
     QTest::keyClick(m_dialog->m_editSearch, Qt::Key_Escape);
     ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }));
@@ -299,6 +301,51 @@ TEST_F(ShellLooksOnXTest, DropListsStayOffTheTaskbar) {
     QTest::keyClicks(m_dialog->m_editSearch, QStringLiteral("g"));
     ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }));
     QTest::qWait(300);
-    EXPECT_TRUE(m_x.SkipsTaskbar(static_cast<unsigned long>(list->winId())));
+    EXPECT_TRUE(
+        WaitFor([&] { return m_x.SkipsTaskbar(static_cast<unsigned long>(list->winId())); }));
     EXPECT_EQ(before, m_x.TaskbarEntries());
+}
+
+TEST_F(ShellLooksOnXTest, AppCentreShowsItsChosenTabAndWholeDescriptionLines) {
+    LogInAndShow();
+    ManyApps();
+    struct Case {
+        const char* name;
+        int source; // the router's source: 1 my apps, else a category of the store
+        bool myApps;
+    };
+    const Case cases[] = {{"我的应用", 1, true},
+                          {"店铺 of the store", 4, false},
+                          {"经营报告 of the store", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAppCenterDlg* centre = OpenCentre(c.source);
+        ASSERT_NE(nullptr, centre);
+        const QImage shot = Shoot(("app_centre_source" + std::to_string(c.source)).c_str());
+        // The chosen tab wears its lit picture; the other one none.
+        const auto lit = [&shot](CSkinBtn* tab) {
+            const QRect at = OnScreen(tab);
+            int count = 0;
+            for (int y = at.top(); y <= at.bottom(); ++y) {
+                for (int x = at.left(); x <= at.right(); ++x) {
+                    count += shot.pixelColor(x, y) == QColor(225, 235, 255) ? 1 : 0;
+                }
+            }
+            return count * 3 > at.width() * at.height();
+        };
+        EXPECT_EQ(c.myApps, lit(centre->MyAppsTab()));
+        EXPECT_EQ(!c.myApps, lit(centre->StoreTab()));
+        // Every description line lies inside its tile; a longer text ends in an ellipsis.
+        for (CAppItemDlg* tile : centre->List()->Tiles()) {
+            const QStringList lines = tile->DescriptionLines();
+            ASSERT_FALSE(lines.isEmpty());
+            const int bottom =
+                tile->DescriptionRect().top() +
+                static_cast<int>(lines.size()) * QFontMetrics(SkinFont(12)).lineSpacing();
+            EXPECT_LE(bottom, tile->height()) << "a description line is cut by the tile";
+            EXPECT_TRUE(lines.join(QString()) == QStringOf(tile->Item()->Desc) ||
+                        lines.last().endsWith(QChar(0x2026)))
+                << lines.join(QLatin1Char('|')).toStdString();
+        }
+    }
 }
