@@ -63,6 +63,10 @@ const char16_t* const kNotAvailable = u"该功能尚未提供";
 constexpr int kDoubleClickBand = 80;
 constexpr int kMinimumWidth = 800;
 constexpr int kMinimumHeight = 600;
+// Smaller than this the home page's shortcuts are cut and the top bar's right-hand buttons
+// run into the menu buttons: a page area of 700 by 450, the home page's smallest layout.
+constexpr int kSmallestWidth = 711;
+constexpr int kSmallestHeight = 560;
 
 void TellNotAvailable(const CString& name) {
     ShowMsgBox(u"提示", name + u"：" + kNotAvailable, MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
@@ -339,6 +343,7 @@ bool CAWMainDlg::OnInitDialog() {
         m_btnOnlineUsers->SetBtnCursor(nullptr);
     }
 
+    setMinimumSize(kSmallestWidth, kSmallestHeight);
     resize(DefaultWidth, DefaultHeight);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - QPoint(DefaultWidth / 2, DefaultHeight / 2));

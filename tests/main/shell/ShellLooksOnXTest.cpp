@@ -12,6 +12,7 @@
 #include "AutoCompleteEdit.h"
 #include "AutoCompleteList.h"
 #include "CoolScrollBar.h"
+#include "HomeListWnd.h"
 #include "HomePanelDlg.h"
 #include "PrintTemplateList.h"
 #include "PrintTemplatePage.h"
@@ -347,5 +348,65 @@ TEST_F(ShellLooksOnXTest, AppCentreShowsItsChosenTabAndWholeDescriptionLines) {
                         lines.last().endsWith(QChar(0x2026)))
                 << lines.join(QLatin1Char('|')).toStdString();
         }
+    }
+}
+
+TEST_F(ShellLooksOnXTest, ANarrowWindowKeepsItsTopBarAndHomePageWhole) {
+    LogInAndShow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    struct Case {
+        const char* name;
+        QSize asked; // as the window manager asks for it on the user's drag
+    };
+    const Case cases[] = {{"the first size", QSize(860, 590)},
+                          {"as narrow as the user drags it", QSize(520, 400)},
+                          {"a little narrower than the first", QSize(780, 560)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialog->resize(c.asked);
+        Flush();
+        QTest::qWait(100);
+        Flush();
+        const QImage shot = Shoot(("narrow_" + std::to_string(c.asked.width())).c_str());
+        // The top bar's controls stand apart.
+        std::vector<QWidget*> bar = {m_dialog->m_btnMainMenu,     m_dialog->m_btnSetupMenu,
+                                     m_dialog->m_btnBusinessMenu, m_dialog->m_btnReportMenu,
+                                     m_dialog->m_btnForum,        m_dialog->m_btnQuestion,
+                                     m_dialog->m_btnHelp,         m_dialog->m_btnMin,
+                                     m_dialog->m_btnMax,          m_dialog->m_btnClose};
+        for (QLabel* label :
+             m_dialog->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                bar.push_back(label);
+            }
+        }
+        for (size_t i = 0; i < bar.size(); ++i) {
+            for (size_t j = i + 1; j < bar.size(); ++j) {
+                if (bar[i]->isVisible() && bar[j]->isVisible()) {
+                    EXPECT_FALSE(bar[i]->geometry().intersects(bar[j]->geometry()))
+                        << bar[i]->metaObject()->className() << " "
+                        << bar[i]->property("text").toString().toStdString() << " and "
+                        << bar[j]->property("text").toString().toStdString();
+                }
+            }
+        }
+        // The home page's windows lie whole inside it.
+        QWidget* home = m_dialog->m_pHomeDlg;
+        ASSERT_NE(nullptr, home);
+        for (QWidget* child : home->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible()) {
+                EXPECT_TRUE(home->rect().contains(child->geometry()))
+                    << child->metaObject()->className() << " cut by the home page";
+            }
+        }
+        EXPECT_TRUE(m_dialog->rect().contains(home->geometry()));
+        // The shortcuts are drawn whole inside their window.
+        CHomeListWnd* shortcuts = static_cast<CHomePanelDlg*>(home)->ListWnd();
+        shortcuts->repaint();
+        for (const auto& [key, item] : shortcuts->Items()) {
+            EXPECT_TRUE(shortcuts->rect().contains(item.rect))
+                << "shortcut " << key << " cut at " << item.rect.x() << "," << item.rect.y();
+        }
+        EXPECT_GE(m_dialog->width(), 700) << "narrower than the home page's narrowest layout";
     }
 }
