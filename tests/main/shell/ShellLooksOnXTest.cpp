@@ -19,22 +19,28 @@
 #include "QtText.h"
 #include "SkinBtn.h"
 #include "SkinFonts.h"
+#include "UtilUiHooks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -409,4 +415,58 @@ TEST_F(ShellLooksOnXTest, ANarrowWindowKeepsItsTopBarAndHomePageWhole) {
         }
         EXPECT_GE(m_dialog->width(), 700) << "narrower than the home page's narrowest layout";
     }
+}
+
+TEST_F(ShellLooksOnXTest, TheFileDialogSpeaksChineseAndShowsWholeDates) {
+    LogInAndShow();
+    const std::filesystem::path folder = m_folder.path() / "导出";
+    std::filesystem::create_directories(folder / "月报");
+    { std::ofstream(folder / "销售.xlsx") << "x"; }
+    SaveFileRequest request;
+    request.title = u"导出";
+    request.proposedName = CString((folder / "货品.xlsx").u16string());
+    request.filter = u"Excel 文件 (*.xlsx)|*.xlsx||";
+    struct Row {
+        const char* name;
+        QString type;
+    };
+    const Row rows[] = {{"月报", QStringLiteral("文件夹")},
+                        {"销售.xlsx", QStringLiteral("XLSX 文件")}};
+    bool seen = false;
+    QTimer::singleShot(300, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(nullptr, dialog);
+        seen = true;
+        auto* detail = dialog->findChild<QToolButton*>(QStringLiteral("detailModeButton"));
+        ASSERT_NE(nullptr, detail);
+        QTest::mouseClick(detail, Qt::LeftButton);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(nullptr, view);
+        ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }));
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            QModelIndex name;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+                const QModelIndex at = view->model()->index(r, 0, view->rootIndex());
+                if (at.data().toString() == QString::fromUtf8(row.name)) {
+                    name = at;
+                }
+            }
+            ASSERT_TRUE(name.isValid());
+            EXPECT_EQ(row.type, name.siblingAtColumn(2).data().toString());
+            EXPECT_GE(view->columnWidth(2), view->fontMetrics().horizontalAdvance(row.type) + 8)
+                << "the type is cut";
+            const QString date = name.siblingAtColumn(3).data().toString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$"))
+                            .match(date)
+                            .hasMatch())
+                << date.toStdString();
+            EXPECT_GE(view->columnWidth(3), view->fontMetrics().horizontalAdvance(date) + 8)
+                << "the date is cut";
+        }
+        Shoot("file_dialog");
+        dialog->reject();
+    });
+    EXPECT_TRUE(AskSaveFilePath(request, m_dialog.get()).IsEmpty());
+    EXPECT_TRUE(seen) << "no file dialog";
 }
