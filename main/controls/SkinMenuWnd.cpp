@@ -89,6 +89,7 @@ void CSkinMenuWnd::MakeFrameBitmap() {
     m_frame.fill(m_fill);
     const QImage* picture = CSkinMenuManager::GetInstance()->Background();
     if (picture == nullptr || picture->isNull()) {
+        DrawOutline();
         return;
     }
     const int bw = picture->width();
@@ -109,6 +110,15 @@ void CSkinMenuWnd::MakeFrameBitmap() {
     dc.drawImage(QPoint(0, h - c.bottom), *picture, QRect(0, bh - c.bottom, c.left, c.bottom));
     dc.drawImage(QPoint(w - c.right, h - c.bottom), *picture,
                  QRect(bw - c.right, bh - c.bottom, c.right, c.bottom));
+    dc.end();
+    DrawOutline();
+}
+
+void CSkinMenuWnd::DrawOutline() {
+    // The skin's pictures have no edge line: a pale menu over a pale window needs one.
+    QPainter dc(&m_frame);
+    dc.setPen(QColor(0x8C, 0x9C, 0xB4));
+    dc.drawRect(m_frame.rect().adjusted(0, 0, -1, -1));
 }
 
 void CSkinMenuWnd::UpdateRegion() {

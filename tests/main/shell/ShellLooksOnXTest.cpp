@@ -470,3 +470,35 @@ TEST_F(ShellLooksOnXTest, TheFileDialogSpeaksChineseAndShowsWholeDates) {
     EXPECT_TRUE(AskSaveFilePath(request, m_dialog.get()).IsEmpty());
     EXPECT_TRUE(seen) << "no file dialog";
 }
+
+TEST_F(ShellLooksOnXTest, TheTrayMenuHasAFrame) {
+    LogInAndShow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QCursor::setPos(600, 400);
+    bool seen = false;
+    QTimer::singleShot(300, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(nullptr, menu);
+        seen = true;
+        const QImage shot = Shoot("tray_menu");
+        const QRect at = menu->frameGeometry();
+        // Each edge of the menu is a line darker than the menu's inside.
+        const QColor inside = shot.pixelColor(at.center().x(), at.top() + at.height() / 2);
+        const struct {
+            const char* edge;
+            QPoint point;
+        } edges[] = {{"top", QPoint(at.center().x(), at.top())},
+                     {"bottom", QPoint(at.center().x(), at.bottom())},
+                     {"left", QPoint(at.left(), at.center().y())},
+                     {"right", QPoint(at.right(), at.center().y())}};
+        for (const auto& edge : edges) {
+            const QColor colour = shot.pixelColor(edge.point);
+            EXPECT_LT(colour.lightness() + 40, inside.lightness())
+                << edge.edge << " edge " << colour.name().toStdString() << " inside "
+                << inside.name().toStdString();
+        }
+        menu->close();
+    });
+    m_dialog->OnTrayNotify(128, WM_TRAY_RBUTTONUP);
+    EXPECT_TRUE(seen) << "no tray menu";
+}
