@@ -801,9 +801,12 @@ void CAWMainDlg::mouseReleaseEvent(QMouseEvent* event) {
 
 void CAWMainDlg::mouseMoveEvent(QMouseEvent* event) {
     if (m_drag.Armed()) {
+        // The first step of a drag asks the display whether the button is still down: the
+        // release of a tap may be queued behind this move.
+        const bool held = (event->buttons() & Qt::LeftButton) != 0 &&
+                          (m_drag.Dragging() || CWindowDrag::LeftButtonDownNow());
         const std::optional<QRect> frame =
-            m_drag.Move(event->globalPosition().toPoint(), (event->buttons() & Qt::LeftButton) != 0,
-                        QApplication::startDragDistance());
+            m_drag.Move(event->globalPosition().toPoint(), held, QApplication::startDragDistance());
         if (frame.has_value()) {
             setGeometry(*frame);
             return;

@@ -1,6 +1,14 @@
 #include "WindowDrag.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
+
+#ifdef LUMARO_HAVE_X11
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
+#endif
 
 void CWindowDrag::Press(const QPoint& global, const QRect& frame, Qt::Edges edges,
                         const QSize& smallest) {
@@ -54,4 +62,29 @@ QRect CWindowDrag::Follow(const QPoint& delta) const {
         frame.setBottom(std::max(m_rcStart.bottom() + delta.y(), m_rcStart.top() + minHeight - 1));
     }
     return frame;
+}
+
+bool CWindowDrag::LeftButtonDownNow() {
+#ifdef LUMARO_HAVE_X11
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    if (display == nullptr) {
+        return true;
+    }
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                       &mask)) {
+        return true;
+    }
+    return (mask & Button1Mask) != 0;
+#else
+    return true;
+#endif
 }

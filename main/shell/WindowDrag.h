@@ -25,6 +25,10 @@ public:
     bool Armed() const { return m_bArmed; }
     bool Dragging() const { return m_bDragging; }
 
+    // Whether the left button is down now as the display server sees it (events of a
+    // press and its release may still be on their way); true where it cannot be asked.
+    static bool LeftButtonDownNow();
+
 private:
     QRect Follow(const QPoint& delta) const;
 
