@@ -81,12 +81,49 @@ sanitize() {
     run_tests
 }
 
+# Starts the program. Under sudo the packages and the build need root, the program does
+# not: it runs as the user who called sudo, on that user's display and session bus, with
+# the build's program folder (its data, settings and logs) handed to that user. Only a real
+# root login (no SUDO_USER) runs it as root; the program then starts its browser engine
+# without the sandbox and logs that.
+run_program() {
+    local program="$BUILD/bin/LumaroMain"
+    local user="${SUDO_USER:-}"
+    if [ "$(id -u)" -ne 0 ] || [ -z "$user" ] || [ "$user" = "root" ]; then
+        exec "$program"
+    fi
+    local uid home
+    uid="$(id -u "$user")"
+    home="$(getent passwd "$user" | cut -d: -f6)"
+    chown -R "$user:$(id -g "$user")" "$BUILD/bin"
+    local environment=(HOME="$home" USER="$user" LOGNAME="$user" PATH="/usr/local/bin:/usr/bin:/bin"
+                       SHELL="$(getent passwd "$user" | cut -d: -f7)")
+    local name
+    for name in DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY LANG LANGUAGE TERM \
+                $(compgen -e | grep -E '^(LC_|QT_|LUMARO_)' || true); do
+        if [ -n "${!name:-}" ]; then
+            environment+=("$name=${!name}")
+        fi
+    done
+    # sudo drops the session's folder and bus; the user's own ones are where logind keeps them.
+    if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ "$(stat -c %u "$XDG_RUNTIME_DIR" 2>/dev/null)" = "$uid" ]; then
+        environment+=("XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR")
+    elif [ -d "/run/user/$uid" ]; then
+        environment+=("XDG_RUNTIME_DIR=/run/user/$uid")
+    fi
+    if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -S "/run/user/$uid/bus" ]; then
+        environment+=("DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/$uid/bus")
+    fi
+    # Without XAUTHORITY the user's own ~/.Xauthority applies.
+    exec runuser -u "$user" -- env -i "${environment[@]}" "$program"
+}
+
 case "${1:-}" in
     run)
         install_packages "${PACKAGES[@]}"
         build
         if [ -x "$BUILD/bin/LumaroMain" ]; then
-            exec "$BUILD/bin/LumaroMain"
+            run_program
         fi
         echo "Built everything; the main program LumaroMain does not exist yet."
         ;;

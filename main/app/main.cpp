@@ -2,7 +2,9 @@
 
 #include "AWMainApp.h"
 #include "AccessibleNames.h"
+#include "LogLine.h"
 #include "LumaroVersion.h"
+#include "QtText.h"
 #include "QtTranslations.h"
 #include "SkinFonts.h"
 #include "WebEngineBrowser.h"
@@ -17,8 +19,11 @@ extern "C" __attribute__((used)) const char kLumaroFileVersion[] =
 int main(int argc, char* argv[]) {
     // fontconfig reads its set-up once, before the first font is made.
     InstallFontAlias();
-    // The web function pages' browser engine, which must be known before the application.
-    InstallWebEngineBrowser();
+    // The web function pages' browser engine, which must be known before the application;
+    // what it has to tell goes to the program's log.
+    WebEngineOptions web;
+    web.log = [](const QString& line) { WriteLogLine(CStringOf(line)); };
+    InstallWebEngineBrowser(std::move(web));
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Lumaro"));
     // Qt's own dialogs speak Chinese like the rest of the program.

@@ -33,6 +33,8 @@ public:
     CAutoCompleteList* List() const { return m_list; }
     int ControlType() const { return m_nType; }
     int Mode() const { return m_nMode; }
+    // A match is being put into the text (its change notice is not the user's typing).
+    bool TakingMatch() const { return m_bUpdating; }
 
     // Word boundaries of text around position p.
     static int WordStart(const CString& text, int p, bool skipPrefix, const CString& separators,

@@ -1,15 +1,16 @@
 #include "CalendarPopupDlg.h"
 
 #include "DropDownPopup.h"
-#include "QtText.h"
 #include "LunarCalendarCtrl.h"
 #include "MessageIds.h"
+#include "QtText.h"
 #include "SkinBitmapButton.h"
 #include "SkinBtn.h"
 #include "SkinFonts.h"
 #include "SkinLabel.h"
 #include "SkinPaint.h"
 #include "SystemTime.h"
+#include "TaskbarHint.h"
 #include "WebSettings.h"
 
 #include <QBitmap>
@@ -33,6 +34,7 @@ CCalendarPopupDlg::CCalendarPopupDlg(QWidget* parent)
     : CMessageWindow<QDialog>(parent, Qt::Tool | Qt::FramelessWindowHint),
       m_date(COleDateTime::GetCurrentTime()) {
     resize(kWidth, kHeight);
+    KeepOffTaskbar(this);
     m_appPath = CSkinPaint::GetAppPath();
     LoadPopupFramePictures(m_frame);
 

@@ -58,7 +58,9 @@ CCoolScrollBar::CCoolScrollBar(QWidget* parent, const CString& picture)
     setFixedWidth(kBarSize);
     setSingleStep(1);
     setPageStep(1);
-    m_picture = CSkinPaint::LoadImageAsBitmap(CSkinPaint::GetAppPath() + picture);
+    // The picture's key colour (the thumb's rounded corners) lets the groove show through.
+    m_picture = CSkinPaint::KeyOut(
+        CSkinPaint::LoadImageAsBitmap(CSkinPaint::GetAppPath() + picture), SKIN_KEY_COLOR);
 }
 
 CCoolScrollBar::~CCoolScrollBar() {

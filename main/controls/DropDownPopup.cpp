@@ -5,6 +5,7 @@
 #include "SkinEdit.h"
 #include "SkinImageCache.h"
 #include "SkinPaint.h"
+#include "TaskbarHint.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -70,6 +71,7 @@ CDropDownPopup::CDropDownPopup(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     CPopupHost::RegisterPopup(this);
+    KeepOffTaskbar(this);
 }
 
 CDropDownPopup::~CDropDownPopup() {

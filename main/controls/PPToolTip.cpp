@@ -169,6 +169,17 @@ QPoint WindowShift(QWidget* owner) {
     return ShownClientOrigin(top) - top->mapToGlobal(QPoint(0, 0));
 }
 
+// Whether the tip is written in HTML: a tag of the tips' markup anywhere in it (Qt's own
+// guess looks only before the first line end, and the tips put their links below a
+// heading line).
+bool IsTipHtml(const CString& text) {
+    const QString written = QStringOf(text);
+    static const QRegularExpression tag(
+        QStringLiteral("<\\s*/?\\s*(b|i|u|br|a|p|div|span|font)(\\s[^>]*)?/?>"),
+        QRegularExpression::CaseInsensitiveOption);
+    return Qt::mightBeRichText(written) || tag.match(written).hasMatch();
+}
+
 } // namespace
 
 CPPToolTip::CPPToolTip(QWidget* owner)
@@ -199,7 +210,7 @@ void CPPToolTip::SetNotifyWindow(QObject* target, UINT message) {
 void CPPToolTip::ShowHint(const CString& text, const QPoint& screenPoint, int autoHideMs) {
     m_hideTimer.stop();
     m_text = text;
-    if (Qt::mightBeRichText(QStringOf(text))) {
+    if (IsTipHtml(text)) {
         m_document->setHtml(ToDocumentHtml(text));
     } else {
         CString plain = text;

@@ -147,6 +147,12 @@ void CSkinBtn::BeginHover() {
     }
     m_bHover = true;
     update();
+    if (m_hoverWatch == nullptr) {
+        m_hoverWatch = new QTimer(this);
+        m_hoverWatch->setInterval(kHoverWatchMs);
+        connect(m_hoverWatch, &QTimer::timeout, this, [this] { EndHoverUnlessPointed(); });
+    }
+    m_hoverWatch->start();
     SendMessage(parentWidget(), WM_SKINBTN_MOUSEENTER, reinterpret_cast<WPARAM>(this), 0);
 }
 
@@ -155,6 +161,9 @@ void CSkinBtn::EndHover() {
         return;
     }
     m_bHover = false;
+    if (m_hoverWatch != nullptr) {
+        m_hoverWatch->stop();
+    }
     update();
     SendMessage(parentWidget(), WM_SKINBTN_MOUSELEAVE, reinterpret_cast<WPARAM>(this), 0);
 }
@@ -184,6 +193,12 @@ void CSkinBtn::showEvent(QShowEvent* event) {
     // Back from a dialog or the tray the pointer may be elsewhere without a leave.
     EndHoverUnlessPointed();
     QPushButton::showEvent(event);
+}
+
+void CSkinBtn::moveEvent(QMoveEvent* event) {
+    // Moved away from under the pointer (the window was maximised or restored).
+    EndHoverUnlessPointed();
+    QPushButton::moveEvent(event);
 }
 
 void CSkinBtn::hideEvent(QHideEvent* event) {

@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QPushButton>
+#include <QTimer>
 
 class CSkinBtn : public QPushButton {
     Q_OBJECT
@@ -67,6 +68,8 @@ public:
     // The state the next paint draws.
     State CurrentState() const;
     bool IsHover() const { return m_bHover; }
+    // How often a hovered button looks whether the pointer is still over it.
+    static constexpr int kHoverWatchMs = 250;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +80,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
     void PaintButton(QPainter& dc);
     void DrawStateBitmap(QPainter& dc, const QImage& bitmap, const QRect& rect, COLORREF key);
@@ -102,6 +106,9 @@ private:
     COLORREF m_crHot = 0x643728;
     COLORREF m_crDisabled = RGB(0xBE, 0xBE, 0xBE);
     bool m_bHover = false;
+    // While hovered: looks now and then whether the pointer is still there (a window that
+    // moves or a dialog that opens takes the leave notice away).
+    QTimer* m_hoverWatch = nullptr;
     bool m_bTracking = true;
     int m_textOffsetX = 0;
     int m_textOffsetY = 0;

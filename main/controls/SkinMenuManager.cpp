@@ -141,6 +141,9 @@ void CSkinMenuManager::Enable(BOOL on, QMenu* menu, QWidget* owner) {
         if (m_style == nullptr) {
             m_style = std::make_unique<CSkinMenuStyle>();
         }
+        // The skin's menu pictures (frame and background, hot row, separator, arrow) from
+        // the picture cache of now; without them a menu has no frame.
+        SetDefaultBitmaps();
         PrepareMenu(menu, 0, 0);
         if (owner != m_owner) {
             m_owner = owner;
@@ -152,6 +155,8 @@ void CSkinMenuManager::Enable(BOOL on, QMenu* menu, QWidget* owner) {
     m_root = nullptr;
     ReleaseMenus();
     m_records.clear();
+    // The cache may go before the next menu: no picture of it is kept.
+    SetBitmaps(nullptr, nullptr, nullptr, nullptr);
 }
 
 void CSkinMenuManager::ReleaseMenus() {

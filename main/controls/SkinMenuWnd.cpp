@@ -89,6 +89,7 @@ void CSkinMenuWnd::MakeFrameBitmap() {
     m_frame.fill(m_fill);
     const QImage* picture = CSkinMenuManager::GetInstance()->Background();
     if (picture == nullptr || picture->isNull()) {
+        DrawOutline();
         return;
     }
     const int bw = picture->width();
@@ -109,6 +110,31 @@ void CSkinMenuWnd::MakeFrameBitmap() {
     dc.drawImage(QPoint(0, h - c.bottom), *picture, QRect(0, bh - c.bottom, c.left, c.bottom));
     dc.drawImage(QPoint(w - c.right, h - c.bottom), *picture,
                  QRect(bw - c.right, bh - c.bottom, c.right, c.bottom));
+    dc.end();
+    DrawOutline();
+}
+
+void CSkinMenuWnd::DrawOutline() {
+    // The skin's pictures have no edge line: a pale menu over a pale window needs one. The
+    // picture's keyed corners stay keyed, so that they still cut the window.
+    const QRgb line = qRgb(0x8C, 0x9C, 0xB4);
+    const QRgb key = qRgb(GetRValue(m_settings.keyColor), GetGValue(m_settings.keyColor),
+                          GetBValue(m_settings.keyColor));
+    const int w = m_frame.width();
+    const int h = m_frame.height();
+    const auto paint = [&](int x, int y) {
+        if ((m_frame.pixel(x, y) & 0xFFFFFF) != (key & 0xFFFFFF)) {
+            m_frame.setPixel(x, y, line);
+        }
+    };
+    for (int x = 0; x < w; ++x) {
+        paint(x, 0);
+        paint(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        paint(0, y);
+        paint(w - 1, y);
+    }
 }
 
 void CSkinMenuWnd::UpdateRegion() {

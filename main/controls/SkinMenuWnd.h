@@ -54,6 +54,8 @@ public:
     void OnCreate();
     void OnSize();
     void MakeFrameBitmap();
+    // A one-pixel line round the frame picture.
+    void DrawOutline();
     // Mask from the key-coloured pixels of the frame bands, then the frame.
     void UpdateRegion();
     // The client area inside the borders (and the extra top margin).

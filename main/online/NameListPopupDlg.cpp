@@ -2,6 +2,7 @@
 
 #include "QtText.h"
 #include "SkinFonts.h"
+#include "TaskbarHint.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -20,6 +21,7 @@ CNameListPopupDlg::CNameListPopupDlg(QWidget* parent) : CSkinPopupDlg(parent) {
     // where it likes and may keep it under the owner's modal dialog.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    KeepOffTaskbar(this);
     m_list = new QTableWidget(0, 2, this);
     m_list->setHorizontalHeaderLabels({QStringLiteral("项目ID"), QStringLiteral("项目名称")});
     m_list->horizontalHeader()->hide();

@@ -164,6 +164,8 @@ BOOL CNotePrintDlg::SaveNote() {
             m_bTemplateSaved = 1;
             m_sysBll.UpdateNote(m_context.m_db, m_strNoteType, 1);
         }
+        // The template is its file now: closing has nothing left to ask.
+        m_bModified = 0;
     } else {
         WriteLogFormat(u"SaveTemplate %s: %s", path, m_ctrlNote.LastError());
     }

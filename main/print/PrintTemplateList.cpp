@@ -141,6 +141,7 @@ void CPrintTemplateList::Layout() {
     m_scrollBar->setGeometry(width() - CCoolScrollBar::kBarSize, 0, CCoolScrollBar::kBarSize,
                              height());
     m_nScrollPos = std::clamp(m_nScrollPos, 0, m_nScrollMax);
+    m_nScrollPage = std::max(kLineStep, height() - kLineStep);
     const int clientWidth = ClientRect().width();
     m_pUneditedGroup->SetPerRow(m_nColumns);
     m_pEditedGroup->SetPerRow(m_nColumns);
@@ -173,10 +174,10 @@ void CPrintTemplateList::ScrollTo(int position) {
 void CPrintTemplateList::OnVScroll(int code, int thumbPosition) {
     switch (code) {
     case LineUp:
-        ScrollTo(m_nScrollPos - 1);
+        ScrollTo(m_nScrollPos - kLineStep);
         break;
     case LineDown:
-        ScrollTo(m_nScrollPos + 1);
+        ScrollTo(m_nScrollPos + kLineStep);
         break;
     case PageUp:
         ScrollTo(m_nScrollPos - m_nScrollPage);
@@ -239,7 +240,12 @@ void CPrintTemplateList::paintEvent(QPaintEvent*) {
 }
 
 void CPrintTemplateList::OnMouseWheel(int delta) {
-    OnVScroll(delta <= 0 ? LineDown : LineUp, 0);
+    const int units = m_nWheelRest - delta;
+    const int pixels = units * kWheelStep / 120;
+    m_nWheelRest = units - pixels * 120 / kWheelStep;
+    if (pixels != 0) {
+        ScrollTo(m_nScrollPos + pixels);
+    }
 }
 
 void CPrintTemplateList::wheelEvent(QWheelEvent* event) {

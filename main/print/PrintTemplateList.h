@@ -25,6 +25,9 @@ public:
     static constexpr int kColumnWidth = 85;
     static constexpr int kGroupExtra = 50; // heading and margins of a group with icons
     static constexpr int kScrollSpare = 25;
+    // An arrow click moves a quarter of an icon row; a wheel notch (120 units) half a row.
+    static constexpr int kLineStep = 25;
+    static constexpr int kWheelStep = 50;
     // Windows scroll codes.
     enum ScrollCode {
         LineUp = 0,
@@ -42,7 +45,8 @@ public:
     // Reads both groups from NoteType again and lays them out.
     void Rebuild();
     void OnVScroll(int code, int thumbPosition);
-    // One pixel per turn, to the end for a negative or zero delta, else to the top.
+    // kWheelStep pixels per notch of 120, a touchpad's parts of a notch in proportion:
+    // to the end for a negative delta, to the top for a positive one.
     void OnMouseWheel(int delta);
     // The print dialog for that note type, on sample data.
     void OpenTemplate(const CString& noteType, const CString& noteFile);
@@ -64,7 +68,8 @@ public:
     int m_nColumns = 9;
     int m_nScrollMax = 0;
     int m_nScrollPos = 0;
-    int m_nScrollPage = 25;
+    int m_nScrollPage = 25; // the view's height less one line, set by the layout
+    int m_nWheelRest = 0;   // the part of a notch not yet scrolled (units of 1/120)
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -64,6 +64,10 @@ const char16_t* const kNotAvailable = u"该功能尚未提供";
 constexpr int kDoubleClickBand = 80;
 constexpr int kMinimumWidth = 800;
 constexpr int kMinimumHeight = 600;
+// Smaller than this the home page's shortcuts are cut and the top bar's right-hand buttons
+// run into the menu buttons: a page area of 700 by 450, the home page's smallest layout.
+constexpr int kSmallestWidth = 711;
+constexpr int kSmallestHeight = 560;
 
 void TellNotAvailable(const CString& name) {
     ShowMsgBox(u"提示", name + u"：" + kNotAvailable, MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
@@ -185,6 +189,11 @@ void CAWMainDlg::CreateControls() {
 }
 
 void CAWMainDlg::DressTopBar() {
+    // The window's own buttons take no focus from a click: a focused skinned button is
+    // drawn lit, and these would stay lit after the pointer left them.
+    for (CSkinBtn* button : {m_btnClose, m_btnMax, m_btnMin}) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
     m_btnClose->SetBitmaps(
         u"\\Skin2\\main\\btn_close_normal.bmp", u"\\Skin2\\main\\btn_close_on.bmp",
         u"\\Skin2\\main\\btn_close_press.bmp", u"\\Skin2\\main\\btn_close_normal.bmp");
@@ -302,7 +311,9 @@ bool CAWMainDlg::OnInitDialog() {
 
     const QImage* icon = CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\logo_64.bmp");
     if (icon != nullptr && !icon->isNull()) {
-        setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+        // The picture's key colour is its background: the taskbar and the tray show the
+        // logo alone.
+        setWindowIcon(QIcon(QPixmap::fromImage(CSkinPaint::KeyOut(*icon, SKIN_KEY_COLOR))));
     }
     m_strSkinRoot = CCommonTool().GetAppPath(FALSE);
     setWindowTitle(QStringOf(MainCaption()));
@@ -333,6 +344,7 @@ bool CAWMainDlg::OnInitDialog() {
         m_btnOnlineUsers->SetBtnCursor(nullptr);
     }
 
+    setMinimumSize(kSmallestWidth, kSmallestHeight);
     resize(DefaultWidth, DefaultHeight);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - QPoint(DefaultWidth / 2, DefaultHeight / 2));
@@ -790,7 +802,7 @@ void CAWMainDlg::changeEvent(QEvent* event) {
 }
 
 void CAWMainDlg::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || windowHandle() == nullptr) {
+    if (event->button() != Qt::LeftButton) {
         return;
     }
     const QPoint point = event->position().toPoint();
@@ -798,14 +810,37 @@ void CAWMainDlg::mousePressEvent(QMouseEvent* event) {
     if (edges != Qt::Edges()) {
         // The smallest size applies to the user's resizing, not to the first size.
         setMinimumSize(kMinimumWidth, kMinimumHeight);
-        windowHandle()->startSystemResize(edges);
-    } else if (!m_bMaximized) {
-        // Any free point of the window drags it.
-        windowHandle()->startSystemMove();
+        m_drag.Press(event->globalPosition().toPoint(), geometry(), edges, minimumSize());
+    } else if (!m_bMaximized && !PageArea().contains(point)) {
+        // The frame, the top bar and the status line drag the window; a press that a page
+        // or the home panel let through does not.
+        m_drag.Press(event->globalPosition().toPoint(), geometry(), edges, minimumSize());
     }
 }
 
+void CAWMainDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_drag.Release();
+    }
+    CMessageWindow<QDialog>::mouseReleaseEvent(event);
+}
+
 void CAWMainDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (m_drag.Armed()) {
+        // The first step of a drag asks the display whether the button is still down: the
+        // release of a tap may be queued behind this move.
+        const bool held = (event->buttons() & Qt::LeftButton) != 0 &&
+                          (m_drag.Dragging() || CWindowDrag::LeftButtonDownNow());
+        const std::optional<QRect> frame =
+            m_drag.Move(event->globalPosition().toPoint(), held, QApplication::startDragDistance());
+        if (frame.has_value()) {
+            setGeometry(*frame);
+            return;
+        }
+        if (m_drag.Dragging()) {
+            return;
+        }
+    }
     const Qt::Edges edges = HitTestBorder(event->position().toPoint(), size(), m_bMaximized);
     Qt::CursorShape shape = Qt::ArrowCursor;
     if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge)) {
@@ -839,6 +874,15 @@ bool CAWMainDlg::eventFilter(QObject* watched, QEvent* event) {
         const int id = HotKeyId(*static_cast<QKeyEvent*>(event));
         if (id != 0) {
             OnHotKey(id);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == m_editSearch) {
+        // Enter in the search box runs the price search, its list open or not.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_editSearch->HandleKey(Qt::Key_Return, FALSE);
+            OnPriceSearch();
             return true;
         }
     }
@@ -1052,6 +1096,12 @@ LRESULT CAWMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         liveParent->update(liveControl->geometry());
         return 1;
     }
+    case WM_AUTOCOMPLETE_NOTIFY:
+        if (wParam == AUTOCOMPLETE_TEXT_CHANGED && m_editSearch != nullptr &&
+            !m_editSearch->TakingMatch()) {
+            FillSearchDropList();
+        }
+        return 0;
     case WM_PRODCACHE_LOADED:
         // The loader's last steps, on this thread and connection.
         m_prodListCache->SettleLoadedLog(m_db);

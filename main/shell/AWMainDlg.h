@@ -7,6 +7,7 @@
 #include "CString.h"
 #include "CStringArray.h"
 #include "PageContext.h"
+#include "WindowDrag.h"
 #include "WindowMessage.h"
 
 #include <QDialog>
@@ -129,6 +130,10 @@ public:
     static BOOL IsInCommaList(CString list, CString entry);
     void LoadCategoryList();
     void ClearSearchDropList();
+    // The search box's type-ahead list: the products of the quick-search cache that hold
+    // the typed text (code or name), refilled on every change of the text.
+    void FillSearchDropList();
+    static constexpr int kSearchDropListLines = 50;
     int GetOnlineUserCount(int* current, int* maximum);
     void CheckChartControl();
     LRESULT OnTabActivated(TabRecord* record);
@@ -425,6 +430,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -433,6 +439,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own move and resize by the left button (never a press already released).
+    CWindowDrag m_drag;
+
     void CreateControls();
     void DressTopBar();
     void PaintFrame(QPainter& dc, const QRect& client, int rightBorder, bool content);

@@ -2,10 +2,13 @@
 // over CProdListCache on the window's connection, and the start of the loader worker.
 
 #include "AWMainDlg.h"
+#include "AutoCompleteEdit.h"
+#include "AutoCompleteList.h"
 #include "LogLine.h"
 #include "MainWorkers.h"
 #include "ProdListCache.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
 
 std::shared_ptr<CProdListCache> CAWMainDlg::NewProdListCache(std::atomic<bool>& busy) {
     return std::make_shared<CProdListCache>(busy);
@@ -50,4 +53,24 @@ void CAWMainDlg::UpdateProdListCache() {
 bool CAWMainDlg::ImportNetProducts(CString path) {
     CString message;
     return CProdListCache::ImportNetProducts(m_db, path, message);
+}
+
+void CAWMainDlg::FillSearchDropList() {
+    // While the loader holds the lists the box offers nothing; the next key asks again.
+    if (m_bBusy || m_editSearch == nullptr || m_editSearch->List() == nullptr) {
+        return;
+    }
+    const CString text = CStringOf(m_editSearch->text().trimmed());
+    m_editSearch->ClearEntries();
+    if (text.IsEmpty()) {
+        m_editSearch->List()->hide();
+        return;
+    }
+    // "SearchCode|ProductName|TypeName" lines: the list matches code and name, shows the name.
+    CStringArray lines;
+    SearchProdListCache(text, kSearchDropListLines, lines, u"全部类别");
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        m_editSearch->AddEntry(lines[i].GetString());
+    }
+    m_editSearch->List()->FindString(-1, text);
 }

@@ -93,8 +93,10 @@ void CAppCenterDlg::ClearMarks() {
 }
 
 void CAppCenterDlg::Mark(CSkinBtn* button) {
-    const CString normal = m_strAppPath + u"\\Skin2\\app_btn_normal.bmp";
-    button->SetBitmaps(normal, m_strAppPath + u"\\Skin2\\app_btn_on.bmp", normal, normal);
+    // The skin's "normal" tab picture is all key colour: the chosen tab wears its lit
+    // picture in every state, so that one tab always shows as chosen.
+    const CString chosen = m_strAppPath + u"\\Skin2\\app_btn_on.bmp";
+    button->SetBitmaps(chosen, chosen, chosen, chosen);
     button->update();
 }
 
@@ -105,7 +107,12 @@ void CAppCenterDlg::SelectCategory(const CString& category) {
     m_strCategory = category;
     ClearMarks();
     m_pList->SetFilter(category, u"");
-    Mark(MarkedControl(category));
+    CSkinBtn* marked = MarkedControl(category);
+    Mark(marked);
+    // A category of the store is chosen by a hidden button: the store's tab shows it.
+    if (marked != m_btnMyApps && marked != m_btnStore) {
+        Mark(m_btnStore);
+    }
 }
 
 void CAppCenterDlg::Search() {

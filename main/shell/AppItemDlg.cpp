@@ -241,28 +241,11 @@ void CAppItemDlg::Paint(QPainter& dc) {
     date.Format(u"更新日期：%s", m_pItem->ReleaseDate);
     DrawText(dc, QRect(QPoint(306, 35), QPoint(425, 59)), Qt::AlignLeft | Qt::AlignTop, kLabelColor,
              date);
-    const QRect descRect(QPoint(86, 58), QPoint(right - 286, 132));
+    const QRect descRect = DescriptionRect();
     if (descRect.width() > 0) {
-        // Word-wrapped, the last line that fits ends with an ellipsis.
-        const QFontMetrics metrics(m_fontText);
-        const int lines = std::max(1, descRect.height() / metrics.lineSpacing());
-        QString rest = QStringOf(m_pItem->Desc);
-        QStringList shown;
-        while (!rest.isEmpty() && shown.size() < lines) {
-            int fit = rest.size();
-            while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > descRect.width()) {
-                --fit;
-            }
-            if (shown.size() == lines - 1 && fit < rest.size()) {
-                shown << metrics.elidedText(rest, Qt::ElideRight, descRect.width());
-                rest.clear();
-                break;
-            }
-            shown << rest.left(fit);
-            rest = rest.mid(fit);
-        }
         dc.setPen(Qt::black);
-        dc.drawText(descRect, Qt::AlignLeft | Qt::AlignTop, shown.join(QLatin1Char('\n')));
+        dc.drawText(descRect, Qt::AlignLeft | Qt::AlignTop,
+                    DescriptionLines().join(QLatin1Char('\n')));
     }
     DrawText(dc, QRect(QPoint(right - 240, 48), QPoint(right - 141, 132)),
              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, RGB(0, 0, 0), CommentText());
@@ -339,4 +322,34 @@ void CAppItemDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QRect CAppItemDlg::DescriptionRect() const {
+    // Inside the tile: the lines that do not fit its height end in an ellipsis.
+    return QRect(QPoint(86, 58), QPoint(width() - 286, std::min(132, height() - 4)));
+}
+
+QStringList CAppItemDlg::DescriptionLines() const {
+    QStringList shown;
+    const QRect descRect = DescriptionRect();
+    if (descRect.width() <= 0 || m_pItem == nullptr) {
+        return shown;
+    }
+    // Word-wrapped, the last line that fits ends with an ellipsis.
+    const QFontMetrics metrics(m_fontText);
+    const int lines = std::max(1, descRect.height() / metrics.lineSpacing());
+    QString rest = QStringOf(m_pItem->Desc);
+    while (!rest.isEmpty() && shown.size() < lines) {
+        int fit = rest.size();
+        while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > descRect.width()) {
+            --fit;
+        }
+        if (shown.size() == lines - 1 && fit < rest.size()) {
+            shown << metrics.elidedText(rest, Qt::ElideRight, descRect.width());
+            break;
+        }
+        shown << rest.left(fit);
+        rest = rest.mid(fit);
+    }
+    return shown;
 }

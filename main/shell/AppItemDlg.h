@@ -7,6 +7,7 @@
 #include "CString.h"
 
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 
 class CAppItem;
@@ -49,6 +50,11 @@ public:
     CString PriceText() const;
     // "还没有评论", else the number of comments.
     CString CommentText() const;
+
+    // Where the description is drawn, and its lines as drawn there (the last one that fits
+    // ends in an ellipsis when the text is longer).
+    QRect DescriptionRect() const;
+    QStringList DescriptionLines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

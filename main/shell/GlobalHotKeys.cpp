@@ -25,8 +25,6 @@ constexpr int kAltDecimal = 1812;
 #ifdef LUMARO_HAVE_X11
 // Caps Lock and Num Lock change the state of a key press: each key is grabbed with every
 // combination of them, and they are left out when a press is matched.
-constexpr unsigned int kLockMasks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
-constexpr unsigned int kIgnoredMasks = LockMask | Mod2Mask;
 
 // Set while the grabs are made: a key that another client holds answers BadAccess.
 bool g_grabRefused = false;
@@ -36,6 +34,54 @@ int RecordGrabError(Display*, XErrorEvent* error) {
         g_grabRefused = true;
     }
     return 0;
+}
+
+// Every key of the keyboard that gives the symbol at any level: a keymap may carry a
+// symbol on more than one key (KP_Decimal on the keypad's key and on a key no keyboard
+// has), and XKeysymToKeycode names only the first.
+std::vector<unsigned int> KeycodesOf(Display* display, KeySym symbol) {
+    std::vector<unsigned int> codes;
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (map == nullptr) {
+        return codes;
+    }
+    for (int code = first; code <= last; ++code) {
+        for (int level = 0; level < perCode; ++level) {
+            if (map[(code - first) * perCode + level] == symbol) {
+                codes.push_back(static_cast<unsigned int>(code));
+                break;
+            }
+        }
+    }
+    XFree(map);
+    return codes;
+}
+
+// The modifier that Num Lock sets (Mod2 on the usual keymaps).
+unsigned int NumLockMask(Display* display) {
+    unsigned int mask = Mod2Mask;
+    const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+    XModifierKeymap* modifiers = XGetModifierMapping(display);
+    if (modifiers == nullptr || numLock == 0) {
+        if (modifiers != nullptr) {
+            XFreeModifiermap(modifiers);
+        }
+        return mask;
+    }
+    for (int index = 0; index < 8; ++index) {
+        for (int k = 0; k < modifiers->max_keypermod; ++k) {
+            if (modifiers->modifiermap[index * modifiers->max_keypermod + k] == numLock) {
+                mask = 1u << index;
+            }
+        }
+    }
+    XFreeModifiermap(modifiers);
+    return mask;
 }
 
 Display* ApplicationDisplay() {
@@ -59,7 +105,9 @@ std::vector<CGlobalHotKeys::Key> CGlobalHotKeys::MainWindowKeys() {
             {kCtrlUp, XK_Up, ControlMask},
             {kCtrlRight, XK_Right, ControlMask},
             {kAltDelete, XK_Delete, Mod1Mask},
-            {kAltDecimal, XK_KP_Decimal, Mod1Mask}};
+            // The keypad's decimal key gives KP_Decimal with Num Lock on, KP_Delete off.
+            {kAltDecimal, XK_KP_Decimal, Mod1Mask},
+            {kAltDecimal, XK_KP_Delete, Mod1Mask}};
 #else
     (void)kCtrlDown, (void)kCtrlUp, (void)kCtrlRight, (void)kAltDelete, (void)kAltDecimal;
     return {};
@@ -76,27 +124,9 @@ bool CGlobalHotKeys::Register(const std::vector<Key>& keys) {
     m_display = display;
     m_root = DefaultRootWindow(display);
     for (const Key& key : keys) {
-        const KeyCode keycode = XKeysymToKeycode(display, key.keysym);
-        if (keycode == 0) {
-            continue; // the keyboard has no such key
+        for (const unsigned int keycode : KeycodesOf(display, key.keysym)) {
+            GrabKey(key, keycode);
         }
-        g_grabRefused = false;
-        XErrorHandler previous = XSetErrorHandler(RecordGrabError);
-        for (unsigned int lock : kLockMasks) {
-            XGrabKey(display, keycode, key.modifiers | lock, m_root, False, GrabModeAsync,
-                     GrabModeAsync);
-        }
-        XSync(display, False);
-        XSetErrorHandler(previous);
-        if (g_grabRefused) {
-            // Another program holds it: that key is simply not delivered.
-            for (unsigned int lock : kLockMasks) {
-                XUngrabKey(display, keycode, key.modifiers | lock, m_root);
-            }
-            WriteLogFormat(u"热键 %d 已被其他程序占用", key.id);
-            continue;
-        }
-        m_grabbed.push_back({key.id, keycode, key.modifiers});
     }
     XFlush(display);
     if (!m_filterInstalled) {
@@ -110,12 +140,46 @@ bool CGlobalHotKeys::Register(const std::vector<Key>& keys) {
 #endif
 }
 
+void CGlobalHotKeys::GrabKey(const Key& key, unsigned int keycode) {
+#ifdef LUMARO_HAVE_X11
+    auto* display = static_cast<Display*>(m_display);
+    for (const Grab& grab : m_grabbed) {
+        if (grab.keycode == keycode && grab.modifiers == key.modifiers) {
+            return; // two key symbols of one key
+        }
+    }
+    const unsigned int numLock = NumLockMask(display);
+    const unsigned int locks[] = {0, LockMask, numLock, LockMask | numLock};
+    g_grabRefused = false;
+    XErrorHandler previous = XSetErrorHandler(RecordGrabError);
+    for (unsigned int lock : locks) {
+        XGrabKey(display, keycode, key.modifiers | lock, m_root, False, GrabModeAsync,
+                 GrabModeAsync);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (g_grabRefused) {
+        // Another program holds it: that key is simply not delivered.
+        for (unsigned int lock : locks) {
+            XUngrabKey(display, keycode, key.modifiers | lock, m_root);
+        }
+        WriteLogFormat(u"热键 %d 已被其他程序占用", key.id);
+        return;
+    }
+    m_grabbed.push_back({key.id, keycode, key.modifiers, numLock});
+#else
+    (void)key;
+    (void)keycode;
+#endif
+}
+
 void CGlobalHotKeys::Unregister() {
 #ifdef LUMARO_HAVE_X11
     auto* display = static_cast<Display*>(m_display);
     if (display != nullptr && display == ApplicationDisplay()) {
         for (const Grab& grab : m_grabbed) {
-            for (unsigned int lock : kLockMasks) {
+            for (unsigned int lock :
+                 {0u, unsigned(LockMask), grab.numLock, unsigned(LockMask) | grab.numLock}) {
                 XUngrabKey(display, grab.keycode, grab.modifiers | lock, m_root);
             }
         }
@@ -144,8 +208,8 @@ bool CGlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* messag
     if (key->event != m_root) {
         return false; // a key of one of the program's own windows
     }
-    const unsigned int state = key->state & ~kIgnoredMasks;
     for (const Grab& grab : m_grabbed) {
+        const unsigned int state = key->state & ~(LockMask | grab.numLock);
         if (grab.keycode == key->detail &&
             (state & (ControlMask | Mod1Mask | ShiftMask)) == grab.modifiers) {
             if (type == XCB_KEY_PRESS && m_handler) {

@@ -26,24 +26,29 @@ public:
     CGlobalHotKeys& operator=(const CGlobalHotKeys&) = delete;
 
     // The five keys of the main window: Ctrl+Down, Ctrl+Up, Ctrl+Right, Alt+Delete and
-    // Alt with the keypad's decimal key.
+    // Alt with the keypad's decimal key (two entries: its symbols with Num Lock on and off).
     static std::vector<Key> MainWindowKeys();
 
-    // Grabs the keys on the root window; false when the program runs without X11. A key
-    // that another program holds already is left out (logged).
+    // Grabs the keys on the root window, each on every key of the keyboard that gives its
+    // symbol; false when the program runs without X11. A key that another program holds
+    // already is left out (logged).
     bool Register(const std::vector<Key>& keys);
     // Gives every grab back; nothing when none was made.
     void Unregister();
-    // How many keys are grabbed now.
+    // How many keys of the keyboard are grabbed now.
     int GrabbedCount() const { return static_cast<int>(m_grabbed.size()); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    // Grabs one key of the keyboard for the hot key (with Caps Lock and Num Lock either way).
+    void GrabKey(const Key& key, unsigned int keycode);
+
     struct Grab {
         int id;
         unsigned int keycode;
         unsigned int modifiers;
+        unsigned int numLock; // the Num Lock modifier when the key was grabbed
     };
 
     Handler m_handler;

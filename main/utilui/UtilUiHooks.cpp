@@ -2,6 +2,7 @@
 
 #include "CStringArray.h"
 #include "CommonTool.h"
+#include "FileDialogLook.h"
 #include "ProgramFolder.h"
 #include "QtText.h"
 #include "SuperLog.h"
@@ -93,6 +94,7 @@ CString AskFolderPath(const FolderPickRequest& request, QWidget* parent) {
     }
     QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(),
                        QStringOf(request.title), QStringOf(request.startFolder));
+    DressFileDialog(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -107,6 +109,7 @@ CString AskOpenFilePath(const OpenFileRequest& request, QWidget* parent) {
     }
     QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(),
                        QStringOf(request.title), QString(), QtFilter(request.filter));
+    DressFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -122,6 +125,7 @@ CString AskSaveFilePath(const SaveFileRequest& request, QWidget* parent) {
     QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(),
                        QStringOf(request.title), QStringOf(request.proposedName),
                        QtFilter(request.filter));
+    DressFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     // A name typed without an extension gets the filter's, as the Windows dialog gives it.

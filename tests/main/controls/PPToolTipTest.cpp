@@ -105,6 +105,52 @@ TEST_F(PPToolTipTest, ALinkTellsItsWindowAndClosesTheTip) {
     EXPECT_TRUE(tip.isVisible());
 }
 
+TEST_F(PPToolTipTest, MarkupBelowAPlainFirstLineIsDrawnAsMarkupWithItsLink) {
+    struct Case {
+        const char* name;
+        CString text;
+        QString shown; // what the balloon reads
+    };
+    const Case cases[] = {
+        {"the price look-up's hint",
+         CString(u"Lumaro提示：\r\n\r\n      双击可修改！\r\n<b><a msg=\"双击修改\"> \r\n我知道了 "
+                 u"</a></b>"),
+         QStringLiteral("Lumaro提示： 双击可修改！ 我知道了")},
+        {"a bold word after a line", CString(u"第一行\r\n<B>粗体</B>"),
+         QStringLiteral("第一行 粗体")},
+        {"a comparison is no markup", CString(u"数量 < 10\r\n单价 > 0"),
+         QStringLiteral("数量 < 10 单价 > 0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkTarget target;
+        CPPToolTip tip(nullptr);
+        tip.SetNotifyWindow(&target, WM_TOOLTIP_LINK);
+        tip.ShowHint(c.text, QPoint(60, 60), 0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
+        EXPECT_EQ(c.shown, tip.accessibleName());
+        // The link is live: the pointer turns into a hand over it and a click tells.
+        QPoint onLink(-1, -1);
+        for (int y = 2; y < tip.height() && onLink.x() < 0; y += 2) {
+            for (int x = 2; x < tip.width(); x += 4) {
+                QTest::mouseMove(&tip, QPoint(x, y));
+                if (tip.cursor().shape() == Qt::PointingHandCursor) {
+                    onLink = QPoint(x, y);
+                    break;
+                }
+            }
+        }
+        if (c.text.Find(u"<a ") < 0) {
+            EXPECT_LT(onLink.x(), 0) << "a link where there is none";
+            continue;
+        }
+        ASSERT_GE(onLink.x(), 0) << "no link in the balloon";
+        QTest::mouseClick(&tip, Qt::LeftButton, {}, onLink);
+        ASSERT_EQ(1u, target.texts.size());
+        EXPECT_EQ(CString(u"双击修改"), target.texts.front());
+    }
+}
+
 TEST_F(PPToolTipTest, LineBreaksMakeLinesAndTheTipHidesAfterItsTime) {
     CPPToolTip tip(nullptr);
     tip.ShowHint(u"一行", QPoint(10, 10), 0);

@@ -274,6 +274,42 @@ TEST_F(NotePrintDesignTest, DrawingThroughTheToolbarAndUndoRedoSetAndClearTheCha
     dialog->CloseNote();
 }
 
+TEST_F(NotePrintDesignTest, ClosingRightAfterASaveAsksNothingAndAChangeAfterItAsksAgain) {
+    struct Row {
+        const char* name;
+        bool drawAfterSave;
+        const char* question; // at the close, after "保存成功"
+    };
+    const Row rows[] = {
+        {"closed right after the save", false, nullptr},
+        {"changed again after the save", true, "模板已修改，是否保存？"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto dialog = Designer(kJournalType, kJournalFile);
+        CScriptedMsgBox box({MSGBOX_RESULT_OK, MSGBOX_RESULT_CANCEL});
+        ClickButton(*dialog, IDC_NOTE_DRAW_RECT);
+        CNote& note = dialog->m_ctrlNote;
+        QTest::mousePress(&note, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mouseMove(&note, QPoint(340, 320));
+        QTest::mouseRelease(&note, Qt::LeftButton, {}, QPoint(380, 340));
+        ReadMenu([&]() { ClickButton(*dialog, IDC_NOTE_MENU_FILE); }, "保存");
+        ASSERT_EQ(1u, box.Calls().size());
+        EXPECT_EQ("保存成功", box.Calls()[0].text.ToUtf8());
+        if (row.drawAfterSave) {
+            ClickButton(*dialog, IDC_NOTE_DRAW_RECT);
+        }
+        ClickButton(*dialog, IDC_NOTE_CLOSE);
+        EXPECT_TRUE(dialog->IsEnded());
+        if (row.question == nullptr) {
+            EXPECT_EQ(1u, box.Calls().size()) << "a question after the save";
+        } else {
+            ASSERT_EQ(2u, box.Calls().size());
+            EXPECT_EQ(row.question, box.Calls()[1].text.ToUtf8());
+        }
+    }
+}
+
 TEST_F(NotePrintDesignTest, ThePictureButtonEmbedsTheChosenPictureAndRefusesOtherFiles) {
     auto dialog = Designer(kJournalType, kJournalFile);
     QImage stamp(48, 48, QImage::Format_RGB32);
@@ -400,7 +436,9 @@ TEST_F(NotePrintDesignTest, TheHeaderAndFooterMoveTheTableAndTheFooterAndAreSave
     EXPECT_EQ(4.0, note.objects[3].rectMm.top()); // @收入合计 of the footer
     EXPECT_EQ(4.0, note.objects[4].rectMm.top());
     EXPECT_EQ(7.0, note.objects[1].rectMm.top()) << "the header objects stay";
-    EXPECT_EQ(1, dialog->m_bModified);
+    // Saved at once: the template is its file, a close has nothing to ask.
+    EXPECT_EQ(0, dialog->m_bModified);
+    EXPECT_EQ(1, dialog->m_bTemplateSaved);
     CNoteTemplate saved;
     ASSERT_TRUE(LoadNoteTemplate(QString::fromStdString(m_folder.file("NoteFiles/AccItemBill.ndf")),
                                  saved));
@@ -449,7 +487,8 @@ TEST_F(NotePrintDesignTest, TheOverlayIsShownWhileDesigningSavedWithTheTemplateA
     CNote& note = dialog->m_ctrlNote;
     ASSERT_FALSE(note.Template().overlay.IsEmpty());
     EXPECT_EQ(QRectF(5, 0, 100, 60), note.Template().overlay.rectMm);
-    EXPECT_EQ(1, dialog->m_bModified);
+    EXPECT_EQ(0, dialog->m_bModified) << "saved at once";
+    EXPECT_EQ(1, dialog->m_bTemplateSaved);
 
     // Shown in the designer: the form's colour where nothing else is drawn.
     const QImage shown = note.grab().toImage();

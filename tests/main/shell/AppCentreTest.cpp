@@ -389,9 +389,23 @@ TEST_F(AppListScrollTest, TheBarIsDrawnFromItsPicture) {
     const QRect thumb = bar->PartRect(CCoolScrollBar::Thumb);
     ASSERT_GT(thumb.height(), 2 * CCoolScrollBar::kThumbCap);
     const QRect topCap(thumb.topLeft(), QSize(thumb.width(), CCoolScrollBar::kThumbCap));
-    EXPECT_EQ(picture.copy(CCoolScrollBar::ThumbSource(CCoolScrollBar::ThumbTop))
-                  .convertToFormat(QImage::Format_RGB32),
-              shot.copy(topCap).convertToFormat(QImage::Format_RGB32));
+    // Where the picture has its key colour (the rounded corners) the groove shows.
+    const QImage cap = picture.copy(CCoolScrollBar::ThumbSource(CCoolScrollBar::ThumbTop))
+                           .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = shot.copy(topCap).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(cap.size(), drawn.size());
+    int keyed = 0;
+    for (int y = 0; y < cap.height(); ++y) {
+        for (int x = 0; x < cap.width(); ++x) {
+            if (cap.pixel(x, y) == qRgb(255, 0, 255)) {
+                ++keyed;
+                EXPECT_NE(qRgb(255, 0, 255), drawn.pixel(x, y)) << x << "," << y;
+            } else {
+                EXPECT_EQ(cap.pixel(x, y), drawn.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(keyed, 0) << "the cap's corners";
     // Pointed at, the down arrow is drawn hot.
     const QPoint down = bar->PartRect(CCoolScrollBar::LineDown).center();
     QTest::mouseMove(bar, down);

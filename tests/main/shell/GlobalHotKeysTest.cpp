@@ -17,6 +17,7 @@
 #include <QThread>
 
 #ifdef LUMARO_HAVE_XTEST
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -105,15 +106,34 @@ public:
         });
     }
 
-    // A press and release of the key with the modifier held, as a keyboard sends them.
+    // A press and release of the key with the modifier held, as a keyboard sends them: the
+    // key that gives the symbol on its first level, as a real keyboard's key does.
     void Press(KeySym modifier, KeySym key) {
         const KeyCode modifierCode = XKeysymToKeycode(m_display, modifier);
-        const KeyCode keyCode = XKeysymToKeycode(m_display, key);
+        KeyCode keyCode = 0;
+        for (int code = 8; code < 256 && keyCode == 0; ++code) {
+            if (XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(code), 0, 0) == key) {
+                keyCode = static_cast<KeyCode>(code);
+            }
+        }
+        ASSERT_NE(0, keyCode) << "no key gives the symbol";
         XTestFakeKeyEvent(m_display, modifierCode, True, CurrentTime);
         XTestFakeKeyEvent(m_display, keyCode, True, CurrentTime);
         XTestFakeKeyEvent(m_display, keyCode, False, CurrentTime);
         XTestFakeKeyEvent(m_display, modifierCode, False, CurrentTime);
         XSync(m_display, False);
+    }
+
+    // Switches Num Lock on or off for the whole display.
+    void SetNumLock(bool on) {
+        const unsigned int mask = XkbKeysymToModifiers(m_display, XK_Num_Lock);
+        XkbLockModifiers(m_display, XkbUseCoreKbd, mask, on ? mask : 0);
+        XSync(m_display, False);
+        WaitFor([this, mask, on]() {
+            XkbStateRec state = {};
+            XkbGetState(m_display, XkbUseCoreKbd, &state);
+            return ((state.locked_mods & mask) != 0) == on;
+        });
     }
 
     // Whether this client may grab the key itself: false while another client holds it.
@@ -174,7 +194,8 @@ TEST_F(GlobalHotKeysTest, KeysPressedInAnotherProgramBringTheProgramBackAndLockI
     m_dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
     ASSERT_NE(nullptr, m_dialog->GlobalHotKeys());
-    EXPECT_EQ(5, m_dialog->GlobalHotKeys()->GrabbedCount());
+    // Five hot keys, the keypad's decimal key with both of its symbols.
+    EXPECT_GE(m_dialog->GlobalHotKeys()->GrabbedCount(), 5);
 
     OtherClient other;
     ASSERT_TRUE(other.Open());
@@ -183,19 +204,35 @@ TEST_F(GlobalHotKeysTest, KeysPressedInAnotherProgramBringTheProgramBackAndLockI
 
     struct Case {
         const char* name;
+        bool unlockBefore; // the program is unlocked when the key comes
         bool hiddenBefore; // the program is in the tray when the key comes
+        bool numLock;
         KeySym modifier;
-        KeySym key;
+        KeySym key; // the symbol of the key's first level
         bool lockedAfter;
     };
+    // The keypad's decimal key gives KP_Delete on its first level, KP_Decimal with Num Lock.
     const Case cases[] = {
-        {"Ctrl+Up from the tray shows the window", true, XK_Control_L, XK_Up, false},
-        {"Alt+Delete locks the program", false, XK_Alt_L, XK_Delete, true},
-        {"Alt with the keypad's decimal key brings the locked program back", true, XK_Alt_L,
-         XK_KP_Decimal, true},
+        {"Ctrl+Up from the tray shows the window", false, true, false, XK_Control_L, XK_Up, false},
+        {"Alt+Delete locks the program", false, false, false, XK_Alt_L, XK_Delete, true},
+        {"Alt with the keypad's decimal key brings the locked program back", false, true, false,
+         XK_Alt_L, XK_KP_Delete, true},
+        {"Alt with the keypad's decimal key, Num Lock off, locks", true, false, false, XK_Alt_L,
+         XK_KP_Delete, true},
+        {"Alt with the keypad's decimal key, Num Lock on, locks", true, false, true, XK_Alt_L,
+         XK_KP_Delete, true},
+        {"Num Lock on: the key brings the locked program back from the tray", false, true, true,
+         XK_Alt_L, XK_KP_Delete, true},
+        {"Num Lock on: Alt+Delete locks", true, false, true, XK_Alt_L, XK_Delete, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.unlockBefore) {
+            m_dialog->OnUnlocked();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(m_dialog->m_bLocked);
+        }
+        other.SetNumLock(c.numLock);
         if (c.hiddenBefore) {
             m_dialog->hide();
             QCoreApplication::processEvents();
@@ -226,6 +263,7 @@ TEST_F(GlobalHotKeysTest, KeysPressedInAnotherProgramBringTheProgramBackAndLockI
         }
     }
 
+    other.SetNumLock(false);
     // After the exit the keys belong to the display again.
     m_dialog->m_bLocked = FALSE;
     m_dialog.reset();

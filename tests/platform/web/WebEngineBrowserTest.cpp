@@ -44,7 +44,11 @@ protected:
         // Only this process: the engine's helper processes inherit it from here.
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 1);
-        InstallWebEngineBrowser();
+        WebEngineOptions options;
+        const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
+        options.checkProgram =
+            QString::fromUtf8(bin != nullptr ? bin : ".") + QStringLiteral("/LumaroWebCheck");
+        InstallWebEngineBrowser(std::move(options));
         EnsureTestApplication();
     }
 
@@ -90,6 +94,12 @@ TEST_F(WebEngineBrowserTest, ALoopbackPageCompletesWithItsBodyAndLosesItsScrollB
     browser->put_Silent(TRUE);
     int completed = 0;
     QObject::connect(browser, &CWebBrowser2::DocumentComplete, [&]() { ++completed; });
+    // The engine runs here once its check in a process of its own has passed.
+    ASSERT_TRUE(WaitFor(
+        [&]() { return browser->View() != nullptr || !browser->NoticeText().isEmpty(); }, 90000));
+    if (browser->View() == nullptr) {
+        GTEST_SKIP() << "the engine cannot start here: " << browser->NoticeText().toStdString();
+    }
     QString terminated;
     QObject::connect(
         browser->View()->page(), &QWebEnginePage::renderProcessTerminated,

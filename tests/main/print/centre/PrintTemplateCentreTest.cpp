@@ -263,15 +263,45 @@ TEST_F(PrintTemplateCentreTest, TheMouseHoversAnIconAndScrollsTheList) {
     EXPECT_NE(Qt::PointingHandCursor, group->cursor().shape());
 
     ASSERT_EQ(550 - 400 + 25, list->ScrollMax());
-    QWheelEvent down(QPointF(100, 100), group->mapToGlobal(QPointF(100, 100)), QPoint(),
-                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendEvent(group, &down);
+    // Arrow clicks and wheel notches move by steps the eye can follow, and stop at the ends.
+    struct Step {
+        const char* name;
+        int arrow;      // a click on that arrow of the bar, or -1
+        int wheelDelta; // else a wheel turn over the icons
+        int position;   // the scroll position after it
+    };
+    const Step steps[] = {
+        {"arrow down", CCoolScrollBar::LineDown, 0, 25},
+        {"arrow down again", CCoolScrollBar::LineDown, 0, 50},
+        {"a wheel notch down", -1, -120, 100},
+        {"a touchpad's part of a notch", -1, -60, 125},
+        {"two notches down stop at the end", -1, -240, 175},
+        {"arrow down at the end", CCoolScrollBar::LineDown, 0, 175},
+        {"arrow up", CCoolScrollBar::LineUp, 0, 150},
+        {"a wheel notch up", -1, 120, 100},
+        {"three notches up stop at the top", -1, 360, 0},
+    };
+    CCoolScrollBar* bar = list->ScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.arrow >= 0) {
+            const auto part = static_cast<CCoolScrollBar::Part>(step.arrow);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->PartRect(part).center());
+        } else {
+            QWheelEvent turn(QPointF(100, 100), group->mapToGlobal(QPointF(100, 100)), QPoint(),
+                             QPoint(0, step.wheelDelta), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(group, &turn);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(step.position, list->ScrollPos());
+        EXPECT_EQ(-step.position, group->y());
+        EXPECT_EQ(step.position, bar->value());
     }
-    EXPECT_EQ(3, list->ScrollPos());
-    EXPECT_EQ(-3, group->y());
+    // A page is the view less one arrow step.
     list->OnVScroll(CPrintTemplateList::PageDown, 0);
-    EXPECT_EQ(28, list->ScrollPos());
+    EXPECT_EQ(std::min(list->ScrollMax(), 375), list->ScrollPos());
     list->OnVScroll(CPrintTemplateList::ThumbTrack, 9999);
     EXPECT_EQ(list->ScrollMax(), list->ScrollPos());
     EXPECT_EQ(-list->ScrollMax(), group->y());
