@@ -722,6 +722,13 @@ def export_step(day):
     day.click(win, "push button", "保存(S)")
     day.d.gone("请选择导出文件的保存位置")
     day.wait_for("the workbook written", lambda: os.path.exists(path), timeout=10)
+    # Without a spreadsheet program on the desktop the page says where the file went.
+    day.control = "the export's message"
+    box = day.d.window("导出提示", timeout=8, exact=True)
+    day.expect("the message names the file", path in box.description.replace("\r", "")
+               .replace("\n", ""), True)
+    day.click(box, "push button", "确定")
+    day.d.gone("导出提示")
     import openpyxl
     day.control = "the exported workbook"
     rows = []
