@@ -380,5 +380,6 @@ BOOL CBillEditDlg::LoadBill() {
     m_bModified = FALSE;
     HighlightRow();
     UpdateData(TRUE);
+    m_strStoredSnapshot = IsStoredBill() ? FormSnapshot() : CString();
     return loaded;
 }

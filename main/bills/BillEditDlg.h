@@ -172,8 +172,11 @@ public:
     // ---- Printing and import (BillEditPrint.cpp) ----
     void OnBtnPrint();
     void OnBtnPreview();
-    // Saves keeping the form, stages the bill and runs the print dialog with action.
+    // Stages the bill and runs the print dialog with action; a new or changed bill is saved
+    // first (keeping the form), a stored bill shown as it is stored prints as it is.
     void PrintBill(int action);
+    // What of the form a save would store: header fields and the filled lines.
+    CString FormSnapshot() const;
     void OnBtnImport();
     // The lines the import left in the scratch table; none after a database error (logged).
     std::vector<BillLineStagingRow> LoadImportedLines();
@@ -259,6 +262,7 @@ public:
     CString m_strBillDate;
     CString m_strOrigBillDate;
     CString m_strOrigBillCode;
+    CString m_strStoredSnapshot; // FormSnapshot of the stored bill the form shows
     CString m_strPickText;
     CString m_strLastPick;
     CString m_strPickedUnits;

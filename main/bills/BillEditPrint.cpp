@@ -9,13 +9,16 @@
 #include "LogLine.h"
 #include "MsgBoxDlg.h"
 #include "NotePrintDlg.h"
+#include "NumberEdit.h"
 #include "PageContext.h"
 #include "PurBLL.h"
 #include "QtText.h"
 #include "SaleBLL.h"
+#include "SkinEdit.h"
 #include "SpreadGrid.h"
 #include "Util.h"
 
+#include <QDateEdit>
 #include <QLabel>
 
 #include <cmath>
@@ -28,9 +31,51 @@ void CBillEditDlg::OnBtnPreview() {
     PrintBill(NOTEPRINT_PREVIEW);
 }
 
+CString CBillEditDlg::FormSnapshot() const {
+    CString snapshot;
+    const auto add = [&snapshot](const CString& text) {
+        snapshot += text;
+        snapshot += u'\x1f';
+    };
+    add(CStringOf(m_stcBillCode->text()));
+    add(m_strBillType);
+    add(CStringOf(m_dtpBillDate->date().toString(Qt::ISODate)));
+    add(PartnerText());
+    add(AccountText());
+    CString memo = m_editMemo->GetWindowText();
+    add(memo == m_strMemoHint ? CString() : memo);
+    add(m_editDiscountAmount->GetWindowText());
+    add(m_editDiscountRate->GetWindowText());
+    add(m_editPaid->GetWindowText());
+    const int columns[] = {m_nColCode,      m_nColName,     m_nColUnit,  m_nColPrice,
+                           m_nColCount,     m_nColShowUnit, m_nColCoeff, m_nColShowPrice,
+                           m_nColShowCount, m_nColAmount,   m_nColID,    m_nColRemark};
+    for (int row = 1; row <= m_pGridLines->GetMaxRows(); ++row) {
+        if (CellText(m_nColName, row).Trim().IsEmpty()) {
+            continue;
+        }
+        snapshot += u'\x1e';
+        for (int col : columns) {
+            add(CellText(col, row));
+        }
+    }
+    return snapshot;
+}
+
 void CBillEditDlg::PrintBill(int action) {
-    if (!DoSave(TRUE)) {
-        return; // the save told why
+    // What is still typed into a cell belongs to the bill.
+    if (m_pGridLines->IsEditing()) {
+        m_pGridLines->SetEditMode(false);
+    }
+    CalcLine();
+    // A stored bill that was not changed prints as it is stored: saving it again would give
+    // it a new ID and creation time.
+    const bool unchanged = IsStoredBill() && FormSnapshot() == m_strStoredSnapshot;
+    if (!unchanged) {
+        if (!DoSave(TRUE)) {
+            return; // the save told why
+        }
+        m_strStoredSnapshot = FormSnapshot();
     }
     m_strBillCode = CStringOf(m_stcBillCode->text());
     NotePrintRequest request;

@@ -138,7 +138,15 @@ bool CIncExpReportDlg::OnInitDialog() {
     OnTypeTextChanged();
     LayoutControls(TRUE);
     LoadGroupSetting();
+    // Journal entries and bills paid change the income and expense figures.
+    WatchFigures(m_context, CPageContext::FiguresAccounts);
     return true;
+}
+
+void CIncExpReportDlg::RefreshFigures() {
+    if (m_bStatisticsRun) {
+        OnStatistics();
+    }
 }
 
 void CIncExpReportDlg::ConnectControls() {

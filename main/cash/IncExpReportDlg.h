@@ -146,7 +146,8 @@ public:
     CTime m_tmFrom;
     CTime m_tmTo;
     BOOL m_bChartView = FALSE;
-    int m_nChartKind = 0; // 0 bar, 1 pie
+    bool m_bStatisticsRun = false; // 统计 ran once: a posting reruns it
+    int m_nChartKind = 0;          // 0 bar, 1 pie
     int m_nTopCount = 5;
     int m_nGroupFlag = 0;
     long m_lResultCount = 0;
@@ -168,6 +169,8 @@ public:
     CString m_strErr;
 
 protected:
+    // Runs the report again with the filters shown, once it ran.
+    void RefreshFigures() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -135,6 +135,7 @@ void CIncExpReportDlg::EnableOutputs(bool enable) {
 }
 
 void CIncExpReportDlg::OnStatistics() {
+    m_bStatisticsRun = true;
     HidePopups();
     m_tmFrom = CTime(m_dtpFrom->date().year(), m_dtpFrom->date().month(), m_dtpFrom->date().day(),
                      0, 0, 0);

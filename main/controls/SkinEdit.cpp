@@ -6,6 +6,8 @@
 #include "WindowTimer.h"
 
 #include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -336,7 +338,48 @@ COLORREF CSkinEdit::FrameColor() const {
     return Blend(m_crFrameNormal, m_crFrameHover, m_nFadeLevel);
 }
 
+void CSkinEdit::FitHintFont() {
+    if (m_bFittingHint) {
+        return;
+    }
+    m_bFittingHint = true;
+    const bool hint = IsHintLook() && !text().isEmpty();
+    QFont wanted = m_bHintShrunk ? m_fontBeforeHint : font();
+    if (hint) {
+        // A hint wider than the field shows whole in a smaller size, down to 9 pixels.
+        const QMargins margins = textMargins();
+        const int room = contentsRect().width() - margins.left() - margins.right() - 4;
+        int pixels = QFontInfo(wanted).pixelSize();
+        QFont smaller = wanted;
+        while (room > 0 && pixels > 9 && QFontMetrics(smaller).horizontalAdvance(text()) > room) {
+            smaller.setPixelSize(--pixels);
+        }
+        if (smaller != wanted) {
+            if (!m_bHintShrunk) {
+                m_fontBeforeHint = font();
+                m_bHintShrunk = true;
+            }
+            wanted = smaller;
+        }
+    }
+    if (!hint || wanted == m_fontBeforeHint) {
+        if (m_bHintShrunk) {
+            m_bHintShrunk = false;
+            setFont(m_fontBeforeHint);
+        }
+    } else if (font() != wanted) {
+        setFont(wanted);
+    }
+    m_bFittingHint = false;
+}
+
+void CSkinEdit::resizeEvent(QResizeEvent* event) {
+    CMessageWindow<QLineEdit>::resizeEvent(event);
+    FitHintFont();
+}
+
 void CSkinEdit::UpdateLook() {
+    FitHintFont();
     QPalette look = palette();
     const QColor text = ToQColor(TextColor());
     look.setColor(QPalette::Text, text);
@@ -407,5 +450,9 @@ void CSkinEdit::changeEvent(QEvent* event) {
     CMessageWindow<QLineEdit>::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
         UpdateLook();
+    } else if (event->type() == QEvent::FontChange && !m_bFittingHint) {
+        // The page set the field's font: a hint is fitted from that one.
+        m_bHintShrunk = false;
+        FitHintFont();
     }
 }

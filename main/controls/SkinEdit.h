@@ -10,6 +10,7 @@
 #include "WinTypes.h"
 #include "WindowMessage.h"
 
+#include <QFont>
 #include <QLineEdit>
 
 class CSkinEdit : public CMessageWindow<QLineEdit> {
@@ -73,6 +74,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     void SetFrameColors(COLORREF normal, COLORREF hover, COLORREF disabled);
     // The text the control itself sets; clears the hint-put-in flag.
@@ -81,6 +83,8 @@ protected:
 
 private:
     void StartFade(int level);
+    // The hint shown in a size that fits the field; the field's own font again otherwise.
+    void FitHintFont();
 
     int m_nMaxLength = 0;
     int m_nDecimals = 2;
@@ -102,4 +106,7 @@ private:
     COLORREF m_crFrameDisabled = RGB(0xB2, 0xB2, 0xB2);
     bool m_bMultiLine = false;
     bool m_bClientEdge = true;
+    QFont m_fontBeforeHint; // the field's font while a fitted hint shows
+    bool m_bHintShrunk = false;
+    bool m_bFittingHint = false;
 };

@@ -283,6 +283,10 @@ void CProductDlg::ClearPanelFields() {
          {m_editName, m_editCode, m_editType, m_editUnit, m_editSecUnit, m_editRemark}) {
         field->clear();
     }
+    // Emptied, the fields with a hint show it again, as a new panel does.
+    m_editType->SetHintText(m_strTypeHint);
+    m_editUnit->SetHintText(m_strUnitHint);
+    m_editSecUnit->SetHintText(m_strSecUnitHint);
     for (CSkinEdit* field : {m_editPrice, m_editInPrice, m_editWholesale, m_editCurStock,
                              m_editCoefficient, m_editHighLimit, m_editLowLimit}) {
         field->setText(QStringOf(zero));

@@ -14,8 +14,9 @@
 #include <algorithm>
 
 struct CPageContext::FiguresWatcher {
-    QPointer<CFunctionPage> page; // cleared when the page goes with its tab
+    QPointer<QObject> page; // cleared when the page goes with its tab
     UINT figures = 0;
+    std::function<void()> changed;
 };
 
 CPageContext::CPageContext() : m_timeStart(CTime::GetCurrentTime()) {}
@@ -135,7 +136,13 @@ void CPageContext::LoadSysSetting() {
 
 void CPageContext::AddFiguresWatcher(CFunctionPage* page, UINT figures) {
     if (page != nullptr && figures != 0) {
-        m_figuresWatchers.push_back({page, figures});
+        m_figuresWatchers.push_back({page, figures, [page]() { page->FiguresChanged(); }});
+    }
+}
+
+void CPageContext::AddFiguresWatcher(QObject* owner, UINT figures, std::function<void()> changed) {
+    if (owner != nullptr && figures != 0 && changed) {
+        m_figuresWatchers.push_back({owner, figures, std::move(changed)});
     }
 }
 
@@ -150,8 +157,9 @@ void CPageContext::NotifyFiguresChanged(UINT figures, const CFunctionPage* from)
     }
     m_figuresWatchers = watchers;
     for (const FiguresWatcher& watcher : watchers) {
-        if (!watcher.page.isNull() && watcher.page != from && (watcher.figures & figures) != 0) {
-            watcher.page->FiguresChanged();
+        if (!watcher.page.isNull() && watcher.page.data() != static_cast<const QObject*>(from) &&
+            (watcher.figures & figures) != 0) {
+            watcher.changed();
         }
     }
 }

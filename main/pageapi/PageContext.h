@@ -18,6 +18,7 @@
 #include <vector>
 
 class CFunctionPage;
+class QObject;
 class QFont;
 class QPainter;
 class QWidget;
@@ -95,6 +96,8 @@ public:
     void NotifyFiguresChanged(UINT figures, const CFunctionPage* from = nullptr);
     // The page shows those figures until it is destroyed (CFunctionPage::WatchFigures).
     void AddFiguresWatcher(CFunctionPage* page, UINT figures);
+    // The same for another watcher (CFiguresWatch): changed runs while owner lives.
+    void AddFiguresWatcher(QObject* owner, UINT figures, std::function<void()> changed);
 
     // The shop secretary's daily summary SMS to the boss mobile number. Without a main
     // window: nothing.

@@ -1,5 +1,7 @@
 #include "BillRptContainerDlg.h"
 
+#include "PageContext.h"
+
 #include "BillPageDlg.h"
 #include "BillRptDetailDlg.h"
 #include "BillRptTotalDlg.h"
@@ -33,7 +35,18 @@ bool CBillRptContainerDlg::OnInitDialog() {
         m_pTotalDlg->show();
     }
     LayoutPages();
+    // Bills posted, changed or deleted change the statistics.
+    WatchFigures(m_context, CPageContext::FiguresBills);
     return true;
+}
+
+void CBillRptContainerDlg::RefreshFigures() {
+    if (m_pTotalDlg->m_bStatisticsRun) {
+        m_pTotalDlg->RunStatistics();
+    }
+    if (!m_pDetailDlg->isHidden()) {
+        m_pDetailDlg->RunDetail();
+    }
 }
 
 void CBillRptContainerDlg::LayoutPages() {

@@ -31,6 +31,8 @@ public:
     CString m_strType;
 
 protected:
+    // Runs the statistics shown again, with their last query.
+    void RefreshFigures() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -124,6 +124,7 @@ void CBillRptTotalDlg::OnStatistics() {
 }
 
 void CBillRptTotalDlg::RunStatistics() {
+    m_bStatisticsRun = true;
     m_strPartner = m_pPartner->FilterText();
     m_pPeriod->ReadPickers();
     m_strFrom = m_pPeriod->FromText();

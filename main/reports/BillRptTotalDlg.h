@@ -80,6 +80,7 @@ public:
     long m_lRowCount = 0;
     int m_nDiscountRow = 0;
     int m_bHasRows = 0;
+    bool m_bStatisticsRun = false; // 统计 ran once: a posting reruns it
     int m_nBottomMargin = 10;
     int m_nVisibleRows = 16;
     int m_nMinRows = 16;

@@ -3,6 +3,8 @@
 
 #include "ProfitRptDlg.h"
 
+#include "FiguresWatch.h"
+
 #include "ControlId.h"
 #include "CppSQLite3.h"
 #include "DatePeriodDlg.h"
@@ -167,6 +169,12 @@ bool CProfitRptDlg::OnInitDialog() {
     }
     RelayToBalloons();
     OnViewKindChanged();
+    // Bills, receipts and payments change the profit: a report run is run again.
+    new CFiguresWatch(m_context, this, u"利润统计报告", CPageContext::FiguresAll, [this] {
+        if (m_bStatisticsRun) {
+            OnStatistics();
+        }
+    });
     return true;
 }
 
@@ -240,6 +248,7 @@ void CProfitRptDlg::OnViewKindChanged() {
 }
 
 void CProfitRptDlg::OnStatistics() {
+    m_bStatisticsRun = true;
     m_pGrid->hide();
     {
         WaitCursor wait;

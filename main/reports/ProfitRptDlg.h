@@ -97,6 +97,7 @@ public:
     bool m_bChartMode = false;
     bool m_bHasData = false;
     bool m_bViewChanged = false;
+    bool m_bStatisticsRun = false; // 查询 ran once: a posting reruns it
     int m_nVisibleRows = 16;
     int m_nGridRows = 14;
     int m_nDataRows = 0;

@@ -2,6 +2,8 @@
 
 #include "StatementDlg.h"
 
+#include "FiguresWatch.h"
+
 #include "AccountBLL.h"
 #include "ControlId.h"
 #include "MsgBoxDlg.h"
@@ -92,6 +94,13 @@ bool CStatementDlg::OnInitDialog() {
     m_editPeriod->installEventFilter(this);
     RelayToBalloons();
     LayoutControls();
+    // Bills, receipts and payments change a statement: the one shown is run again.
+    new CFiguresWatch(m_context, this, IsPayable() ? u"应付对账单" : u"应收对账单",
+                      CPageContext::FiguresAll, [this] {
+                          if (!m_strRunPartner.IsEmpty()) {
+                              RunStatement(m_strRunPartner);
+                          }
+                      });
     return true;
 }
 
@@ -154,6 +163,7 @@ bool CStatementDlg::ReadOpening(const CString& from, const CString& to, const CS
 }
 
 void CStatementDlg::RunStatement(const CString& partner) {
+    m_strRunPartner = partner;
     m_pPeriod->ReadPickers();
     const CString from = m_pPeriod->FromText();
     const CString to = m_pPeriod->ToText();

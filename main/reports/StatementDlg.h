@@ -69,6 +69,7 @@ public:
 
     // ---- State ----
     CString m_strError;
+    CString m_strRunPartner; // the partner of the statement shown; empty before the first
     int m_nVisibleRows = 16;
     int m_nRunRows = 0; // statement rows + 2 of the last run
     int m_nTotalRow = 0;

@@ -211,6 +211,7 @@ void CStockRptDlg::OnStatistics() {
     }
     EnableOutput(false);
     ReadControls();
+    m_bStatisticsRun = true;
     RunStatistics();
 }
 
@@ -400,6 +401,11 @@ void CStockRptDlg::Refresh() {
     WaitCursor wait;
     m_editType->setText(QStringOf(m_strTypeName));
     m_editProduct->setText(QStringOf(m_strKeyword));
+    if (m_bStatisticsRun) {
+        // Run again with the last query, as the other reports do: the figures shown are new.
+        RunStatistics();
+        return;
+    }
     int changed = 0;
     RunReportCall(this, [&] { changed = m_stocks.IsHaveNewData(m_context.m_db); });
     if (changed == 1) {

@@ -107,6 +107,7 @@ public:
     int m_nVisibleRows = 15;
     int m_nGridWidth = 0;
     bool m_bHasRows = false;
+    bool m_bStatisticsRun = false; // 统计 ran once: a posting or the ledger's return reruns it
     int m_nActiveRow = 0;
     int m_nActiveCol = 0;
     bool m_bCostingTold = false; // this run already told a failed costing

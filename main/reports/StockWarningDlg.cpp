@@ -3,6 +3,8 @@
 
 #include "StockWarningDlg.h"
 
+#include "FiguresWatch.h"
+
 #include "CommonTool.h"
 #include "ControlId.h"
 #include "CppSQLite3.h"
@@ -122,6 +124,8 @@ bool CStockWarningDlg::OnInitDialog() {
     connect(m_btnPreview, &QAbstractButton::clicked, this, [this] { OnButtonPreview(); });
     connect(m_pGrid, &CSpreadGrid::clicked, this, [this](int, int) { OnGridClick(); });
     RelayToBalloons();
+    // Postings and imports change the stock the warnings compare.
+    new CFiguresWatch(m_context, this, kTitle, CPageContext::FiguresStock, [this] { Refresh(); });
     return true;
 }
 

@@ -205,12 +205,24 @@ private:
     lxw_format* m_centred = nullptr;
 };
 
+// Opens the written file on the desktop; when nothing there opens it, the user is told
+// where it is. True when the desktop opened it.
+bool OpenExported(const CString& path) {
+    if (ShellOpen(path)) {
+        return true;
+    }
+    ShowMsgBox(u"导出提示",
+               u"文件已导出到：\r\n" + path + u"\r\n无法自动打开，请用表格软件打开它。",
+               MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK);
+    return false;
+}
+
 // 1 when the desktop opened the written file, 0 when it did not or nothing was written.
 int OpenWritten(bool written, const CString& path) {
     if (!written) {
         return 0;
     }
-    return ShellOpen(path) ? 1 : 0;
+    return OpenExported(path) ? 1 : 0;
 }
 
 // The column of the query named name, -1 when there is none.
@@ -473,7 +485,7 @@ BOOL CUtil::ExportGridToExcel(CSpreadGrid* grid, const CString& title) {
     if (!file.Close()) {
         return FALSE;
     }
-    ShellOpen(path);
+    OpenExported(path);
     return TRUE;
 }
 

@@ -892,6 +892,19 @@ void CSpreadGrid::SetEditModePermanent(bool permanent) {
     m_editPermanent = permanent;
 }
 
+namespace {
+
+std::function<void(int col, int row)>& RefusalHook() {
+    static std::function<void(int col, int row)> hook;
+    return hook;
+}
+
+} // namespace
+
+void CSpreadGrid::SetRefusalHook(std::function<void(int col, int row)> hook) {
+    RefusalHook() = std::move(hook);
+}
+
 void CSpreadGrid::CommitAndCloseEditor() {
     if (!m_editor) {
         return;
@@ -911,6 +924,14 @@ void CSpreadGrid::EditorCreated(QLineEdit* editor, int col, int row) {
     m_editOriginal = m_model->ValueText(col, row);
     connect(editor, &QLineEdit::textEdited, this,
             [this, col, row](const QString& text) { emit editChange(col, row, text); });
+    // A refused key never passes unseen.
+    connect(editor, &QLineEdit::inputRejected, this, [col, row]() {
+        if (RefusalHook()) {
+            RefusalHook()(col, row);
+        } else {
+            QApplication::beep();
+        }
+    });
 }
 
 void CSpreadGrid::EditorOpened() {

@@ -24,6 +24,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class CSpreadGridModel;
 class CSpreadGridView;
 class CSpreadGridDelegate;
@@ -194,6 +196,9 @@ public:
     void SetEditMode(bool on, bool selectAll = true);
     // Keeps an editor open on every editable active cell.
     void SetEditModePermanent(bool permanent);
+    // What a key the editor refuses (a character a number cell does not take, a full
+    // length) gives: the system beep by default; tests record it. Null restores the beep.
+    static void SetRefusalHook(std::function<void(int col, int row)> hook);
 
     // Ranges. Column -1 is columns 1 to the last, row -1 rows 1 to the last.
     void ClearRange(int col, int row, int col2, int row2, int what = ClearText);

@@ -250,7 +250,12 @@ void CSpreadGridDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
     if (!line) {
         return;
     }
-    line->setText(m_model->ValueText(index.column(), index.row() + 1));
+    // A change of the cell's look alone must not undo the selection or the caret of the
+    // editing under way.
+    const QString text = m_model->ValueText(index.column(), index.row() + 1);
+    if (line->text() != text) {
+        line->setText(text);
+    }
 }
 
 void CSpreadGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

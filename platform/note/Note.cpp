@@ -112,6 +112,19 @@ void CNote::ApplyPageKind(long kind) {
     update();
 }
 
+bool CNote::UsesTemplatePaper() const {
+    return m_bLoaded && !m_template.paper.IsEmpty() && !m_bPaperChosen;
+}
+
+CNotePageSetup CNote::EffectiveSetup() const {
+    CNotePageSetup setup = m_setup;
+    if (UsesTemplatePaper()) {
+        setup.paperMm = m_template.paper.sizeMm;
+        setup.marginsMm = m_template.paper.marginsMm;
+    }
+    return setup;
+}
+
 void CNote::SetEntryCount(long record, long count) {
     if (record >= 1) {
         m_entryCounts[record] = std::max(0L, count);
@@ -133,6 +146,7 @@ short CNote::LoadTemplate(const CString& path) {
     }
     m_template = std::move(note);
     m_bLoaded = true;
+    m_bPaperChosen = false;
     m_selection.clear();
     ResetDesign();
     // A setup the host applied keeps its page kind; the template's only fills in for none.
@@ -257,7 +271,7 @@ BOOL CNote::ExportPdf(const CString& path) {
 CNoteDocument CNote::LayoutDocument() {
     CNoteLayoutInput input;
     input.note = &m_template;
-    input.setup = m_setup;
+    input.setup = EffectiveSetup();
     input.pageKind = static_cast<int>(m_nPageKind);
     input.recordCount = m_nRecordCount;
     for (long record = 1; record <= m_nRecordCount; ++record) {
@@ -331,7 +345,8 @@ bool CNote::RunPrint(Output output, const QString& pdfPath) {
 }
 
 bool CNote::RunSetupDialog(long command) {
-    CNotePageSetup setup = m_setup;
+    const CNotePageSetup shown = EffectiveSetup();
+    CNotePageSetup setup = shown;
     const bool accepted = command == NOTE_COMMAND_PRINTSETUP ? m_access->RunPrintSetup(this, setup)
                                                              : m_access->RunPageSetup(this, setup);
     m_bLastSetupAccepted = accepted;
@@ -340,6 +355,15 @@ bool CNote::RunSetupDialog(long command) {
     }
     if (command == NOTE_COMMAND_PRINTSETUP) {
         m_bOutputChosen = true;
+    }
+    if (UsesTemplatePaper()) {
+        if (setup.paperMm == shown.paperMm && setup.marginsMm == shown.marginsMm) {
+            // The template's own paper kept: the note type's paper stays what it was.
+            setup.paperMm = m_setup.paperMm;
+            setup.marginsMm = m_setup.marginsMm;
+        } else {
+            m_bPaperChosen = true; // another paper, chosen for this note
+        }
     }
     m_setup = setup;
     m_bSetupApplied = true;
@@ -372,7 +396,7 @@ void CNote::paintEvent(QPaintEvent* /*event*/) {
     }
     CNoteLayoutInput input;
     input.note = anyHidden ? &shown : &m_template;
-    input.setup = m_setup;
+    input.setup = EffectiveSetup();
     input.pageKind = static_cast<int>(m_nPageKind);
     input.recordCount = 1;
     input.entriesPerPage = m_nEntriesPerPage;
@@ -399,7 +423,7 @@ void CNote::paintEvent(QPaintEvent* /*event*/) {
         painter.save();
         painter.translate(sheet.paper.topLeft());
         PaintNotePage(painter, document.pages.front(), sheet.scale,
-                      QPointF(m_setup.marginsMm.left(), m_setup.marginsMm.top()));
+                      QPointF(EffectiveSetup().marginsMm.left(), EffectiveSetup().marginsMm.top()));
         painter.restore();
     }
     PaintDesign(painter);

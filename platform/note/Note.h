@@ -173,6 +173,12 @@ private:
     void Notify(const char16_t* name, const QVariant& value1 = QVariant());
     bool RunSetupDialog(long command);
     void ApplyPageKind(long kind);
+    // The loaded template has a paper of its own (a receipt roll) and prints on it: the
+    // note type's setup keeps its own paper for its other templates.
+    bool UsesTemplatePaper() const;
+    // The setup a print, a preview and the designer use: the template's paper in place of
+    // the setup's while UsesTemplatePaper.
+    CNotePageSetup EffectiveSetup() const;
     // Index -1, -2, -3: the table's rules, headings and cells; others index the objects.
     CNoteStyle* SelectedStyle(int index);
 
@@ -233,6 +239,7 @@ private:
     short m_nOriginX = 0;
     short m_nOriginY = 0;
     long m_nPageKind = NOTE_PAGEKIND_VOUCHER;
+    bool m_bPaperChosen = false; // a print dialog gave another paper than the template's
     bool m_bSkipBlankRows = false;
     CString m_strMoneyFormat = u"##,##0.00";
     CString m_strLastError;

@@ -104,14 +104,14 @@ bool ArrowStep(int key, QPointF& delta) {
 
 CNote::CSheet CNote::Sheet() const {
     CSheet sheet;
-    const QSizeF paper = m_setup.paperMm;
+    const CNotePageSetup setup = EffectiveSetup();
+    const QSizeF paper = setup.paperMm;
     const int panel = FieldPanelWidth();
     sheet.scale = std::max(0.01, std::min((width() - panel - 2 * kSheetMargin) / paper.width(),
                                           (height() - 2 * kSheetMargin) / paper.height()));
     sheet.paper = QRectF(panel + kSheetMargin, kSheetMargin, paper.width() * sheet.scale,
                          paper.height() * sheet.scale);
-    const QPointF originMm(m_setup.marginsMm.left() + m_nOriginX,
-                           m_setup.marginsMm.top() + m_nOriginY);
+    const QPointF originMm(setup.marginsMm.left() + m_nOriginX, setup.marginsMm.top() + m_nOriginY);
     sheet.header = sheet.paper.topLeft() + originMm * sheet.scale;
     // The designer shows a full page of entries, so the footer follows the last row.
     const CNoteTable& table = m_template.table;
@@ -454,7 +454,8 @@ void CNote::EditDialog(long kind) {
             }
             edited = dialog.Result();
         } else {
-            CNoteOverlayDialog dialog(m_template.overlay, m_setup.PrintableMm().size(), this);
+            CNoteOverlayDialog dialog(m_template.overlay, EffectiveSetup().PrintableMm().size(),
+                                      this);
             if (dialog.exec() != QDialog::Accepted) {
                 return;
             }
@@ -543,7 +544,7 @@ BOOL CNote::InsertPicture(const CString& path) {
     CNoteObject object;
     object.style.type = NOTE_TYPE_PICTURE;
     object.picture = png;
-    const QSizeF area = m_setup.PrintableMm().size();
+    const QSizeF area = EffectiveSetup().PrintableMm().size();
     QSizeF size(image.width() * kMmPerInch / kPictureDpi,
                 image.height() * kMmPerInch / kPictureDpi);
     if (size.width() > area.width() || size.height() > area.height()) {

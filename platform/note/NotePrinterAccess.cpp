@@ -3,7 +3,9 @@
 #include "NotePainter.h"
 #include "NotePreviewWindow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -44,6 +46,29 @@ QString ProposedPdfFile() {
     }
     return QDir(folder).filePath(QStringLiteral("打印输出.pdf"));
 }
+
+// Sees whether the user opened the paper choice of Qt's print dialog (its properties
+// dialog). The dialog cannot show a paper outside its list (a voucher, a receipt roll) and
+// hands back the locale's default paper in its place, so its paper counts only when the
+// user looked at it.
+class PaperChoiceWatch : public QObject {
+public:
+    PaperChoiceWatch() { qApp->installEventFilter(this); }
+    ~PaperChoiceWatch() override { qApp->removeEventFilter(this); }
+    bool Opened() const { return m_opened; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            watched->inherits("QPrintPropertiesDialog")) {
+            m_opened = true;
+        }
+        return false;
+    }
+
+private:
+    bool m_opened = false;
+};
 
 } // namespace
 
@@ -91,6 +116,7 @@ bool CQtNotePrinterAccess::RunPrintSetup(QWidget* parent, CNotePageSetup& setup)
     }
     QPrintDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
+    PaperChoiceWatch paperChoice;
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -102,7 +128,9 @@ bool CQtNotePrinterAccess::RunPrintSetup(QWidget* parent, CNotePageSetup& setup)
             setup.printerName = printer->printerName();
         }
     }
-    setup.SetLayout(printer->pageLayout());
+    if (paperChoice.Opened()) {
+        setup.SetLayout(printer->pageLayout());
+    }
     return true;
 }
 

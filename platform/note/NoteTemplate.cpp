@@ -278,6 +278,33 @@ CNoteTable ReadTable(const QJsonObject& json) {
     return table;
 }
 
+// "paper": {"width", "height", "margins": [left, top, right, bottom]}.
+CNotePaper ReadPaper(const QJsonObject& json) {
+    CNotePaper paper;
+    const double width = Number(json, "width", 10.0, kLargestMm, NAN);
+    const double height = Number(json, "height", 10.0, kLargestMm, NAN);
+    if (std::isnan(width) || std::isnan(height)) {
+        Fail(QStringLiteral("paper 需要宽度和高度"));
+    }
+    paper.sizeMm = QSizeF(width, height);
+    const QJsonValue margins = Member(json, "margins", false);
+    if (!margins.isUndefined()) {
+        const QJsonArray parts = Array(margins, "margins");
+        double mm[4];
+        for (int i = 0; i < 4; ++i) {
+            mm[i] = parts.size() == 4 ? parts.at(i).toDouble(NAN) : NAN;
+            if (!std::isfinite(mm[i]) || mm[i] < 0.0) {
+                Fail(QStringLiteral("margins 需要四个不小于0的数"));
+            }
+        }
+        if (mm[0] + mm[2] >= width || mm[1] + mm[3] >= height) {
+            Fail(QStringLiteral("margins 超出纸张"));
+        }
+        paper.marginsMm = QMarginsF(mm[0], mm[1], mm[2], mm[3]);
+    }
+    return paper;
+}
+
 CNoteTemplate ReadTemplate(const QByteArray& bytes) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
@@ -296,6 +323,10 @@ CNoteTemplate ReadTemplate(const QByteArray& bytes) {
     note.pageKind = Integer(json, "pageKind", 1, 2, -1);
     if (note.pageKind < 0) {
         Fail(QStringLiteral("缺少页面类型"));
+    }
+    const QJsonValue paper = Member(json, "paper", false);
+    if (!paper.isUndefined() && !paper.isNull()) {
+        note.paper = ReadPaper(Object(paper, "paper"));
     }
     for (const QJsonValue& value : Array(Member(json, "objects"), "objects")) {
         note.objects.push_back(ReadObject(Object(value, "object")));
@@ -337,6 +368,13 @@ QByteArray NoteTemplateToJson(const CNoteTemplate& note) {
                      {"version", NDF_VERSION},
                      {"pageKind", note.pageKind},
                      {"objects", objects}};
+    if (!note.paper.IsEmpty()) {
+        const QMarginsF& margins = note.paper.marginsMm;
+        json["paper"] = QJsonObject{{"width", note.paper.sizeMm.width()},
+                                    {"height", note.paper.sizeMm.height()},
+                                    {"margins", QJsonArray{margins.left(), margins.top(),
+                                                           margins.right(), margins.bottom()}}};
+    }
     if (!note.table.IsEmpty()) {
         const CNoteTable& table = note.table;
         QJsonArray columns;

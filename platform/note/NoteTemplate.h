@@ -8,8 +8,10 @@
 #include "WinTypes.h"
 
 #include <QByteArray>
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <vector>
@@ -90,8 +92,18 @@ struct CNoteOverlay {
     bool IsEmpty() const { return picture.isEmpty(); }
 };
 
+// The paper a template is made for (a receipt roll, say): the default of its prints in
+// place of its page kind's paper. Empty: the page kind's.
+struct CNotePaper {
+    QSizeF sizeMm;       // width across, height down
+    QMarginsF marginsMm; // left, top, right, bottom
+
+    bool IsEmpty() const { return sizeMm.isEmpty(); }
+};
+
 struct CNoteTemplate {
     int pageKind = 2;
+    CNotePaper paper;
     std::vector<CNoteObject> objects;
     CNoteTable table;
     CNoteOverlay overlay;

@@ -532,7 +532,10 @@ def reopen_step(day):
     day.look(day.main, "radio button", "销售出货")
     lines = day.grid()
     day.wait_row(lines, "品名规格", "可乐330ml", {"数量": "12.00"})
-    day.type_cell(lines, 0, "数量", "10")
+    # As on a new bill the click selects what the cell holds: the digits replace it.
+    day.control = "the 数量 cell of the stored bill"
+    day.d.click(day.d.cell(lines, 0, "数量"))
+    day.d.type_text("10")
     day.key_on("Return")
     day.expect("the changed line", day.d.cell_text(lines, 0, "金额"), "35.00")
     day.click(day.main, "push button", "保存并新增")
@@ -544,6 +547,42 @@ def reopen_step(day):
     rows = day.db("select BillAmount, GetAmount, OweAmount from SaleBills where BillCode = ?",
                   (code,))
     day.expect("the changed bill", rows, [(59, 30, 29)])
+
+
+def reprint_step(day):
+    """Reopens the changed sale from its list and prints it to a PDF: it stays as stored."""
+    code = bill_code(day, "李四便利店", 0)
+    sql = ("select SaleID, CreateDate, LastUpdateDate, BillAmount from SaleBills "
+           "where BillCode = ? and IsDelete = 0")
+    stored = day.db(sql, (code,))
+    day.open_page("销售单查询")
+    # The tab still holds the form of the bill saved last: back to its list.
+    day.click(day.main, "push button", "查看历史单据")
+    day.look(day.main, "push button", "查询")
+    grid = day.grid()
+    day.wait_row(grid, "单据编号", code, {"客户名称": "李四便利店"})
+    day.press(day.row_cell(grid, "单据编号", code, "修改"), day.control)
+    day.control = "the bill form of %s" % code
+    lines = day.grid()
+    day.wait_row(lines, "品名规格", "可乐330ml", {"数量": "10.00"})
+    day.click(day.main, "push button", "打印")
+    win = day.window("打印设置")
+    day.look(win, "combo box", "打印到文件(PDF)")
+    path = os.path.abspath(os.path.join(day.home, "..", "销售单.pdf"))
+    day.fill(win, "输出文件", path)
+    day.click(win, "push button", "打印(P)")
+    day.d.gone("打印设置")
+    day.control = "the printed bill"
+    day.wait_for("the PDF written", lambda: os.path.exists(path) and os.path.getsize(path) > 0,
+                 timeout=15)
+    text = ""
+    end = time.time() + 8
+    while code not in text and time.time() < end:
+        time.sleep(0.3)
+        text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
+                              text=True).stdout
+    day.expect("the bill's number in the PDF", code in text, True)
+    day.expect("the printed bill as stored", day.db(sql, (code,)), stored)
 
 
 def delete_step(day):
@@ -683,6 +722,13 @@ def export_step(day):
     day.click(win, "push button", "保存(S)")
     day.d.gone("请选择导出文件的保存位置")
     day.wait_for("the workbook written", lambda: os.path.exists(path), timeout=10)
+    # Without a spreadsheet program on the desktop the page says where the file went.
+    day.control = "the export's message"
+    box = day.d.window("导出提示", timeout=8, exact=True)
+    day.expect("the message names the file", path in box.description.replace("\r", "")
+               .replace("\n", ""), True)
+    day.click(box, "push button", "确定")
+    day.d.gone("导出提示")
     import openpyxl
     day.control = "the exported workbook"
     rows = []
@@ -812,6 +858,7 @@ STEPS = [
     (m[0] + m[2], money_step(*m)) for m in MONEY] + [
     ("记支出", expense_step),
     ("修改销售单", reopen_step),
+    ("重印销售单", reprint_step),
     ("删除销售单", delete_step),
     ("回到货品库存和资金流水", fresh_pages_step),
     ("报表", reports_step),

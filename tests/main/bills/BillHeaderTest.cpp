@@ -215,3 +215,35 @@ TEST_F(BillHeaderTest, ThePartnerButtonOpensAndClosesTheList) {
     QApplication::processEvents();
     EXPECT_FALSE(m_form->m_pPartnerPicker->isVisible());
 }
+
+TEST_F(BillHeaderTest, ANewBillShowsItsAccountHintInGrey) {
+    SendMessage(m_page, WM_BILL_SWITCHVIEW, 2, -1);
+    Flush();
+    struct Case {
+        const char* name;
+        CSkinEdit* edit;
+        const char16_t* hint;
+    };
+    const Case cases[] = {
+        {"account", m_form->m_editAccount, u"请输入账户名称"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QStringOf(CString(c.hint)), c.edit->text());
+        ASSERT_TRUE(c.edit->IsHintLook());
+        EXPECT_EQ(CSkinEdit::HintColor, c.edit->TextColor());
+        // What the screen shows: no pixel of the text darker than the hint's grey.
+        const QImage shot = c.edit->grab().toImage();
+        int dark = 0;
+        int grey = 0;
+        for (int y = 3; y < shot.height() - 3; ++y) {
+            for (int x = 3; x < shot.width() - 3; ++x) {
+                const int level = qGray(shot.pixel(x, y));
+                dark += level < 0x90 ? 1 : 0;
+                grey += level < 0xE0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(grey, 20) << "the hint is not drawn";
+        EXPECT_EQ(0, dark) << "the hint is drawn like typed text";
+    }
+}

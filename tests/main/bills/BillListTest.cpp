@@ -419,7 +419,14 @@ TEST_F(BillListTest, TheExportWritesTheLinesWithAndWithoutCodes) {
             return CString(path);
         });
         ShellOpenHook previousOpen = SetShellOpenHook([](const CString&) { return FALSE; });
-        QTest::mouseClick(list->m_btnExport, Qt::LeftButton);
+        {
+            // The desktop does not open it: the page says where it was written.
+            CScriptedMsgBox boxes;
+            QTest::mouseClick(list->m_btnExport, Qt::LeftButton);
+            ASSERT_EQ(1u, boxes.Calls().size());
+            EXPECT_NE(-1, boxes.Calls()[0].text.Find(CString(path)))
+                << boxes.Calls()[0].text.ToUtf8();
+        }
         SetSaveFileDialogHook(std::move(previousSave));
         SetShellOpenHook(std::move(previousOpen));
         ASSERT_EQ(1u, requests.size());

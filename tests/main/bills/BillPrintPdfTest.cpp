@@ -28,6 +28,25 @@ std::string PdfText(const std::string& pdf) {
     return output;
 }
 
+// The first page's size in points as pdfinfo reads it, "W x H"; empty when unread.
+std::string PdfPageSize(const std::string& pdf) {
+    std::string output;
+    if (FILE* pipe = ::popen(("pdfinfo '" + pdf + "' 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
+            output.append(buffer, got);
+        }
+        ::pclose(pipe);
+    }
+    const std::size_t at = output.find("Page size:");
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    std::size_t from = output.find_first_not_of(' ', at + 10);
+    const std::size_t end = output.find(" pts", from);
+    return end == std::string::npos ? std::string() : output.substr(from, end - from);
+}
+
 // Empty when every text is there, after the one before it; else what is missing.
 std::string MissingInOrder(const std::string& text, const std::vector<std::string>& expected) {
     std::size_t from = 0;
@@ -102,4 +121,37 @@ TEST_F(BillPrintPdfTest, AStoredBillPrintsIntoThePdfFileChosenInThePrintDialog) 
     EXPECT_EQ(first, driver.Dialogs()[1].proposedFile.toStdString());
     ASSERT_TRUE(std::filesystem::exists(second));
     EXPECT_EQ("", MissingInOrder(PdfText(second), {code, "铅笔", "可乐", "铅笔", "￥9.00"}));
+}
+
+TEST_F(BillPrintPdfTest, ATemplatePrintsOnItsOwnPaperWhateverTheLocale) {
+    struct Case {
+        const char* name;
+        const char* receipt; // the working template the designer's 使用小票模板 leaves
+        const char* pageSize;
+    };
+    // 241 x 140 mm across; the receipt 80 x 140 mm roll.
+    const Case cases[] = {
+        {"standard bill", nullptr, "683 x 397"},
+        {"receipt", LUMARO_SOURCE_DIR "/resources/SamllNoteFiles/SaleBill.ndf", "227 x 397"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.receipt != nullptr) {
+            std::filesystem::create_directories(m_folder.path() / "NoteFiles");
+            std::filesystem::copy_file(c.receipt, m_folder.path() / "NoteFiles/SaleBill.ndf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        CBillEditDlg* form = Form(u"销售单");
+        ASSERT_NE(nullptr, form);
+        form->m_editPartner->setText(QStringLiteral("张三"));
+        PutLine(form, 1, u"铅笔", 2, 2);
+        CPrintDialogDriver driver;
+        const std::string pdf = m_folder.file(std::string(c.name) + ".pdf");
+        driver.PrintTo(pdf);
+        QTest::mouseClick(form->m_btnPrint, Qt::LeftButton);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_EQ(c.pageSize, PdfPageSize(pdf));
+        EXPECT_EQ("", MissingInOrder(PdfText(pdf), {"铅笔", "4.00"}));
+        form->OnBtnClear();
+    }
 }

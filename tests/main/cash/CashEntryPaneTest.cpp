@@ -120,26 +120,20 @@ TEST_F(CashEntryPaneTest, PartnerHintSavesWithoutPartner) {
     EXPECT_EQ(0, Scalar(u"select count(*) from Companies where CompanyName like '请直接%'"));
 }
 
-TEST_F(CashEntryPaneTest, PartnerHintShowsItsFirstCharacter) {
-    ASSERT_TRUE(LogIn());
+TEST_F(CashEntryPaneTest, PartnerHintShowsWhole) {
     for (const int mode : {1, 2}) {
         SCOPED_TRACE(mode);
+        ASSERT_TRUE(LogIn());
         CCashJournalDlg* page = OpenPane(mode);
         ASSERT_NE(nullptr, page);
         CSkinEdit* edit = page->m_editPartner;
-        const QString hint = edit->text();
-        ASSERT_GT(edit->fontMetrics().horizontalAdvance(hint), edit->width())
-            << "the hint is wider than its field";
-        // Inside the frame, where the first character is drawn.
-        const QRect first(3, 3, 2 + edit->fontMetrics().horizontalAdvance(hint.left(1)),
-                          edit->height() - 6);
-        const QImage shown = edit->grab().toImage().copy(first);
-        edit->SetHintText(CStringOf(hint.left(1)));
-        const QImage alone = edit->grab().toImage().copy(first);
-        edit->SetHintText(CStringOf(hint));
-        EXPECT_EQ(alone, shown);
-        QTest::mouseClick(page->m_btnCancel, Qt::LeftButton);
-        QApplication::processEvents();
+        ASSERT_TRUE(edit->IsHintLook());
+        EXPECT_EQ(QStringLiteral("请直接输入客户或者供应商名称"), edit->text());
+        // Its last character too: the hint fits inside the frame and its margins.
+        const QMargins margins = edit->textMargins();
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()),
+                  edit->contentsRect().width() - margins.left() - margins.right() - 4);
+        EXPECT_EQ(0, edit->cursorPosition());
     }
 }
 

@@ -398,10 +398,19 @@ TEST_F(CashRowActionsTest, ExportWritesTheGridAndShortcutsOpenTheirPages) {
         proposed = request.proposedName;
         return CString::FromUtf8(path.c_str());
     });
+    // The desktop opens the written file.
+    std::vector<CString> opened;
+    ShellOpenHook previousOpen = SetShellOpenHook([&opened](const CString& target) {
+        opened.push_back(target);
+        return TRUE;
+    });
     QTest::mouseClick(page->m_btnExport, Qt::LeftButton);
     SetSaveFileDialogHook(previous);
+    SetShellOpenHook(previousOpen);
     EXPECT_GE(proposed.Find(u"资金流水单"), 0) << proposed.ToUtf8();
     EXPECT_TRUE(std::filesystem::exists(path));
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ(CString::FromUtf8(path.c_str()), opened[0]);
 
     QTest::mouseClick(page->m_btnItems, Qt::LeftButton);
     Flush();

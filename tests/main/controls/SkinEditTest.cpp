@@ -2,10 +2,13 @@
 // leaves, the hint, the frame fade and the wheel notice.
 
 #include "SkinEdit.h"
+
 #include "MessageIds.h"
 #include "PickerTestSupport.h"
+#include <QFontInfo>
 
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLineEdit>
 
 namespace {
@@ -177,32 +180,46 @@ TEST_F(SkinEditTest, HintShowsWhileEmptyAndUnfocused) {
     EXPECT_TRUE(m_edit->IsHintLook());
 }
 
-// Inside the frame, the columns where a text's first character is drawn.
-QRect FirstGlyphArea(CSkinEdit* edit) {
-    const int glyph = edit->fontMetrics().horizontalAdvance(edit->text().left(1));
-    return QRect(3, 3, 2 + glyph, edit->height() - 6);
-}
-
-QImage HintGrab(CSkinEdit* edit, const CString& hint) {
-    edit->SetHintText(hint);
-    QCoreApplication::processEvents();
-    return edit->grab().toImage().copy(FirstGlyphArea(edit));
-}
-
-TEST_F(SkinEditTest, HintWiderThanTheFieldShowsItsStart) {
+TEST_F(SkinEditTest, AHintWiderThanTheFieldShowsWholeInASmallerSizeElseItsStart) {
     const CString longHint(u"请直接输入客户或者供应商名称");
-    for (const int width : {60, 120, 163}) {
-        SCOPED_TRACE(width);
-        m_edit->resize(width, 24);
+    const int ownPixels = QFontInfo(m_edit->font()).pixelSize();
+    struct Case {
+        int width;
+        bool whole; // fits at 9 pixels or more
+    };
+    for (const Case c : {Case{60, false}, Case{120, false}, Case{163, true}, Case{260, true}}) {
+        SCOPED_TRACE(c.width);
+        m_edit->resize(c.width, 24);
         Focus();
         Leave();
-        const QImage alone = HintGrab(m_edit, CString(u"请"));
         // Put in when set and again when the focus leaves.
-        EXPECT_EQ(alone, HintGrab(m_edit, longHint));
+        for (int round = 0; round < 2; ++round) {
+            if (round == 0) {
+                m_edit->SetHintText(longHint);
+            } else {
+                Focus();
+                Leave();
+            }
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(m_edit->IsHintLook());
+            EXPECT_EQ(0, m_edit->cursorPosition()); // its start, not its end
+            const QMargins margins = m_edit->textMargins();
+            const int room = m_edit->contentsRect().width() - margins.left() - margins.right() - 4;
+            const int advance = m_edit->fontMetrics().horizontalAdvance(m_edit->text());
+            EXPECT_EQ(c.whole, advance <= room) << advance << " in " << room;
+            EXPECT_GE(QFontInfo(m_edit->font()).pixelSize(), 9);
+            if (c.width == 260) {
+                EXPECT_EQ(ownPixels, QFontInfo(m_edit->font()).pixelSize());
+            } else {
+                EXPECT_LT(QFontInfo(m_edit->font()).pixelSize(), ownPixels);
+            }
+        }
+        // What the user types is in the field's own size.
         Focus();
+        QTest::keyClicks(m_edit, "abc");
+        EXPECT_EQ(ownPixels, QFontInfo(m_edit->font()).pixelSize());
+        m_edit->clear();
         Leave();
-        ASSERT_TRUE(m_edit->IsHintLook());
-        EXPECT_EQ(alone, m_edit->grab().toImage().copy(FirstGlyphArea(m_edit)));
     }
 }
 

@@ -71,16 +71,14 @@ TEST_F(StockLedgerTest, RowsRunningAmountAndTotalsFollowTheMovingAverage) {
     EXPECT_EQ("1|A01|苹果|个|10.00|50.00|20.00|160.00|25.00|175.00|5.00|35.00",
               Cells(page->m_pGrid, 2, 2, 11)[0]);
 
-    // A bill posted while the ledger is shown: coming back empties the outdated report and
-    // asks for a new run; the ledger keeps what it showed.
+    // A bill posted while the ledger is shown: coming back runs the report's last query
+    // again, with the new figures; the ledger keeps what it showed.
     ClickCell(page->m_pGrid, 13, 2);
     PostBill(u"销售", u"1", u"2024-03-12", {{u"梨", 1, 6}}, u"100", u"张三");
     ledger->m_btnReturn->click();
-    EXPECT_EQ("1|||||||||||", Cells(page->m_pGrid, 2, 2, 11)[0]);
-    EXPECT_FALSE(page->m_bHasRows);
-    EXPECT_EQ(m_apple, ledger->m_nProductID);
-    RunMarch(page);
+    EXPECT_TRUE(page->m_bHasRows);
     EXPECT_EQ("2|B01|梨|个|4.00|12.00|||1.00|3.00|3.00|9.00", Cells(page->m_pGrid, 3, 3, 11)[0]);
+    EXPECT_EQ(m_apple, ledger->m_nProductID);
 }
 
 // The steps walk the products of the report's filter; where the filter holds one product or

@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -232,10 +234,17 @@ TEST_F(UtilExcelTest, QueryRowsExport) {
               std::string::npos);
 
     // A query without a result still gives a saved, empty workbook; the desktop declining
-    // to open it gives 0.
+    // to open it gives 0, and the user is told where the file is.
     m_answer = CString(Path("empty.xlsx"));
     m_openResult = FALSE;
-    EXPECT_EQ(CUtil::ExportRowsToExcelFile(u"空", CppSQLite3Query(), u"a", u"a", u"-1"), 0);
+    {
+        CScriptedMsgBox box;
+        EXPECT_EQ(CUtil::ExportRowsToExcelFile(u"空", CppSQLite3Query(), u"a", u"a", u"-1"), 0);
+        ASSERT_EQ(box.Calls().size(), 1u);
+        EXPECT_EQ(box.Calls()[0].caption, CString(u"导出提示"));
+        EXPECT_NE(box.Calls()[0].text.Find(CString(Path("empty.xlsx"))), -1)
+            << box.Calls()[0].text.ToUtf8();
+    }
     EXPECT_EQ(Read(Path("empty.xlsx")).GetRowCount(), 0);
 
     m_answer = CString();
@@ -413,4 +422,39 @@ TEST_F(UtilExcelTest, RealSaveDialogTakesTheFilterAndItsSuffix) {
     SetSaveFileDialogHook(scripted);
     EXPECT_EQ(filters, QStringList{QStringLiteral("Excel 文件(*.xlsx) (*.xlsx)")});
     EXPECT_EQ(chosen, CString(Path("typed.xlsx")));
+}
+
+TEST_F(UtilExcelTest, AnExportTheDesktopCannotOpenSaysWhereItWasWritten) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void()> run;
+    };
+    CSpreadGrid grid;
+    BuildGrid(grid);
+    CStringArray rows;
+    rows.Add(CString(u"张三|0138001"));
+    const std::vector<Case> cases = {
+        {"grid", "grid.xlsx", [&grid] { CUtil::ExportGridToExcel(&grid, u"报表"); }},
+        {"list", "list.xlsx", [&rows] { CUtil::ExportListToExcel(u"通讯录", u"姓名,电话", rows); }},
+    };
+    for (const bool opens : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (opens ? ", opened" : ", not opened"));
+            m_openResult = opens ? TRUE : FALSE;
+            m_answer = CString(Path(c.file));
+            std::filesystem::remove(Path(c.file));
+            CScriptedMsgBox box;
+            c.run();
+            EXPECT_TRUE(std::filesystem::exists(Path(c.file)));
+            if (opens) {
+                EXPECT_TRUE(box.Calls().empty());
+                continue;
+            }
+            ASSERT_EQ(box.Calls().size(), 1u);
+            EXPECT_EQ(box.Calls()[0].caption, CString(u"导出提示"));
+            EXPECT_NE(box.Calls()[0].text.Find(CString(Path(c.file))), -1)
+                << box.Calls()[0].text.ToUtf8();
+        }
+    }
 }

@@ -302,3 +302,59 @@ TEST_F(NoteControlTest, ExportPdfWritesTheFileOrSaysItCouldNot) {
     EXPECT_FALSE(m_note.ExportPdf(CString(path)));
     EXPECT_FALSE(m_note.SaveTemplate(CString(m_folder.file("empty.ndf"))));
 }
+
+TEST_F(NoteControlTest, ATemplateWithItsOwnPaperPrintsOnItAndTheNoteTypeKeepsItsPaper) {
+    CNoteTemplate roll = SampleNote();
+    roll.paper.sizeMm = QSizeF(80, 140);
+    roll.paper.marginsMm = QMarginsF(4, 3, 4, 3);
+    ASSERT_TRUE(SaveNoteTemplate(QString::fromStdString(m_folder.file("roll.ndf")), roll));
+    CNotePageSetup voucher = CNotePageSetup::ForPageKind(NOTE_PAGEKIND_VOUCHER);
+    voucher.printerName = QStringLiteral("柜台打印机");
+    m_note.SetPrintSetup(QVariant(voucher.ToBlock()));
+
+    struct Step {
+        const char* name;
+        const char* file;
+        QSizeF printedMm;
+    };
+    const Step steps[] = {
+        {"the roll template", "roll.ndf", QSizeF(80, 140)},
+        {"the standard template after it", "n.ndf", QSizeF(241, 140)},
+        {"the roll again", "roll.ndf", QSizeF(80, 140)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        m_printer->m_printed.clear();
+        ASSERT_EQ(NOTE_LOAD_OK, m_note.LoadTemplate(CString(m_folder.file(step.file))));
+        m_note.SetCommand(NOTE_COMMAND_PRINT);
+        ASSERT_EQ(1u, m_printer->m_printed.size());
+        EXPECT_EQ(step.printedMm, m_printer->m_printed[0].setup.paperMm);
+        EXPECT_EQ(QStringLiteral("柜台打印机"), m_printer->m_printed[0].setup.printerName);
+        // What the note type stores keeps its own paper.
+        CNotePageSetup stored;
+        ASSERT_TRUE(stored.FromBlock(m_note.GetPrintSetup().toByteArray()));
+        EXPECT_EQ(QSizeF(241, 140), stored.paperMm);
+    }
+
+    // A printer chosen in the print dialog keeps the roll; another paper chosen there holds.
+    ASSERT_EQ(NOTE_LOAD_OK, m_note.LoadTemplate(CString(m_folder.file("roll.ndf"))));
+    m_printer->m_printSetupAnswer = [](CNotePageSetup& setup) {
+        setup.printerName = QStringLiteral("小票机");
+        return true;
+    };
+    m_note.SetCommand(NOTE_COMMAND_PRINTSETUP);
+    m_printer->m_printed.clear();
+    m_note.SetCommand(NOTE_COMMAND_PRINT);
+    ASSERT_EQ(1u, m_printer->m_printed.size());
+    EXPECT_EQ(QSizeF(80, 140), m_printer->m_printed[0].setup.paperMm);
+    EXPECT_EQ(QStringLiteral("小票机"), m_printer->m_printed[0].setup.printerName);
+    m_printer->m_printSetupAnswer = [](CNotePageSetup& setup) {
+        setup.paperMm = QSizeF(210, 297);
+        return true;
+    };
+    m_note.SetCommand(NOTE_COMMAND_PRINTSETUP);
+    m_printer->m_printed.clear();
+    m_note.SetCommand(NOTE_COMMAND_PRINT);
+    ASSERT_EQ(1u, m_printer->m_printed.size());
+    EXPECT_EQ(QSizeF(210, 297), m_printer->m_printed[0].setup.paperMm);
+}

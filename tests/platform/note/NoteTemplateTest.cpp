@@ -34,6 +34,8 @@ CNoteTemplate EveryKindOfObject() {
     note.objects[1].style.textColor = 0x00FF00;
     note.table.rules.lineColor = 0x123456;
     note.table.cells.printVisible = false;
+    note.paper.sizeMm = QSizeF(80, 140);
+    note.paper.marginsMm = QMarginsF(4, 3, 4.5, 3);
     return note;
 }
 
@@ -58,6 +60,8 @@ TEST(NoteTemplateTest, SaveAndLoadGiveTheSameTemplate) {
     EXPECT_EQ(COLORREF(0x123456), loaded.table.rules.lineColor);
     EXPECT_EQ(QStringLiteral("@金额"), loaded.table.columns[1].field);
     EXPECT_DOUBLE_EQ(2.25, loaded.objects[4].rectMm.y());
+    EXPECT_EQ(QSizeF(80, 140), loaded.paper.sizeMm);
+    EXPECT_EQ(QMarginsF(4, 3, 4.5, 3), loaded.paper.marginsMm);
 }
 
 TEST(NoteTemplateTest, TheShippedSaleBillLoads) {
@@ -134,6 +138,20 @@ TEST(NoteTemplateTest, DamagedForeignAndNewerFilesAreRefusedAndTheLoadedOneStays
          })},
         {"broken overlay picture", edited([](QJsonObject& j) {
              j["overlay"] = QJsonObject{{"rect", QJsonArray{0, 0, 10, 10}}, {"picture", "***"}};
+         })},
+        {"paper without a height", edited([](QJsonObject& j) {
+             j["paper"] = QJsonObject{{"width", 80}};
+         })},
+        {"paper of 1 mm", edited([](QJsonObject& j) {
+             j["paper"] = QJsonObject{{"width", 1}, {"height", 140}};
+         })},
+        {"margins wider than the paper", edited([](QJsonObject& j) {
+             j["paper"] =
+                 QJsonObject{{"width", 80}, {"height", 140}, {"margins", QJsonArray{40, 3, 40, 3}}};
+         })},
+        {"a negative margin", edited([](QJsonObject& j) {
+             j["paper"] =
+                 QJsonObject{{"width", 80}, {"height", 140}, {"margins", QJsonArray{-1, 3, 4, 3}}};
          })},
         {"overlay without a place", edited([](QJsonObject& j) {
              j["overlay"] = QJsonObject{{"picture", "iVBORw0KGgo="}};
