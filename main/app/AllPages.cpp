@@ -1,5 +1,6 @@
 #include "AllPages.h"
 
+#include "AppsPages.h"
 #include "BackupPages.h"
 #include "BillsPages.h"
 #include "CashPages.h"
@@ -14,6 +15,7 @@
 void RegisterAllPages() {
     static const bool registered = [] {
         RegisterShellPages();
+        RegisterAppsPages();
         RegisterUsersPages();
         RegisterBillsPages();
         RegisterMasterdataPages();

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the main window's own pages: the app centre and the memo.
+// Registers the main window's own pages: the memo.
 void RegisterShellPages();
