@@ -1,10 +1,10 @@
-#include "ShellPages.h"
+#include "MemosPages.h"
 
 #include "ActiveNoteDlg.h"
 #include "FunctionPages.h"
 #include "MemoClock.h"
 
-void RegisterShellPages() {
+void RegisterMemosPages() {
     // The router's memo page: calendar mode on the current month; its close marks nothing.
     CFunctionPages::Register(
         u"备忘录", [](CPageContext& context, const FunctionEntry&, QWidget* parent) -> QWidget* {
