@@ -11,6 +11,7 @@
 #include "FunctionTable.h"
 #include "GlobalHotKeys.h"
 #include "HomePanelDlg.h"
+#include "MainHomeHost.h"
 #include "LockScreenDlg.h"
 #include "LogLine.h"
 #include "MainMenuDlg.h"
@@ -310,7 +311,7 @@ bool CAWMainDlg::OnInitDialog() {
 
     m_tabBar = new CMainTabBar(this);
     m_tabBar->Create(QRect(0, 50, 102, 30), this, CMainTabBar::kControlId);
-    auto* home = new CHomePanelDlg(*this, this);
+    auto* home = new CHomePanelDlg(std::make_unique<CMainHomeHost>(*this), this);
     home->OnInitDialog();
     m_pHomeDlg = home;
     home->show();
