@@ -6,9 +6,10 @@ Fails (exit status 1, one "file:line: reason" per finding) when
     compileStatement or getTable; pages call the services of bll/ instead;
   - a file under main/ includes a private helper of the business logic, that is any header
     found in bll/internal/ (listed when the check runs, so new helpers are covered);
-  - a file of the page library or the toolkit (main/pageapi, main/controls, main/utilui,
-    main/db, main/util) includes a header of a page folder, that is of any other folder
-    under main/ (listed when the check runs, so new page folders are covered);
+  - a file of the page library, the toolkit or the services without widgets (main/pageapi,
+    main/controls, main/utilui, main/db, main/util, main/onlinecore) includes a header of a
+    page folder, that is of any other folder under main/ (listed when the check runs, so
+    new page folders are covered);
   - a file under main/ or platform/ includes a header of the programs' folders upgrade/ or
     update/ (found there only, or named by its path); the hand-over they share lies in
     platform/handoff;
