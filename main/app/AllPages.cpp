@@ -1,19 +1,21 @@
 #include "AllPages.h"
 
+#include "AppsPages.h"
 #include "BackupPages.h"
 #include "BillsPages.h"
 #include "CashPages.h"
 #include "MasterdataPages.h"
+#include "MemosPages.h"
 #include "OnlinePages.h"
 #include "PrintPages.h"
 #include "ReportsPages.h"
-#include "ShellPages.h"
 #include "TaobaoPages.h"
 #include "UsersPages.h"
 
 void RegisterAllPages() {
     static const bool registered = [] {
-        RegisterShellPages();
+        RegisterAppsPages();
+        RegisterMemosPages();
         RegisterUsersPages();
         RegisterBillsPages();
         RegisterMasterdataPages();

@@ -13,6 +13,7 @@
 #include "HomePanelDlg.h"
 #include "LockScreenDlg.h"
 #include "LogLine.h"
+#include "MainHomeHost.h"
 #include "MainMenuDlg.h"
 #include "MainPickerData.h"
 #include "MainTabBar.h"
@@ -321,7 +322,7 @@ bool CAWMainDlg::OnInitDialog() {
 
     m_tabBar = new CMainTabBar(this);
     m_tabBar->Create(QRect(0, 50, 102, 30), this, CMainTabBar::kControlId);
-    auto* home = new CHomePanelDlg(*this, this);
+    auto* home = new CHomePanelDlg(std::make_unique<CMainHomeHost>(*this), this);
     home->OnInitDialog();
     m_pHomeDlg = home;
     home->show();

@@ -2,7 +2,8 @@
 """The layering check on small source trees: a clean tree passes; SQL run by a page and a
 page including a private helper of the business logic fail with file and line; main/db
 may run SQL but not include the private helpers; comments and texts naming a call pass; the
-page library and the toolkit include nothing of a page folder."""
+page library and the toolkit include nothing of a page folder; main/ and platform/ include
+nothing of the programs' folders; no two folders include each other."""
 
 import pathlib
 import subprocess
@@ -99,7 +100,7 @@ class LayeringCheckTest(unittest.TestCase):
              '#include "SkinBtn.h"\n#include "../bills/SalesPage.h"\n',
              "main/controls/SkinBtn.cpp:2:", "main/bills"),
         ]
-        for folder in ("utilui", "db", "util"):
+        for folder in ("utilui", "db", "util", "onlinecore"):
             cases.append((f"main/{folder} reaching a page", f"main/{folder}/Helper.h",
                           '#pragma once\n#include "SalesPage.h"\n',
                           f"main/{folder}/Helper.h:2:", "main/bills"))
@@ -112,6 +113,69 @@ class LayeringCheckTest(unittest.TestCase):
                 finding = [line for line in output.splitlines() if line.startswith(where)]
                 self.assertEqual(1, len(finding), output)
                 self.assertIn(what, finding[0])
+
+    def check_findings(self, cases):
+        """Each case: (name, {file: text}, [(where, what)]); the tree fails with exactly
+        one finding at each place."""
+        for name, files, expected in cases:
+            with self.subTest(name):
+                self.make_clean_tree()
+                for relative, text in files.items():
+                    self.write(relative, text)
+                status, output = self.run_check()
+                self.assertEqual(1, status, output)
+                for where, what in expected:
+                    finding = [line for line in output.splitlines() if line.startswith(where)]
+                    self.assertEqual(1, len(finding), output)
+                    self.assertIn(what, finding[0])
+
+    def test_main_and_platform_include_nothing_of_the_programs(self):
+        program_headers = {"upgrade/UpgradeDlg.h": "#pragma once\n",
+                           "upgrade/handoff/HandOff.h": "#pragma once\n",
+                           "update/UpdateSteps.h": "#pragma once\n"}
+        cases = [
+            ("utility reaching the upgrade program's subfolder",
+             {**program_headers, "main/util/Tool.cpp": '#include "HandOff.h"\n'},
+             [("main/util/Tool.cpp:1:", "upgrade/")]),
+            ("page reaching the update program by its path",
+             {**program_headers,
+              "main/bills/SalesPage.cpp": '#include "SalesPage.h"\n'
+                                          '#include "../../update/UpdateSteps.h"\n'},
+             [("main/bills/SalesPage.cpp:2:", "update/")]),
+            ("platform layer reaching the upgrade program",
+             {**program_headers, "platform/web/WebView.cpp": '#include "UpgradeDlg.h"\n'},
+             [("platform/web/WebView.cpp:1:", "upgrade/")]),
+        ]
+        self.check_findings(cases)
+
+    def test_folders_including_each_other_fail_on_both_sides(self):
+        cases = [
+            ("two page folders",
+             {"main/shell/MainDlg.h": "#pragma once\n",
+              "main/shell/MainDlg.cpp": '#include "MainDlg.h"\n#include "PermissionDoc.h"\n',
+              "main/users/LoginDlg.cpp": '#include "MainDlg.h"\n'},
+             [("main/shell/MainDlg.cpp:2:", "main/users"),
+              ("main/users/LoginDlg.cpp:1:", "main/shell")]),
+            ("two platform layers, one side by its path",
+             {"platform/grid/Grid.h": "#pragma once\n",
+              "platform/chart/Chart.h": '#pragma once\n#include "../grid/Grid.h"\n',
+              "platform/grid/Grid.cpp": '#include "Grid.h"\n#include "Chart.h"\n'},
+             [("platform/chart/Chart.h:2:", "platform/grid"),
+              ("platform/grid/Grid.cpp:2:", "platform/chart")]),
+        ]
+        self.check_findings(cases)
+
+    def test_one_way_includes_and_shared_names_pass(self):
+        # The upgrade program has its own about box; the shell's include finds its own.
+        self.write("upgrade/AboutDlg.h", "#pragma once\n")
+        self.write("main/shell/AboutDlg.h", "#pragma once\n")
+        self.write("main/shell/MainMenu.cpp",
+                   '#include "AboutDlg.h"\n#include "PermissionDoc.h"\n#include "SkinBtn.h"\n')
+        self.write("platform/handoff/HandOff.h", "#pragma once\n")
+        self.write("main/util/Tool.cpp", '#include "HandOff.h"\n')
+        self.write("upgrade/UpgradeDlg.cpp", '#include "HandOff.h"\n#include "SkinBtn.h"\n')
+        status, output = self.run_check()
+        self.assertEqual(0, status, output)
 
     def test_pages_may_include_pages_and_the_page_library(self):
         self.write("main/reports/StockPage.cpp",

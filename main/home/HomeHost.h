@@ -1,8 +1,8 @@
 #pragma once
 
 // What the home page's windows need of the main window: the router, the stock-warning
-// count and the function list. The main window's adapter is CMainHomeHost; the router
-// can be replaced (tests record the calls there and pass them on).
+// count and the function list. The main window's adapter is CMainHomeHost (main/shell); the
+// router can be replaced (tests record the calls there and pass them on).
 
 #include "CString.h"
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 class CAppItem;
-class CAWMainDlg;
 
 class CHomeHost {
 public:
@@ -30,17 +29,4 @@ public:
 
 private:
     Router m_router;
-};
-
-// The main dialog as the home page's host.
-class CMainHomeHost : public CHomeHost {
-public:
-    explicit CMainHomeHost(CAWMainDlg& mainDlg) : m_mainDlg(mainDlg) {}
-
-    void OpenFunction(int nSource, const CString& strName, int nReserved) override;
-    int GetStockWarningCount() override;
-    const std::vector<CAppItem*>& Apps() override;
-
-private:
-    CAWMainDlg& m_mainDlg;
 };

@@ -1,14 +1,6 @@
-#include "HomeHost.h"
+#include "MainHomeHost.h"
 
 #include "AWMainDlg.h"
-
-void CHomeHost::Open(int nSource, const CString& strName, int nReserved) {
-    if (m_router) {
-        m_router(nSource, strName, nReserved);
-    } else {
-        OpenFunction(nSource, strName, nReserved);
-    }
-}
 
 void CMainHomeHost::OpenFunction(int nSource, const CString& strName, int nReserved) {
     m_mainDlg.OpenFunction(nSource, strName, nReserved);

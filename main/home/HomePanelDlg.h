@@ -12,7 +12,6 @@
 
 #include <memory>
 
-class CAWMainDlg;
 class CHomeHost;
 class CHomeListWnd;
 class CHomeReportWnd;
@@ -22,8 +21,8 @@ class CSkinBtn;
 class CHomePanelDlg : public CMessageWindow<QWidget> {
     Q_OBJECT
 public:
-    // Over the main dialog; the panel makes its own host for it.
-    CHomePanelDlg(CAWMainDlg& mainDlg, QWidget* parent);
+    // Over a host the panel keeps (the main window's adapter).
+    CHomePanelDlg(std::unique_ptr<CHomeHost> host, QWidget* parent);
     // Over any host; not owned.
     CHomePanelDlg(CHomeHost& host, QWidget* parent);
     ~CHomePanelDlg() override;

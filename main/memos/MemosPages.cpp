@@ -1,18 +1,10 @@
-#include "ShellPages.h"
+#include "MemosPages.h"
 
 #include "ActiveNoteDlg.h"
-#include "AppCenterDlg.h"
 #include "FunctionPages.h"
 #include "MemoClock.h"
 
-void RegisterShellPages() {
-    // The app centre; the router sets its "category" on every opening.
-    CFunctionPages::Register(
-        u"应用中心", [](CPageContext& context, const FunctionEntry&, QWidget* parent) -> QWidget* {
-            auto* page = new CAppCenterDlg(context, parent);
-            page->OnInitDialog();
-            return page;
-        });
+void RegisterMemosPages() {
     // The router's memo page: calendar mode on the current month; its close marks nothing.
     CFunctionPages::Register(
         u"备忘录", [](CPageContext& context, const FunctionEntry&, QWidget* parent) -> QWidget* {

@@ -37,9 +37,8 @@ constexpr int kStripHeight = 105;
 
 } // namespace
 
-CHomePanelDlg::CHomePanelDlg(CAWMainDlg& mainDlg, QWidget* parent)
-    : CMessageWindow<QWidget>(parent), m_ownHost(std::make_unique<CMainHomeHost>(mainDlg)),
-      m_host(m_ownHost.get()) {
+CHomePanelDlg::CHomePanelDlg(std::unique_ptr<CHomeHost> host, QWidget* parent)
+    : CMessageWindow<QWidget>(parent), m_ownHost(std::move(host)), m_host(m_ownHost.get()) {
     Construct();
 }
 

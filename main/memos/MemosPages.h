@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the memo pages: the router's memo.
+void RegisterMemosPages();

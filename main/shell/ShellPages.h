@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the main window's own pages: the app centre and the memo.
-void RegisterShellPages();
