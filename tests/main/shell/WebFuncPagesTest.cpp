@@ -129,6 +129,9 @@ TEST_F(WebFuncPagesTest, APageTheUserClosedIsPurgedByTheMemoTimerAndMadeAgain) {
     m_dialog->OpenFunction(1, u"网店装修");
     m_dialog->OpenFunction(1, u"物流查询");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_pages["物流查询"]->Window()));
+    // The quick-search lists' loader holds the busy flag after the login, and a busy window
+    // leaves the purge for a later tick.
+    ASSERT_TRUE(WaitForQuickSearchLists());
 
     // The timer keeps pages on show.
     m_dialog->OnTimer(main_timer::MemoCheck);
