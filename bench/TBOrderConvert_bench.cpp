@@ -12,6 +12,7 @@
 #include "ProductsBLL.h"
 #include "ServiceSupport.h"
 #include "TBSaleBill.h"
+#include "RawShopCustomer.h"
 #include "TableRows.h"
 
 #include <benchmark/benchmark.h>
@@ -288,25 +289,7 @@ public:
 
 private:
     void MakePartner() {
-        m_db.execDML(
-            u"insert into Companies (CompanyName, CompanyCode, SearchCode, FullName, "
-            u"CompanyType, Contact, Tel, Fax, QQ, Email, Address, PostCode, CurAmount, "
-            u"InitAmount, IsBoth, UserID, UserName, CreateDate, LastUpdateDate, Remark, "
-            u"ContactGroup, Mobile) values ('淘宝网客户', 'PF002', 'TBWKH', '淘宝网客户', 1, '', "
-            u"'', '', '', '', '', '', '0', ?, 0, 0, 'Admin', ?, ?, '', '客户', '')",
-            AmountText(0), kNow, kNow);
-        m_partnerID = static_cast<int>(m_db.lastRowId());
-        m_db.execDML(u"insert into BillCode (BillType, PreCode, YearMonth, LastNO) values ('XSD', "
-                     u"'XSD', '197001', 0)");
-        m_db.execDML(
-            u"insert into SaleBills (BillCode, BillType, CompanyID, CompanyCode, "
-            u"CompanyName, BillAmount, DiscountAmount, OweAmount, GetAmount, IsSystem, "
-            u"BillDate, UserID, UserName, CreateDate, LastUpdateDate, Remark) values "
-            u"('XSD1970010001', 0, ?, 'PF002', '淘宝网客户', ?, ?, ?, '0.00', 1, '1970-01-01', "
-            u"0, 'Admin', ?, ?, '虚拟单据')",
-            m_partnerID, AmountText(0), AmountText(0), AmountText(0), kDate, kDate);
-        m_db.execDML(u"insert into BillCode (BillType, PreCode, YearMonth, LastNO) values ('XSD', "
-                     u"'XSD', '202612', 0)");
+        m_partnerID = MakeRawShopCustomer(m_db, kNow, kDate, u"202612");
     }
 
     static constexpr const char16_t* kDate = u"2026-12-29";

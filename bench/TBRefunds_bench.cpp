@@ -11,6 +11,7 @@
 #include "ProductsBLL.h"
 #include "ServiceSupport.h"
 #include "TBRefundBill.h"
+#include "RawShopCustomer.h"
 #include "TableRows.h"
 
 #include <benchmark/benchmark.h>
@@ -232,25 +233,7 @@ public:
 
 private:
     void MakePartner() {
-        m_db.execDML(
-            u"insert into Companies (CompanyName, CompanyCode, SearchCode, FullName, "
-            u"CompanyType, Contact, Tel, Fax, QQ, Email, Address, PostCode, CurAmount, "
-            u"InitAmount, IsBoth, UserID, UserName, CreateDate, LastUpdateDate, Remark, "
-            u"ContactGroup, Mobile) values ('淘宝网客户', 'PF002', 'TBWKH', '淘宝网客户', 1, '', "
-            u"'', '', '', '', '', '', 0, ?, 0, 0, 'Admin', ?, ?, '', '客户', '')",
-            AmountText(0), kNow, kNow);
-        m_partnerID = static_cast<int>(m_db.lastRowId());
-        m_db.execDML(u"insert into BillCode (BillType, PreCode, YearMonth, LastNO) values ('XSD', "
-                     u"'XSD', '197001', 0)");
-        m_db.execDML(
-            u"insert into SaleBills (BillCode, BillType, CompanyID, CompanyCode, "
-            u"CompanyName, BillAmount, DiscountAmount, OweAmount, GetAmount, IsSystem, "
-            u"BillDate, UserID, UserName, CreateDate, LastUpdateDate, Remark) values "
-            u"('XSD1970010001', 0, ?, 'PF002', '淘宝网客户', ?, ?, ?, '0.00', 1, '1970-01-01', "
-            u"0, 'Admin', '2026-11-04', '2026-11-04', '虚拟单据')",
-            m_partnerID, AmountText(0), AmountText(0), AmountText(0));
-        m_db.execDML(u"insert into BillCode (BillType, PreCode, YearMonth, LastNO) values ('XSD', "
-                     u"'XSD', '202611', 0)");
+        m_partnerID = MakeRawShopCustomer(m_db, kNow, u"2026-11-04", u"202611");
     }
 
     CppSQLite3DB& m_db; // Not owned.
