@@ -20,6 +20,7 @@
 #include "SkinBtn.h"
 #include "SkinFonts.h"
 #include "UtilUiHooks.h"
+#include "XTestPointer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,41 +87,12 @@ QRect OnScreen(const QWidget* widget) {
 }
 
 template <typename Condition> bool WaitFor(Condition condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
+    return WaitForCondition(condition);
 }
 
 // The X server as another client sees it: the pointer of XTest and the windows' states.
-class XServer {
+class XServer : public XTestPointer {
 public:
-    XServer() : m_display(XOpenDisplay(nullptr)) {}
-    ~XServer() {
-        if (m_display != nullptr) {
-            XCloseDisplay(m_display);
-        }
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    bool Open() const { return m_display != nullptr; }
-    void MoveTo(const QPoint& global) {
-        XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
-        XSync(m_display, False);
-    }
-    void Click() {
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        XSync(m_display, False);
-    }
-
     // Whether the window asks to stay off the taskbar.
     bool SkipsTaskbar(unsigned long window) {
         for (unsigned long state : Atoms(window, "_NET_WM_STATE", XA_ATOM)) {
@@ -165,8 +137,6 @@ private:
         }
         return values;
     }
-
-    Display* m_display;
 };
 
 } // namespace

@@ -5,6 +5,9 @@
 // window manager would take over a move started after the button was already up.
 
 #include "HomePanelTestSupport.h"
+#ifdef LUMARO_HAVE_XTEST
+#include "XTestPointer.h"
+#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -145,46 +148,15 @@ TEST_F(WindowDragTest, ATapNeverDragsAndAHeldPressDragsOrResizes) {
 #ifdef LUMARO_HAVE_XTEST
 namespace {
 
-// Runs the events until the condition holds or 10 s have gone (a bound, not a goal).
 template <typename Condition> bool WaitFor(Condition condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
+    return WaitForCondition(condition);
 }
 
-// The pointer of the X server, driven as a touchpad drives it.
-class Pointer {
+// The pointer of the X server, driven as a touchpad drives it: a tap is a press and release
+// in the same instant.
+class Pointer : public XTestPointer {
 public:
-    Pointer() : m_display(XOpenDisplay(nullptr)) {}
-    ~Pointer() {
-        if (m_display != nullptr) {
-            XCloseDisplay(m_display);
-        }
-    }
-    Pointer(const Pointer&) = delete;
-    Pointer& operator=(const Pointer&) = delete;
-
-    bool Open() const { return m_display != nullptr; }
-    void MoveTo(const QPoint& global) {
-        XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
-        XSync(m_display, False);
-    }
-    // Press and release in the same instant.
-    void Tap() {
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        XSync(m_display, False);
-    }
-
-private:
-    Display* m_display;
+    void Tap() { Click(); }
 };
 
 } // namespace
