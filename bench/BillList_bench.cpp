@@ -6,6 +6,7 @@
 // conditions (goal: at most 3x).
 
 #include "BenchApplication.h"
+#include "BenchPageContext.h"
 #include "BenchSupport.h"
 #include "BillListDlg.h"
 #include "PageContext.h"
@@ -54,24 +55,6 @@ void InsertBills(CppSQLite3DB& db, int earlier = 0, int bills = kBills) {
     }
     transaction.commit();
 }
-
-// An account set opened into a page context, as the main window holds it.
-class BenchPageContext : public CPageContext {
-public:
-    BenchPageContext() {
-        // The folder of BenchAccountSet, opened a second time into the context's members.
-        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
-        CString error;
-        if (!accountSet.OpenDataBase(error)) {
-            throw std::runtime_error(error.ToUtf8());
-        }
-        m_bIsAdmin = 1;
-    }
-    ~BenchPageContext() override {
-        m_db.close();
-        m_dbWeb.close();
-    }
-};
 
 // The bills' list page opened on the period of the 10,000 bills.
 class OpenList {

@@ -2,6 +2,7 @@
 // beside the plain query that reads the same rows and fields without a grid.
 
 #include "BenchApplication.h"
+#include "BenchPageContext.h"
 #include "BenchSupport.h"
 #include "CustomerBLL.h"
 #include "CustomerDlg.h"
@@ -41,23 +42,6 @@ int ListedRows(CSpreadGrid* grid) {
     }
     return rows;
 }
-
-// An account set opened into a page context, as the main window holds it.
-class BenchPageContext : public CPageContext {
-public:
-    BenchPageContext() {
-        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
-        CString error;
-        if (!accountSet.OpenDataBase(error)) {
-            throw std::runtime_error(error.ToUtf8());
-        }
-        m_bIsAdmin = 1;
-    }
-    ~BenchPageContext() override {
-        m_db.close();
-        m_dbWeb.close();
-    }
-};
 
 // As the router opens it: made, initialised and laid out in its tab.
 void BM_CustomerPageOpen(benchmark::State& state) {

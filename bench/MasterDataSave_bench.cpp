@@ -3,6 +3,7 @@
 // the plain service call that stores the same record.
 
 #include "BenchApplication.h"
+#include "BenchPageContext.h"
 #include "BenchSupport.h"
 #include "CustomerBLL.h"
 #include "CustomerDlg.h"
@@ -38,22 +39,6 @@ void InsertShop(CppSQLite3DB& db) {
     }
     transaction.commit();
 }
-
-class BenchPageContext : public CPageContext {
-public:
-    BenchPageContext() {
-        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
-        CString error;
-        if (!accountSet.OpenDataBase(error)) {
-            throw std::runtime_error(error.ToUtf8());
-        }
-        m_bIsAdmin = 1;
-    }
-    ~BenchPageContext() override {
-        m_db.close();
-        m_dbWeb.close();
-    }
-};
 
 // As the user saves one on the shown page: 新增, the name and a phone typed, 保存, and the
 // page painted again.

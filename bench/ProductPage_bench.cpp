@@ -3,6 +3,7 @@
 // without ordering them or filling a grid.
 
 #include "BenchApplication.h"
+#include "BenchPageContext.h"
 #include "BenchSupport.h"
 #include "PageContext.h"
 #include "ProductDlg.h"
@@ -36,23 +37,6 @@ void InsertProducts(CppSQLite3DB& db) {
     }
     transaction.commit();
 }
-
-// An account set opened into a page context, as the main window holds it.
-class BenchPageContext : public CPageContext {
-public:
-    BenchPageContext() {
-        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
-        CString error;
-        if (!accountSet.OpenDataBase(error)) {
-            throw std::runtime_error(error.ToUtf8());
-        }
-        m_bIsAdmin = 1;
-    }
-    ~BenchPageContext() override {
-        m_db.close();
-        m_dbWeb.close();
-    }
-};
 
 // The search as the user runs it: the text in the box, then 查找.
 void BM_ProductPageKeyword(benchmark::State& state) {
