@@ -4,6 +4,7 @@
 #include "BackupPages.h"
 #include "BillsPages.h"
 #include "CashPages.h"
+#include "HomePages.h"
 #include "MasterdataPages.h"
 #include "MemosPages.h"
 #include "OnlinePages.h"
@@ -14,6 +15,7 @@
 
 void RegisterAllPages() {
     static const bool registered = [] {
+        RegisterHomePages();
         RegisterAppsPages();
         RegisterMemosPages();
         RegisterUsersPages();

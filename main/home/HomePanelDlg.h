@@ -6,6 +6,7 @@
 // router (WM_HOME_OPENPAGE_SHORTCUT and WM_HOME_OPENPAGE_LINK, the page name as text).
 
 #include "CString.h"
+#include "HomePage.h"
 #include "WindowMessage.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ class CHomeReportWnd;
 class CHomeToolsDlg;
 class CSkinBtn;
 
-class CHomePanelDlg : public CMessageWindow<QWidget> {
+class CHomePanelDlg : public CMessageWindow<QWidget>, public CHomePage {
     Q_OBJECT
 public:
     // Over a host the panel keeps (the main window's adapter).
@@ -32,8 +33,9 @@ public:
     static constexpr int kExpandToolsId = 1987;
 
     BOOL OnInitDialog();
+    QWidget* Widget() override { return this; }
     // The strip's page again and the warning count; the argument has no effect.
-    void Refresh(int group = 0);
+    void Refresh(int group = 0) override;
     // A home window's click: opens the page named by the text in lParam.
     LRESULT OnOpenPage(WPARAM wParam, LPARAM lParam);
 

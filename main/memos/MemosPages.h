@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the memo pages: the router's memo.
+// Registers the memo pages: the router's memo and the memo page a reminder opens.
 void RegisterMemosPages();

@@ -5,12 +5,11 @@
 #include "AutoCompleteEdit.h"
 #include "BaseBLL.h"
 #include "CommonTool.h"
-#include "FindPasswordDlg.h"
 #include "FunctionPage.h"
 #include "FunctionPages.h"
 #include "FunctionTable.h"
 #include "GlobalHotKeys.h"
-#include "HomePanelDlg.h"
+#include "HomePage.h"
 #include "LockScreenDlg.h"
 #include "LogLine.h"
 #include "MainHomeHost.h"
@@ -36,6 +35,7 @@
 #include "SkinImage.h"
 #include "SkinImageCache.h"
 #include "SkinPaint.h"
+#include "UserDialogs.h"
 #include "UserLoginDlg.h"
 #include "Util.h"
 
@@ -269,7 +269,6 @@ bool CAWMainDlg::OnInitDialog() {
 
     {
         CUserLoginDlg login(m_db, m_dbWeb, this);
-        login.m_onFindPassword = [this, &login] { RunFindPassword(m_db, m_dbWeb, &login); };
         m_pLoginDlg = &login;
         TraceStartup("login shown");
         const int result = login.DoModal();
@@ -322,10 +321,11 @@ bool CAWMainDlg::OnInitDialog() {
 
     m_tabBar = new CMainTabBar(this);
     m_tabBar->Create(QRect(0, 50, 102, 30), this, CMainTabBar::kControlId);
-    auto* home = new CHomePanelDlg(std::make_unique<CMainHomeHost>(*this), this);
-    home->OnInitDialog();
-    m_pHomeDlg = home;
-    home->show();
+    m_pHomePage = CHomePage::Create(std::make_unique<CMainHomeHost>(*this), this);
+    if (m_pHomePage != nullptr) {
+        m_pHomeDlg = m_pHomePage->Widget();
+        m_pHomeDlg->show();
+    }
     ShowStockNotice();
     StartMainTimers();
 
@@ -620,9 +620,7 @@ void CAWMainDlg::ShowHomePanel() {
     }
     m_pHomeDlg->show();
     LoadFunctionList();
-    if (auto* home = qobject_cast<CHomePanelDlg*>(m_pHomeDlg)) {
-        home->Refresh();
-    }
+    m_pHomePage->Refresh();
 }
 
 // ---- Layout and frame ----
@@ -902,11 +900,7 @@ bool CAWMainDlg::eventFilter(QObject* watched, QEvent* event) {
 void CAWMainDlg::LockScreen() {
     if (m_pLockDlg == nullptr) {
         m_pLockDlg = new CLockScreenDlg(*this, this);
-        // The lock screen has counted its "303" already; RunFindPassword would count it again.
-        m_pLockDlg->m_onFindPassword = [this] {
-            CFindPasswordDlg retrieval(m_db, nullptr);
-            retrieval.DoModal();
-        };
+        m_pLockDlg->m_onFindPassword = [this] { RunUnlockRetrievalDlg(); };
         RecalcLayout();
     }
     m_pLockDlg->ShowLocked();
@@ -928,6 +922,25 @@ void CAWMainDlg::LockScreen() {
     update();
 }
 
+void CAWMainDlg::RunUnlockRetrievalDlg() {
+    RunRegisteredDialog(kUnlockRetrievalDialog, u"", 0, u"找回密码");
+}
+
+void CAWMainDlg::RunRegisteredDialog(const char16_t* name, const char16_t* kind,
+                                     int templateId, const CString& caption) {
+    const CFunctionPages::Factory factory = CFunctionPages::Registered(name);
+    if (!factory) {
+        ShowMsgBox(u"提示", caption + u"：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
+                   nullptr);
+        return;
+    }
+    FunctionEntry entry{name, u"", u"", kind, templateId};
+    entry.shownAs = FunctionKind::Dialog;
+    entry.funcTable = false;
+    // Owned by no window: the lock screen covers the main window.
+    factory(*this, entry, nullptr);
+}
+
 void CAWMainDlg::NotifyLocked() {
     if (m_pLockDlg != nullptr) {
         m_pLockDlg->ShowLockedTip();
@@ -944,9 +957,7 @@ void CAWMainDlg::OnUnlocked() {
         m_pLockedPage->update();
     } else if (m_pHomeDlg != nullptr) {
         m_pHomeDlg->show();
-        if (auto* home = qobject_cast<CHomePanelDlg*>(m_pHomeDlg)) {
-            home->Refresh(m_nHomeGroup);
-        }
+        m_pHomePage->Refresh(m_nHomeGroup);
     }
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_tabBar, m_btnSetupMenu, m_btnBusinessMenu,

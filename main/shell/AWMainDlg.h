@@ -24,6 +24,7 @@
 class CAppItem;
 class CAutoCompleteEdit;
 class CGlobalHotKeys;
+class CHomePage;
 class CMainMenuDlg;
 class QMenu;
 class QSystemTrayIcon;
@@ -308,6 +309,12 @@ public:
     void OnFeedback();
     // The question dialog of the online services, the feedback runner set at construction.
     void RunQuestionDlg();
+    // The lock screen's "忘记解锁密码": the password retrieval of the users folder.
+    void RunUnlockRetrievalDlg();
+    // A modal dialog a page folder registered under that name, owned by no window; without
+    // one the user is told "<caption>：该功能尚未提供".
+    void RunRegisteredDialog(const char16_t* name, const char16_t* kind, int templateId,
+                             const CString& caption);
     using FeedbackRunner = std::function<void()>;
     void SetFeedbackRunner(FeedbackRunner runner);
     FeedbackRunner m_feedbackRunner;
@@ -389,7 +396,8 @@ public:
     CMainTabBar* m_tabBar = nullptr;
     // Balloon tips of the main window; a link in a tip sends WM_UPGRADE_PROMPT here.
     CPPToolTip* m_toolTip = nullptr;
-    QWidget* m_pHomeDlg = nullptr;
+    CHomePage* m_pHomePage = nullptr; // null when no home page is registered
+    QWidget* m_pHomeDlg = nullptr;    // its window
     CLockScreenDlg* m_pLockDlg = nullptr;
     QPointer<QWidget> m_pLockedPage;
     QPointer<QWidget> m_pMemoDlg; // the memo page, the one free window

@@ -8,7 +8,7 @@
 #include "AppStoreMerge.h"
 #include "CommonTool.h"
 #include "CppSQLite3.h"
-#include "HomePanelDlg.h"
+#include "HomePage.h"
 #include "LogLine.h"
 #include "MainWorkers.h"
 #include "ProgramFolder.h"
@@ -93,8 +93,8 @@ LRESULT CAWMainDlg::OnAppStoreUpdate(WPARAM, LPARAM) {
     catalogue.SaveFile(kCatalogue);
     ::remove(ResolveProgramPathUtf8(kNewCatalogue).c_str());
     LoadFunctionList();
-    if (auto* home = qobject_cast<CHomePanelDlg*>(m_pHomeDlg)) {
-        home->Refresh();
+    if (m_pHomePage != nullptr) {
+        m_pHomePage->Refresh();
     }
     return 0;
 }

@@ -2,10 +2,8 @@
 
 #include "AWMainDlg.h"
 #include "AboutDlg.h"
-#include "FunctionPages.h"
 #include "MainMenuDlg.h"
 #include "MemberDialogs.h"
-#include "MsgBoxDlg.h"
 #include "Profile.h"
 #include "SkinBtn.h"
 
@@ -48,16 +46,7 @@ LRESULT CAWMainDlg::OnMainMenuItem(WPARAM wParam, LPARAM) {
 }
 
 void CAWMainDlg::RunMemberRegDlg(int showMode) {
-    const CFunctionPages::Factory factory = CFunctionPages::Registered(kMemberRegDialog);
-    if (!factory) {
-        ShowMsgBox(u"提示", u"注册与登录：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
-                   nullptr);
-        return;
-    }
-    FunctionEntry entry{kMemberRegDialog, u"", u"", showMode == 0 ? u"0" : u"1", 172};
-    entry.shownAs = FunctionKind::Dialog;
-    entry.funcTable = false;
-    factory(*this, entry, nullptr);
+    RunRegisteredDialog(kMemberRegDialog, showMode == 0 ? u"0" : u"1", 172, u"注册与登录");
 }
 
 void CAWMainDlg::RemoveMainMenuItem(CString name) {

@@ -2,16 +2,18 @@
 // the opening step and the answers of memo notices.
 
 #include "AWMainDlg.h"
-#include "ActiveNoteDlg.h"
 #include "LogLine.h"
+#include "MemoReminderPage.h"
 #include "MessageIds.h"
 #include "NoticeDlg.h"
 #include "ShowNotice.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -101,18 +103,20 @@ LRESULT CAWMainDlg::OnReminderAction(WPARAM wParam, LPARAM lParam) {
         // The memo page, modal in list mode, for that memo or the memos due at that time;
         // nothing while a memo page is open.
         if (m_pMemoDlg == nullptr && (wParam == 3 || lParam != 0)) {
-            CActiveNoteDlg page(*this, this);
-            page.m_bCalendarMode = 0;
-            page.m_nOpenMode = static_cast<int>(wParam);
+            CMemoReminderPage::Request request;
             if (wParam == 3) {
-                page.m_nReminderID = static_cast<int>(lParam);
+                request.shows = CMemoReminderPage::Shows::OneMemo;
+                request.reminderId = static_cast<int>(lParam);
             } else {
-                page.m_tmCurrent = m_sysBll.CString2LongCTime(MessageText(lParam));
+                request.shows = CMemoReminderPage::Shows::MemosDueAt;
+                request.dueTime = m_sysBll.CString2LongCTime(MessageText(lParam));
             }
-            m_pMemoDlg = &page;
-            page.OnInitDialog();
-            CentreWindowPage(&page);
-            page.DoModal();
+            std::unique_ptr<QDialog> page(CMemoReminderPage::Create(*this, request, this));
+            if (page != nullptr) {
+                m_pMemoDlg = page.get();
+                CentreWindowPage(page.get());
+                page->exec();
+            }
         }
         break;
     default:

@@ -4,7 +4,6 @@
 #include "AWMainDlg.h"
 #include "CommonTool.h"
 #include "CppSQLite3.h"
-#include "FunctionPages.h"
 #include "LogLine.h"
 #include "MainWorkers.h"
 #include "MemberDialogs.h"
@@ -99,16 +98,7 @@ void CAWMainDlg::SetFeedbackRunner(FeedbackRunner runner) {
 }
 
 void CAWMainDlg::RunQuestionDlg() {
-    const CFunctionPages::Factory factory = CFunctionPages::Registered(kQuestionDialog);
-    if (!factory) {
-        ShowMsgBox(u"提示", u"问题反馈：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
-                   nullptr);
-        return;
-    }
-    FunctionEntry entry{kQuestionDialog, u"", u"", u"", 224};
-    entry.shownAs = FunctionKind::Dialog;
-    entry.funcTable = false;
-    factory(*this, entry, nullptr);
+    RunRegisteredDialog(kQuestionDialog, u"", 224, u"问题反馈");
 }
 
 void CAWMainDlg::OnFeedback() {

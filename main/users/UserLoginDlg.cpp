@@ -2,6 +2,7 @@
 
 #include "CapsLockState.h"
 #include "CommonTool.h"
+#include "FindPasswordDlg.h"
 #include "GrapChexBox.h"
 #include "LayoutAnchor.h"
 #include "LogLine.h"
@@ -430,6 +431,8 @@ void CUserLoginDlg::StoreRememberedPassword(int userID, const CString& password,
 void CUserLoginDlg::OnFindPassword() {
     if (m_onFindPassword) {
         m_onFindPassword();
+    } else {
+        RunFindPassword(m_db, m_dbWeb, this);
     }
 }
 

@@ -46,7 +46,8 @@ public:
     CString m_strUserID;   // out: that user's User.ID as "%d"
     bool m_bIsAdmin = false;
 
-    // Runs the password retrieval when the link is clicked; none shows nothing more.
+    // Runs instead of the password retrieval when the link is clicked; none runs the
+    // retrieval (RunFindPassword).
     std::function<void()> m_onFindPassword;
 
     // Runs the dialog modally in a loop of its own (hiding it into the tray does not end
