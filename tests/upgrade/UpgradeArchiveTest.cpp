@@ -3,7 +3,6 @@
 // usual ways ("tar -C folder .", zip) are unpacked.
 
 #include "SafeUnpack.h"
-#include "UpgradeInstall.h"
 #include "UpgradeTestSupport.h"
 
 #include <sys/stat.h>
@@ -291,7 +290,7 @@ TEST_F(UpgradeArchiveTest, UsualPackagesAreUnpacked) {
         "tar -C '" + source.path().string() + "' -czf '" + tarball + "' . 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string why;
-    ASSERT_TRUE(upgrade_install::CheckArchive(tarball, why)) << why;
+    ASSERT_TRUE(safe_unpack::CheckHeaders(tarball, safe_unpack::Limits(), why)) << why;
     std::vector<std::string> placed;
     ASSERT_TRUE(safe_unpack::UnpackArchiveInto(tarball, m_install.string(), safe_unpack::Limits(),
                                                &placed, why))
