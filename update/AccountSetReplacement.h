@@ -29,7 +29,6 @@ public:
     // Keeps the new file; the safety copy goes.
     void Commit();
 
-    bool IsPending() const { return m_bPending; }
     // The safety copy of target.
     static std::string SafetyPathOf(const std::string& target);
 

@@ -2,10 +2,6 @@
 
 #include "smallui/MsgBoxDlg.h"
 
-#include <QWidget>
-
-#include <utility>
-
 namespace lumaro_update {
 
 QFont SongFont(int pixelHeight) {
@@ -67,28 +63,12 @@ smallui::MsgBoxOptions MsgBoxLook() {
     return options;
 }
 
-QPoint CentredOn(const QRect& window, const QSize& box) {
-    return QPoint(window.left() + (window.width() - box.width()) / 2,
-                  window.top() + (window.height() - box.height()) / 2);
-}
-
 int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet,
                QWidget* over) {
-    // A test's hook answers in place of the box.
-    smallui::MsgBoxHook hook = smallui::SetMsgBoxHook({});
-    const bool hooked = static_cast<bool>(hook);
-    smallui::SetMsgBoxHook(std::move(hook));
-    if (hooked || over == nullptr) {
-        const smallui::MsgBoxOptions previous = smallui::SetMsgBoxOptions(MsgBoxLook());
-        const int result = smallui::ShowMsgBox(caption, text, iconKind, buttonSet);
-        smallui::SetMsgBoxOptions(previous);
-        return result;
-    }
-    QWidget* window = over->window();
-    smallui::CMsgBoxDlg box(window, MsgBoxLook());
-    box.SetContent(caption, text, iconKind, buttonSet);
-    box.move(CentredOn(window->frameGeometry(), box.size()));
-    return box.DoModal();
+    const smallui::MsgBoxOptions previous = smallui::SetMsgBoxOptions(MsgBoxLook());
+    const int result = smallui::ShowMsgBox(caption, text, iconKind, buttonSet, over);
+    smallui::SetMsgBoxOptions(previous);
+    return result;
 }
 
 } // namespace lumaro_update

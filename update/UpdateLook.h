@@ -6,10 +6,6 @@
 #include "CString.h"
 #include "smallui/SmallControlOptions.h"
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
-
 class QWidget;
 
 namespace lumaro_update {
@@ -27,7 +23,5 @@ smallui::MsgBoxOptions MsgBoxLook();
 // on the window of over when given.
 int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet,
                QWidget* over = nullptr);
-// The top left corner that centres a box of that size on the window's frame.
-QPoint CentredOn(const QRect& window, const QSize& box);
 
 } // namespace lumaro_update

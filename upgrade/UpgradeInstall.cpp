@@ -1,10 +1,8 @@
 #include "UpgradeInstall.h"
 
-#include "SafeUnpack.h"
 #include "UpgradeHandOff.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <memory>
 #include <vector>
 
 namespace upgrade_install {
@@ -80,10 +76,6 @@ CString KeptFileName(const CString& name, const CString& version) {
     return PlainFileName(kept) == kept ? kept : CString();
 }
 
-bool CheckArchive(const std::string& archivePath, std::string& why) {
-    return safe_unpack::CheckHeaders(archivePath, safe_unpack::Limits(), why);
-}
-
 bool MoveWithSignature(const std::string& from, const std::string& to, std::string& why) {
     if (!MoveFile(from, to)) {
         why = "archive cannot be moved";
@@ -94,11 +86,6 @@ bool MoveWithSignature(const std::string& from, const std::string& to, std::stri
         return false;
     }
     return true;
-}
-
-bool UnpackArchiveOver(const std::string& archivePath, const std::string& folder,
-                       std::string& why) {
-    return safe_unpack::UnpackArchiveInto(archivePath, folder, safe_unpack::Limits(), nullptr, why);
 }
 
 pid_t FindProcessByName(const std::string& name, const std::vector<std::string>& folders) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The install step's work without a window: the plain file name of a download, the
-// archive of a new program folder unpacked over the old one, and the main program's
-// process found, waited for and ended. No Qt.
+// package moved with its signature, and the main program's process found, waited for and
+// ended (the package itself is unpacked by safe_unpack). No Qt.
 
 #include "CString.h"
 
@@ -24,16 +24,6 @@ CString KeptFileName(const CString& name, const CString& version);
 // Moves the file and its ".sig" beside it to the target (replacing, copying across file
 // systems). False with the reason when either cannot be moved.
 bool MoveWithSignature(const std::string& from, const std::string& to, std::string& why);
-
-// True when every entry's header may be unpacked into a folder (safe_unpack's checks
-// that need no data).
-bool CheckArchive(const std::string& archivePath, std::string& why);
-
-// Unpacks the archive into the folder through a staging folder (safe_unpack): every entry
-// checked, every link by the path it resolves to, and the data read whole, before a file
-// moves into place; the shop's own files (data.lmr, web.info, *.ini) are written only where
-// missing. False with the reason, and the folder as it was.
-bool UnpackArchiveOver(const std::string& archivePath, const std::string& folder, std::string& why);
 
 // The first process of this user (in /proc order, not this one) whose executable's file
 // name is name and which runs from one of the folders (any folder when none is given);

@@ -423,7 +423,7 @@ void CNote::paintEvent(QPaintEvent* /*event*/) {
         painter.save();
         painter.translate(sheet.paper.topLeft());
         PaintNotePage(painter, document.pages.front(), sheet.scale,
-                      QPointF(EffectiveSetup().marginsMm.left(), EffectiveSetup().marginsMm.top()));
+                      QPointF(input.setup.marginsMm.left(), input.setup.marginsMm.top()));
         painter.restore();
     }
     PaintDesign(painter);

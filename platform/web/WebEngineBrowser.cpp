@@ -172,11 +172,7 @@ void CWebEngineBrowser::OnEngineChecked(bool ready) {
         return;
     }
     if (!ready) {
-        ShowNotice(EngineFailedText());
-        if (!m_strPendingUrl.isEmpty()) {
-            // Nothing will load: the page is complete without a document.
-            emit DocumentComplete();
-        }
+        CompleteWithoutEngine();
         return;
     }
     CreateView();
@@ -201,6 +197,15 @@ void CWebEngineBrowser::CreateView() {
                     ShowNotice(PageStoppedText());
                 }
             });
+}
+
+void CWebEngineBrowser::CompleteWithoutEngine() {
+    ShowNotice(EngineFailedText());
+    if (!m_strPendingUrl.isEmpty()) {
+        // Nothing will load: the page is complete without a document, once.
+        m_strPendingUrl.clear();
+        emit DocumentComplete();
+    }
 }
 
 void CWebEngineBrowser::ShowNotice(const QString& text) {
@@ -236,8 +241,7 @@ void CWebEngineBrowser::Navigate(const CString& url) {
         QPointer<CWebEngineBrowser> self(this);
         QTimer::singleShot(0, this, [self]() {
             if (self != nullptr && !self->m_bQuit) {
-                self->ShowNotice(EngineFailedText());
-                emit self->DocumentComplete();
+                self->CompleteWithoutEngine();
             }
         });
     }

@@ -53,6 +53,8 @@ private:
     class CPage;
     void OnEngineChecked(bool ready);
     void CreateView();
+    // The engine cannot run: the notice, and the address asked for completes once.
+    void CompleteWithoutEngine();
     void ShowNotice(const QString& text);
     void OnLoadFinished();
 

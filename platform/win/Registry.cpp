@@ -130,63 +130,50 @@ void CRegKey::Close() {
     m_strSection.Empty();
 }
 
-LONG CRegKey::SetStringValue(LPCTSTR name, LPCTSTR value) {
+LONG CRegKey::SetEntry(LPCTSTR entry, LPCTSTR value) {
     if (m_strSection.IsEmpty()) {
         return ERROR_INVALID_HANDLE;
     }
-    if (!IsValidName(name) || value == nullptr) {
+    if (entry == nullptr || value == nullptr) {
         return ERROR_ACCESS_DENIED;
     }
     const CString text(value);
     if (text.Find(u'\n') >= 0 || text.Find(u'\r') >= 0) {
         return ERROR_ACCESS_DENIED; // one line per entry
     }
-    return WritePrivateProfileString(m_strSection, name, text, StoreFile()) ? ERROR_SUCCESS
-                                                                            : ERROR_ACCESS_DENIED;
+    return WritePrivateProfileString(m_strSection, entry, text, StoreFile()) ? ERROR_SUCCESS
+                                                                             : ERROR_ACCESS_DENIED;
+}
+
+LONG CRegKey::QueryEntry(LPCTSTR entry, CString& value) const {
+    if (m_strSection.IsEmpty()) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (entry == nullptr) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    const CString text = GetPrivateProfileString(m_strSection, entry, kMissing, StoreFile());
+    if (text == kMissing) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    value = text;
+    return ERROR_SUCCESS;
+}
+
+LONG CRegKey::SetStringValue(LPCTSTR name, LPCTSTR value) {
+    return SetEntry(IsValidName(name) ? name : nullptr, value);
 }
 
 LONG CRegKey::QueryStringValue(LPCTSTR name, CString& value) const {
-    if (m_strSection.IsEmpty()) {
-        return ERROR_INVALID_HANDLE;
-    }
-    if (!IsValidName(name)) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    const CString text = GetPrivateProfileString(m_strSection, name, kMissing, StoreFile());
-    if (text == kMissing) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    value = text;
-    return ERROR_SUCCESS;
+    return QueryEntry(IsValidName(name) ? name : nullptr, value);
 }
 
 LONG CRegKey::SetDefaultValue(LPCTSTR value) {
-    if (m_strSection.IsEmpty()) {
-        return ERROR_INVALID_HANDLE;
-    }
-    if (value == nullptr) {
-        return ERROR_ACCESS_DENIED;
-    }
-    const CString text(value);
-    if (text.Find(u'\n') >= 0 || text.Find(u'\r') >= 0) {
-        return ERROR_ACCESS_DENIED;
-    }
-    return WritePrivateProfileString(m_strSection, kDefaultEntry, text, StoreFile())
-               ? ERROR_SUCCESS
-               : ERROR_ACCESS_DENIED;
+    return SetEntry(kDefaultEntry, value);
 }
 
 LONG CRegKey::QueryDefaultValue(CString& value) const {
-    if (m_strSection.IsEmpty()) {
-        return ERROR_INVALID_HANDLE;
-    }
-    const CString text =
-        GetPrivateProfileString(m_strSection, kDefaultEntry, kMissing, StoreFile());
-    if (text == kMissing) {
-        return ERROR_FILE_NOT_FOUND;
-    }
-    value = text;
-    return ERROR_SUCCESS;
+    return QueryEntry(kDefaultEntry, value);
 }
 
 LONG CRegKey::DeleteValue(LPCTSTR name) {

@@ -40,5 +40,9 @@ public:
     static CString StoreFile();
 
 private:
+    // The entry of a value ("@" for the default one); a null entry is refused.
+    LONG SetEntry(LPCTSTR entry, LPCTSTR value);
+    LONG QueryEntry(LPCTSTR entry, CString& value) const;
+
     CString m_strSection; // empty while closed
 };

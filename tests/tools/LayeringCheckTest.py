@@ -81,15 +81,7 @@ class LayeringCheckTest(unittest.TestCase):
             ("main/db including a private helper", "main/db/AccountSetDB.cpp",
              '#include "ServiceSupport.h"\n', "main/db/AccountSetDB.cpp:1:", "ServiceSupport.h"),
         ]
-        for name, relative, text, where, what in cases:
-            with self.subTest(name):
-                self.make_clean_tree()
-                self.write(relative, text)
-                status, output = self.run_check()
-                self.assertEqual(1, status, output)
-                finding = [line for line in output.splitlines() if line.startswith(where)]
-                self.assertEqual(1, len(finding), output)
-                self.assertIn(what, finding[0])
+        self.check_one_file_findings(cases)
 
     def test_lower_folders_include_no_page_header(self):
         cases = [
@@ -104,15 +96,13 @@ class LayeringCheckTest(unittest.TestCase):
             cases.append((f"main/{folder} reaching a page", f"main/{folder}/Helper.h",
                           '#pragma once\n#include "SalesPage.h"\n',
                           f"main/{folder}/Helper.h:2:", "main/bills"))
-        for name, relative, text, where, what in cases:
-            with self.subTest(name):
-                self.make_clean_tree()
-                self.write(relative, text)
-                status, output = self.run_check()
-                self.assertEqual(1, status, output)
-                finding = [line for line in output.splitlines() if line.startswith(where)]
-                self.assertEqual(1, len(finding), output)
-                self.assertIn(what, finding[0])
+        self.check_one_file_findings(cases)
+
+    def check_one_file_findings(self, cases):
+        """Each case: (name, file, text, where, what); one file written into the clean tree
+        fails it with exactly one finding at that place."""
+        self.check_findings([(name, {relative: text}, [(where, what)])
+                             for name, relative, text, where, what in cases])
 
     def check_findings(self, cases):
         """Each case: (name, {file: text}, [(where, what)]); the tree fails with exactly

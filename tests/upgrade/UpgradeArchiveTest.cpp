@@ -3,7 +3,6 @@
 // usual ways ("tar -C folder .", zip) are unpacked.
 
 #include "SafeUnpack.h"
-#include "UpgradeInstall.h"
 #include "UpgradeTestSupport.h"
 
 #include <sys/stat.h>
@@ -18,48 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TarEntry {
-    TarEntry(std::string name_, std::string content_ = std::string(), unsigned type_ = AE_IFREG,
-             std::string hardlink_ = std::string())
-        : name(std::move(name_)), content(std::move(content_)), type(type_),
-          hardlink(std::move(hardlink_)) {}
-    std::string name;
-    std::string content; // the link's target for AE_IFLNK
-    unsigned type;
-    std::string hardlink; // non-empty: a hard link to that entry
-};
-
-bool WriteTar(const std::string& path, const std::vector<TarEntry>& entries) {
-    archive* writer = archive_write_new();
-    archive_write_set_format_pax_restricted(writer);
-    if (archive_write_open_filename(writer, path.c_str()) != ARCHIVE_OK) {
-        archive_write_free(writer);
-        return false;
-    }
-    for (const TarEntry& item : entries) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, item.name.c_str());
-        archive_entry_set_filetype(entry, item.type);
-        archive_entry_set_perm(entry, item.type == AE_IFDIR ? 0755 : 0644);
-        if (!item.hardlink.empty()) {
-            archive_entry_set_hardlink(entry, item.hardlink.c_str());
-            archive_entry_set_size(entry, 0);
-        } else if (item.type == AE_IFLNK) {
-            archive_entry_set_symlink(entry, item.content.c_str());
-            archive_entry_set_size(entry, 0);
-        } else {
-            archive_entry_set_size(
-                entry, item.type == AE_IFREG ? static_cast<la_int64_t>(item.content.size()) : 0);
-        }
-        archive_write_header(writer, entry);
-        if (item.type == AE_IFREG && item.hardlink.empty() && !item.content.empty()) {
-            archive_write_data(writer, item.content.data(), item.content.size());
-        }
-        archive_entry_free(entry);
-    }
-    archive_write_close(writer);
-    archive_write_free(writer);
-    return true;
+// A tar of the entries, as a publisher's tar makes it.
+bool WriteTar(const std::string& path, const std::vector<ArchiveEntry>& entries) {
+    return WriteArchive(path, entries, ArchiveFormat::Tar);
 }
 
 // A zip of stored (uncompressed) files whose later file's data is changed after its
@@ -169,7 +129,7 @@ TEST_F(UpgradeArchiveTest, HostileArchivesChangeNothing) {
         {"link chain leaving through a link's ..",
          [](const std::string& path) {
              return WriteTar(path, {{"Skin2/ok.bmp", "new"},
-                                    {"d1/d2", "", AE_IFDIR},
+                                    {"d1/d2", "", AE_IFDIR, 0755},
                                     {"d1/d2/up", "../..", AE_IFLNK},
                                     {"esc", "d1/d2/up/..", AE_IFLNK}});
          },
@@ -177,10 +137,10 @@ TEST_F(UpgradeArchiveTest, HostileArchivesChangeNothing) {
         {"hard link through the chain to a file outside",
          [](const std::string& path) {
              return WriteTar(path, {{"Skin2/ok.bmp", "new"},
-                                    {"d1/d2", "", AE_IFDIR},
+                                    {"d1/d2", "", AE_IFDIR, 0755},
                                     {"d1/d2/up", "../..", AE_IFLNK},
                                     {"esc", "d1/d2/up/..", AE_IFLNK},
-                                    {"bin/stolen", "", AE_IFREG, "esc/secret.txt"}});
+                                    {"bin/stolen", "", AE_IFREG, 0644, "esc/secret.txt"}});
          },
          {}},
         {"link whose target is turned by a later link",
@@ -192,15 +152,15 @@ TEST_F(UpgradeArchiveTest, HostileArchivesChangeNothing) {
         {"file written through a link to a folder",
          [](const std::string& path) {
              return WriteTar(path, {{"Skin2/ok.bmp", "new"},
-                                    {"sub", "", AE_IFDIR},
+                                    {"sub", "", AE_IFDIR, 0755},
                                     {"l", "sub", AE_IFLNK},
                                     {"l/file", "through"}});
          },
          {}},
         {"hard link to a file of the folder not in the archive",
          [](const std::string& path) {
-             return WriteTar(
-                 path, {{"Skin2/ok.bmp", "new"}, {"bin/copy", "", AE_IFREG, "bin/LumaroMain"}});
+             return WriteTar(path, {{"Skin2/ok.bmp", "new"},
+                                    {"bin/copy", "", AE_IFREG, 0644, "bin/LumaroMain"}});
          },
          {}},
         {"journal of the account set",
@@ -291,7 +251,7 @@ TEST_F(UpgradeArchiveTest, UsualPackagesAreUnpacked) {
         "tar -C '" + source.path().string() + "' -czf '" + tarball + "' . 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string why;
-    ASSERT_TRUE(upgrade_install::CheckArchive(tarball, why)) << why;
+    ASSERT_TRUE(safe_unpack::CheckHeaders(tarball, safe_unpack::Limits(), why)) << why;
     std::vector<std::string> placed;
     ASSERT_TRUE(safe_unpack::UnpackArchiveInto(tarball, m_install.string(), safe_unpack::Limits(),
                                                &placed, why))
@@ -307,12 +267,12 @@ TEST_F(UpgradeArchiveTest, UsualPackagesAreUnpacked) {
 
     // Links and hard links that stay inside, made with libarchive.
     const std::string tar = Archive("links.tar");
-    ASSERT_TRUE(WriteTar(tar, {{"./", "", AE_IFDIR},
+    ASSERT_TRUE(WriteTar(tar, {{"./", "", AE_IFDIR, 0755},
                                {"./lib/libshop.so.1", "library"},
                                {"./lib/libshop.so", "libshop.so.1", AE_IFLNK},
                                {"./d1/d2/up", "../..", AE_IFLNK},
                                {"./via-up", "d1/d2/up/lib/libshop.so", AE_IFLNK},
-                               {"./lib/hard", "", AE_IFREG, "lib/libshop.so.1"}}));
+                               {"./lib/hard", "", AE_IFREG, 0644, "lib/libshop.so.1"}}));
     ASSERT_TRUE(safe_unpack::UnpackArchiveInto(tar, m_install.string(), safe_unpack::Limits(),
                                                nullptr, why))
         << why;

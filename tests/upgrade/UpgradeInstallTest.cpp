@@ -3,6 +3,7 @@
 // when it does not, and the package is unpacked over the program folder.
 
 #include "UpgradeInstall.h"
+#include "SafeUnpack.h"
 #include "UpgradeTestSupport.h"
 
 #include <signal.h>
@@ -262,7 +263,8 @@ TEST_F(UpgradeInstallTest, ArchivesLeavingTheFolderAreRefusedWhole) {
         const std::string archive = m_folder.file("case.zip");
         ASSERT_TRUE(WriteArchive(archive, row.entries));
         std::string why;
-        EXPECT_EQ(upgrade_install::UnpackArchiveOver(archive, target.path().string(), why),
+        EXPECT_EQ(safe_unpack::UnpackArchiveInto(archive, target.path().string(),
+                                                 safe_unpack::Limits(), nullptr, why),
                   row.accepted)
             << why;
         EXPECT_EQ(fs::exists(target.file("a.txt")), row.accepted) << "all or nothing";
@@ -282,7 +284,9 @@ TEST_F(UpgradeInstallTest, ShopFilesArePlacedOnlyWhereMissing) {
                                        {"upgrade/upgrade.ini", "[MainApp]\n"},
                                        {"LumaroMain", "program", AE_IFREG, 0755}}));
     std::string why;
-    ASSERT_TRUE(upgrade_install::UnpackArchiveOver(archive, target.path().string(), why)) << why;
+    ASSERT_TRUE(safe_unpack::UnpackArchiveInto(archive, target.path().string(),
+                                               safe_unpack::Limits(), nullptr, why))
+        << why;
     EXPECT_EQ(target.read("data.lmr"), "the shop's books");
     EXPECT_EQ(target.read("AWMain.ini"), "[USERDATA]\nWriteLog=0\n");
     EXPECT_EQ(target.read("web.info"), "usage");

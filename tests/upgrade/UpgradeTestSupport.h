@@ -98,12 +98,20 @@ struct ArchiveEntry {
     // AE_IFREG, AE_IFDIR or AE_IFLNK (content is the link's target then).
     unsigned type = AE_IFREG;
     unsigned mode = 0644;
+    std::string hardlink = {}; // non-empty: a hard link to that entry
 };
 
-// A zip archive of the entries.
-inline bool WriteArchive(const std::string& path, const std::vector<ArchiveEntry>& entries) {
+enum class ArchiveFormat { Zip, Tar };
+
+// An archive of the entries: a zip, or a tar as publishers make them (pax).
+inline bool WriteArchive(const std::string& path, const std::vector<ArchiveEntry>& entries,
+                         ArchiveFormat format = ArchiveFormat::Zip) {
     archive* writer = archive_write_new();
-    archive_write_set_format_zip(writer);
+    if (format == ArchiveFormat::Zip) {
+        archive_write_set_format_zip(writer);
+    } else {
+        archive_write_set_format_pax_restricted(writer);
+    }
     if (archive_write_open_filename(writer, path.c_str()) != ARCHIVE_OK) {
         archive_write_free(writer);
         return false;
@@ -113,7 +121,10 @@ inline bool WriteArchive(const std::string& path, const std::vector<ArchiveEntry
         archive_entry_set_pathname(entry, item.name.c_str());
         archive_entry_set_filetype(entry, item.type);
         archive_entry_set_perm(entry, item.mode);
-        if (item.type == AE_IFLNK) {
+        if (!item.hardlink.empty()) {
+            archive_entry_set_hardlink(entry, item.hardlink.c_str());
+            archive_entry_set_size(entry, 0);
+        } else if (item.type == AE_IFLNK) {
             archive_entry_set_symlink(entry, item.content.c_str());
             archive_entry_set_size(entry, 0);
         } else {
@@ -121,7 +132,7 @@ inline bool WriteArchive(const std::string& path, const std::vector<ArchiveEntry
                 entry, item.type == AE_IFREG ? static_cast<la_int64_t>(item.content.size()) : 0);
         }
         archive_write_header(writer, entry);
-        if (item.type == AE_IFREG && !item.content.empty()) {
+        if (item.type == AE_IFREG && item.hardlink.empty() && !item.content.empty()) {
             archive_write_data(writer, item.content.data(), item.content.size());
         }
         archive_entry_free(entry);
@@ -131,7 +142,6 @@ inline bool WriteArchive(const std::string& path, const std::vector<ArchiveEntry
     return true;
 }
 
-// Runs the event loop until the condition holds or ten seconds have passed.
 // Empties the download folder but for the settings file.
 inline void EmptyDownloadFolder(const std::string& folder) {
     for (const auto& item : std::filesystem::directory_iterator(folder)) {
@@ -141,6 +151,7 @@ inline void EmptyDownloadFolder(const std::string& folder) {
     }
 }
 
+// Runs the event loop until the condition holds or ten seconds have passed.
 inline bool WaitUntil(const std::function<bool()>& condition) {
     QElapsedTimer clock;
     clock.start();

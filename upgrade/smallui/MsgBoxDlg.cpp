@@ -254,11 +254,12 @@ MsgBoxOptions SetMsgBoxOptions(MsgBoxOptions options) {
     return previous;
 }
 
-int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet) {
+int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet,
+               QWidget* owner) {
     if (Hook()) {
         return Hook()(MsgBoxRequest{caption, text, iconKind, buttonSet});
     }
-    CMsgBoxDlg box(BoxOwner(), Options());
+    CMsgBoxDlg box(owner != nullptr ? owner->window() : BoxOwner(), Options());
     box.SetContent(caption, text, iconKind, buttonSet);
     return box.DoModal();
 }

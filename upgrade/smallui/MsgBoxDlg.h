@@ -80,8 +80,9 @@ MsgBoxHook SetMsgBoxHook(MsgBoxHook hook);
 // Sets the options of every later box (the program's look); returns the previous ones.
 MsgBoxOptions SetMsgBoxOptions(MsgBoxOptions options);
 
-// Shows the box modally over the active window (else the program's visible window) and
-// returns its result.
-int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet);
+// Shows the box modally over the window of owner, else over the active window (else the
+// program's visible window), and returns its result.
+int ShowMsgBox(const CString& caption, const CString& text, int iconKind, int buttonSet,
+               QWidget* owner = nullptr);
 
 } // namespace smallui
