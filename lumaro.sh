@@ -8,7 +8,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${LUMARO_BUILD_DIR:-$ROOT/build}"
 
-# What building and running the program needs.
+# What building and running the program needs (ca-certificates: the system's CAs for https hosts).
 PACKAGES=(
     build-essential cmake ninja-build pkg-config python3
     libsqlite3-dev libcrypto++-dev libjsoncpp-dev
@@ -19,13 +19,15 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-uming fonts-wqy-zenhei fonts-liberation fonts-liberation2
     fonts-dejavu-core qt6-translations-l10n
-    libx11-dev libxcb1-dev libxi-dev qt6-webengine-dev
+    libx11-dev libxcb1-dev libxi-dev qt6-webengine-dev ca-certificates
 )
 # What only the tests need: fuzzers, screenshots and keys under a virtual X server, and
-# the shop's day driven through the accessibility tree (AT-SPI over D-Bus, XTest, clipboard).
+# the shop's day driven through the accessibility tree (AT-SPI over D-Bus, XTest, clipboard);
+# openssl makes the certificate of the TLS login test.
 TEST_PACKAGES=(
     clang libclang-rt-14-dev xvfb xauth openbox x11-utils libxtst-dev poppler-utils rclone
     python3-openpyxl at-spi2-core dbus-daemon dbus-x11 python3-pyatspi python3-xlib xclip
+    openssl
 )
 
 # Prints the packages of the arguments that dpkg does not list as installed.
