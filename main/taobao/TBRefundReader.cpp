@@ -109,11 +109,14 @@ void CTBRefundReader::ReadRefundPage() {
         const CString reply = m_fetch(m_makeUrl(m_page, kPageSize, false));
         if (reply.IsEmpty()) {
             m_sink.OnStatus(u"没有退款订单!");
-        } else if (TBParseReply(reply).isNull()) {
-            Unreadable(reply);
-            m_sink.OnBatchEnabled(false);
         } else {
-            m_sink.OnBatchEnabled(ParseRefundReply(reply) >= 1);
+            const Json::Value root = TBParseReply(reply);
+            if (root.isNull()) {
+                Unreadable(reply);
+                m_sink.OnBatchEnabled(false);
+            } else {
+                m_sink.OnBatchEnabled(ParseRefundRoot(root, reply) >= 1);
+            }
         }
         if (m_page * kPageSize >= m_total) {
             return;
@@ -141,9 +144,10 @@ void CTBRefundReader::Unreadable(const CString& reply) {
 
 int CTBRefundReader::ParseRefundReply(const CString& text) {
     const Json::Value root = TBParseReply(text);
-    if (root.isNull()) {
-        return -1;
-    }
+    return root.isNull() ? -1 : ParseRefundRoot(root, text);
+}
+
+int CTBRefundReader::ParseRefundRoot(const Json::Value& root, const CString& text) {
     if (root.isObject() && root.isMember("error-message")) {
         const Json::Value& error = root["error-message"];
         const CString code = TBJsonText(error, "code");
