@@ -1,11 +1,11 @@
 #include "TBItemReader.h"
 
-#include "JsonReply.h"
 #include "NetDataBLL.h"
 #include "Profile.h"
 #include "SuperLog.h"
 #include "TBBridge.h"
 #include "TBItemRecord.h"
+#include "TBJsonText.h"
 
 namespace {
 
@@ -16,14 +16,6 @@ constexpr int kIconDatabase = 64;
 
 bool IsOnSale(const CString& status) {
     return status == kTBOnSale;
-}
-
-// The reply as the bridge sends it, UTF-8 JSON: every character of the shop's texts is kept.
-// The null value for an empty text or one that is not JSON.
-Json::Value ParseReply(const CString& text) {
-    Json::Value root;
-    ReadJsonReply(text.ToUtf8(), root);
-    return root;
 }
 
 } // namespace
@@ -94,7 +86,7 @@ int CTBItemReader::ReadStatus(const CString& status) {
         const CString url = m_makeUrl(status, page, false);
         const CString logUrl = m_makeUrl(status, page, true);
         const CString reply = m_fetch(url);
-        const Json::Value root = ParseReply(reply);
+        const Json::Value root = TBParseReply(reply);
         if (!root.isObject()) {
             if (m_cancel.IsSet()) {
                 return -1;
