@@ -48,10 +48,6 @@ struct TBReply {
 // is shown, BridgeError. Without the response member: NoMember. Else Ok with data.
 TBReply TBReadReply(const CString& text, const char* responseMember, QWidget* parent);
 
-// Whether the reply text is JSON at all, as TBReadReply reads it ("Offline", "Error" and an
-// empty text are not).
-bool TBReplyIsJson(const CString& text);
-
 // ---- Helpers beside the ones above ----
 
 // "http://" + BridgeHost (a host that already names its scheme keeps it), no "/" at the end.

@@ -133,7 +133,7 @@ void CTBOrderDlg::ReadOrders() {
             return;
         }
         WriteLogLine(TBLogUrl(TBOperation::Orders, {}));
-        if (!TBReplyIsJson(reply)) {
+        if (ParseTBData(reply) == kUnreadableReply) {
             // No answer, or none the bridge would give: not the same as no orders.
             QApplication::restoreOverrideCursor();
             m_labelCount->hide();
@@ -141,7 +141,6 @@ void CTBOrderDlg::ReadOrders() {
             ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
             return;
         }
-        ParseTBData(reply);
         ShowLastSyncTime();
         FillOrderGrid();
     } catch (const std::exception& e) {

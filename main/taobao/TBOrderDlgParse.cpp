@@ -49,7 +49,10 @@ const char16_t* TradeDefault(int index) {
 
 int CTBOrderDlg::ParseTBData(const CString& strData) {
     const TBReply reply = TBReadReply(strData, "trade_fullinfo_get_response", this);
-    if (reply.status == TBReply::NotJson || reply.status == TBReply::BridgeError) {
+    if (reply.status == TBReply::NotJson) {
+        return kUnreadableReply;
+    }
+    if (reply.status == TBReply::BridgeError) {
         return -1;
     }
     if (reply.status == TBReply::NoMember) {

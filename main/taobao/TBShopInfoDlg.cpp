@@ -126,19 +126,16 @@ void CTBShopInfoDlg::ReadShopInfo() {
         // The page was closed while the bridge was asked.
         return;
     }
-    if (!TBReplyIsJson(reply)) {
-        // No answer, or none the bridge would give: told, the buttons stay off.
-        ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
-        return;
-    }
     ParseShopInfo(reply);
 }
 
 void CTBShopInfoDlg::ParseShopInfo(const CString& strData) {
     const TBReply reply = TBReadReply(strData, "shop_get_response", this);
-    if (reply.status == TBReply::NotJson || reply.status == TBReply::BridgeError) {
+    if (reply.status == TBReply::BridgeError) {
         return;
     }
+    // No answer, or none the bridge would give (no data then), is told as a reply without
+    // the shop: the buttons stay off.
     if (reply.status == TBReply::NoMember || !reply.data.isObject() ||
         !reply.data.isMember("nick")) {
         ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
