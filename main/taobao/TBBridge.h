@@ -34,6 +34,8 @@ CString TBLogUrl(TBOperation op, const std::vector<CString>& values);
 // The icon of the bridge pages' notices: the information picture (kind 64 of the box would
 // show the warning picture).
 constexpr int kTBNoticeIcon = 96;
+// The notice of a reply that could not be read (no answer, no JSON or no usable data).
+constexpr const char16_t* kTBNoData = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 
 struct TBReply {
     enum Status { Ok, NotJson, BridgeError, NoMember };

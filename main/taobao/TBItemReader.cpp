@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char16_t* kNoDataBox = u"程序无法读取到有效的淘宝数据，请检查网络是否畅通!";
-constexpr const char16_t* kUnreadable = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr int kIconHint = kTBNoticeIcon;
 constexpr int kIconDatabase = 64;
 
@@ -54,7 +53,7 @@ TBReadCounts CTBItemReader::Read() {
     m_counts.cancelled = m_clock.WaitForCancel(m_cancel, 50);
     if (m_unreadable && !m_counts.cancelled) {
         // No answer the bridge would give: the platform was not read, which is not "no items".
-        m_sink.OnMessage(u"Lumaro", kUnreadable, kIconHint);
+        m_sink.OnMessage(u"Lumaro", kTBNoData, kIconHint);
     }
     m_sink.OnStatus(Summary());
     return m_counts;
@@ -62,7 +61,7 @@ TBReadCounts CTBItemReader::Read() {
 
 CString CTBItemReader::Summary() const {
     if (m_counts.failed && !m_counts.cancelled && m_counts.onSale + m_counts.inStock == 0) {
-        return kUnreadable;
+        return kTBNoData;
     }
     CString text;
     text.Format(m_counts.cancelled || m_counts.failed

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kBalloonMs = 3000;
-constexpr const char16_t* kNoData = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr COLORREF kLine = 0xB2B2B2;
 
 } // namespace
@@ -138,7 +137,7 @@ void CTBOrderDlg::ReadOrders() {
             QApplication::restoreOverrideCursor();
             m_labelCount->hide();
             WriteLogFormat(u"CTBOrderDlg::ReadOrders() %s", reply);
-            ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
+            ShowMsgBox(u"Lumaro", kTBNoData, kTBNoticeIcon, 0, this);
             return;
         }
         ShowLastSyncTime();
@@ -146,7 +145,7 @@ void CTBOrderDlg::ReadOrders() {
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         WriteLogFormat(u"CTBOrderDlg::ReadOrders() %s", CString::FromUtf8(e.what()));
-        ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
+        ShowMsgBox(u"Lumaro", kTBNoData, kTBNoticeIcon, 0, this);
         return;
     }
     QApplication::restoreOverrideCursor();

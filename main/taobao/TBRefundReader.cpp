@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char16_t* kNoDataBox = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr const char16_t* kLapsedLogin = u"淘宝网账户登录信息失效，请重启Lumaro后重新登录淘宝网！";
 constexpr int kIconStop = 16;
 // Positions of the record.
@@ -78,7 +77,7 @@ void CTBRefundReader::Log(const CString& text) {
 
 CString CTBRefundReader::Summary() const {
     if (m_failed && m_stored == 0) {
-        return kNoDataBox;
+        return kTBNoData;
     }
     CString text;
     text.Format(m_completed && !m_failed ? u"完成读取！已读取%d条“已完成”退款单"
@@ -128,7 +127,7 @@ void CTBRefundReader::ReadRefundPage() {
 
 void CTBRefundReader::NoData(const CString& reply) {
     m_failed = true;
-    m_sink.OnMessage(u"Lumaro", kNoDataBox, kIconHint);
+    m_sink.OnMessage(u"Lumaro", kTBNoData, kIconHint);
     Log(reply);
 }
 
@@ -138,7 +137,7 @@ void CTBRefundReader::Unreadable(const CString& reply) {
     Log(CString(u"退款单读取失败：") + reply.Left(200));
     if (!m_toldUnreadable) {
         m_toldUnreadable = true;
-        m_sink.OnMessage(u"Lumaro", kNoDataBox, kIconHint);
+        m_sink.OnMessage(u"Lumaro", kTBNoData, kIconHint);
     }
 }
 
