@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 
 #include <exception>
 
@@ -95,13 +94,7 @@ BOOL CTBOrderDlg::OnInitDialog() {
     InitAreaInfo();
     m_grid->show();
     // The seller name is read once the page is up, so that it shows while the bridge answers.
-    m_bOpening = true;
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) {
-            GetShopNick();
-        }
-        m_bOpening = false;
-    });
+    TBAfterOpening(this, m_bOpening, [this] { GetShopNick(); });
     return TRUE;
 }
 
