@@ -119,7 +119,3 @@ TBReply TBReadReply(const CString& text, const char* responseMember, QWidget* pa
     reply.data = root[responseMember];
     return reply;
 }
-
-bool TBReplyIsJson(const CString& text) {
-    return !CUtil::ParseJsonData(text).isNull();
-}

@@ -34,6 +34,8 @@ CString TBLogUrl(TBOperation op, const std::vector<CString>& values);
 // The icon of the bridge pages' notices: the information picture (kind 64 of the box would
 // show the warning picture).
 constexpr int kTBNoticeIcon = 96;
+// The notice of a reply that could not be read (no answer, no JSON or no usable data).
+constexpr const char16_t* kTBNoData = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 
 struct TBReply {
     enum Status { Ok, NotJson, BridgeError, NoMember };
@@ -47,10 +49,6 @@ struct TBReply {
 // "error-message": the reply is logged, the lapsed-login text (code "-1") or the message
 // is shown, BridgeError. Without the response member: NoMember. Else Ok with data.
 TBReply TBReadReply(const CString& text, const char* responseMember, QWidget* parent);
-
-// Whether the reply text is JSON at all, as TBReadReply reads it ("Offline", "Error" and an
-// empty text are not).
-bool TBReplyIsJson(const CString& text);
 
 // ---- Helpers beside the ones above ----
 

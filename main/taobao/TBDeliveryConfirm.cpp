@@ -30,7 +30,6 @@
 namespace {
 
 const char16_t* const kProduct = u"Lumaro";
-const char16_t* const kNoData = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 const char16_t* const kDongguan = u"东莞市";
 const char16_t* const kVirtual = u"virtual";
 
@@ -294,7 +293,7 @@ void CTBDeliveryDlg::OnConfirm() {
         }
     } catch (const std::exception& e) {
         Log(CString(u"确认淘宝发货：") + CString::FromUtf8(e.what()));
-        ShowMsgBox(kProduct, kNoData, kTBNoticeIcon, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kProduct, kTBNoData, kTBNoticeIcon, MSGBOX_BUTTONS_OK, this);
         return;
     }
     CreateSaleBill();
@@ -342,7 +341,7 @@ bool CTBDeliveryDlg::SendDelivery() {
                                                     : "logistics_online_send_response";
     const Json::Value& response = root[member];
     if (!response.isObject() || !response["shipping"].isObject()) {
-        ShowMsgBox(kProduct, kNoData, kTBNoticeIcon, MSGBOX_BUTTONS_OK, this);
+        ShowMsgBox(kProduct, kTBNoData, kTBNoticeIcon, MSGBOX_BUTTONS_OK, this);
         return false;
     }
     const CString success = TBJsonText(response["shipping"], "is_success");

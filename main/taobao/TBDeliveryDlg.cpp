@@ -14,11 +14,11 @@
 #include "SkinEdit.h"
 #include "SkinFonts.h"
 #include "SysBLL.h"
+#include "TBPageRequest.h"
 #include "WndSkin.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace {
 
@@ -253,15 +253,14 @@ BOOL CTBDeliveryDlg::OnInitDialog() {
     }
     if (noCompanies) {
         // Downloaded once the dialog is up, so that it shows while the bridge answers.
-        m_bOpening = true;
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !m_bClosing) {
-                RefreshCompanies(false);
-                if (!m_bClosing) {
-                    LoadCompanyList();
-                }
+        TBAfterOpening(this, m_bOpening, [this] {
+            if (m_bClosing) {
+                return;
             }
-            m_bOpening = false;
+            RefreshCompanies(false);
+            if (!m_bClosing) {
+                LoadCompanyList();
+            }
         });
     }
     InitPickers();

@@ -1,29 +1,20 @@
 #include "TBItemReader.h"
 
-#include "JsonReply.h"
 #include "NetDataBLL.h"
 #include "Profile.h"
 #include "SuperLog.h"
 #include "TBBridge.h"
 #include "TBItemRecord.h"
+#include "TBJsonText.h"
 
 namespace {
 
 constexpr const char16_t* kNoDataBox = u"程序无法读取到有效的淘宝数据，请检查网络是否畅通!";
-constexpr const char16_t* kUnreadable = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr int kIconHint = kTBNoticeIcon;
 constexpr int kIconDatabase = 64;
 
 bool IsOnSale(const CString& status) {
     return status == kTBOnSale;
-}
-
-// The reply as the bridge sends it, UTF-8 JSON: every character of the shop's texts is kept.
-// The null value for an empty text or one that is not JSON.
-Json::Value ParseReply(const CString& text) {
-    Json::Value root;
-    ReadJsonReply(text.ToUtf8(), root);
-    return root;
 }
 
 } // namespace
@@ -62,7 +53,7 @@ TBReadCounts CTBItemReader::Read() {
     m_counts.cancelled = m_clock.WaitForCancel(m_cancel, 50);
     if (m_unreadable && !m_counts.cancelled) {
         // No answer the bridge would give: the platform was not read, which is not "no items".
-        m_sink.OnMessage(u"Lumaro", kUnreadable, kIconHint);
+        m_sink.OnMessage(u"Lumaro", kTBNoData, kIconHint);
     }
     m_sink.OnStatus(Summary());
     return m_counts;
@@ -70,7 +61,7 @@ TBReadCounts CTBItemReader::Read() {
 
 CString CTBItemReader::Summary() const {
     if (m_counts.failed && !m_counts.cancelled && m_counts.onSale + m_counts.inStock == 0) {
-        return kUnreadable;
+        return kTBNoData;
     }
     CString text;
     text.Format(m_counts.cancelled || m_counts.failed
@@ -94,7 +85,7 @@ int CTBItemReader::ReadStatus(const CString& status) {
         const CString url = m_makeUrl(status, page, false);
         const CString logUrl = m_makeUrl(status, page, true);
         const CString reply = m_fetch(url);
-        const Json::Value root = ParseReply(reply);
+        const Json::Value root = TBParseReply(reply);
         if (!root.isObject()) {
             if (m_cancel.IsSet()) {
                 return -1;

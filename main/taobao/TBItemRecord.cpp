@@ -42,20 +42,6 @@ void Clean(CStringArray& record) {
 
 } // namespace
 
-CString TBJsonText(const Json::Value& object, const char* member) {
-    if (!object.isObject() || !object.isMember(member)) {
-        return CString();
-    }
-    const Json::Value& value = object[member];
-    if (value.isString()) {
-        return CString::FromUtf8(value.asString());
-    }
-    if (value.isBool() || value.isIntegral() || value.isDouble()) {
-        return CString(value.asString().c_str());
-    }
-    return CString();
-}
-
 CStringArray TBItemRecord(const Json::Value& item) {
     CStringArray record = CommonRecord(item);
     const CString numIid = record[TBItemNumIid];

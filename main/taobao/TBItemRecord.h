@@ -6,6 +6,7 @@
 
 #include "CString.h"
 #include "CStringArray.h"
+#include "TBJsonText.h"
 
 #include <json/value.h>
 
@@ -25,10 +26,6 @@ enum TBItemText {
     TBItemSkuOuterId = 17,
     TBItemSkuVal = 18,
 };
-
-// A member's text: strings as the bridge sends them (UTF-8), numbers and
-// truth values in their text form; a missing member, null, an object or an array gives "".
-CString TBJsonText(const Json::Value& object, const char* member);
 
 // The record of an item without SKUs.
 CStringArray TBItemRecord(const Json::Value& item);

@@ -1,6 +1,7 @@
 #include "TBItemWorker.h"
 
 #include "SuperLog.h"
+#include "TBBridge.h"
 
 #include <QString>
 
@@ -24,7 +25,8 @@ void CTBItemWorker::run() {
     }
     CSuperLog::WriteLog(CString(u"CTBProdSyncDlg 工作线程异常：") + reason, enLogLevelInfo, true);
     emit message(QStringLiteral("Lumaro"),
-                 QStringLiteral("程序无法读取到有效的淘宝数据，请检查网络是否畅通!"), 64);
+                 QStringLiteral("程序无法读取到有效的淘宝数据，请检查网络是否畅通!"),
+                 kTBNoticeIcon);
     try {
         if (m_failure) {
             m_failure(*this);

@@ -25,14 +25,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 
 #include <exception>
 
 namespace {
 
 constexpr int kBalloonMs = 3000;
-constexpr const char16_t* kNoData = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr COLORREF kLine = 0xB2B2B2;
 
 } // namespace
@@ -96,13 +94,7 @@ BOOL CTBOrderDlg::OnInitDialog() {
     InitAreaInfo();
     m_grid->show();
     // The seller name is read once the page is up, so that it shows while the bridge answers.
-    m_bOpening = true;
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) {
-            GetShopNick();
-        }
-        m_bOpening = false;
-    });
+    TBAfterOpening(this, m_bOpening, [this] { GetShopNick(); });
     return TRUE;
 }
 
@@ -133,21 +125,20 @@ void CTBOrderDlg::ReadOrders() {
             return;
         }
         WriteLogLine(TBLogUrl(TBOperation::Orders, {}));
-        if (!TBReplyIsJson(reply)) {
+        if (ParseTBData(reply) == kUnreadableReply) {
             // No answer, or none the bridge would give: not the same as no orders.
             QApplication::restoreOverrideCursor();
             m_labelCount->hide();
             WriteLogFormat(u"CTBOrderDlg::ReadOrders() %s", reply);
-            ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
+            ShowMsgBox(u"Lumaro", kTBNoData, kTBNoticeIcon, 0, this);
             return;
         }
-        ParseTBData(reply);
         ShowLastSyncTime();
         FillOrderGrid();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         WriteLogFormat(u"CTBOrderDlg::ReadOrders() %s", CString::FromUtf8(e.what()));
-        ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
+        ShowMsgBox(u"Lumaro", kTBNoData, kTBNoticeIcon, 0, this);
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -60,7 +60,8 @@ public:
     void OnRead();
     void ReadOrders();
     // Stores each trade of the reply; the reply's trade count, or -1 when it holds none or
-    // is bad.
+    // is bad, kUnreadableReply (nothing shown) when it is no JSON at all.
+    static constexpr int kUnreadableReply = -2;
     int ParseTBData(const CString& strData);
     // The seller name of the shop; false (name left empty) when the reply has none.
     bool GetShopNick();

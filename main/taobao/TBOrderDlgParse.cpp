@@ -49,7 +49,10 @@ const char16_t* TradeDefault(int index) {
 
 int CTBOrderDlg::ParseTBData(const CString& strData) {
     const TBReply reply = TBReadReply(strData, "trade_fullinfo_get_response", this);
-    if (reply.status == TBReply::NotJson || reply.status == TBReply::BridgeError) {
+    if (reply.status == TBReply::NotJson) {
+        return kUnreadableReply;
+    }
+    if (reply.status == TBReply::BridgeError) {
         return -1;
     }
     if (reply.status == TBReply::NoMember) {
@@ -90,8 +93,7 @@ int CTBOrderDlg::ParseTBData(const CString& strData) {
     try {
         for (const Json::Value& trade : trades) {
             if (!trade.isObject() || !trade.isMember("tid")) {
-                Refuse(u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!",
-                       u"无法读取到淘宝网上有效的商品数据！" + strWhere + strData);
+                Refuse(kTBNoData, u"无法读取到淘宝网上有效的商品数据！" + strWhere + strData);
                 return -1;
             }
             OrderHeaderRow header;

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -94,6 +95,16 @@ CString TBGet(const CString& url, QWidget* page) {
         *reply = CCommonTool::HttpPostAndRespone(url, FALSE, &stop);
     });
     return kept ? *reply : CString();
+}
+
+void TBAfterOpening(QWidget* page, bool& opening, std::function<void()> work) {
+    opening = true;
+    QTimer::singleShot(0, page, [page, &opening, work = std::move(work)] {
+        if (page->isVisible()) {
+            work();
+        }
+        opening = false;
+    });
 }
 
 bool TBPageBusy(const QWidget* page) {

@@ -22,5 +22,10 @@ bool TBRunOffUiThread(QWidget* page,
 // time-outs apply); "" when the page was closed meanwhile.
 CString TBGet(const CString& url, QWidget* page = nullptr);
 
+// Runs work once the opening of the page is through and it is shown, so that the page is
+// drawn while work waits for the bridge; opening is true until then. Nothing runs when the
+// page is no longer shown by then.
+void TBAfterOpening(QWidget* page, bool& opening, std::function<void()> work);
+
 // Whether a request of the page is running.
 bool TBPageBusy(const QWidget* page);

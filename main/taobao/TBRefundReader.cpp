@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char16_t* kNoDataBox = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr const char16_t* kLapsedLogin = u"淘宝网账户登录信息失效，请重启Lumaro后重新登录淘宝网！";
 constexpr int kIconStop = 16;
 // Positions of the record.
@@ -78,7 +77,7 @@ void CTBRefundReader::Log(const CString& text) {
 
 CString CTBRefundReader::Summary() const {
     if (m_failed && m_stored == 0) {
-        return kNoDataBox;
+        return kTBNoData;
     }
     CString text;
     text.Format(m_completed && !m_failed ? u"完成读取！已读取%d条“已完成”退款单"
@@ -109,11 +108,14 @@ void CTBRefundReader::ReadRefundPage() {
         const CString reply = m_fetch(m_makeUrl(m_page, kPageSize, false));
         if (reply.IsEmpty()) {
             m_sink.OnStatus(u"没有退款订单!");
-        } else if (TBParseReply(reply).isNull()) {
-            Unreadable(reply);
-            m_sink.OnBatchEnabled(false);
         } else {
-            m_sink.OnBatchEnabled(ParseRefundReply(reply) >= 1);
+            const Json::Value root = TBParseReply(reply);
+            if (root.isNull()) {
+                Unreadable(reply);
+                m_sink.OnBatchEnabled(false);
+            } else {
+                m_sink.OnBatchEnabled(ParseRefundRoot(root, reply) >= 1);
+            }
         }
         if (m_page * kPageSize >= m_total) {
             return;
@@ -125,7 +127,7 @@ void CTBRefundReader::ReadRefundPage() {
 
 void CTBRefundReader::NoData(const CString& reply) {
     m_failed = true;
-    m_sink.OnMessage(u"Lumaro", kNoDataBox, kIconHint);
+    m_sink.OnMessage(u"Lumaro", kTBNoData, kIconHint);
     Log(reply);
 }
 
@@ -135,15 +137,16 @@ void CTBRefundReader::Unreadable(const CString& reply) {
     Log(CString(u"退款单读取失败：") + reply.Left(200));
     if (!m_toldUnreadable) {
         m_toldUnreadable = true;
-        m_sink.OnMessage(u"Lumaro", kNoDataBox, kIconHint);
+        m_sink.OnMessage(u"Lumaro", kTBNoData, kIconHint);
     }
 }
 
 int CTBRefundReader::ParseRefundReply(const CString& text) {
     const Json::Value root = TBParseReply(text);
-    if (root.isNull()) {
-        return -1;
-    }
+    return root.isNull() ? -1 : ParseRefundRoot(root, text);
+}
+
+int CTBRefundReader::ParseRefundRoot(const Json::Value& root, const CString& text) {
     if (root.isObject() && root.isMember("error-message")) {
         const Json::Value& error = root["error-message"];
         const CString code = TBJsonText(error, "code");

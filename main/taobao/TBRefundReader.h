@@ -80,6 +80,8 @@ public:
 
 private:
     void ReadRefundPage();
+    // ParseRefundReply of the reply already parsed; text is what gets logged.
+    int ParseRefundRoot(const Json::Value& root, const CString& text);
     void AddRefund(CStringArray& record);
     void NoData(const CString& reply);
     // A reply that is no JSON at all: told once a reading.

@@ -53,6 +53,15 @@ std::vector<OrderLine> ReadLines(CppSQLite3Query& query) {
     return lines;
 }
 
+// Why the order's figures cannot be posted: the postage first, then the lines in turn.
+CString FiguresFault(const std::vector<OrderLine>& lines, const CString& postFee) {
+    CString fault = TBPostageFault(postFee);
+    for (auto line = lines.begin(); fault.IsEmpty() && line != lines.end(); ++line) {
+        fault = TBOrderLineFault(line->num, line->price, line->payment);
+    }
+    return fault;
+}
+
 // The postage journal row, the account's balance and the row's number, together or not at
 // all. Empty, or the reason.
 CString AddPostageRow(CppSQLite3DB& db, const CString& date, const CString& remark,
@@ -133,25 +142,20 @@ CString TBOrderFiguresFault(CppSQLite3DB& db, const CString& tid) {
     CNetDataBLL net;
     CString strError;
     long count = 0;
-    CString fault;
+    std::vector<OrderLine> lines;
     {
         CppSQLite3Query query = net.GetOrderBillItemByID(db, tid, count, strError);
         if (query.isNull()) {
             return CString();
         }
-        for (const OrderLine& line : ReadLines(query)) {
-            if (fault.IsEmpty()) {
-                fault = TBOrderLineFault(line.num, line.price, line.payment);
-            }
-        }
+        lines = ReadLines(query);
     }
-    if (fault.IsEmpty()) {
-        CppSQLite3Query header = net.GetOrderBillByID(db, tid, strError);
-        if (!header.isNull() && !header.eof()) {
-            fault = TBPostageFault(header.getStringField(u"post_fee"));
-        }
+    CString postFee;
+    CppSQLite3Query header = net.GetOrderBillByID(db, tid, strError);
+    if (!header.isNull() && !header.eof()) {
+        postFee = header.getStringField(u"post_fee");
     }
-    return fault;
+    return FiguresFault(lines, postFee);
 }
 
 TBSaleBillResult TBCreateSaleBill(CppSQLite3DB& db, const CString& tid, int moneyDecimals,
@@ -198,12 +202,7 @@ TBSaleBillResult TBCreateSaleBill(CppSQLite3DB& db, const CString& tid, int mone
             return result;
         }
         // Figures of the wrong sign are not posted: nothing of the order is.
-        CString fault = TBPostageFault(postageText);
-        for (const OrderLine& line : lines) {
-            if (fault.IsEmpty()) {
-                fault = TBOrderLineFault(line.num, line.price, line.payment);
-            }
-        }
+        const CString fault = FiguresFault(lines, postageText);
         if (!fault.IsEmpty()) {
             Log(CString(u"订单生成销售单失败！订单") + tid + u"：" + fault);
             result.outcome = TBSaleBillResult::Refused;

@@ -41,8 +41,9 @@ CString TBDiscountRate(double payment, double amount);
 // "淘宝订单号：<tid> 买家昵称：<nick>  ", then "买家留言：<message>" when there is one.
 CString TBBillRemark(const CString& tid, const CString& buyerNick, const CString& buyerMessage);
 
-// Why the stored order tid cannot be posted: the first line (waiting for delivery) or the
-// postage whose figure has the wrong sign; empty when there is none. Database errors reach
+// Why the stored order tid cannot be posted: the postage or the first line (waiting for
+// delivery) whose figure has the wrong sign, as TBCreateSaleBill checks them; empty when
+// there is none. Database errors reach
 // the caller.
 CString TBOrderFiguresFault(CppSQLite3DB& db, const CString& tid);
 

@@ -30,7 +30,6 @@ constexpr int kRows = 5;
 constexpr const char* kShopKeys[15] = {"sid",      "cid",     "nick",     "title",   "desc",
                                        "bulletin", "country", "state",    "city",    "district",
                                        "address",  "zip",     "pic_path", "created", "modified"};
-constexpr const char16_t* kNoData = u"Lumaro无法读取到有效的淘宝数据，请检查网络是否畅通!";
 constexpr const char16_t* kLastSyncLead = u"最后一次同步时间 ：";
 
 } // namespace
@@ -126,22 +125,19 @@ void CTBShopInfoDlg::ReadShopInfo() {
         // The page was closed while the bridge was asked.
         return;
     }
-    if (!TBReplyIsJson(reply)) {
-        // No answer, or none the bridge would give: told, the buttons stay off.
-        ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
-        return;
-    }
     ParseShopInfo(reply);
 }
 
 void CTBShopInfoDlg::ParseShopInfo(const CString& strData) {
     const TBReply reply = TBReadReply(strData, "shop_get_response", this);
-    if (reply.status == TBReply::NotJson || reply.status == TBReply::BridgeError) {
+    if (reply.status == TBReply::BridgeError) {
         return;
     }
+    // No answer, or none the bridge would give (no data then), is told as a reply without
+    // the shop: the buttons stay off.
     if (reply.status == TBReply::NoMember || !reply.data.isObject() ||
         !reply.data.isMember("nick")) {
-        ShowMsgBox(u"Lumaro", kNoData, kTBNoticeIcon, 0, this);
+        ShowMsgBox(u"Lumaro", kTBNoData, kTBNoticeIcon, 0, this);
         return;
     }
     ShopInfoRow shop;

@@ -69,6 +69,18 @@ public:
         Write(u"PostConnectTimeout", CString(u"2000"));
     }
 
+    // Points the settings at a port of 127.0.0.1 where nothing listens any more: a bridge that
+    // is down. False when no port could be bound.
+    static bool PointSettingsAtNothing() {
+        FakeTaobaoBridge gone;
+        if (!gone.Start()) {
+            return false;
+        }
+        gone.PointSettingsAtMe();
+        gone.Stop();
+        return true;
+    }
+
     // The reply of every request to the path (status 200).
     void SetReply(const std::string& path, const std::string& body) {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -181,13 +181,17 @@ TEST_F(ContactEditDlgTest, TheGroupListDropsBelowTheField) {
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(group, &wheel);
             EXPECT_TRUE(QTest::qWaitFor([&] { return popup->List()->hasFocus(); }, 5000));
-            // Without the list the wheel leaves the focus where it is.
+            // Without the list the wheel leaves the focus where it is. The list had taken the
+            // active window, so the editor takes it back first.
             popup->hide();
+            editor->activateWindow();
+            QApplication::setActiveWindow(editor);
             editor->NameBox()->setFocus();
-            QTest::qWaitFor([&] { return editor->NameBox()->hasFocus(); }, 2000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return editor->NameBox()->hasFocus(); }, 5000));
             QWheelEvent again(at, group->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(group, &again);
+            EXPECT_TRUE(editor->NameBox()->hasFocus());
             EXPECT_FALSE(popup->List()->hasFocus());
             QTest::mouseClick(editor->CloseButton(), Qt::LeftButton);
         }));

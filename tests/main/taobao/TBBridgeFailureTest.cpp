@@ -14,14 +14,6 @@ constexpr const char* kUnreadable = "Lumaro无法读取到有效的淘宝数据�
 
 class TBBridgeFailureTest : public TBPageTest {
 protected:
-    // Points the settings at a port where nothing listens any more.
-    void TakeTheBridgeDown() {
-        FakeTaobaoBridge gone;
-        ASSERT_TRUE(gone.Start());
-        gone.PointSettingsAtMe();
-        gone.Stop();
-    }
-
     static bool WaitCursorShown() {
         const QCursor* cursor = QApplication::overrideCursor();
         return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
@@ -84,7 +76,7 @@ TEST_F(TBBridgeFailureTest, AnUnreadableBridgeIsToldApartFromNoOrders) {
         m_bridge.SetReply(kOrdersPath, c.reply);
         RunPage<CTBOrderDlg>([&](CTBOrderDlg& page) {
             if (c.down) {
-                TakeTheBridgeDown();
+                ASSERT_TRUE(FakeTaobaoBridge::PointSettingsAtNothing());
             }
             CScriptedMsgBox boxes;
             Click(page.ReadButton());
@@ -179,7 +171,7 @@ TEST_F(TBBridgeFailureTest, TheShopPageTellsAnUnreadableBridge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.down) {
-            TakeTheBridgeDown();
+            ASSERT_TRUE(FakeTaobaoBridge::PointSettingsAtNothing());
         } else {
             m_bridge.PointSettingsAtMe();
             m_bridge.SetReply(kShopPath, c.reply);

@@ -9,7 +9,20 @@
 namespace delivery_test {
 namespace {
 
-class TBDeliveryDlgTest : public TBDeliveryTest {};
+class TBDeliveryDlgTest : public TBDeliveryTest {
+protected:
+    // The region tree of the program's own area file in place of the test's few regions.
+    void UseShippedRegions() {
+        const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
+        ASSERT_NE(nullptr, bin);
+        Db().execDML(u"delete from net_tbcity");
+        CString error;
+        ASSERT_GT(CNetDataBLL().ImportCityInfo(
+                      Db(), CString::FromUtf8(std::string(bin) + "/area.lmr"), error),
+                  3000)
+            << error.ToUtf8();
+    }
+};
 
 TEST_F(TBDeliveryDlgTest, ConfirmingSendsAddressAndDeliveryThenMakesTheBill) {
     CScriptedMsgBox boxes;
@@ -321,14 +334,7 @@ TEST_F(TBDeliveryDlgTest, WithoutRegionTableThePickersAreEmpty) {
 }
 
 TEST_F(TBDeliveryDlgTest, TheShippedRegionFileFillsThePickers) {
-    const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
-    ASSERT_NE(nullptr, bin);
-    Db().execDML(u"delete from net_tbcity");
-    CString error;
-    ASSERT_GT(CNetDataBLL().ImportCityInfo(Db(), CString::FromUtf8(std::string(bin) + "/area.lmr"),
-                                           error),
-              3000)
-        << error.ToUtf8();
+    ASSERT_NO_FATAL_FAILURE(UseShippedRegions());
     TBTestOrder order = TwoLineTBOrder();
     order.tid = u"5001";
     order.receiverCity = u"东莞市";
@@ -364,14 +370,7 @@ TEST_F(TBDeliveryDlgTest, TheShippedRegionFileFillsThePickers) {
 // "省直辖县级行政区划" is a city of three provinces. Each level is looked up below the one
 // above it, so the receiver's district and the seller's area id are the province's own.
 TEST_F(TBDeliveryDlgTest, MunicipalitiesAndSharedCityNamesKeepTheirOwnDistricts) {
-    const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
-    ASSERT_NE(nullptr, bin);
-    Db().execDML(u"delete from net_tbcity");
-    CString error;
-    ASSERT_GT(CNetDataBLL().ImportCityInfo(Db(), CString::FromUtf8(std::string(bin) + "/area.lmr"),
-                                           error),
-              3000)
-        << error.ToUtf8();
+    ASSERT_NO_FATAL_FAILURE(UseShippedRegions());
     // The seller in the second 省直辖县级行政区划 of the file (湖北省's).
     CNetDataBLL().UpdateSenderAddr(Db(), u"好运小店", u"13800000000", u"433000", u"湖北省",
                                    u"省直辖县级行政区划", u"仙桃市", u"沔阳大道1号");
@@ -442,6 +441,7 @@ TEST_F(TBDeliveryDlgTest, MunicipalitiesAndSharedCityNamesKeepTheirOwnDistricts)
         {u"河南省", u"省直辖县级行政区划", u"济源市", u"419001"},
         {u"上海市", u"市辖区", u"东城区", nullptr},
     };
+    CString error;
     for (const Chain& c : chains) {
         SCOPED_TRACE(CString(c.province).ToUtf8() + CString(c.district).ToUtf8());
         CppSQLite3Query area =

@@ -34,6 +34,15 @@ protected:
                              u"BillType='") +
                      type + u"'");
     }
+    // The regions, one logistics company and the shop's sender address of a delivery.
+    void PrepareDelivery() {
+        FillTBTestRegions(Db());
+        CString error;
+        const LogisticsCompanyRow companies[] = {{u"SF", u"1", u"顺丰速运"}};
+        ASSERT_EQ(0, CNetDataBLL().UpdateCompany(Db(), companies, 1, error));
+        CNetDataBLL().UpdateSenderAddr(Db(), u"小店掌柜", u"13800000000", u"518000", u"广东省",
+                                       u"深圳市", u"南山区", u"科技园1号");
+    }
     static int RowOf(CSpreadGrid* grid, const char* tid) {
         for (int row = 1; row <= grid->GetMaxRows(); ++row) {
             if (Cell(grid, CTBOrderDlg::ColTid, row) == tid) {
@@ -46,12 +55,7 @@ protected:
 
 TEST_F(TBDeliveryFromOrdersTest, DeliveringAListedOrderBillsItAndTakesItOffTheList) {
     ASSERT_TRUE(LogIn());
-    FillTBTestRegions(Db());
-    CString error;
-    const LogisticsCompanyRow companies[] = {{u"SF", u"1", u"顺丰速运"}};
-    ASSERT_EQ(0, CNetDataBLL().UpdateCompany(Db(), companies, 1, error));
-    CNetDataBLL().UpdateSenderAddr(Db(), u"小店掌柜", u"13800000000", u"518000", u"广东省",
-                                   u"深圳市", u"南山区", u"科技园1号");
+    ASSERT_NO_FATAL_FAILURE(PrepareDelivery());
     m_bridge.SetReply(
         kOrdersPath, FakeTradesReply(std::vector<Json::Value>{
                          FakeTrade("T2001", "买家甲",
@@ -127,12 +131,8 @@ TEST_F(TBDeliveryFromOrdersTest, DeliveringAListedOrderBillsItAndTakesItOffTheLi
 // the account's balance agree.
 TEST_F(TBDeliveryFromOrdersTest, PostageMovesTheCashBalanceWithItsJournal) {
     ASSERT_TRUE(LogIn());
-    FillTBTestRegions(Db());
+    ASSERT_NO_FATAL_FAILURE(PrepareDelivery());
     CString error;
-    const LogisticsCompanyRow companies[] = {{u"SF", u"1", u"顺丰速运"}};
-    ASSERT_EQ(0, CNetDataBLL().UpdateCompany(Db(), companies, 1, error));
-    CNetDataBLL().UpdateSenderAddr(Db(), u"小店掌柜", u"13800000000", u"518000", u"广东省",
-                                   u"深圳市", u"南山区", u"科技园1号");
     // A trade without a buyer message.
     Json::Value trade = FakeTrade("T3001", "买家甲",
                                   {FakeOrderLine("O1", "连衣裙", "10", "2", "18"),

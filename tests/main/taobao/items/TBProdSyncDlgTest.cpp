@@ -368,11 +368,8 @@ TEST_F(TBProdSyncDlgTest, AnUnreadableBridgeIsToldApartFromAnEmptyShop) {
         m_bridge.PointSettingsAtMe();
         m_bridge.SetReply(kOnSalePath, c.reply);
         m_bridge.SetReply(kInStockPath, c.reply);
-        FakeTaobaoBridge gone;
         if (c.down) {
-            ASSERT_TRUE(gone.Start());
-            gone.PointSettingsAtMe();
-            gone.Stop();
+            ASSERT_TRUE(FakeTaobaoBridge::PointSettingsAtNothing());
         }
         CScriptedMsgBox boxes;
         RunPage([&](CTBProdSyncDlg& page) {

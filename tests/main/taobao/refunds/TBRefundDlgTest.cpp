@@ -336,11 +336,8 @@ TEST_F(TBRefundDlgTest, AnUnreadableBridgeIsToldApartFromNoRefunds) {
         SCOPED_TRACE(c.name);
         m_bridge.PointSettingsAtMe();
         m_bridge.SetReply(kRefundsPath, c.reply);
-        FakeTaobaoBridge gone;
         if (c.down) {
-            ASSERT_TRUE(gone.Start());
-            gone.PointSettingsAtMe();
-            gone.Stop();
+            ASSERT_TRUE(FakeTaobaoBridge::PointSettingsAtNothing());
         }
         CScriptedMsgBox boxes;
         RunPage([&](Dlg& page) {
