@@ -1,13 +1,12 @@
 #include "GlobalHotKeys.h"
 
 #include "LogLine.h"
+#include "X11Display.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 
 #ifdef LUMARO_HAVE_X11
-#include <QtGui/qguiapplication_platform.h>
-
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
@@ -100,12 +99,6 @@ unsigned int NumLockMask(Display* display) {
     return mask;
 }
 
-Display* ApplicationDisplay() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->display() : nullptr;
-}
-
 #endif
 
 } // namespace
@@ -134,7 +127,7 @@ std::vector<CGlobalHotKeys::Key> CGlobalHotKeys::MainWindowKeys() {
 bool CGlobalHotKeys::Register(const std::vector<Key>& keys) {
     Unregister();
 #ifdef LUMARO_HAVE_X11
-    Display* display = ApplicationDisplay();
+    Display* display = ApplicationX11Display();
     if (display == nullptr) {
         return false;
     }
@@ -195,7 +188,7 @@ void CGlobalHotKeys::GrabKey(const Key& key, unsigned int keycode, unsigned int 
 void CGlobalHotKeys::Unregister() {
 #ifdef LUMARO_HAVE_X11
     auto* display = static_cast<Display*>(m_display);
-    if (display != nullptr && display == ApplicationDisplay()) {
+    if (display != nullptr && display == ApplicationX11Display()) {
         for (const Grab& grab : m_grabbed) {
             for (unsigned int lock :
                  {0u, unsigned(LockMask), grab.numLock, unsigned(LockMask) | grab.numLock}) {
