@@ -1,20 +1,17 @@
 #include "ScreenOrigin.h"
 
-#include <QGuiApplication>
+#include "X11Display.h"
+
 #include <QWidget>
 
 #ifdef LUMARO_HAVE_X11
-#include <QtGui/qguiapplication_platform.h>
-
 #include <X11/Xlib.h>
 #endif
 
 QPoint ShownClientOrigin(QWidget* window) {
     const QPoint cached = window->mapToGlobal(QPoint(0, 0));
 #ifdef LUMARO_HAVE_X11
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    Display* display = ApplicationX11Display();
     if (display != nullptr && window->isVisible() && window->internalWinId() != 0) {
         int x = 0;
         int y = 0;

@@ -47,7 +47,6 @@ void CSkinComboBox::SetButtonBitmaps(const CString& picture, const CString& seco
 }
 
 void CSkinComboBox::SetDisabledColors(COLORREF text, COLORREF face) {
-    m_bOwnDisabledLook = true;
     m_disabledText = text;
     m_disabledFace = face;
     update();
@@ -98,15 +97,14 @@ void CSkinComboBox::DrawSelectedText(QPainter& dc) {
         return;
     }
     dc.setFont(m_font);
-    const bool disabledLook = m_bOwnDisabledLook && !isEnabled();
-    dc.setPen(ToQColor(disabledLook ? m_disabledText : m_textColor));
+    dc.setPen(ToQColor(isEnabled() ? m_textColor : m_disabledText));
     dc.drawText(QRect(QPoint(4, 3), QPoint(width() - 23, height() - 4)),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
 }
 
 void CSkinComboBox::paintEvent(QPaintEvent*) {
     QImage buffer(size(), QImage::Format_RGB32);
-    buffer.fill(m_bOwnDisabledLook && !isEnabled() ? ToQColor(m_disabledFace) : QColor(Qt::white));
+    buffer.fill(isEnabled() ? QColor(Qt::white) : ToQColor(m_disabledFace));
     QPainter dc(&buffer);
     DrawFrameAndButton(dc);
     DrawSelectedText(dc);

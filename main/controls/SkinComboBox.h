@@ -57,8 +57,8 @@ private:
     QImage m_buttonOn;
     COLORREF m_border = 0xB2B2B2;
     COLORREF m_textColor = 0x643728;
-    bool m_bOwnDisabledLook = false;
-    COLORREF m_disabledText = 0x643728;
+    // Until set, as when enabled.
+    COLORREF m_disabledText = m_textColor;
     COLORREF m_disabledFace = 0xFFFFFF;
     bool m_sorted = false;
 };

@@ -93,7 +93,6 @@ void CSkinEdit::SetFrameColors(COLORREF normal, COLORREF hover, COLORREF disable
 }
 
 void CSkinEdit::SetDisabledColors(COLORREF text, COLORREF background) {
-    m_bOwnDisabledText = true;
     m_crDisabledText = text;
     m_crDisabledBack = background;
     UpdateLook();
@@ -322,10 +321,10 @@ COLORREF CSkinEdit::TextColor() const {
     if (IsHintLook()) {
         return HintColor;
     }
-    if (!isEnabled() && m_bOwnDisabledText) {
+    if (!isEnabled()) {
         return m_crDisabledText;
     }
-    return (!isEnabled() || m_bHintPutIn) ? m_crAltText : m_crText;
+    return m_bHintPutIn ? m_crAltText : m_crText;
 }
 
 COLORREF CSkinEdit::FrameColor() const {

@@ -93,8 +93,7 @@ private:
     COLORREF m_crBack = RGB(0xFF, 0xFF, 0xFF);
     COLORREF m_crDisabledBack = RGB(0xFF, 0xFF, 0xFF);
     COLORREF m_crAltText = RGB(0x3C, 0x3C, 0x3C);
-    bool m_bOwnDisabledText = false;
-    COLORREF m_crDisabledText = RGB(0x3C, 0x3C, 0x3C);
+    COLORREF m_crDisabledText = m_crAltText; // until set, as the text put in for the hint
     bool m_bTracking = false;
     UINT_PTR m_nFadeTimer = 0;
     int m_nFadeLevel = 0;

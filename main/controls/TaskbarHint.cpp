@@ -1,5 +1,7 @@
 #include "TaskbarHint.h"
 
+#include "X11Display.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -8,8 +10,6 @@
 #include <QWidget>
 
 #ifdef LUMARO_HAVE_X11
-#include <QtGui/qguiapplication_platform.h>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
@@ -20,9 +20,7 @@ namespace {
 // Qt keeps states it finds there when it maps the window.
 void MarkSkipTaskbar(QWidget* window) {
 #ifdef LUMARO_HAVE_X11
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    Display* display = ApplicationX11Display();
     if (display == nullptr) {
         return;
     }
@@ -63,9 +61,7 @@ void MarkSkipTaskbar(QWidget* window) {
 // taking back the states of the last withdrawal sees this after the new map).
 void AskSkipTaskbar(QWidget* window) {
 #ifdef LUMARO_HAVE_X11
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    Display* display = ApplicationX11Display();
     if (display == nullptr || !window->isVisible()) {
         return;
     }

@@ -13,7 +13,8 @@ CFiguresWatch::CFiguresWatch(CPageContext& context, QWidget* page, const CString
                              UINT figures, std::function<void()> refresh)
     : QObject(page), m_page(page), m_strName(name), m_refresh(std::move(refresh)) {
     page->installEventFilter(this);
-    context.AddFiguresWatcher(this, figures, [this]() { Changed(); });
+    // Under the page: a change the page itself tells does not come back to it.
+    context.AddFiguresWatcher(page, figures, [this]() { Changed(); });
 }
 
 void CFiguresWatch::Changed() {

@@ -1,9 +1,9 @@
 #pragma once
 
-// The figures watch of a page that is no function page itself (a report page shown in its
-// tab): when a posting changes the figures it shows, refresh runs, right away while the
-// page is shown, else as soon as it is shown again; once per change, after the events of
-// the moment. A child of the page: it goes with it.
+// The figures watch of a page (CFunctionPage::WatchFigures, or a report page shown in its
+// tab that is no function page): when a posting changes the figures it shows, refresh runs,
+// right away while the page is shown, else as soon as it is shown again; once per change,
+// after the events of the moment. A child of the page: it goes with it.
 
 #include "CString.h"
 #include "WinTypes.h"
@@ -21,8 +21,6 @@ public:
     // Not owned: the context; the page owns the watch.
     CFiguresWatch(CPageContext& context, QWidget* page, const CString& name, UINT figures,
                   std::function<void()> refresh);
-
-    bool Stale() const { return m_bStale; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,15 +1,11 @@
 #include "FunctionPage.h"
 
-#include "LogLine.h"
-#include "PageContext.h"
+#include "FiguresWatch.h"
 #include "SkinFonts.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QPainter>
-
-#include <exception>
 
 CFunctionPage::CFunctionPage(const CString& name, QWidget* parent)
     : CMessageWindow<QWidget>(parent), m_strName(name) {
@@ -47,47 +43,7 @@ void CFunctionPage::paintEvent(QPaintEvent*) {
 }
 
 void CFunctionPage::WatchFigures(CPageContext& context, UINT figures) {
-    context.AddFiguresWatcher(this, figures);
-}
-
-void CFunctionPage::FiguresChanged() {
-    m_bFiguresStale = true;
-    if (isVisible()) {
-        QueueRefresh();
-    }
-}
-
-void CFunctionPage::showEvent(QShowEvent* event) {
-    CMessageWindow<QWidget>::showEvent(event);
-    if (m_bFiguresStale) {
-        QueueRefresh();
-    }
-}
-
-void CFunctionPage::QueueRefresh() {
-    if (m_bRefreshQueued) {
-        return;
-    }
-    m_bRefreshQueued = true;
-    // After the show (or the posting) has run to its end: the page's reading may tell a
-    // failure in a message box.
-    QMetaObject::invokeMethod(
-        this,
-        [this]() {
-            m_bRefreshQueued = false;
-            if (!m_bFiguresStale || !isVisible()) {
-                return; // hidden again first: read when it is shown
-            }
-            m_bFiguresStale = false;
-            try {
-                RefreshFigures();
-            } catch (const std::exception& e) {
-                WriteLogFormat(u"%s 刷新数据 异常. %s", m_strName, CString(e.what()));
-            } catch (...) {
-                WriteLogFormat(u"%s 刷新数据 异常.", m_strName);
-            }
-        },
-        Qt::QueuedConnection);
+    new CFiguresWatch(context, this, m_strName, figures, [this]() { RefreshFigures(); });
 }
 
 CUnavailablePage::CUnavailablePage(const CString& name, QWidget* parent)

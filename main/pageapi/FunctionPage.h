@@ -25,27 +25,17 @@ public:
 
     // The page shows these figures of the context (CPageContext::Figures): when a posting
     // changes them, RefreshFigures reads them again, right away on a shown page, else as
-    // soon as the page is shown again.
+    // soon as the page is shown again (a CFiguresWatch of the page).
     void WatchFigures(CPageContext& context, UINT figures);
-    // Told by the context: the figures the page shows have changed.
-    void FiguresChanged();
-    // The page still shows figures from before a change.
-    bool FiguresStale() const { return m_bFiguresStale; }
 
 protected:
     // Reads the watched figures again, with the page's last query.
     virtual void RefreshFigures() {}
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    // Runs RefreshFigures after the events of the moment, once per change.
-    void QueueRefresh();
-
     CString m_strName;
-    bool m_bFiguresStale = false;
-    bool m_bRefreshQueued = false;
 };
 
 // The page of a function whose part of the program is not in this build yet.

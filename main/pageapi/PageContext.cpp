@@ -134,15 +134,9 @@ void CPageContext::LoadSysSetting() {
     }
 }
 
-void CPageContext::AddFiguresWatcher(CFunctionPage* page, UINT figures) {
-    if (page != nullptr && figures != 0) {
-        m_figuresWatchers.push_back({page, figures, [page]() { page->FiguresChanged(); }});
-    }
-}
-
-void CPageContext::AddFiguresWatcher(QObject* owner, UINT figures, std::function<void()> changed) {
-    if (owner != nullptr && figures != 0 && changed) {
-        m_figuresWatchers.push_back({owner, figures, std::move(changed)});
+void CPageContext::AddFiguresWatcher(QObject* page, UINT figures, std::function<void()> changed) {
+    if (page != nullptr && figures != 0 && changed) {
+        m_figuresWatchers.push_back({page, figures, std::move(changed)});
     }
 }
 

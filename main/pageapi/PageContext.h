@@ -94,10 +94,9 @@ public:
     // these figures reads it again, at once when it is shown, else when it is shown next.
     // The page from which it is told has read its own figures again already.
     void NotifyFiguresChanged(UINT figures, const CFunctionPage* from = nullptr);
-    // The page shows those figures until it is destroyed (CFunctionPage::WatchFigures).
-    void AddFiguresWatcher(CFunctionPage* page, UINT figures);
-    // The same for another watcher (CFiguresWatch): changed runs while owner lives.
-    void AddFiguresWatcher(QObject* owner, UINT figures, std::function<void()> changed);
+    // The page shows those figures: changed runs on a change while the page lives, unless
+    // the page told it (CFiguresWatch).
+    void AddFiguresWatcher(QObject* page, UINT figures, std::function<void()> changed);
 
     // The shop secretary's daily summary SMS to the boss mobile number. Without a main
     // window: nothing.

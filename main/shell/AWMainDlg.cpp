@@ -930,8 +930,7 @@ void CAWMainDlg::RunRegisteredDialog(const char16_t* name, const char16_t* kind,
                                      int templateId, const CString& caption) {
     const CFunctionPages::Factory factory = CFunctionPages::Registered(name);
     if (!factory) {
-        ShowMsgBox(u"提示", caption + u"：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
-                   nullptr);
+        TellNotAvailable(caption);
         return;
     }
     FunctionEntry entry{name, u"", u"", kind, templateId};

@@ -1,13 +1,12 @@
 #include "GlobalHotKeys.h"
 
 #include "LogLine.h"
+#include "X11Display.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 
 #ifdef LUMARO_HAVE_X11
-#include <QtGui/qguiapplication_platform.h>
-
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
@@ -36,31 +35,47 @@ int RecordGrabError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-// Every key of the keyboard that gives the symbol at any level: a keymap may carry a
-// symbol on more than one key (KP_Decimal on the keypad's key and on a key no keyboard
-// has), and XKeysymToKeycode names only the first.
-std::vector<unsigned int> KeycodesOf(Display* display, KeySym symbol) {
-    std::vector<unsigned int> codes;
-    int first = 0;
-    int last = 0;
-    XDisplayKeycodes(display, &first, &last);
-    int perCode = 0;
-    KeySym* map =
-        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
-    if (map == nullptr) {
-        return codes;
+// The keyboard's mapping, read once for all the keys that are grabbed.
+class KeyboardMapping {
+public:
+    explicit KeyboardMapping(Display* display) {
+        XDisplayKeycodes(display, &m_first, &m_last);
+        m_map = XGetKeyboardMapping(display, static_cast<KeyCode>(m_first), m_last - m_first + 1,
+                                    &m_perCode);
     }
-    for (int code = first; code <= last; ++code) {
-        for (int level = 0; level < perCode; ++level) {
-            if (map[(code - first) * perCode + level] == symbol) {
-                codes.push_back(static_cast<unsigned int>(code));
-                break;
-            }
+    ~KeyboardMapping() {
+        if (m_map != nullptr) {
+            XFree(m_map);
         }
     }
-    XFree(map);
-    return codes;
-}
+    KeyboardMapping(const KeyboardMapping&) = delete;
+    KeyboardMapping& operator=(const KeyboardMapping&) = delete;
+
+    // Every key of the keyboard that gives the symbol at any level: a keymap may carry a
+    // symbol on more than one key (KP_Decimal on the keypad's key and on a key no keyboard
+    // has), and XKeysymToKeycode names only the first.
+    std::vector<unsigned int> KeycodesOf(KeySym symbol) const {
+        std::vector<unsigned int> codes;
+        if (m_map == nullptr) {
+            return codes;
+        }
+        for (int code = m_first; code <= m_last; ++code) {
+            for (int level = 0; level < m_perCode; ++level) {
+                if (m_map[(code - m_first) * m_perCode + level] == symbol) {
+                    codes.push_back(static_cast<unsigned int>(code));
+                    break;
+                }
+            }
+        }
+        return codes;
+    }
+
+private:
+    int m_first = 0;
+    int m_last = 0;
+    int m_perCode = 0;
+    KeySym* m_map = nullptr;
+};
 
 // The modifier that Num Lock sets (Mod2 on the usual keymaps).
 unsigned int NumLockMask(Display* display) {
@@ -84,11 +99,6 @@ unsigned int NumLockMask(Display* display) {
     return mask;
 }
 
-Display* ApplicationDisplay() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->display() : nullptr;
-}
 #endif
 
 } // namespace
@@ -117,15 +127,17 @@ std::vector<CGlobalHotKeys::Key> CGlobalHotKeys::MainWindowKeys() {
 bool CGlobalHotKeys::Register(const std::vector<Key>& keys) {
     Unregister();
 #ifdef LUMARO_HAVE_X11
-    Display* display = ApplicationDisplay();
+    Display* display = ApplicationX11Display();
     if (display == nullptr) {
         return false;
     }
     m_display = display;
     m_root = DefaultRootWindow(display);
+    const KeyboardMapping mapping(display);
+    const unsigned int numLock = NumLockMask(display);
     for (const Key& key : keys) {
-        for (const unsigned int keycode : KeycodesOf(display, key.keysym)) {
-            GrabKey(key, keycode);
+        for (const unsigned int keycode : mapping.KeycodesOf(key.keysym)) {
+            GrabKey(key, keycode, numLock);
         }
     }
     XFlush(display);
@@ -140,7 +152,7 @@ bool CGlobalHotKeys::Register(const std::vector<Key>& keys) {
 #endif
 }
 
-void CGlobalHotKeys::GrabKey(const Key& key, unsigned int keycode) {
+void CGlobalHotKeys::GrabKey(const Key& key, unsigned int keycode, unsigned int numLock) {
 #ifdef LUMARO_HAVE_X11
     auto* display = static_cast<Display*>(m_display);
     for (const Grab& grab : m_grabbed) {
@@ -148,7 +160,6 @@ void CGlobalHotKeys::GrabKey(const Key& key, unsigned int keycode) {
             return; // two key symbols of one key
         }
     }
-    const unsigned int numLock = NumLockMask(display);
     const unsigned int locks[] = {0, LockMask, numLock, LockMask | numLock};
     g_grabRefused = false;
     XErrorHandler previous = XSetErrorHandler(RecordGrabError);
@@ -170,13 +181,14 @@ void CGlobalHotKeys::GrabKey(const Key& key, unsigned int keycode) {
 #else
     (void)key;
     (void)keycode;
+    (void)numLock;
 #endif
 }
 
 void CGlobalHotKeys::Unregister() {
 #ifdef LUMARO_HAVE_X11
     auto* display = static_cast<Display*>(m_display);
-    if (display != nullptr && display == ApplicationDisplay()) {
+    if (display != nullptr && display == ApplicationX11Display()) {
         for (const Grab& grab : m_grabbed) {
             for (unsigned int lock :
                  {0u, unsigned(LockMask), grab.numLock, unsigned(LockMask) | grab.numLock}) {

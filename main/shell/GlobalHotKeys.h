@@ -41,8 +41,9 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    // Grabs one key of the keyboard for the hot key (with Caps Lock and Num Lock either way).
-    void GrabKey(const Key& key, unsigned int keycode);
+    // Grabs one key of the keyboard for the hot key (with Caps Lock and the Num Lock
+    // modifier either way).
+    void GrabKey(const Key& key, unsigned int keycode, unsigned int numLock);
 
     struct Grab {
         int id;

@@ -1,12 +1,10 @@
 #include "WindowDrag.h"
 
-#include <QGuiApplication>
+#include "X11Display.h"
 
 #include <algorithm>
 
 #ifdef LUMARO_HAVE_X11
-#include <QtGui/qguiapplication_platform.h>
-
 #include <X11/Xlib.h>
 #endif
 
@@ -66,9 +64,7 @@ QRect CWindowDrag::Follow(const QPoint& delta) const {
 
 bool CWindowDrag::LeftButtonDownNow() {
 #ifdef LUMARO_HAVE_X11
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    Display* display = ApplicationX11Display();
     if (display == nullptr) {
         return true;
     }

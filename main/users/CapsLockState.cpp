@@ -1,6 +1,6 @@
 #include "CapsLockState.h"
 
-#include <QGuiApplication>
+#include "X11Display.h"
 
 #ifdef LUMARO_HAVE_X11
 #include <X11/XKBlib.h>
@@ -16,9 +16,7 @@ std::function<bool()>& Reader() {
 
 bool KeyboardCapsLock() {
 #ifdef LUMARO_HAVE_X11
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    Display* display = ApplicationX11Display();
     if (display == nullptr) {
         return false;
     }

@@ -575,13 +575,10 @@ def reprint_step(day):
     day.control = "the printed bill"
     day.wait_for("the PDF written", lambda: os.path.exists(path) and os.path.getsize(path) > 0,
                  timeout=15)
-    text = ""
-    end = time.time() + 8
-    while code not in text and time.time() < end:
-        time.sleep(0.3)
-        text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
-                              text=True).stdout
-    day.expect("the bill's number in the PDF", code in text, True)
+    day.wait_for("the bill's number in the PDF",
+                 lambda: code in subprocess.run(["pdftotext", "-layout", path, "-"],
+                                                capture_output=True, text=True).stdout,
+                 timeout=8)
     day.expect("the printed bill as stored", day.db(sql, (code,)), stored)
 
 

@@ -22,8 +22,7 @@
 #include <gtest/gtest.h>
 
 // After gtest, whose names X11's macros (None, Bool) would take.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "XTestPointer.h"
 
 #include <cstdlib>
 #include <string>
@@ -38,20 +37,6 @@ using ReleaseMouseHookFn = int (*)();
 std::string BuiltLibrary() {
     const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
     return std::string(bin != nullptr ? bin : ".") + "/libhookctl.so";
-}
-
-// Runs the events until the condition holds or 10 s have gone (a bound, not a goal).
-template <typename Condition> bool WaitFor(Condition condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 // Lets the hook's thread read what the server has sent before the test goes on; no result
@@ -82,10 +67,9 @@ public:
 
 // Another X client with a top-level window; with no window manager running it also
 // listens to presses on the bare root window.
-class OtherClient {
+class OtherClient : public XTestPointer {
 public:
     OtherClient() {
-        m_display = XOpenDisplay(nullptr);
         if (m_display == nullptr) {
             return;
         }
@@ -102,29 +86,11 @@ public:
         XMapRaised(m_display, m_window);
         XSync(m_display, False);
     }
-    ~OtherClient() {
-        if (m_display != nullptr) {
-            XCloseDisplay(m_display);
-        }
-    }
-    bool Ready() const { return m_display != nullptr; }
     void TakeFocus() {
         XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
         XSync(m_display, False);
     }
 
-    void MoveTo(int x, int y) {
-        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
-        XSync(m_display, False);
-    }
-    void Button(unsigned button, bool down) {
-        XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime);
-        XSync(m_display, False);
-    }
-    void Click(unsigned button) {
-        Button(button, true);
-        Button(button, false);
-    }
     // The presses that reached the window and the root since the last call.
     std::pair<int, int> TakePresses() {
         std::pair<int, int> presses{0, 0};
@@ -140,7 +106,6 @@ public:
     }
 
 private:
-    Display* m_display = nullptr;
     Window m_root = 0;
     Window m_window = 0;
 };
@@ -184,7 +149,7 @@ TEST_F(MouseHookTest, XTestPressesReachTheRegisteredWindowAndTheirOwnWindow) {
         GTEST_SKIP() << "no X server (ctest MouseHookTestX11 runs this under xvfb-run)";
     }
     OtherClient other;
-    ASSERT_TRUE(other.Ready());
+    ASSERT_TRUE(other.Open());
     Target target;
     ASSERT_EQ(1, m_start(&target));
     const std::vector<PressCase> cases = {
@@ -201,7 +166,7 @@ TEST_F(MouseHookTest, XTestPressesReachTheRegisteredWindowAndTheirOwnWindow) {
         target.count = 0;
         for (const auto& [kind, value] : row.steps) {
             if (kind == 'm') {
-                other.MoveTo(value, value);
+                other.MoveTo(QPoint(value, value));
             } else {
                 other.Button(static_cast<unsigned>(value), kind == 'd');
             }
@@ -210,9 +175,9 @@ TEST_F(MouseHookTest, XTestPressesReachTheRegisteredWindowAndTheirOwnWindow) {
         EXPECT_EQ(row.onWindow, presses.first);
         EXPECT_EQ(row.onRoot, presses.second);
         // A left press on the root marks the end: whatever the row sent has come before it.
-        other.MoveTo(700, 700);
+        other.MoveTo(QPoint(700, 700));
         other.Click(1);
-        EXPECT_TRUE(WaitFor([&]() { return target.count >= row.messages + 1; }));
+        EXPECT_TRUE(WaitForCondition([&]() { return target.count >= row.messages + 1; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(row.messages + 1, target.count);
         other.TakePresses();
@@ -224,8 +189,8 @@ TEST_F(MouseHookTest, StartsReleasesAndReplacements) {
         GTEST_SKIP() << "no X server (ctest MouseHookTestX11 runs this under xvfb-run)";
     }
     OtherClient other;
-    ASSERT_TRUE(other.Ready());
-    other.MoveTo(700, 700);
+    ASSERT_TRUE(other.Open());
+    other.MoveTo(QPoint(700, 700));
     EXPECT_EQ(0, m_release()) << "a release without a start";
 
     // A null window installs the hook and sends nothing; a second start replaces it.
@@ -236,10 +201,10 @@ TEST_F(MouseHookTest, StartsReleasesAndReplacements) {
     Settle(); // read before the next start
     ASSERT_EQ(1, m_start(&first));
     other.Click(1);
-    ASSERT_TRUE(WaitFor([&]() { return first.count == 1; }));
+    ASSERT_TRUE(WaitForCondition([&]() { return first.count == 1; }));
     ASSERT_EQ(1, m_start(&second));
     other.Click(1);
-    ASSERT_TRUE(WaitFor([&]() { return second.count == 1; }));
+    ASSERT_TRUE(WaitForCondition([&]() { return second.count == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(1, first.count);
     EXPECT_EQ(1, second.count);
@@ -251,7 +216,7 @@ TEST_F(MouseHookTest, StartsReleasesAndReplacements) {
     Target third;
     ASSERT_EQ(1, m_start(&third));
     other.Click(1);
-    ASSERT_TRUE(WaitFor([&]() { return third.count == 1; }));
+    ASSERT_TRUE(WaitForCondition([&]() { return third.count == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(1, second.count);
     EXPECT_EQ(1, third.count);
@@ -265,7 +230,7 @@ TEST_F(MouseHookTest, StartsReleasesAndReplacements) {
     Settle();
     ASSERT_EQ(1, m_start(&third));
     other.Click(1);
-    ASSERT_TRUE(WaitFor([&]() { return third.count == 2; }));
+    ASSERT_TRUE(WaitForCondition([&]() { return third.count == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(2, third.count);
 }
@@ -320,9 +285,9 @@ TEST_F(MouseHookTest, WithoutXInputPressesOnTheProgramsOwnWindowsStandIn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     target.count = 0;
     OtherClient other;
-    ASSERT_TRUE(other.Ready());
+    ASSERT_TRUE(other.Open());
     other.TakeFocus();
-    EXPECT_TRUE(WaitFor([&]() { return target.count == 1; }));
+    EXPECT_TRUE(WaitForCondition([&]() { return target.count == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(1, target.count);
 }
@@ -353,14 +318,14 @@ TEST(TrayMenuHookTest, TheLoaderHoldsTheLibraryBesideTheProgramWhileItsMenuRuns)
             dlclose(module);
         }
         // A press elsewhere while the menu is open.
-        if (other.Ready()) {
-            other.MoveTo(700, 700);
+        if (other.Open()) {
+            other.MoveTo(QPoint(700, 700));
             other.Click(1);
         } else {
             QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(20, 20));
         }
-        EXPECT_TRUE(WaitFor([&]() { return target.count == 1; }));
+        EXPECT_TRUE(WaitForCondition([&]() { return target.count == 1; }));
         return item;
     });
     EXPECT_TRUE(loaded) << beside;

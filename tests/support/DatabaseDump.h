@@ -7,6 +7,21 @@
 #include <string>
 #include <vector>
 
+// The rows the query gives, one a line, each field followed by '|' ("<null>" for NULL).
+inline std::string DumpRows(CppSQLite3DB& db, const CString& sql) {
+    std::string dump;
+    CppSQLite3Query rows = db.execQuery(sql);
+    for (; !rows.eof(); rows.nextRow()) {
+        for (int i = 0; i < rows.numFields(); ++i) {
+            const char16_t* value = rows.fieldValue(i);
+            dump += value == nullptr ? std::string("<null>") : CString(value).ToUtf8();
+            dump += '|';
+        }
+        dump += '\n';
+    }
+    return dump;
+}
+
 inline std::string DumpDatabase(CppSQLite3DB& db) {
     std::string dump;
     std::vector<CString> tables;
@@ -18,15 +33,7 @@ inline std::string DumpDatabase(CppSQLite3DB& db) {
     names.finalize();
     for (const CString& table : tables) {
         dump += "[" + table.ToUtf8() + "]\n";
-        CppSQLite3Query rows = db.execQuery(u"select * from [" + table + u"] order by 1");
-        for (; !rows.eof(); rows.nextRow()) {
-            for (int i = 0; i < rows.numFields(); ++i) {
-                const char16_t* value = rows.fieldValue(i);
-                dump += value == nullptr ? std::string("<null>") : CString(value).ToUtf8();
-                dump += '|';
-            }
-            dump += '\n';
-        }
+        dump += DumpRows(db, u"select * from [" + table + u"] order by 1");
     }
     return dump;
 }

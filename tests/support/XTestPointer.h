@@ -1,29 +1,14 @@
 #pragma once
 
 // The X server's pointer driven by XTest on a connection of the test's own, as another
-// client (a touchpad, a user) drives it; and a wait for a condition while events run.
+// client (a touchpad, a user) drives it; the wait for a condition comes with it.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "WaitForCondition.h"
+
 #include <QPoint>
-#include <QThread>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-
-// Runs the events until the condition holds or 10 s have gone (a bound, not a goal).
-template <typename Condition> bool WaitForCondition(Condition condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 class XTestPointer {
 public:
@@ -41,10 +26,15 @@ public:
         XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
         XSync(m_display, False);
     }
-    // Press and release of the left button in the same instant.
-    void Click() {
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    // Button 1 is the left one, 2 the middle, 3 the right, 4 and 5 the wheel.
+    void Button(unsigned int button, bool down) {
+        XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime);
+        XSync(m_display, False);
+    }
+    // Press and release of the button in the same instant.
+    void Click(unsigned int button = 1) {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
         XSync(m_display, False);
     }
 

@@ -3,6 +3,7 @@
 // missing icons. Hostile catalogues and icon names leave everything outside as it was.
 
 #include "AppCentreTestSupport.h"
+#include "DatabaseDump.h"
 #include "MainTimers.h"
 #include "MainWorkers.h"
 #include "ShellTestSupport.h"
@@ -51,17 +52,7 @@ std::string Catalogue(const std::vector<Entry>& entries, const std::string& code
 }
 
 std::string FuncRows(CppSQLite3DB& db) {
-    std::string dump;
-    CppSQLite3Query rows = db.execQuery(u"select * from Func order by ID");
-    for (; !rows.eof(); rows.nextRow()) {
-        for (int i = 0; i < rows.numFields(); ++i) {
-            const char16_t* value = rows.fieldValue(i);
-            dump += value == nullptr ? std::string("<null>") : CString(value).ToUtf8();
-            dump += '|';
-        }
-        dump += '\n';
-    }
-    return dump;
+    return DumpRows(db, u"select * from Func order by ID");
 }
 
 } // namespace

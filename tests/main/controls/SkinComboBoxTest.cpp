@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class SkinComboBoxTest : public ControlsTest {
@@ -55,6 +57,37 @@ TEST_F(SkinComboBoxTest, FaceShowsBorderChevronAndSelectedText) {
     shot = Grab(combo);
     EXPECT_EQ(Rgb(shot, 160 - 2 - 9, 10), 0x00C000u);
     EXPECT_EQ(Rgb(shot, 0, 0), 0xB2B2B2u);
+}
+
+TEST_F(SkinComboBoxTest, ADisabledListLooksAsEnabledUntilItsDisabledColoursAreSet) {
+    CSkinComboBox combo(&m_page);
+    combo.setGeometry(10, 10, 160, 24);
+    combo.AddItem(L"顺丰速运", 0);
+    combo.show();
+    // The darkest ink of the selected text.
+    const auto ink = [](const QImage& shot) {
+        int darkest = 0xFF;
+        for (int x = 4; x < 100; ++x) {
+            for (int y = 4; y < 20; ++y) {
+                darkest = std::min(darkest, qRed(shot.pixel(x, y)));
+            }
+        }
+        return darkest;
+    };
+    const QImage enabled = Grab(combo);
+    ASSERT_LT(ink(enabled), 0x80);
+    combo.setEnabled(false);
+    const QImage plain = Grab(combo);
+    EXPECT_EQ(enabled, plain) << "switched off, drawn as when enabled";
+
+    combo.SetDisabledColors(0x999999, 0xF0F0F0);
+    const QImage grey = Grab(combo);
+    EXPECT_EQ(0xF0F0F0u, Rgb(grey, 120, 3));
+    EXPECT_GE(ink(grey), 0x99);
+    EXPECT_LT(ink(grey), 0xF0) << "the text is still drawn";
+
+    combo.setEnabled(true);
+    EXPECT_EQ(enabled, Grab(combo));
 }
 
 TEST_F(SkinComboBoxTest, SortedComboReturnsTheSortedIndexAndKeepsCallOrder) {

@@ -5,7 +5,6 @@
 
 #include "MessageIds.h"
 #include "PickerTestSupport.h"
-#include <QFontInfo>
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -178,6 +177,39 @@ TEST_F(SkinEditTest, HintShowsWhileEmptyAndUnfocused) {
     Leave();
     EXPECT_EQ(m_edit->text(), Text("输入货品名称"));
     EXPECT_TRUE(m_edit->IsHintLook());
+}
+
+TEST_F(SkinEditTest, ADisabledFieldLooksAsEnabledUntilItsDisabledColoursAreSet) {
+    m_edit->setText(QStringLiteral("顺丰速运"));
+    struct Case {
+        const char* name;
+        bool setColours;
+        bool enabled;
+        COLORREF text;
+        QRgb face; // inside the frame, right of the text
+    };
+    const Case cases[] = {
+        {"enabled", false, true, RGB(0x3C, 0x3C, 0x3C), 0xFFFFFF},
+        {"disabled, no colours of its own", false, false, RGB(0x3C, 0x3C, 0x3C), 0xFFFFFF},
+        {"disabled, its own colours", true, false, 0x999999, 0xF0F0F0},
+        {"enabled again, its own colours kept for the next disabling", true, true,
+         RGB(0x3C, 0x3C, 0x3C), 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setColours) {
+            m_edit->SetDisabledColors(0x999999, 0xF0F0F0);
+        }
+        m_edit->setEnabled(c.enabled);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.text, m_edit->TextColor());
+        EXPECT_EQ(c.face, Rgb(Grab(*m_edit), m_edit->width() - 6, m_edit->height() / 2));
+    }
+    // The hint keeps its own grey, switched off or not.
+    m_edit->clear();
+    m_edit->SetHintText(CString(u"运单号"));
+    m_edit->setEnabled(false);
+    EXPECT_EQ(CSkinEdit::HintColor, m_edit->TextColor());
 }
 
 TEST_F(SkinEditTest, AHintWiderThanTheFieldShowsWholeInASmallerSizeElseItsStart) {

@@ -5,7 +5,6 @@
 #include "ActiveNoteDlg.h"
 #include "ActiveNoteListDlg.h"
 #include "AddActiveNoteDlg.h"
-#include "CodePage.h"
 #include "DropListDlg.h"
 #include "MainWindowTestSupport.h"
 #include "MemoCalendarCtrl.h"
@@ -19,6 +18,7 @@
 #include "SkinBtn.h"
 #include "SkinEdit.h"
 #include "SpreadGrid.h"
+#include "bll/LogWatch.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -28,29 +28,10 @@
 #include <QTest>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-const std::string g_logFolder = std::getenv("LUMARO_HOME") ? std::getenv("LUMARO_HOME") : "";
-
-int LogCount(const CString& text) {
-    std::string all;
-    for (const char* name : {"log1.txt", "log2.txt", "log3.txt"}) {
-        std::ifstream in(g_logFolder + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        all += CString(MultiByteToWide(CP_UTF16LE, bytes)).ToUtf8();
-    }
-    const std::string needle = text.ToUtf8();
-    int count = 0;
-    for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 QString Q(const char16_t* text) {
     return QString::fromUtf16(text);
@@ -845,11 +826,11 @@ TEST_F(ActiveNoteTest, ReminderBadInputs) {
         const int bad = Add({u"2024-03-05 10:00", u"坏的"});
         m_dialog->m_db.execDML(u"update ActiveNotes set ActiveNoteTime=? where ActiveNoteID=?",
                                CString(time), bad);
-        const int before = LogCount(u"备忘时间无效");
+        const LogWatch log;
         auto page = Page();
         ASSERT_EQ(1u, page->Records().size());
         EXPECT_EQ(CString(u"好的"), page->Records()[0]->ActiveContent);
-        EXPECT_EQ(before + 1, LogCount(u"备忘时间无效"));
+        EXPECT_EQ(1, log.Count(u"备忘时间无效"));
         m_dialog->m_db.execDML(u"delete from ActiveNotes where ActiveNoteID=?", bad);
     }
     // One memo that was deleted meanwhile: nothing is marked.

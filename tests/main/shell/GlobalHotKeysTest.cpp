@@ -7,8 +7,8 @@
 #include "GlobalHotKeys.h"
 #include "LockScreenDlg.h"
 #include "MainWindowTestSupport.h"
+#include "WaitForCondition.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -17,29 +17,15 @@
 #include <QThread>
 
 #ifdef LUMARO_HAVE_XTEST
+#include "XTestPointer.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #endif
 
 namespace {
-
-// Runs the events until the condition holds or 10 s have gone (a bound, not a goal).
-template <typename Condition> bool WaitFor(Condition condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 std::filesystem::path ScreenshotFolder() {
     const char* bin = std::getenv("LUMARO_TEST_BIN_DIR");
@@ -54,10 +40,9 @@ int RecordBadAccess(Display*, XErrorEvent* error) {
 }
 
 // Another X client: its own connection and a window that takes the keyboard focus.
-class OtherClient {
+class OtherClient : public XTestPointer {
 public:
     OtherClient() {
-        m_display = XOpenDisplay(nullptr);
         if (m_display == nullptr) {
             return;
         }
@@ -81,17 +66,12 @@ public:
     ~OtherClient() {
         if (m_display != nullptr) {
             XDestroyWindow(m_display, m_window);
-            XCloseDisplay(m_display);
         }
     }
-    OtherClient(const OtherClient&) = delete;
-    OtherClient& operator=(const OtherClient&) = delete;
-
-    bool Open() const { return m_display != nullptr; }
 
     // Gives the focus to this window; true once the server reports it there.
     bool TakeFocus() {
-        return WaitFor([this]() {
+        return WaitForCondition([this]() {
             XWindowAttributes attributes;
             XGetWindowAttributes(m_display, m_window, &attributes);
             if (attributes.map_state == IsViewable) {
@@ -129,7 +109,7 @@ public:
         const unsigned int mask = XkbKeysymToModifiers(m_display, XK_Num_Lock);
         XkbLockModifiers(m_display, XkbUseCoreKbd, mask, on ? mask : 0);
         XSync(m_display, False);
-        WaitFor([this, mask, on]() {
+        WaitForCondition([this, mask, on]() {
             XkbStateRec state = {};
             XkbGetState(m_display, XkbUseCoreKbd, &state);
             return ((state.locked_mods & mask) != 0) == on;
@@ -153,7 +133,6 @@ public:
     }
 
 private:
-    Display* m_display = nullptr;
     Window m_window = 0;
 };
 #endif
@@ -238,10 +217,10 @@ TEST_F(GlobalHotKeysTest, KeysPressedInAnotherProgramBringTheProgramBackAndLockI
             QCoreApplication::processEvents();
         }
         ASSERT_TRUE(other.TakeFocus());
-        ASSERT_TRUE(WaitFor([]() { return QGuiApplication::focusWindow() == nullptr; }))
+        ASSERT_TRUE(WaitForCondition([]() { return QGuiApplication::focusWindow() == nullptr; }))
             << "the program still has the focus";
         other.Press(c.modifier, c.key);
-        EXPECT_TRUE(WaitFor([this, &c]() {
+        EXPECT_TRUE(WaitForCondition([this, &c]() {
             return m_dialog->isVisible() && bool(m_dialog->m_bLocked) == c.lockedAfter;
         }));
         EXPECT_TRUE(m_dialog->isVisible());

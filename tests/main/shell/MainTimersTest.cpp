@@ -3,21 +3,19 @@
 // loopback servers.
 
 #include "MainTimers.h"
-#include "CodePage.h"
 #include "MainWindowTestSupport.h"
 #include "MainWorkers.h"
 #include "MessageIds.h"
 #include "NoticeDlg.h"
 #include "ShellTestSupport.h"
 #include "SkinBtn.h"
+#include "bll/LogWatch.h"
 
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 
@@ -40,26 +38,6 @@ public:
         return false;
     }
 };
-
-// The logger writes into the program folder of the process's start.
-const std::string g_logFolder = std::getenv("LUMARO_HOME") ? std::getenv("LUMARO_HOME") : "";
-
-// How often the text stands in the log files so far.
-int LogCount(const CString& text) {
-    std::string all;
-    for (const char* name : {"log1.txt", "log2.txt", "log3.txt"}) {
-        std::ifstream in(g_logFolder + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        all += CString(MultiByteToWide(CP_UTF16LE, bytes)).ToUtf8();
-    }
-    const std::string needle = text.ToUtf8();
-    int count = 0;
-    for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 } // namespace
 
@@ -444,11 +422,11 @@ TEST_F(MainTimersTest, AFailureInAnyTimerIsLoggedOnceAndTheTimersGoOn) {
             const bool database = fault.name == std::string("a database error");
             const CString text = timer.id == MsgCount && database ? CString(u"读消息数 DBError:")
                                                                   : CString(timer.text);
-            const int before = LogCount(text);
+            const LogWatch log;
             m_dialog->SetTimerObserver([&fault](UINT_PTR) { fault.raise(); });
             EXPECT_NO_THROW(m_dialog->OnTimer(timer.id));
             m_dialog->SetTimerObserver(nullptr);
-            EXPECT_EQ(before + 1, LogCount(text));
+            EXPECT_EQ(1, log.Count(text));
             EXPECT_FALSE(m_dialog->m_bBusy.load());
         }
     }
@@ -461,11 +439,11 @@ TEST_F(MainTimersTest, AFailureInAnyTimerIsLoggedOnceAndTheTimersGoOn) {
 
 TEST_F(MainTimersTest, AMemoCheckThatFailsGivesTheBusyFlagBack) {
     StopCacheLoader();
-    const int before = LogCount(u"读取备忘录定时提醒信息 异常.");
+    const LogWatch log;
     // The clock fails inside the check, after it took the busy flag.
     m_dialog->SetClock([]() -> CTime { throw std::runtime_error("clock"); });
     EXPECT_NO_THROW(m_dialog->OnTimer(MemoCheck));
-    EXPECT_EQ(before + 1, LogCount(u"读取备忘录定时提醒信息 异常."));
+    EXPECT_EQ(1, log.Count(u"读取备忘录定时提醒信息 异常."));
     EXPECT_FALSE(m_dialog->m_bBusy.load()) << "every timer would stay paused";
     m_dialog->SetClock([this]() { return m_now; });
     m_dialog->m_timeStart = m_now;

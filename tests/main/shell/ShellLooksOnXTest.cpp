@@ -23,7 +23,6 @@
 #include "XTestPointer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,7 +31,6 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -84,10 +82,6 @@ int KeyColoured(const QImage& image, const QRect& where = QRect()) {
 
 QRect OnScreen(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
-
-template <typename Condition> bool WaitFor(Condition condition) {
-    return WaitForCondition(condition);
 }
 
 // The X server as another client sees it: the pointer of XTest and the windows' states.
@@ -207,7 +201,7 @@ TEST_F(ShellLooksOnXTest, WindowButtonsGoDarkOnceThePointerHasLeftThem) {
     LogInAndShow();
     m_dialog->move(100, 60);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
-    ASSERT_TRUE(WaitFor([this] { return m_dialog->pos() == QPoint(100, 60); }));
+    ASSERT_TRUE(WaitForCondition([this] { return m_dialog->pos() == QPoint(100, 60); }));
     struct Case {
         const char* name;
         CSkinBtn* button;
@@ -222,19 +216,19 @@ TEST_F(ShellLooksOnXTest, WindowButtonsGoDarkOnceThePointerHasLeftThem) {
         SCOPED_TRACE(c.name);
         const QPoint on = c.button->mapToGlobal(c.button->rect().center());
         m_x.MoveTo(on);
-        ASSERT_TRUE(WaitFor([&] { return c.button->IsHover(); })) << "no hover";
+        ASSERT_TRUE(WaitForCondition([&] { return c.button->IsHover(); })) << "no hover";
         if (c.click) {
             m_x.Click();
-            ASSERT_TRUE(WaitFor([this] { return m_dialog->m_bMaximized != FALSE; }));
-            EXPECT_TRUE(WaitFor([&] { return !c.button->IsHover(); }))
+            ASSERT_TRUE(WaitForCondition([this] { return m_dialog->m_bMaximized != FALSE; }));
+            EXPECT_TRUE(WaitForCondition([&] { return !c.button->IsHover(); }))
                 << "lit under a pointer that is elsewhere";
             Shoot("maximised_buttons");
             m_x.MoveTo(QPoint(20, 700));
             m_dialog->OnMaximizeButton(); // back to the first size
-            EXPECT_TRUE(WaitFor([&] { return !c.button->IsHover(); }));
+            EXPECT_TRUE(WaitForCondition([&] { return !c.button->IsHover(); }));
         } else {
             m_x.MoveTo(QPoint(on.x() + 200, on.y() + 300)); // off the window, past its corner
-            EXPECT_TRUE(WaitFor([&] { return !c.button->IsHover(); }));
+            EXPECT_TRUE(WaitForCondition([&] { return !c.button->IsHover(); }));
         }
         EXPECT_EQ(CSkinBtn::StateNormal, c.button->CurrentState());
     }
@@ -264,22 +258,22 @@ TEST_F(ShellLooksOnXTest, DropListsStayOffTheTaskbar) {
     m_dialog->m_editSearch->setFocus();
     QTest::keyClicks(m_dialog->m_editSearch, QStringLiteral("pg"));
     CAutoCompleteList* list = m_dialog->m_editSearch->List();
-    ASSERT_TRUE(WaitFor([&] { return list->isVisible(); })) << "no drop list";
+    ASSERT_TRUE(WaitForCondition([&] { return list->isVisible(); })) << "no drop list";
     QTest::qWait(300); // the window manager lists a new client once it is mapped
     Shoot("search_drop_list");
     EXPECT_EQ(before, m_x.TaskbarEntries()) << "the drop list is a taskbar entry";
     EXPECT_EQ(0u, m_x.TaskbarEntries().count(static_cast<unsigned long>(list->winId())));
-    EXPECT_TRUE(
-        WaitFor([&] { return m_x.SkipsTaskbar(static_cast<unsigned long>(list->winId())); }));
+    EXPECT_TRUE(WaitForCondition(
+        [&] { return m_x.SkipsTaskbar(static_cast<unsigned long>(list->winId())); }));
     // Shown again after a hide (the state goes with the withdrawal), it stays off.
     QTest::keyClick(m_dialog->m_editSearch, Qt::Key_Escape);
-    ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }));
+    ASSERT_TRUE(WaitForCondition([&] { return !list->isVisible(); }));
     QTest::keyClick(m_dialog->m_editSearch, Qt::Key_Backspace);
     QTest::keyClicks(m_dialog->m_editSearch, QStringLiteral("g"));
-    ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }));
+    ASSERT_TRUE(WaitForCondition([&] { return list->isVisible(); }));
     QTest::qWait(300);
-    EXPECT_TRUE(
-        WaitFor([&] { return m_x.SkipsTaskbar(static_cast<unsigned long>(list->winId())); }));
+    EXPECT_TRUE(WaitForCondition(
+        [&] { return m_x.SkipsTaskbar(static_cast<unsigned long>(list->winId())); }));
     EXPECT_EQ(before, m_x.TaskbarEntries());
 }
 
@@ -412,7 +406,8 @@ TEST_F(ShellLooksOnXTest, TheFileDialogSpeaksChineseAndShowsWholeDates) {
         QTest::mouseClick(detail, Qt::LeftButton);
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(nullptr, view);
-        ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }));
+        ASSERT_TRUE(
+            WaitForCondition([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }));
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
             QModelIndex name;

@@ -10,10 +10,8 @@
 #endif
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
-#include <QThread>
 
 #ifdef LUMARO_HAVE_XTEST
 #include <X11/Xlib.h>
@@ -148,10 +146,6 @@ TEST_F(WindowDragTest, ATapNeverDragsAndAHeldPressDragsOrResizes) {
 #ifdef LUMARO_HAVE_XTEST
 namespace {
 
-template <typename Condition> bool WaitFor(Condition condition) {
-    return WaitForCondition(condition);
-}
-
 // The pointer of the X server, driven as a touchpad drives it: a tap is a press and release
 // in the same instant.
 class Pointer : public XTestPointer {
@@ -170,7 +164,7 @@ TEST_F(WindowDragTest, OnXATapLeavesTheWindowInPlaceAndTheNextClickReachesThePag
     const QRect placed(60, 40, 900, 640);
     m_dialog->setGeometry(placed);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
-    ASSERT_TRUE(WaitFor([&]() { return m_dialog->geometry() == placed; }));
+    ASSERT_TRUE(WaitForCondition([&]() { return m_dialog->geometry() == placed; }));
     m_dialog->activateWindow();
     for (const TapCase& c : kTapCases) {
         SCOPED_TRACE(c.name);
@@ -179,27 +173,27 @@ TEST_F(WindowDragTest, OnXATapLeavesTheWindowInPlaceAndTheNextClickReachesThePag
             Flush();
             ASSERT_FALSE(Home()->isVisible());
         }
-        ASSERT_TRUE(WaitFor([this]() { return m_dialog->isActiveWindow(); }));
+        ASSERT_TRUE(WaitForCondition([this]() { return m_dialog->isActiveWindow(); }));
         const QRect before = m_dialog->geometry();
         const auto [widget, point] = Place(c.target);
         ASSERT_NE(nullptr, widget);
         const QPoint at = widget->mapToGlobal(point);
         pointer.MoveTo(at);
-        ASSERT_TRUE(WaitFor([&]() { return QCursor::pos() == at; }));
+        ASSERT_TRUE(WaitForCondition([&]() { return QCursor::pos() == at; }));
         pointer.Tap();
         // The pointer moves on to the tab bar's home tab and clicks it: it reaches the tab
         // bar (a window that followed the pointer would swallow the click).
         const QPoint home =
             m_dialog->m_tabBar->mapToGlobal(m_dialog->m_tabBar->HomeRect().center());
         if (c.opensPage) {
-            EXPECT_TRUE(WaitFor([this]() { return !Home()->isVisible(); }));
+            EXPECT_TRUE(WaitForCondition([this]() { return !Home()->isVisible(); }));
         }
         for (int step = 1; step <= 5; ++step) {
             pointer.MoveTo(at + (home - at) * step / 5 + QPoint(0, step % 2 == 0 ? 30 : 0));
         }
         pointer.MoveTo(home);
         pointer.Tap();
-        EXPECT_TRUE(WaitFor([this]() { return Home()->isVisible(); }))
+        EXPECT_TRUE(WaitForCondition([this]() { return Home()->isVisible(); }))
             << "the click on the home tab did not reach it";
         EXPECT_EQ(before, m_dialog->geometry());
     }
