@@ -17,8 +17,7 @@ void RegisterMemosPages() {
             return page;
         });
     // A reminder's memo page: list mode, for one memo or for the memos due at a time.
-    CMemoReminderPage::Register([](CPageContext& context,
-                                   const CMemoReminderPage::Request& request,
+    CMemoReminderPage::Register([](CPageContext& context, const CMemoReminderPage::Request& request,
                                    QWidget* parent) -> QDialog* {
         auto* page = new CActiveNoteDlg(context, parent);
         page->m_bCalendarMode = 0;

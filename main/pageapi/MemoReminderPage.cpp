@@ -15,8 +15,7 @@ void CMemoReminderPage::Register(Factory factory) {
     RegisteredFactory() = std::move(factory);
 }
 
-QDialog* CMemoReminderPage::Create(CPageContext& context, const Request& request,
-                                   QWidget* parent) {
+QDialog* CMemoReminderPage::Create(CPageContext& context, const Request& request, QWidget* parent) {
     if (!RegisteredFactory()) {
         WriteLogLine(u"CMemoReminderPage::Create() 未注册备忘录页面");
         return nullptr;

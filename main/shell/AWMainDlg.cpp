@@ -60,7 +60,6 @@ CAWMainDlg* g_pMainDlg = nullptr;
 namespace {
 
 const char16_t* const kIniFile = u"\\AWMain.ini";
-const char16_t* const kNotAvailable = u"该功能尚未提供";
 // A double click in this band at the top toggles the maximised state.
 constexpr int kDoubleClickBand = 80;
 constexpr int kMinimumWidth = 800;
@@ -69,10 +68,6 @@ constexpr int kMinimumHeight = 600;
 // run into the menu buttons: a page area of 700 by 450, the home page's smallest layout.
 constexpr int kSmallestWidth = 711;
 constexpr int kSmallestHeight = 560;
-
-void TellNotAvailable(const CString& name) {
-    ShowMsgBox(u"提示", name + u"：" + kNotAvailable, MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
-}
 
 void Place(QWidget* control, int x, int y, int width, int height) {
     control->setGeometry(x, y, width, height);
@@ -922,12 +917,16 @@ void CAWMainDlg::LockScreen() {
     update();
 }
 
+void CAWMainDlg::TellNotAvailable(const CString& name) {
+    ShowMsgBox(u"提示", name + u"：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
+}
+
 void CAWMainDlg::RunUnlockRetrievalDlg() {
     RunRegisteredDialog(kUnlockRetrievalDialog, u"", 0, u"找回密码");
 }
 
-void CAWMainDlg::RunRegisteredDialog(const char16_t* name, const char16_t* kind,
-                                     int templateId, const CString& caption) {
+void CAWMainDlg::RunRegisteredDialog(const char16_t* name, const char16_t* kind, int templateId,
+                                     const CString& caption) {
     const CFunctionPages::Factory factory = CFunctionPages::Registered(name);
     if (!factory) {
         TellNotAvailable(caption);

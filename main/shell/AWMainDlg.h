@@ -315,6 +315,8 @@ public:
     // one the user is told "<caption>：该功能尚未提供".
     void RunRegisteredDialog(const char16_t* name, const char16_t* kind, int templateId,
                              const CString& caption);
+    // "<name>：该功能尚未提供" in a hint box.
+    static void TellNotAvailable(const CString& name);
     using FeedbackRunner = std::function<void()>;
     void SetFeedbackRunner(FeedbackRunner runner);
     FeedbackRunner m_feedbackRunner;

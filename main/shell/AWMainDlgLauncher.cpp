@@ -104,10 +104,6 @@ const SetupCommand kSetupCommands[] = {
     {1029, u"340", 2}, {1030, u"340", 3}, {1035, u"302", 4},
 };
 
-void TellNotAvailable(const CString& name) {
-    ShowMsgBox(u"提示", name + u"：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK, nullptr);
-}
-
 bool IsWebAddress(const CString& url) {
     CString lower = url;
     lower.Trim();

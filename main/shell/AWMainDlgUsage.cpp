@@ -7,7 +7,6 @@
 #include "LogLine.h"
 #include "MainWorkers.h"
 #include "MemberDialogs.h"
-#include "MsgBoxDlg.h"
 #include "ProgramFolder.h"
 #include "SysSms.h"
 #include "UsageReport.h"
@@ -112,8 +111,7 @@ void CAWMainDlg::OnFeedback() {
     if (m_feedbackRunner) {
         m_feedbackRunner();
     } else {
-        ShowMsgBox(u"提示", u"问题反馈：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
-                   nullptr);
+        TellNotAvailable(u"问题反馈");
     }
     m_bHotkeysOn = hotkeys;
     // The page lays itself out again after the dialog.

@@ -2,7 +2,6 @@
 // next opening, destroyed once closed (timer 10) and at the exit; the help key and the wheel.
 
 #include "AWMainDlg.h"
-#include "MsgBoxDlg.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -22,8 +21,7 @@ void CAWMainDlg::OpenWebFuncPage(CString name) {
         m_webFuncPageFactory ? m_webFuncPageFactory(name) : nullptr;
     if (!page) {
         // The page window comes with the member services.
-        ShowMsgBox(u"提示", name + u"：该功能尚未提供", MSGBOX_ICON_HINT, MSGBOX_BUTTONS_OK,
-                   nullptr);
+        TellNotAvailable(name);
         return;
     }
     m_arrWebFuncNames.Add(name);
