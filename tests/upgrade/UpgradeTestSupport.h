@@ -11,6 +11,7 @@
 #include "QtTestApplication.h"
 #include "UpgradeDlg.h"
 #include "UpgradeHandOff.h"
+#include "WaitForCondition.h"
 #include "WebSettings.h"
 #include "WindowTimer.h"
 #include "smallui/MsgBoxDlg.h"
@@ -20,8 +21,6 @@
 #include "smallui/SkinLink.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -153,16 +152,7 @@ inline void EmptyDownloadFolder(const std::string& folder) {
 
 // Runs the event loop until the condition holds or ten seconds have passed.
 inline bool WaitUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return WaitForCondition(condition);
 }
 
 class UpgradeTest : public ProgramFolderTest {
