@@ -101,3 +101,23 @@ TEST_F(BillStoredPrintTest, AChangedStoredBillIsSavedOnceBeforeItPrints) {
         EXPECT_EQ(stored, form->m_strBillID);
     }
 }
+
+TEST_F(BillStoredPrintTest, AStoredBillPaidNothingPrintsAsItIsStoredOnceItsAccountIsCleared) {
+    m_runner.onPrint = [](CPageContext&, NotePrintRequest&) { return 2; };
+    for (const bool sale : {true, false}) {
+        SCOPED_TRACE(sale ? "sale" : "purchase");
+        m_runner.prints.clear();
+        // Stored with an account though nothing was paid (an older or converted bill).
+        const int id = PostPaidBill(sale, u"张三", u"0");
+        CBillEditDlg* form = OpenStoredBill(sale, id);
+        ASSERT_NE(nullptr, form);
+        // The form's timer empties the account of a bill paid nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(form->m_editAccount->text() != QStringLiteral("现金"), 10000);
+        const std::string before = DumpDatabase(Db());
+        QTest::mouseClick(form->m_btnPrint, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(1u, m_runner.prints.size());
+        EXPECT_EQ(before, DumpDatabase(Db())) << "the print stored the bill again";
+        EXPECT_EQ(QString::number(id), QStringOf(form->m_strBillID));
+    }
+}

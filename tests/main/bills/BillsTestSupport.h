@@ -65,9 +65,9 @@ protected:
         return page->Form();
     }
 
-    // A stored bill of 10 pencils at 5.00 for the partner, 30.00 of it paid from 现金 (a
-    // journal row).
-    int PostPaidBill(bool sale, const CString& partner) {
+    // A stored bill of 10 pencils at 5.00 for the partner, 30.00 of it (or what paid says)
+    // paid from 现金 (a journal row).
+    int PostPaidBill(bool sale, const CString& partner, const CString& paid = u"30") {
         auto items = std::make_unique<BillItemRow[]>(1);
         BillItemRow& row = items[0];
         row[BillItemRow::ProductName] = u"铅笔";
@@ -82,11 +82,11 @@ protected:
         CString error;
         CppSQLite3DB& db = m_dialog->m_db;
         const int id = sale ? CSaleBLL().InsertBill(db, u"XSD2012050001", u"现金", u"2012-05-10",
-                                                    partner, u"50", u"50", u"100", u"30", u"",
+                                                    partner, u"50", u"50", u"100", paid, u"",
                                                     std::move(items), 1, u"1", error, u"1")
                             : CPurBLL().InsertBill(db, u"JHD2012050001", u"1", u"现金",
                                                    u"2012-05-10", partner, u"50", u"50", u"100",
-                                                   u"30", u"", std::move(items), 1, u"1", error);
+                                                   paid, u"", std::move(items), 1, u"1", error);
         EXPECT_GT(id, 0) << error.ToUtf8();
         return id;
     }
