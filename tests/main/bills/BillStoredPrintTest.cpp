@@ -112,7 +112,8 @@ TEST_F(BillStoredPrintTest, AStoredBillPaidNothingPrintsAsItIsStoredOnceItsAccou
         CBillEditDlg* form = OpenStoredBill(sale, id);
         ASSERT_NE(nullptr, form);
         // The form's timer empties the account of a bill paid nothing.
-        QTRY_VERIFY_WITH_TIMEOUT(form->m_editAccount->text() != QStringLiteral("现金"), 10000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [form] { return form->m_editAccount->text() != QStringLiteral("现金"); }, 10000));
         const std::string before = DumpDatabase(Db());
         QTest::mouseClick(form->m_btnPrint, Qt::LeftButton);
         QApplication::processEvents();
