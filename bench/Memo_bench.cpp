@@ -6,6 +6,7 @@
 #include "ActiveNoteDlg.h"
 #include "ActiveNoteListDlg.h"
 #include "BenchApplication.h"
+#include "BenchPageContext.h"
 #include "BenchSupport.h"
 #include "MessageIds.h"
 #include "PageContext.h"
@@ -46,20 +47,9 @@ void InsertMemos(CppSQLite3DB& db) {
     transaction.commit();
 }
 
-class BenchPageContext : public CPageContext {
-public:
-    BenchPageContext() {
-        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
-        CString error;
-        if (!accountSet.OpenDataBase(error)) {
-            throw std::runtime_error(error.ToUtf8());
-        }
-        m_strUserName = kUser;
-    }
-    ~BenchPageContext() override {
-        m_db.close();
-        m_dbWeb.close();
-    }
+// The bench page context, logged in as the memos' user.
+struct MemoContext : BenchPageContext {
+    MemoContext() { m_strUserName = kUser; }
 };
 
 struct PlainMemo {
@@ -98,7 +88,7 @@ struct MemoPage {
     }
     bool application = (BenchApplication(), true);
     BenchAccountSet shop;
-    BenchPageContext context;
+    MemoContext context;
     CActiveNoteDlg page;
 };
 

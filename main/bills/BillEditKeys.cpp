@@ -146,7 +146,11 @@ QWidget* CBillEditDlg::FirstVisiblePopup() const {
 
 bool CBillEditDlg::PreTranslateMessage(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (m_tooltip != nullptr && watched->isWidgetType() && IsInside(this, watched)) {
+    // A press inside the form closes its balloon; every other event of the program passes
+    // here too, so the type is looked at before the widget's parents.
+    if (m_tooltip != nullptr &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        watched->isWidgetType() && IsInside(this, watched)) {
         m_tooltip->RelayEvent(watched, event);
     }
     if (type == QEvent::WindowActivate && watched == m_pUnitSelectDlg &&

@@ -41,7 +41,11 @@ CString CBillEditDlg::FormSnapshot() const {
     add(m_strBillType);
     add(CStringOf(m_dtpBillDate->date().toString(Qt::ISODate)));
     add(PartnerText());
-    add(AccountText());
+    // A bill paid nothing has no account: the form empties a loaded one by itself.
+    CString paidText = m_editPaid->GetWindowText();
+    double paid = 0;
+    CUtil::ParseMoneyText(paidText, &paid);
+    add(std::fabs(paid) >= 1e-6 ? AccountText() : CString());
     CString memo = m_editMemo->GetWindowText();
     add(memo == m_strMemoHint ? CString() : memo);
     add(m_editDiscountAmount->GetWindowText());

@@ -545,16 +545,7 @@ void CBillListDlg::resizeEvent(QResizeEvent* event) {
     CMessageWindow<QWidget>::resizeEvent(event);
     LayoutControls();
     // The title band's key-coloured corners are cut out of the page, as on the bill form.
-    if (!m_hbmTitleBand.isNull() && width() > 0 && height() > 0) {
-        QImage drawing(size(), QImage::Format_RGB32);
-        drawing.fill(Qt::white);
-        QPainter dc(&drawing);
-        dc.fillRect(QRect(0, 0, width(), kTitleHeight), ToQColor(kKey));
-        CCommonTool::DrawBitmapHorz3Alpha(dc, m_hbmTitleBand, QRect(0, 0, width(), kTitleHeight),
-                                          kKey, 255, 4);
-        dc.end();
-        CCommonTool::SetWindowRegionFromCorners(this, drawing, kKey, 0);
-    }
+    CCommonTool::CutTitleBandCorners(this, m_hbmTitleBand, kTitleHeight, kKey);
 }
 
 void CBillListDlg::paintEvent(QPaintEvent*) {

@@ -216,11 +216,9 @@ void CReceiptPaymentDlg::ConnectControls() {
         m_pGridAccounts->SetActiveCell(ColAccount, 1);
         HighlightRow();
     });
-    for (QWidget* watched : std::initializer_list<QWidget*>{m_editPartner, m_editMemo, m_editCell,
-                                                            m_btnSave, m_btnClear, m_btnPartner}) {
-        watched->installEventFilter(this);
-    }
-    // The wheel anywhere over the form reaches the form first (a shown picker takes it).
+    // Every event of the program passes the form first: the wheel anywhere over the form (a
+    // shown picker takes it), and the keys and focus changes of the controls it watches,
+    // which an own filter on each of them would see a second time.
     qApp->installEventFilter(this);
 }
 

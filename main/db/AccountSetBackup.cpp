@@ -367,19 +367,10 @@ bool CAccountSetBackup::CheckIntegrity(const CString& path, CString& strError) {
 
 bool CAccountSetBackup::CheckRestorableFile(const CString& path, CString& strVersion,
                                             CString& strError) {
-    strError.Empty();
-    strVersion.Empty();
-    struct stat info {};
-    if (!CheckRegularFile(path, info, strError)) {
-        return false;
-    }
-    FileConnection db(path, false);
-    if (!db.ok()) {
-        strError = u"无法打开文件：" + Message(db.get(), db.code());
-        return false;
-    }
-    sqlite3_busy_timeout(db.get(), 0);
-    return ValidateAccountSet(db.get(), strVersion, strError);
+    // No live account set to tell the file apart from; the source closes it again.
+    CppSQLite3DB none;
+    CRestoreSource source;
+    return source.Open(path, none, strVersion, strError);
 }
 
 struct CRestoreSource::Connection {

@@ -30,9 +30,9 @@ public:
     // when SQLite answers "ok". A missing file or one that is no database fails.
     static bool CheckIntegrity(const CString& path, CString& strError);
 
-    // The checks of a file to restore (CRestoreSource::Open) for a file taken in by other
-    // means: opened read-only, never changed, and closed again. Its version into
-    // strVersion; false with the reason for the user.
+    // The checks of a file to restore (CRestoreSource::Open, with no live set) for a file
+    // taken in by other means: opened read-only, never changed, and closed again. Its
+    // version into strVersion; false with the reason for the user.
     static bool CheckRestorableFile(const CString& path, CString& strVersion, CString& strError);
 
     // Called between the steps of a restore; returning false ends the restore there, as a

@@ -236,17 +236,7 @@ void CProductDlg::resizeEvent(QResizeEvent* event) {
         LayoutControls(m_bPanelWanted);
     }
     // The title picture's key-coloured corners are cut out of the page.
-    if (!m_bmpTitle.isNull() && width() > 0 && height() > 0) {
-        QImage drawing(size(), QImage::Format_RGB32);
-        drawing.fill(Qt::white);
-        QPainter dc(&drawing);
-        // Under the title the key colour, so that its keyed corners keep it for the cut.
-        dc.fillRect(QRect(0, 0, width(), kTitleHeight), ToQColor(kKey));
-        CCommonTool::DrawBitmapHorz3Alpha(dc, m_bmpTitle, QRect(0, 0, width(), kTitleHeight), kKey,
-                                          255, 4);
-        dc.end();
-        CCommonTool::SetWindowRegionFromCorners(this, drawing, kKey, 0);
-    }
+    CCommonTool::CutTitleBandCorners(this, m_bmpTitle, kTitleHeight, kKey);
 }
 
 void CProductDlg::paintEvent(QPaintEvent*) {

@@ -101,6 +101,11 @@ public:
     // picture.
     static void SetWindowRegionFromCorners(QWidget* window, const QImage& skin, COLORREF key,
                                            int cornerSize);
+    // A page under a title band: the band picture drawn in three slices across the window's
+    // top titleHeight pixels, its key-coloured top corners cut out of the window's shape;
+    // the bottom stays square. Nothing without a window, a size or a picture.
+    static void CutTitleBandCorners(QWidget* window, const QImage& title, int titleHeight,
+                                    COLORREF key);
     // The parent's own drawing (its children left out) under the child; null without a
     // child or parent.
     static QImage CaptureParentBack(QWidget* child);
@@ -161,8 +166,7 @@ public:
     // Synchronous GET with the time-outs of the settings; the body, "Offline" or "Error".
     static CString HttpPostAndRespone(const CString& url, BOOL ansi);
     // The same, given up with "Error" soon after the flag is set.
-    static CString HttpPostAndRespone(const CString& url, BOOL ansi,
-                                      const std::atomic<bool>* stop);
+    static CString HttpPostAndRespone(const CString& url, BOOL ansi, const std::atomic<bool>* stop);
     // Writes the body into the file only when the whole body arrived with status 200;
     // otherwise the file is left as it was.
     static BOOL DownloadToFile(const CString& url, const CString& localPath);

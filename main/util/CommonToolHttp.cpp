@@ -250,8 +250,7 @@ CString CCommonTool::LoggableUrl(const CString& url) {
 }
 
 CString CCommonTool::HttpPostAndRespone(const CString& url, BOOL ansi) {
-    return HttpGet(url, ansi, static_cast<long>(CWebSettings::GetHttpConnectTimeout()),
-                   static_cast<long>(CWebSettings::GetHttpIdleTimeout()), nullptr, false);
+    return HttpPostAndRespone(url, ansi, nullptr);
 }
 
 CString CCommonTool::HttpPostAndRespone(const CString& url, BOOL ansi,
@@ -362,7 +361,7 @@ BOOL CCommonTool::HttpPost(const CString& server, const CString& object, const c
         url += u"/";
     }
     url += object;
-    return Post(url.ToUtf8(), LoggableUrl(url), body, bodyLength, true, response);
+    return HttpPostUrl(url, body, bodyLength, response);
 }
 
 BOOL CCommonTool::HttpPostUrl(const CString& url, const char* body, int bodyLength,

@@ -172,6 +172,22 @@ void CCommonTool::SetWindowRegionFromCorners(QWidget* window, const QImage& skin
     window->setMask(CSkinPaint::CornerRegion(drawn, n, keyRgb));
 }
 
+void CCommonTool::CutTitleBandCorners(QWidget* window, const QImage& title, int titleHeight,
+                                      COLORREF key) {
+    if (window == nullptr || title.isNull() || window->width() <= 0 || window->height() <= 0) {
+        return;
+    }
+    const int width = window->width();
+    QImage drawing(window->size(), QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QPainter dc(&drawing);
+    // Under the title the key colour, so that its keyed corners keep it for the cut.
+    dc.fillRect(QRect(0, 0, width, titleHeight), ToQColor(key));
+    CSkinPaint::DrawBitmapHorz3Alpha(dc, title, QRect(0, 0, width, titleHeight), key, 255, 4);
+    dc.end();
+    SetWindowRegionFromCorners(window, drawing, key, 0);
+}
+
 QImage CCommonTool::CaptureParentBack(QWidget* child) {
     QWidget* parent = child != nullptr ? child->parentWidget() : nullptr;
     if (parent == nullptr) {

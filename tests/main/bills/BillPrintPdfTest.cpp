@@ -16,9 +16,10 @@
 
 namespace {
 
-std::string PdfText(const std::string& pdf) {
+// What the command writes, its errors included.
+std::string RunCommand(const std::string& command) {
     std::string output;
-    if (FILE* pipe = ::popen(("pdftotext -layout '" + pdf + "' - 2>&1").c_str(), "r")) {
+    if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
         char buffer[4096];
         for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
             output.append(buffer, got);
@@ -28,16 +29,13 @@ std::string PdfText(const std::string& pdf) {
     return output;
 }
 
+std::string PdfText(const std::string& pdf) {
+    return RunCommand("pdftotext -layout '" + pdf + "' -");
+}
+
 // The first page's size in points as pdfinfo reads it, "W x H"; empty when unread.
 std::string PdfPageSize(const std::string& pdf) {
-    std::string output;
-    if (FILE* pipe = ::popen(("pdfinfo '" + pdf + "' 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
-            output.append(buffer, got);
-        }
-        ::pclose(pipe);
-    }
+    const std::string output = RunCommand("pdfinfo '" + pdf + "'");
     const std::size_t at = output.find("Page size:");
     if (at == std::string::npos) {
         return std::string();

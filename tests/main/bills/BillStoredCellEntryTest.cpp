@@ -15,26 +15,12 @@ protected:
     void SetUp() override {
         BillsTest::SetUp();
         ASSERT_TRUE(LogIn());
-        m_dialog->resize(1000, 680);
-        m_dialog->show();
-        m_dialog->activateWindow();
-        QApplication::setActiveWindow(m_dialog.get());
+        ShowActive();
         CSpreadGrid::SetRefusalHook([this](int col, int row) { m_refused.push_back({col, row}); });
     }
     void TearDown() override {
         CSpreadGrid::SetRefusalHook(nullptr);
         BillsTest::TearDown();
-    }
-
-    // The form of the page showing the stored bill, as its list opens it.
-    CBillEditDlg* OpenStored(bool sale, int id) {
-        CBillPageDlg* page = OpenBillPage(sale ? u"销售单" : u"进货单");
-        if (page == nullptr) {
-            return nullptr;
-        }
-        SendMessage(page, WM_BILL_SWITCHVIEW, 2, id);
-        QApplication::processEvents();
-        return page->Form();
     }
 
     static QLineEdit* Editor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
@@ -72,7 +58,7 @@ TEST_F(BillStoredCellEntryTest, AClickedCellOfAStoredBillTakesTheTypedFigure) {
         SCOPED_TRACE(c.name);
         const int id =
             PostBill(c.sale ? u"销售" : u"进货", u"1", u"2012-05-10", {{u"铅笔", 12, 5}});
-        CBillEditDlg* form = OpenStored(c.sale, id);
+        CBillEditDlg* form = OpenStoredBill(c.sale, id);
         ASSERT_NE(nullptr, form);
         const CString code = CStringOf(form->m_stcBillCode->text());
         CSpreadGrid* grid = form->m_pGridLines;
@@ -105,7 +91,7 @@ TEST_F(BillStoredCellEntryTest, AKeyTheCellRefusesIsNotSwallowedUnseen) {
     for (const bool sale : {true, false}) {
         SCOPED_TRACE(sale ? "sale" : "purchase");
         const int id = PostBill(sale ? u"销售" : u"进货", u"1", u"2012-05-10", {{u"铅笔", 12, 5}});
-        CBillEditDlg* form = OpenStored(sale, id);
+        CBillEditDlg* form = OpenStoredBill(sale, id);
         ASSERT_NE(nullptr, form);
         CSpreadGrid* grid = form->m_pGridLines;
         grid_clicks::ClickCell(grid, form->m_nColShowCount, 1);

@@ -19,10 +19,7 @@ protected:
     void SetUp() override {
         BillsTest::SetUp();
         ASSERT_TRUE(LogIn());
-        m_dialog->resize(1000, 680);
-        m_dialog->show();
-        m_dialog->activateWindow();
-        QApplication::setActiveWindow(m_dialog.get());
+        ShowActive();
         // Any box answers at once and is recorded: none is expected.
         m_boxes = std::make_unique<CScriptedMsgBox>();
     }
@@ -34,31 +31,6 @@ protected:
         }
         m_boxes.reset();
         BillsTest::TearDown();
-    }
-
-    // A stored bill of 10 pencils at 5.00 for the partner, 30.00 of it paid from 现金.
-    int PostPaidBill(bool sale, const CString& partner) {
-        auto items = std::make_unique<BillItemRow[]>(1);
-        BillItemRow& row = items[0];
-        row[BillItemRow::ProductName] = u"铅笔";
-        row[BillItemRow::UnitName] = u"支";
-        row[BillItemRow::ShowUnitName] = u"支";
-        row[BillItemRow::Coefficient] = u"1";
-        row[BillItemRow::Price] = u"5.00";
-        row[BillItemRow::ShowPrice] = u"5.00";
-        row[BillItemRow::Count] = u"10";
-        row[BillItemRow::ShowItemCount] = u"10";
-        row[BillItemRow::Amount] = u"50.00";
-        CString error;
-        CppSQLite3DB& db = m_dialog->m_db;
-        const int id = sale ? CSaleBLL().InsertBill(db, u"XSD2012050001", u"现金", u"2012-05-10",
-                                                    partner, u"50", u"50", u"100", u"30", u"",
-                                                    std::move(items), 1, u"1", error, u"1")
-                            : CPurBLL().InsertBill(db, u"JHD2012050001", u"1", u"现金",
-                                                   u"2012-05-10", partner, u"50", u"50", u"100",
-                                                   u"30", u"", std::move(items), 1, u"1", error);
-        EXPECT_GT(id, 0) << error.ToUtf8();
-        return id;
     }
 
     CString Stored(bool sale, const CString& column) {
@@ -98,10 +70,8 @@ TEST_F(BillStoredEditTest, ACorrectionKeepsThePaymentAndTheAccount) {
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int id = PostPaidBill(c.sale, c.sale ? u"张三" : u"李四");
-        CBillPageDlg* page = OpenBillPage(c.sale ? u"销售单" : u"进货单");
-        ASSERT_NE(nullptr, page);
-        SendMessage(page, WM_BILL_SWITCHVIEW, 2, id);
-        CBillEditDlg* form = page->Form();
+        CBillEditDlg* form = OpenStoredBill(c.sale, id);
+        ASSERT_NE(nullptr, form);
         ASSERT_EQ(QStringLiteral("30.00"), form->m_editPaid->text());
         ASSERT_EQ(QStringLiteral("现金"), form->m_editAccount->text());
 
@@ -127,10 +97,8 @@ TEST_F(BillStoredEditTest, ACorrectionKeepsThePaymentAndTheAccount) {
 
 TEST_F(BillStoredEditTest, TypingTheDueOrTheRateOfAStoredBillKeepsThePayment) {
     const int id = PostPaidBill(true, u"张三");
-    CBillPageDlg* page = OpenBillPage(u"销售单");
-    ASSERT_NE(nullptr, page);
-    SendMessage(page, WM_BILL_SWITCHVIEW, 2, id);
-    CBillEditDlg* form = page->Form();
+    CBillEditDlg* form = OpenStoredBill(true, id);
+    ASSERT_NE(nullptr, form);
     TypeInto(form->m_editDiscountAmount, QStringLiteral("45"));
     EXPECT_EQ(QStringLiteral("90.00"), form->m_editDiscountRate->text());
     EXPECT_EQ(QStringLiteral("30.00"), form->m_editPaid->text());
@@ -143,10 +111,8 @@ TEST_F(BillStoredEditTest, TypingTheDueOrTheRateOfAStoredBillKeepsThePayment) {
 
 TEST_F(BillStoredEditTest, APaymentAboveTheCorrectedDueIsStillRefused) {
     const int id = PostPaidBill(true, u"张三");
-    CBillPageDlg* page = OpenBillPage(u"销售单");
-    ASSERT_NE(nullptr, page);
-    SendMessage(page, WM_BILL_SWITCHVIEW, 2, id);
-    CBillEditDlg* form = page->Form();
+    CBillEditDlg* form = OpenStoredBill(true, id);
+    ASSERT_NE(nullptr, form);
     std::vector<CString> tips;
     CPPToolTip::TipHook previous = CPPToolTip::SetTipHook(
         [&tips](const TipRequest& request) { tips.push_back(request.text); });

@@ -18,40 +18,6 @@ protected:
         AddCustomer(u"张三");
     }
 
-    // A stored bill of 10 pencils at 5.00 for 张三, 30.00 of it paid from 现金 (a journal row).
-    int PostPaidBill(bool sale) {
-        auto items = std::make_unique<BillItemRow[]>(1);
-        BillItemRow& row = items[0];
-        row[BillItemRow::ProductName] = u"铅笔";
-        row[BillItemRow::UnitName] = u"支";
-        row[BillItemRow::ShowUnitName] = u"支";
-        row[BillItemRow::Coefficient] = u"1";
-        row[BillItemRow::Price] = u"5.00";
-        row[BillItemRow::ShowPrice] = u"5.00";
-        row[BillItemRow::Count] = u"10";
-        row[BillItemRow::ShowItemCount] = u"10";
-        row[BillItemRow::Amount] = u"50.00";
-        CString error;
-        const int id = sale ? CSaleBLL().InsertBill(Db(), u"XSD2012050001", u"现金", u"2012-05-10",
-                                                    u"张三", u"50", u"50", u"100", u"30", u"",
-                                                    std::move(items), 1, u"1", error, u"1")
-                            : CPurBLL().InsertBill(Db(), u"JHD2012050001", u"1", u"现金",
-                                                   u"2012-05-10", u"张三", u"50", u"50", u"100",
-                                                   u"30", u"", std::move(items), 1, u"1", error);
-        EXPECT_GT(id, 0) << error.ToUtf8();
-        return id;
-    }
-
-    CBillEditDlg* OpenStored(bool sale, int id) {
-        CBillPageDlg* page = OpenBillPage(sale ? u"销售单" : u"进货单");
-        if (page == nullptr) {
-            return nullptr;
-        }
-        SendMessage(page, WM_BILL_SWITCHVIEW, 2, id);
-        QApplication::processEvents();
-        return page->Form();
-    }
-
     CRecordingDialogRunner m_runner;
 };
 
@@ -79,8 +45,8 @@ TEST_F(BillStoredPrintTest, AnUnchangedStoredBillPrintsAsItIsStored) {
         m_runner.onPrint = [&c](CPageContext&, NotePrintRequest&) {
             return c.way == PrintWay::PrintCancelled ? 0 : 2;
         };
-        const int id = PostPaidBill(c.sale);
-        CBillEditDlg* form = OpenStored(c.sale, id);
+        const int id = PostPaidBill(c.sale, u"张三");
+        CBillEditDlg* form = OpenStoredBill(c.sale, id);
         ASSERT_NE(nullptr, form);
         // Looked at and clicked into, not changed.
         grid_clicks::ClickCell(form->m_pGridLines, form->m_nColShowCount, 1);
@@ -107,8 +73,8 @@ TEST_F(BillStoredPrintTest, AChangedStoredBillIsSavedOnceBeforeItPrints) {
         m_runner.prints.clear();
         const CString table = sale ? u"SaleBills" : u"PurBills";
         const CString key = sale ? u"SaleID" : u"PurID";
-        const int id = PostPaidBill(sale);
-        CBillEditDlg* form = OpenStored(sale, id);
+        const int id = PostPaidBill(sale, u"张三");
+        CBillEditDlg* form = OpenStoredBill(sale, id);
         ASSERT_NE(nullptr, form);
         const int bills = Bills(table);
         // 10 pencils become 8, typed into the cell; still in the editor when 打印 is clicked.
@@ -133,5 +99,26 @@ TEST_F(BillStoredPrintTest, AChangedStoredBillIsSavedOnceBeforeItPrints) {
         ASSERT_EQ(2u, m_runner.prints.size());
         EXPECT_EQ(after, DumpDatabase(Db()));
         EXPECT_EQ(stored, form->m_strBillID);
+    }
+}
+
+TEST_F(BillStoredPrintTest, AStoredBillPaidNothingPrintsAsItIsStoredOnceItsAccountIsCleared) {
+    m_runner.onPrint = [](CPageContext&, NotePrintRequest&) { return 2; };
+    for (const bool sale : {true, false}) {
+        SCOPED_TRACE(sale ? "sale" : "purchase");
+        m_runner.prints.clear();
+        // Stored with an account though nothing was paid (an older or converted bill).
+        const int id = PostPaidBill(sale, u"张三", u"0");
+        CBillEditDlg* form = OpenStoredBill(sale, id);
+        ASSERT_NE(nullptr, form);
+        // The form's timer empties the account of a bill paid nothing.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [form] { return form->m_editAccount->text() != QStringLiteral("现金"); }, 10000));
+        const std::string before = DumpDatabase(Db());
+        QTest::mouseClick(form->m_btnPrint, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(1u, m_runner.prints.size());
+        EXPECT_EQ(before, DumpDatabase(Db())) << "the print stored the bill again";
+        EXPECT_EQ(QString::number(id), QStringOf(form->m_strBillID));
     }
 }

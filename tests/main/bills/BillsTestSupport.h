@@ -45,6 +45,52 @@ protected:
         return page != nullptr ? page->Form() : nullptr;
     }
 
+    // The main window shown at the size the forms are laid out for, and the active window.
+    void ShowActive() {
+        m_dialog->resize(1000, 680);
+        m_dialog->show();
+        m_dialog->activateWindow();
+        QApplication::setActiveWindow(m_dialog.get());
+    }
+
+    // The form of the sales or purchase page showing the stored bill, as its list opens it;
+    // null when no bill page came.
+    CBillEditDlg* OpenStoredBill(bool sale, int id) {
+        CBillPageDlg* page = OpenBillPage(sale ? u"销售单" : u"进货单");
+        if (page == nullptr) {
+            return nullptr;
+        }
+        SendMessage(page, WM_BILL_SWITCHVIEW, 2, id);
+        QApplication::processEvents();
+        return page->Form();
+    }
+
+    // A stored bill of 10 pencils at 5.00 for the partner, 30.00 of it (or what paid says)
+    // paid from 现金 (a journal row).
+    int PostPaidBill(bool sale, const CString& partner, const CString& paid = u"30") {
+        auto items = std::make_unique<BillItemRow[]>(1);
+        BillItemRow& row = items[0];
+        row[BillItemRow::ProductName] = u"铅笔";
+        row[BillItemRow::UnitName] = u"支";
+        row[BillItemRow::ShowUnitName] = u"支";
+        row[BillItemRow::Coefficient] = u"1";
+        row[BillItemRow::Price] = u"5.00";
+        row[BillItemRow::ShowPrice] = u"5.00";
+        row[BillItemRow::Count] = u"10";
+        row[BillItemRow::ShowItemCount] = u"10";
+        row[BillItemRow::Amount] = u"50.00";
+        CString error;
+        CppSQLite3DB& db = m_dialog->m_db;
+        const int id = sale ? CSaleBLL().InsertBill(db, u"XSD2012050001", u"现金", u"2012-05-10",
+                                                    partner, u"50", u"50", u"100", paid, u"",
+                                                    std::move(items), 1, u"1", error, u"1")
+                            : CPurBLL().InsertBill(db, u"JHD2012050001", u"1", u"现金",
+                                                   u"2012-05-10", partner, u"50", u"50", u"100",
+                                                   paid, u"", std::move(items), 1, u"1", error);
+        EXPECT_GT(id, 0) << error.ToUtf8();
+        return id;
+    }
+
     // Posts a bill through the business logic: kind "销售" or "进货", type "1" to "4".
     int PostBill(const CString& kind, const CString& type, const CString& date,
                  const std::vector<TestLine>& lines, const CString& rate = u"100",

@@ -499,3 +499,36 @@ TEST_F(IncExpReportPageTest, AFailedQueryIsToldNotShownAsAnEmptyReport) {
 }
 
 } // namespace
+
+TEST_F(IncExpReportPageTest, ARunReportShowsAJournalEntryWhenItsTabIsShownAgain) {
+    ASSERT_TRUE(LogIn());
+    PostMonth();
+    CIncExpReportDlg* page = OpenReport();
+    ASSERT_NE(nullptr, page);
+    // From March to today, the day the entry pane gives a new entry.
+    QueryReport(page, MonthStart(), Today());
+    const int row = SummaryRow(page, u"利息收入");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(CString(u"150.50"), ReportCell(page, CIncExpReportDlg::ColIn, row));
+
+    // 10.00 more interest entered with the journal's own buttons.
+    CCashJournalDlg* journal = OpenJournal();
+    ASSERT_NE(nullptr, journal);
+    QTest::mouseClick(journal->m_btnIncome, Qt::LeftButton);
+    QApplication::processEvents();
+    journal->m_editAmount->setText(QStringLiteral("10"));
+    journal->m_editItem->setText(QStringLiteral("利息收入"));
+    QTest::mouseClick(journal->m_btnSave, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(1, Scalar(u"select count(*) from Account where InAmount=10"));
+
+    // Its tab shown again: the report ran again with the period it had.
+    ASSERT_EQ(page, OpenReport());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [page, row] {
+            return ReportCell(page, CIncExpReportDlg::ColIn, row) == CString(u"160.50");
+        },
+        10000))
+        << ReportCell(page, CIncExpReportDlg::ColIn, row).ToUtf8();
+    EXPECT_EQ(CString(u"利息收入"), ReportCell(page, CIncExpReportDlg::ColItem, row));
+}

@@ -134,8 +134,11 @@ TEST_F(ReportsAfterPostingTest, ARunReportShowsTheNewFiguresWhenItsTabIsShownAga
     for (const auto& [c, grid] : grids) {
         SCOPED_TRACE(c->name);
         Open(c->page);
-        CSpreadGrid* shown = grid;
-        QTRY_VERIFY_WITH_TIMEOUT(GridText(shown).find(c->after) != std::string::npos, 10000);
+        // Waited for and checked: a time-out fails the case.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [grid = grid, c = c] { return GridText(grid).find(c->after) != std::string::npos; },
+            10000))
+            << GridText(grid);
         EXPECT_EQ(std::string::npos, GridText(grid).find("请点击统计货品库存"));
     }
 }

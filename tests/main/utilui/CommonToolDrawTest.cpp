@@ -253,6 +253,35 @@ TEST_F(CommonToolDrawTest, WindowRegionFromCorners) {
     CCommonTool::SetWindowRegionFromCorners(nullptr, Canvas(5, 5), kMagenta, 0);
 }
 
+TEST_F(CommonToolDrawTest, TitleBandCorners) {
+    // A band picture whose top corners are keyed; stretched across the window's top.
+    QImage title = Canvas(40, 30, Qt::blue);
+    for (const QPoint& point : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(39, 0)}) {
+        title.setPixel(point, qRgb(255, 0, 255));
+    }
+    QWidget window;
+    window.resize(300, 200);
+    CCommonTool::CutTitleBandCorners(&window, title, 30, kMagenta);
+    const QRegion mask = window.mask();
+    ASSERT_FALSE(mask.isEmpty());
+    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+    EXPECT_FALSE(mask.contains(QPoint(299, 0)));
+    EXPECT_TRUE(mask.contains(QPoint(150, 0)));
+    EXPECT_TRUE(mask.contains(QPoint(150, 100)));
+    EXPECT_TRUE(mask.contains(QPoint(0, 199))) << "the bottom stays square";
+    EXPECT_TRUE(mask.contains(QPoint(299, 199))) << "the bottom stays square";
+    // Nothing without a picture or a size.
+    QWidget plain;
+    plain.resize(50, 50);
+    CCommonTool::CutTitleBandCorners(&plain, QImage(), 30, kMagenta);
+    EXPECT_TRUE(plain.mask().isEmpty());
+    QWidget empty;
+    empty.resize(0, 0);
+    CCommonTool::CutTitleBandCorners(&empty, title, 30, kMagenta);
+    EXPECT_TRUE(empty.mask().isEmpty());
+    CCommonTool::CutTitleBandCorners(nullptr, title, 30, kMagenta);
+}
+
 TEST_F(CommonToolDrawTest, BackgroundCopies) {
     RowsWidget parent;
     parent.resize(120, 100);
