@@ -61,7 +61,7 @@ TEST_F(GrapChexBoxTest, CheckBoxDrawsItsStripCellFromTheButtonState) {
     EXPECT_EQ(Glyph(box), kCells[3]);
 
     QTest::mouseMove(box, QPoint(5, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(box->IsBoxHover(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsBoxHover(); }, 5000));
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(Glyph(box), kCells[4]); // checked and pressed: x = 52
     QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(5, 5));
@@ -89,7 +89,7 @@ TEST_F(GrapChexBoxTest, RadioBoxPicturesByLook) {
         EXPECT_EQ(radio->GetCheck(), row.checked);
         EXPECT_EQ(Glyph(radio), kRadio[row.rest]);
         QTest::mouseMove(radio, QPoint(5, 5));
-        QTRY_VERIFY_WITH_TIMEOUT(radio->IsBoxHover(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio->IsBoxHover(); }, 5000));
         EXPECT_EQ(Glyph(radio), kRadio[row.over]);
         QTest::mousePress(radio, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(Glyph(radio), kRadio[row.held]);

@@ -271,7 +271,7 @@ TEST_F(MsgBoxTest, ThePlatformMessageBoxShowsThisBox) {
         answer = AfxMessageBox(CString(u"导出完成"), MB_OKCANCEL);
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
     worker.join();
     EXPECT_EQ(answer.load(), IDOK);
     ASSERT_EQ(script.Calls().size(), 1u);

@@ -423,7 +423,7 @@ TEST_F(HomePanelTest, TheAppCentreButtonShowsItsLabelAndOpensTheAppCentre) {
     };
     EXPECT_GT(inkPixels(), 40) << "normal";
     QTest::mouseMove(button, button->rect().center());
-    QTRY_VERIFY(button->underMouse());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->underMouse(); }, 5000));
     EXPECT_GT(inkPixels(), 40) << "hovered";
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(1u, m_calls.size());

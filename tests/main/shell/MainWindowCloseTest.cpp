@@ -293,7 +293,7 @@ TEST_F(MainWindowCloseTest, ChangeOfUserExitsWithTheBackupThenStartsTheNewInstan
     EXPECT_EQ(1, SendMessage(m_dialog.get(), WM_MAINMENU_ITEM, reinterpret_cast<WPARAM>(&row), 0));
     EXPECT_EQ(CString(u"1"), Ini(u"RESTART"));
     EXPECT_FALSE(m_dialog->isVisible());
-    QTRY_VERIFY(!Running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Running(); }, 5000));
     EXPECT_EQ(1, m_starts);
     EXPECT_TRUE(m_startedWithBackup) << "the new instance starts only after the backup";
     EXPECT_EQ(QCoreApplication::applicationFilePath(), m_startedProgram);
@@ -308,7 +308,7 @@ TEST_F(MainWindowCloseTest, AFailedRestartIsShownAndEndsWithMinusOne) {
     m_startSucceeds = false;
     CScriptedMsgBox box;
     SendMessage(m_dialog.get(), WM_RESTART_REQUEST, 0, 0);
-    QTRY_VERIFY(!Running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Running(); }, 5000));
     EXPECT_EQ(1, m_starts);
     ASSERT_EQ(1u, box.Calls().size());
     EXPECT_NE(-1, box.Calls()[0].text.Find(u"重新启动失败"));
@@ -328,7 +328,7 @@ TEST_F(MainWindowCloseTest, TheRestartAfterARestoreKeepsTodaysEarlierBackup) {
         db.close();
     }
     SendMessage(m_dialog.get(), WM_COMMAND, ID_MAIN_RESTART, 0);
-    QTRY_VERIFY(!Running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Running(); }, 5000));
     EXPECT_EQ(1, m_starts);
     CppSQLite3DB db;
     db.open(TodaysBackup());

@@ -193,7 +193,7 @@ TEST_F(NoticeDlgTest, CancelOfAnOfferFadesOutAndPostsNothing) {
         QPointer<CNoticeDlg> notice = Show(title, Lines({u"文本"}));
         QTest::mouseClick(notice->m_btnDetail, Qt::LeftButton);
         EXPECT_FALSE(notice->m_btnAction->isEnabled()) << "no second answer while it fades";
-        QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, 5000));
         QCoreApplication::processEvents();
         EXPECT_TRUE(m_recorder.messages.empty());
     }
@@ -269,7 +269,7 @@ TEST_F(NoticeDlgTest, MemoRemindersStayInsideTheScreen) {
         SCOPED_TRACE(i);
         ASSERT_FALSE(shown[i].isNull());
         CNoticeDlg* notice = shown[i].data();
-        QTRY_VERIFY_WITH_TIMEOUT(free.contains(notice->frameGeometry()), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return free.contains(notice->frameGeometry()); }, 5000));
         EXPECT_EQ(free.right(), notice->frameGeometry().right()) << "at the right edge";
     }
 }

@@ -290,7 +290,8 @@ TEST_F(UserLoginDlgTest, CapsLockHintComesBeforeTheEmptyPasswordHint) {
         SCOPED_TRACE(c.capsLock ? "Caps Lock on" : "Caps Lock off");
         CapsLockScope caps(c.capsLock);
         auto dialog = Open();
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->Balloon()->ShownText().IsEmpty(), 10000);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !dialog->Balloon()->ShownText().IsEmpty(); }, 10000));
         EXPECT_EQ(c.hint, dialog->Balloon()->ShownText().str());
         EXPECT_EQ(c.capsLock, dialog->CapsHintShown());
     }
@@ -311,8 +312,8 @@ TEST_F(UserLoginDlgTest, CapsLockKeyAndEmptiedBoxShowTheCapsLockHint) {
 
     // Caps Lock pressed in the password box: the hint follows the key.
     QTest::keyClick(dialog->PasswordBox(), Qt::Key_CapsLock);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog->Balloon()->ShownText().str(), std::u16string(CAPS_LOCK),
-                              10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->Balloon()->ShownText().str() == std::u16string(CAPS_LOCK); }, 10000));
     EXPECT_TRUE(dialog->CapsHintShown());
 
     // Typing and then emptying the box with Backspace shows it again.
@@ -351,18 +352,18 @@ TEST_F(UserLoginDlgTest, CapsLockIsReadFromTheKeyboard) {
     };
     const bool before = IsCapsLockOn();
     toggle();
-    QTRY_COMPARE_WITH_TIMEOUT(IsCapsLockOn(), !before, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsCapsLockOn() == !before; }, 10000));
     if (!IsCapsLockOn()) {
         toggle();
-        QTRY_VERIFY_WITH_TIMEOUT(IsCapsLockOn(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return IsCapsLockOn(); }, 10000));
     }
     {
         auto dialog = Open();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->CapsHintShown(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->CapsHintShown(); }, 10000));
         EXPECT_EQ(CAPS_LOCK, dialog->Balloon()->ShownText().str());
     }
     toggle();
-    QTRY_VERIFY_WITH_TIMEOUT(!IsCapsLockOn(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !IsCapsLockOn(); }, 10000));
     XCloseDisplay(display);
 }
 #endif

@@ -73,7 +73,7 @@ TEST_F(WindowMessageTest, MessagesPostedByAWorkerArriveInOrderOnTheUiThread) {
         }
     });
     worker.join();
-    QTRY_COMPARE_WITH_TIMEOUT(target.received.size(), size_t(200), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.received.size() == size_t(200); }, 10000));
     QCoreApplication::processEvents();
     ASSERT_EQ(target.received.size(), 200u);
     for (size_t i = 0; i < target.received.size(); ++i) {
@@ -97,7 +97,7 @@ TEST_F(WindowMessageTest, SendMessageFromAWorkerWaitsForTheUiThreadsAnswer) {
         result = SendMessage(&target, kAnswer, 7, 3);
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
     worker.join();
     EXPECT_EQ(result.load(), 73);
     ASSERT_EQ(target.received.size(), 1u);
@@ -113,7 +113,7 @@ TEST_F(WindowMessageTest, TextPayloadsTravelAsCopies) {
         PostMessageTexts(&target, kTexts, CString(u"升级提示"), CString(u"file.ndf"));
     });
     worker.join();
-    QTRY_COMPARE_WITH_TIMEOUT(target.received.size(), size_t(2), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.received.size() == size_t(2); }, 10000));
     ASSERT_EQ(target.texts.size(), 3u);
     EXPECT_EQ(target.texts[0], CString(u"货品 ~ 一"));
     EXPECT_EQ(target.received[0].wParam, 5u);

@@ -43,7 +43,7 @@ protected:
 TEST_F(WindowTimerTest, RepeatsUntilKilledAndThenStops) {
     Ticker target;
     ASSERT_EQ(SetTimer(&target, 3, 15), 3u);
-    QTRY_VERIFY_WITH_TIMEOUT(target.ticks[3] >= 3, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.ticks[3] >= 3; }, 10000));
     EXPECT_TRUE(KillTimer(&target, 3));
     const int ticks = target.ticks[3];
     RunEvents(150);
@@ -55,7 +55,7 @@ TEST_F(WindowTimerTest, AHandlerThatKillsItsTimerGetsOneTick) {
     Ticker target;
     target.killOnFirstTick = 9;
     SetTimer(&target, 9, 10);
-    QTRY_COMPARE_WITH_TIMEOUT(target.ticks[9], 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.ticks[9] == 1; }, 10000));
     RunEvents(120);
     EXPECT_EQ(target.ticks[9], 1);
 }
@@ -65,7 +65,7 @@ TEST_F(WindowTimerTest, SettingARunningIdRestartsItWithTheNewPeriod) {
     // One hour, replaced by 20 ms: the same timer, not a second one beside it.
     SetTimer(&target, 5, 3600 * 1000);
     SetTimer(&target, 5, 20);
-    QTRY_VERIFY_WITH_TIMEOUT(target.ticks[5] >= 2, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.ticks[5] >= 2; }, 10000));
     KillTimer(&target, 5);
 
     // Re-set well within its period again and again, it never comes due; left alone it does.
@@ -77,7 +77,7 @@ TEST_F(WindowTimerTest, SettingARunningIdRestartsItWithTheNewPeriod) {
         SetTimer(&target, 6, 400);
     }
     EXPECT_EQ(target.ticks[6], 0);
-    QTRY_COMPARE_WITH_TIMEOUT(target.ticks[6], 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.ticks[6] == 1; }, 10000));
     KillTimer(&target, 6);
 }
 
@@ -85,16 +85,17 @@ TEST_F(WindowTimerTest, IdsAreIndependent) {
     Ticker target;
     SetTimer(&target, 1, 10);
     SetTimer(&target, 2, 10);
-    QTRY_VERIFY_WITH_TIMEOUT(target.ticks[1] >= 2 && target.ticks[2] >= 2, 10000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return target.ticks[1] >= 2 && target.ticks[2] >= 2; }, 10000));
     EXPECT_TRUE(KillTimer(&target, 1));
     const int ones = target.ticks[1];
     const int twos = target.ticks[2];
-    QTRY_VERIFY_WITH_TIMEOUT(target.ticks[2] >= twos + 3, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.ticks[2] >= twos + 3; }, 10000));
     EXPECT_EQ(target.ticks[1], ones);
     KillTimer(&target, 2);
     // A zero period is raised to the minimum instead of spinning.
     SetTimer(&target, 4, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(target.ticks[4] >= 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.ticks[4] >= 1; }, 10000));
     KillTimer(&target, 4);
 }
 
@@ -118,16 +119,18 @@ TEST_F(WindowTimerTest, EveryIdWorksZeroIncluded) {
         SCOPED_TRACE(id);
         EXPECT_NE(SetTimer(&target, id, 10), 0u);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            for (const UINT_PTR id : ids) {
-                if (target.ticks[id] < 2) {
-                    return false;
+            return [&] {
+                for (const UINT_PTR id : ids) {
+                    if (target.ticks[id] < 2) {
+                        return false;
+                    }
                 }
-            }
-            return true;
-        }(),
-        10000);
+                return true;
+            }();
+        },
+        10000));
     for (const UINT_PTR id : ids) {
         EXPECT_TRUE(KillTimer(&target, id)) << id;
     }
@@ -138,7 +141,7 @@ TEST_F(WindowTimerTest, EveryIdWorksZeroIncluded) {
     Ticker once;
     once.killOnFirstTick = 0;
     SetTimer(&once, 0, 10);
-    QTRY_COMPARE_WITH_TIMEOUT(once.ticks[0], 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return once.ticks[0] == 1; }, 10000));
     RunEvents(100);
     EXPECT_EQ(once.ticks[0], 1);
 }
@@ -146,7 +149,7 @@ TEST_F(WindowTimerTest, EveryIdWorksZeroIncluded) {
 TEST_F(WindowTimerTest, ARunningTimerGoesWithItsTarget) {
     auto* target = new Ticker;
     SetTimer(target, 1, 10);
-    QTRY_VERIFY_WITH_TIMEOUT(target->ticks[1] >= 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target->ticks[1] >= 1; }, 10000));
     delete target;
     RunEvents(50);
 }
