@@ -128,8 +128,8 @@ protected:
     // From every bill of the whole list, each skip of bills passed over, the page after it and
     // the one before it: the whole list's bills there, nearest first.
     void ExpectSkippedPages(const ListCalls& calls, const CString& from, const CString& to,
-                            const CString& key, const std::vector<std::string>& expected,
-                            int size, const std::vector<int>& skips) {
+                            const CString& key, const std::vector<std::string>& expected, int size,
+                            const std::vector<int>& skips) {
         const int count = static_cast<int>(expected.size());
         for (int at = 0; at < count; ++at) {
             for (int skip : skips) {
@@ -165,9 +165,8 @@ protected:
                  return m_sale.QuryBillListRows(m_db, f, t, k, offset, limit, e);
              },
              [this](const CString& f, const CString& t, const CString& k, const BillListAnchor& a,
-                    int limit, CString& e) {
-                 return m_sale.QuryBillListRowsFrom(m_db, f, t, k, a, limit, e);
-             },
+                    int limit,
+                    CString& e) { return m_sale.QuryBillListRowsFrom(m_db, f, t, k, a, limit, e); },
              [this](const CString& f, const CString& t, const CString& k, int offset, int limit,
                     CString& e) {
                  return m_sale.QuryBillListRowsFromEnd(m_db, f, t, k, offset, limit, e);
@@ -299,7 +298,8 @@ TEST_F(BillListPagingTest, PagesFromAnyEdgeOverEarlierBillsAreTheWholeListsBills
             u"'补录')");
         CppSQLite3Statement line = m_db.compileStatement(
             u"insert into " + (sales ? CString(u"SaleBillItems") : CString(u"PurBillItems")) +
-            u" (" + id + u", BillCode, ProductID, ProductName, Amount) values (?, ?, 1, '苹果', ?)");
+            u" (" + id +
+            u", BillCode, ProductID, ProductName, Amount) values (?, ?, 1, '苹果', ?)");
         m_db.execDML(u"begin transaction");
         auto insert = [&](const CString& code, const CString& date, int amount) {
             bill.bindAll(code, partner, amount, amount, date);
@@ -346,8 +346,8 @@ TEST_F(BillListPagingTest, PagesFromAnyEdgeOverEarlierBillsAreTheWholeListsBills
                 const std::vector<std::string> want(expected.begin() + first,
                                                     expected.begin() + last);
                 EXPECT_EQ(want, ShownRows(calls.rows(from, to, u"", first, size, error), calls.id));
-                const std::vector<std::string> up =
-                    ShownRows(calls.rowsFromEnd(from, to, u"", count - last, last - first, error), calls.id);
+                const std::vector<std::string> up = ShownRows(
+                    calls.rowsFromEnd(from, to, u"", count - last, last - first, error), calls.id);
                 EXPECT_EQ(want, std::vector<std::string>(up.rbegin(), up.rend()));
                 // From the last bill of each page above and the first of each page below.
                 for (int other = 0; other < pages; ++other) {
@@ -358,10 +358,10 @@ TEST_F(BillListPagingTest, PagesFromAnyEdgeOverEarlierBillsAreTheWholeListsBills
                     BillListAnchor anchor =
                         AnchorOf(expected[before ? other * size : (other + 1) * size - 1], before);
                     anchor.skip = before ? other * size - last : first - (other + 1) * size;
-                    const std::vector<std::string> rows =
-                        ShownRows(calls.rowsFrom(from, to, u"", anchor, last - first, error), calls.id);
-                    EXPECT_EQ(want, before ? std::vector<std::string>(rows.rbegin(), rows.rend())
-                                           : rows)
+                    const std::vector<std::string> rows = ShownRows(
+                        calls.rowsFrom(from, to, u"", anchor, last - first, error), calls.id);
+                    EXPECT_EQ(want,
+                              before ? std::vector<std::string>(rows.rbegin(), rows.rend()) : rows)
                         << "from page " << other;
                 }
             }
@@ -385,7 +385,7 @@ TEST_F(BillListPagingTest, PagesFromAnyEdgeOverEarlierBillsAreTheWholeListsBills
 // they sort nothing.
 TEST_F(BillListPagingTest, PagesAndTotalsReadThePeriodByTheDateIndex) {
     for (const ListCalls& calls : Calls()) {
-        for (const CString key : {CString(), CString(u"苹果")}) {
+        for (const CString& key : {CString(), CString(u"苹果")}) {
             SCOPED_TRACE(std::string(calls.kind) + " '" + key.ToUtf8() + "'");
             StatementRecorder recorder(m_db);
             CString error;

@@ -588,8 +588,9 @@ TEST_F(BillListTest, ALongListReadsTheRowsInViewAndTheRestAsItScrolls) {
     // In one transaction, as an import would: a commit a bill is slow on a test machine.
     m_dialog->m_db.execDML(u"begin transaction;");
     for (int i = 0; i < kBills; ++i) {
-        PostBill(u"销售", u"1", m_today, {{i % 7 == 0 ? u"胶水" : u"铅笔", 1 + i % 3, 1.25}},
-                 u"100", i % 2 == 0 ? u"张三" : u"李四");
+        PostBill(u"销售", u"1", m_today,
+                 {{i % 7 == 0 ? u"胶水" : u"铅笔", static_cast<double>(1 + i % 3), 1.25}}, u"100",
+                 i % 2 == 0 ? u"张三" : u"李四");
     }
     m_dialog->m_db.execDML(u"commit transaction;");
     m_dialog.reset();

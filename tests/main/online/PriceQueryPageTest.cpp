@@ -151,8 +151,9 @@ TEST_F(PriceQueryPageTest, RightsDecidePurchasePriceEditorAndHint) {
         EXPECT_EQ(CString(row.seesInPrice ? u"4.25" : u"***"), cells[3]);
         EXPECT_EQ(CString(u"5.00"), cells[4]);
         EXPECT_EQ(CString(u"6.50"), cells[5]);
-        // The hint comes 100 ms after the search, only to those who may edit.
-        QTest::qWaitFor([&] { return !tips.Tips().empty(); }, 1000);
+        // The hint comes 100 ms after the search, only to those who may edit: a wait that
+        // ends without one is the answer for the others.
+        static_cast<void>(QTest::qWaitFor([&] { return !tips.Tips().empty(); }, 1000));
         bool hinted = false;
         for (const TipRequest& tip : tips.Tips()) {
             hinted = hinted || tip.text.Find(u"双击可修改") >= 0;
