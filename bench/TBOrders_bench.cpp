@@ -6,11 +6,11 @@
 // pairs them; both sides count their rows. Goal: at most 3x the plain equivalent.
 
 #include "BenchApplication.h"
+#include "BenchPageContext.h"
 #include "BenchSupport.h"
 #include "FakeBridgeOrders.h"
 #include "FakeTaobaoBridge.h"
 #include "NetDataBLL.h"
-#include "PageContext.h"
 #include "SQLiteTransaction.h"
 #include "SpreadGrid.h"
 #include "TBOrderDlg.h"
@@ -43,19 +43,11 @@ std::string OrdersReply() {
     return FakeTradesReply(trades);
 }
 
-class BenchPageContext : public CPageContext {
-public:
-    BenchPageContext() {
-        CAccountSetDB accountSet(m_db, m_dbWeb, GetProgramFolder());
-        CString error;
-        if (!accountSet.OpenDataBase(error)) {
-            throw std::runtime_error(error.ToUtf8());
-        }
+// The bench page context, logged in as the shop's owner without the administrator's rights.
+struct OwnerContext : BenchPageContext {
+    OwnerContext() {
         m_strUserName = u"老板";
-    }
-    ~BenchPageContext() override {
-        m_db.close();
-        m_dbWeb.close();
+        m_bIsAdmin = 0;
     }
 };
 
@@ -72,7 +64,7 @@ struct OrdersPage {
     }
     bool application = (BenchApplication(), true);
     BenchAccountSet shop;
-    BenchPageContext context;
+    OwnerContext context;
     FakeTaobaoBridge bridge;
     std::string reply = OrdersReply();
     CTBSyncDlg hub;

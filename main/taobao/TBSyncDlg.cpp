@@ -181,15 +181,8 @@ void CTBSyncDlg::resizeEvent(QResizeEvent* event) {
     CFunctionPage::resizeEvent(event);
     LayoutControls();
     const QImage* title = CSkinImageCache::GetInstance()->GetBitmap(u"\\Skin2\\childtitle.bmp");
-    if (title != nullptr && width() > 0 && height() > 0) {
-        QImage drawing(size(), QImage::Format_RGB32);
-        drawing.fill(Qt::white);
-        QPainter dc(&drawing);
-        dc.fillRect(QRect(0, 0, width(), kTitleHeight), ToQColor(kKey));
-        CSkinPaint::DrawBitmapHorz3Alpha(dc, *title, QRect(0, 0, width(), kTitleHeight), kKey, 255,
-                                         4);
-        dc.end();
-        CCommonTool::SetWindowRegionFromCorners(this, drawing, kKey, 0);
+    if (title != nullptr) {
+        CCommonTool::CutTitleBandCorners(this, *title, kTitleHeight, kKey);
     }
 }
 
